@@ -1,0 +1,7 @@
+#include "FileSystem.h"
+
+namespace TK {
+
+void FileSystem::loadFilesLocation() {}
+
+}  // namespace TK

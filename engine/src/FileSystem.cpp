@@ -1,0 +1,8 @@
+#include "FileSystem.h"
+
+namespace TK {
+
+FileSystem::FileSystem() = default;
+FileSystem::~FileSystem() = default;
+
+}  // namespace TK

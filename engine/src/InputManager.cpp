@@ -1,0 +1,9 @@
+#include "InputManager.h"
+
+namespace TK {
+
+InputManager::InputManager() = default;
+InputManager::~InputManager() = default;
+void InputManager::init() {}
+void InputManager::update() {}
+}  // namespace TK

@@ -1,0 +1,14 @@
+#pragma once
+#include "Singleton.h"
+
+namespace TK {
+
+class InputManager : public Singleton<InputManager> {
+public:
+    InputManager();
+    ~InputManager() override;
+    void init();
+    void update();
+};
+
+}  // namespace TK

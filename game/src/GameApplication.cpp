@@ -1,0 +1,3 @@
+#include "GameApplication.h"
+
+GameApplication::GameApplication() = default;

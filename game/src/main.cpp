@@ -1,0 +1,2 @@
+// Program entry of Pelloran and Pelloran_cheats.
+int main() { return 0; }
