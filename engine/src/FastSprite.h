@@ -1,0 +1,10 @@
+#pragma once
+
+namespace TK {
+
+class FastSprite {
+public:
+    virtual ~FastSprite() = default;
+};
+
+}  // namespace TK

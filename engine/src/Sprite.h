@@ -1,0 +1,10 @@
+#pragma once
+
+namespace TK {
+
+class Sprite {
+public:
+    virtual ~Sprite() = default;
+};
+
+}  // namespace TK
