@@ -1,6 +1,8 @@
 #pragma once
 #include "Singleton.h"
 
+union SDL_Event;
+
 namespace TK {
 
 class InputManager : public Singleton<InputManager> {
@@ -9,6 +11,8 @@ public:
     ~InputManager() override;
     void init();
     void update();
+    // Every SDL event the window pump takes is handed here (edges, wheel, motion).
+    void handleEvent(const SDL_Event& event);
 };
 
 }  // namespace TK

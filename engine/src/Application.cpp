@@ -1,0 +1,6 @@
+#include "Application.h"
+
+Application* gApplication = nullptr;
+
+Application::Application() : mWindowInfo(new WindowInfo()) {}
+Application::~Application() { delete mWindowInfo; }

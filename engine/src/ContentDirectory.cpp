@@ -1,0 +1,3 @@
+#include "ContentDirectory.h"
+
+std::string gContentDirectory;
