@@ -1,0 +1,119 @@
+#pragma once
+// Shared set-up of the file tests: a fresh temporary content directory per test, a log system,
+// and helpers that write the fixtures (loose files, package archives, zip archives).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <minizip/zip.h>
+#include <unistd.h>
+
+#include "ContentDirectory.h"
+#include "File.h"
+#include "LogSystem.h"
+#include "TkpWriter.h"
+
+namespace filestest {
+
+inline std::vector<char> bytes(const std::string& text) { return std::vector<char>(text.begin(), text.end()); }
+
+// Reads the whole of a file through its read() in pieces of `chunk` bytes; fails the test on a
+// negative result.
+inline std::string readAll(TK::File* file, int chunk = 4096) {
+    std::string result;
+    std::vector<char> buffer(static_cast<size_t>(chunk));
+    for (;;) {
+        int got = file->read(buffer.data(), chunk);
+        EXPECT_GE(got, 0);
+        if (got <= 0)
+            break;
+        result.append(buffer.data(), static_cast<size_t>(got));
+    }
+    return result;
+}
+
+struct ZipMember {
+    std::string name;
+    std::string data;
+    bool deflate = true;
+};
+
+// Writes a zip archive with minizip's writer.
+inline void writeZip(const std::string& path, const std::vector<ZipMember>& members) {
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr) << path;
+    for (const ZipMember& member : members) {
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip64(zip, member.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                        member.deflate ? Z_DEFLATED : 0, member.deflate ? 6 : 0, 0),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, member.data.data(), static_cast<unsigned>(member.data.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+class ContentDirTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string leaf = "pelloran_files_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
+                           info->name();
+        for (char& c : leaf)
+            if (c == '/')
+                c = '_';
+        mRoot = std::filesystem::temp_directory_path() / leaf;
+        std::filesystem::remove_all(mRoot);
+        std::filesystem::create_directories(mRoot / "media");
+        mSavedContentDirectory = gContentDirectory;
+        gContentDirectory = (mRoot / "media").string() + "/";
+        mLog = std::make_unique<TK::LogSystem>();
+    }
+    void TearDown() override {
+        mLog.reset();
+        gContentDirectory = mSavedContentDirectory;
+        std::filesystem::remove_all(mRoot);
+    }
+
+    std::filesystem::path media() const { return mRoot / "media"; }
+
+    // Writes a file below the content directory (path as the file lists write it, "/a/b.txt").
+    void writeLoose(const std::string& path, const std::string& data) {
+        std::filesystem::path target = media() / path.substr(path[0] == '/' ? 1 : 0);
+        std::filesystem::create_directories(target.parent_path());
+        std::ofstream(target, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+    }
+
+    void writeFile(const std::filesystem::path& target, const std::vector<char>& data) {
+        std::filesystem::create_directories(target.parent_path());
+        std::ofstream(target, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+    }
+
+    std::vector<char> readRaw(const std::filesystem::path& source) {
+        std::ifstream in(source, std::ios::binary);
+        return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // Packs (name, data) pairs into the content directory's "/data.tkp".
+    void writeTkp(const std::vector<std::pair<std::string, std::string>>& files) {
+        TK::TkpWriter writer;
+        for (const auto& [name, data] : files) {
+            std::string error;
+            ASSERT_TRUE(writer.addData(name, bytes(data), &error)) << error;
+        }
+        std::string error;
+        ASSERT_TRUE(writer.write((media() / "data.tkp").string(), &error)) << error;
+    }
+
+    std::filesystem::path mRoot;
+    std::string mSavedContentDirectory;
+    std::unique_ptr<TK::LogSystem> mLog;
+};
+
+}  // namespace filestest
