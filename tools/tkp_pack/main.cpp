@@ -1,0 +1,202 @@
+// tkp_pack: packs a content folder into a package archive or a zip archive, and lists (and
+// checks) a package archive.
+//
+//   tkp_pack pack ARCHIVE FOLDER [--exclude RELATIVE]...   package archive of the folder's files
+//   tkp_pack zip  ARCHIVE FOLDER [--exclude RELATIVE]...   zip archive of the same files
+//   tkp_pack list ARCHIVE                                  slot, offset, size and name of each entry
+//
+// Files are named by their path below FOLDER with a leading "/" ("/images/a.png"); zip members
+// carry the same name without it. An excluded path leaves out that file or everything below that
+// folder. Files and folders whose names begin with "." are left out. "list" re-reads the archive
+// with the engine's reader, finds every entry through its lookup and reads every file back; it
+// exits with 1 when anything fails.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <minizip/zip.h>
+
+#include "LogSystem.h"
+#include "TKPReader.h"
+#include "TkpWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: tkp_pack pack ARCHIVE FOLDER [--exclude RELATIVE]...\n"
+                 "       tkp_pack zip ARCHIVE FOLDER [--exclude RELATIVE]...\n"
+                 "       tkp_pack list ARCHIVE\n");
+    return 2;
+}
+
+struct Source {
+    std::string name;  // "/relative/path"
+    fs::path path;
+};
+
+bool isExcluded(const std::string& relative, const std::vector<std::string>& excludes) {
+    for (const std::string& exclude : excludes) {
+        if (relative == exclude)
+            return true;
+        if (relative.size() > exclude.size() && relative.compare(0, exclude.size(), exclude) == 0 &&
+            relative[exclude.size()] == '/')
+            return true;
+    }
+    return false;
+}
+
+bool collect(const fs::path& folder, const std::vector<std::string>& excludes, std::vector<Source>* sources) {
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, error), end;
+    if (error) {
+        std::fprintf(stderr, "tkp_pack: cannot read %s: %s\n", folder.c_str(), error.message().c_str());
+        return false;
+    }
+    for (; it != end; it.increment(error)) {
+        if (error) {
+            std::fprintf(stderr, "tkp_pack: %s\n", error.message().c_str());
+            return false;
+        }
+        const fs::path& path = it->path();
+        std::string relative = path.lexically_relative(folder).generic_string();
+        bool hidden = path.filename().string().rfind('.', 0) == 0;
+        if (hidden || isExcluded(relative, excludes)) {
+            if (it->is_directory())
+                it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file())
+            sources->push_back({"/" + relative, path});
+    }
+    std::sort(sources->begin(), sources->end(), [](const Source& a, const Source& b) { return a.name < b.name; });
+    return true;
+}
+
+bool readWhole(const fs::path& path, std::vector<char>* data) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+int pack(const std::string& archive, const std::vector<Source>& sources) {
+    TK::TkpWriter writer;
+    std::string error;
+    for (const Source& source : sources) {
+        if (!writer.addFile(source.name, source.path.string(), &error)) {
+            std::fprintf(stderr, "tkp_pack: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!writer.write(archive, &error)) {
+        std::fprintf(stderr, "tkp_pack: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("tkp_pack: %zu files packed into %s\n", sources.size(), archive.c_str());
+    return 0;
+}
+
+int zip(const std::string& archive, const std::vector<Source>& sources) {
+    const std::string temporary = archive + ".tmp";
+    zipFile out = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE);
+    if (!out) {
+        std::fprintf(stderr, "tkp_pack: cannot write %s\n", temporary.c_str());
+        return 1;
+    }
+    bool ok = true;
+    for (const Source& source : sources) {
+        std::vector<char> data;
+        const std::string member = source.name.substr(1);
+        zip_fileinfo info{};
+        info.tmz_date.tm_mday = 1;  // a fixed date keeps the archive the same for the same files
+        info.tmz_date.tm_year = 1980;
+        ok = readWhole(source.path, &data) && data.size() <= UINT32_MAX &&
+             zipOpenNewFileInZip64(out, member.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                   Z_DEFAULT_COMPRESSION, data.size() >= 0xFFFFFFFFu) == ZIP_OK &&
+             zipWriteInFileInZip(out, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK &&
+             zipCloseFileInZip(out) == ZIP_OK;
+        if (!ok) {
+            std::fprintf(stderr, "tkp_pack: cannot add %s\n", source.path.c_str());
+            break;
+        }
+    }
+    if (zipClose(out, nullptr) != ZIP_OK)
+        ok = false;
+    if (!ok || std::rename(temporary.c_str(), archive.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        std::fprintf(stderr, "tkp_pack: cannot write %s\n", archive.c_str());
+        return 1;
+    }
+    std::printf("tkp_pack: %zu files zipped into %s\n", sources.size(), archive.c_str());
+    return 0;
+}
+
+int list(const std::string& archive) {
+    TK::TKPReader reader(archive);
+    const TK::TKPHashTable* table = reader.getTable();
+    if (!table) {
+        std::fprintf(stderr, "tkp_pack: %s is not a usable package archive\n", archive.c_str());
+        return 1;
+    }
+    int failures = 0;
+    std::printf("%u entries\n", table->getCapacity());
+    for (uint32_t slot = 0; slot < table->getCapacity(); ++slot) {
+        const TK::TableEntry& entry = table->entries()[slot];
+        const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
+        std::printf("%6u %10u %10u %s\n", slot, entry.offset, entry.size, name.c_str());
+        if (table->find(name) != &entry) {
+            std::fprintf(stderr, "tkp_pack: %s is not found by lookup\n", name.c_str());
+            ++failures;
+            continue;
+        }
+        std::unique_ptr<TK::File> file(reader.open(name));
+        std::vector<char> buffer(entry.size);
+        uint32_t done = 0;
+        int got = 1;
+        while (file && done < entry.size &&
+               (got = file->read(buffer.data() + done, static_cast<int>(entry.size - done))) > 0)
+            done += static_cast<uint32_t>(got);
+        if (!file || done != entry.size) {
+            std::fprintf(stderr, "tkp_pack: %s reads back %u of %u bytes\n", name.c_str(), done, entry.size);
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3)
+        return usage();
+    TK::LogSystem log;
+    const std::string mode = argv[1], archive = argv[2];
+    if (mode == "list")
+        return argc == 3 ? list(archive) : usage();
+    if ((mode != "pack" && mode != "zip") || argc < 4)
+        return usage();
+    const fs::path folder = argv[3];
+    std::vector<std::string> excludes;
+    for (int i = 4; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--exclude") != 0 || i + 1 >= argc)
+            return usage();
+        std::string exclude = argv[++i];
+        while (!exclude.empty() && exclude.back() == '/')
+            exclude.pop_back();
+        excludes.push_back(exclude);
+    }
+    std::vector<Source> sources;
+    if (!collect(folder, excludes, &sources))
+        return 1;
+    return mode == "pack" ? pack(archive, sources) : zip(archive, sources);
+}
