@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "ContentDirectory.h"
+#include "ContentPath.h"
 #include "LogSystem.h"
 
 namespace TK {
@@ -54,11 +55,17 @@ void ZipReader::cacheFileLocationInfo(unzFile handle) {
         // A longer name cannot be requested (requests are limited to the same length), so it is
         // left out rather than cached under a cut-off name.
         if (info.size_filename <= kMaxMemberName) {
-            name[info.size_filename] = 0;
-            unz64_file_pos position;
-            if (unzGetFilePos64(handle, &position) != UNZ_OK)
-                break;
-            mDirectory.emplace(std::string(name, info.size_filename), position);
+            const std::string member(name, info.size_filename);
+            // Members are named relative to the content directory: an absolute name or one that
+            // climbs out with ".." is refused.
+            if (member.empty() || member[0] == '/' || !isSafeContentPath(member)) {
+                logUnsafeContentPath(member);
+            } else {
+                unz64_file_pos position;
+                if (unzGetFilePos64(handle, &position) != UNZ_OK)
+                    break;
+                mDirectory.emplace(member, position);
+            }
         }
         result = unzGoToNextFile(handle);
     }

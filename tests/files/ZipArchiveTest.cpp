@@ -70,6 +70,17 @@ TEST_F(ZipArchive, MembersReadBackWithOrWithoutLeadingSlash) {
     EXPECT_EQ(reader.open("/" + std::string(300, 'x')), nullptr);
 }
 
+TEST_F(ZipArchive, MembersNamedOutsideTheContentDirectoryAreLeftOut) {
+    writeZip(zipPath(), {{"../escape.txt", "up"}, {"/absolute.txt", "abs"}, {"a/../../b.txt", "up2"}, {"fine.txt", "ok"}});
+    TK::ZipReader reader;
+    for (const char* path : {"/../escape.txt", "../escape.txt", "//absolute.txt", "/absolute.txt", "/a/../../b.txt"})
+        EXPECT_EQ(reader.open(path), nullptr) << path;
+    EXPECT_EQ(reader.getMemberCount(), 1u);
+    std::unique_ptr<TK::File> fine(reader.open("/fine.txt"));
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(readAll(fine.get()), "ok");
+}
+
 TEST_F(ZipArchive, HandlePoolGrowsToTheMembersOpenAtOnce) {
     writeZip(zipPath(), {{"a.txt", "first"}, {"b.txt", "second"}});
     TK::ZipReader reader;
