@@ -98,7 +98,8 @@ TEST(RenderData, DefaultsOfANewObject) {
 }
 
 TEST(RenderData, TextureReferencesFollowTheLists) {
-    TextureManager manager;
+    // Textures outside the manager's table: without a manager the render data gives its
+    // references back to the textures themselves (the manager leaves unregistered ones alone).
     Texture t1, t2;
     {
         RenderData d;
