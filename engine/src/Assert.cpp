@@ -1,15 +1,27 @@
 #include "Assert.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "LogSystem.h"
-#include "Singleton.h"
-
 #include <cxxabi.h>
 
+#include "AllocOperators.h"
+#include "LogSystem.h"
+#include "Singleton.h"
+#include "platform/CrashHandler.h"
+#include "platform/MessageBox.h"
+
 namespace TK {
+
+namespace {
+// Keeps the replaced allocation operators in every program that can assert.
+[[maybe_unused]] const int* const gKeepOperators = &gAllocOperatorsAnchor;
+thread_local int tAssertDepth = 0;
+}  // namespace
 
 std::string demangleTypeName(const char* mangled) {
     int status = 0;
@@ -25,13 +37,30 @@ void reportMissingSingleton(const char* mangledTypeName) {
 }
 
 void reportAssert(const char* name, const char* description, const char* file, int line) {
-    std::string text = std::string("Name:\n  ") + name + "\n\nDescription:\n  " + description +
-                       "\n\nFile:\n  " + file + "\n\nLine:\n  " + std::to_string(line);
-    if (LogSystem::instancePointer())
-        LogSystem::instancePointer()->log(("ERROR: Assert occured\n " + text).c_str(), 0);
-    std::fprintf(stderr, "An error was occured\n%s\n", text.c_str());
-    std::fflush(stderr);
-    std::_Exit(-1);
+    // Built on the stack: this routine also reports a failed allocation.
+    char text[4096];
+    std::snprintf(text, sizeof text, "Name:\n  %s\n\nDescription:\n  %s\n\nFile:\n  %s\n\nLine:\n  %d",
+                  name ? name : "", description ? description : "", file ? file : "", line);
+
+    if (++tAssertDepth > 1) {
+        // An assertion while reporting one (a failing log output, for example): just end.
+        std::fprintf(stderr, "An error was occured\n%s\n", text);
+        std::fflush(stderr);
+        _exit(-1);
+    }
+
+    if (LogSystem* log = LogSystem::instancePointer()) {
+        char entry[sizeof text + 32];
+        std::snprintf(entry, sizeof entry, "ERROR: Assert occured\n %s", text);
+        log->log(entry, 0);
+    }
+
+    if (showMessageBox("An error was occured", text) == MessageBoxAnswer::Cancel) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(-1);
+    }
+    CrashHandler::reportFatal(CrashHandler::kBreakpoint, SIGTRAP);
 }
 
 }  // namespace TK

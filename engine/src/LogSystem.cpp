@@ -1,18 +1,108 @@
 #include "LogSystem.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace TK {
 
-LogSystem::LogSystem() { mMutex.init(0); }
+namespace {
 
-LogSystem::~LogSystem() { mMutex.destroy(); }
+// Writes one line (adding the line feed when missing) with a single call where possible.
+void writeLine(std::FILE* stream, const char* text) {
+    size_t length = std::strlen(text);
+    bool needsNewline = length == 0 || text[length - 1] != '\n';
+    char buffer[4096];
+    if (length + 1 < sizeof buffer) {
+        std::memcpy(buffer, text, length);
+        if (needsNewline)
+            buffer[length++] = '\n';
+        std::fwrite(buffer, 1, length, stream);
+    } else {
+        std::fwrite(text, 1, length, stream);
+        if (needsNewline)
+            std::fputc('\n', stream);
+    }
+}
+
+class StreamOutput : public LogOutput {
+public:
+    StreamOutput(std::FILE* stream, bool errorsOnly, bool owned)
+        : mStream(stream), mErrorsOnly(errorsOnly), mOwned(owned) {}
+    ~StreamOutput() override {
+        if (mOwned)
+            std::fclose(mStream);
+    }
+    void write(const char* text, unsigned) override {
+        if (mErrorsOnly && !LogSystem::isErrorOrWarning(text))
+            return;
+        writeLine(mStream, text);
+        std::fflush(mStream);
+    }
+
+private:
+    std::FILE* mStream;
+    bool mErrorsOnly;
+    bool mOwned;
+};
+
+}  // namespace
+
+LogSystem::LogSystem() {
+    mMutex.init(0);
+    const char* choice = std::getenv("TK_LOG");
+    if (!choice || !*choice) {
+        mOutputs.push_back(new StreamOutput(stderr, true, false));
+    } else if (std::strcmp(choice, "stderr") == 0) {
+        mOutputs.push_back(new StreamOutput(stderr, false, false));
+    } else if (std::strcmp(choice, "off") != 0) {
+        mOutputs.push_back(new StreamOutput(stderr, true, false));
+        if (std::FILE* file = std::fopen(choice, "ae"))
+            mOutputs.push_back(new StreamOutput(file, false, true));
+    }
+}
+
+LogSystem::~LogSystem() {
+    {
+        ScopedLock lock(&mMutex);
+        for (LogOutput* output : mOutputs)
+            delete output;
+        mOutputs.clear();
+        mOutputs.shrink_to_fit();
+    }
+    mMutex.destroy();
+}
 
 void LogSystem::log(const char* text, unsigned mask) {
-    (void)mask;
+    if (!text)
+        return;
     ScopedLock lock(&mMutex);
-    (void)text;
+    for (LogOutput* output : mOutputs)
+        output->write(text, mask);
+}
+
+void LogSystem::addOutput(LogOutput* output) {
+    if (!output)
+        return;
+    ScopedLock lock(&mMutex);
+    mOutputs.push_back(output);
+}
+
+void LogSystem::removeOutput(LogOutput* output) {
+    ScopedLock lock(&mMutex);
+    auto it = std::find(mOutputs.begin(), mOutputs.end(), output);
+    if (it == mOutputs.end())
+        return;
+    mOutputs.erase(it);
+    delete output;
+}
+
+bool LogSystem::isErrorOrWarning(const char* text) {
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r')
+        ++text;
+    return std::strncmp(text, "ERROR:", 6) == 0 || std::strncmp(text, "WARNING:", 8) == 0;
 }
 
 void logf(const char* format, ...) {
@@ -22,6 +112,13 @@ void logf(const char* format, ...) {
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     LogSystem::getInstance()->log(buffer, 0);
+}
+
+void logLine(const char* text) {
+    if (LogSystem* log = LogSystem::instancePointer())
+        log->log(text, 0);
+    else if (text && LogSystem::isErrorOrWarning(text))
+        writeLine(stderr, text);
 }
 
 }  // namespace TK

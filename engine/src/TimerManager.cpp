@@ -1,9 +1,79 @@
 #include "TimerManager.h"
 
+#include <pthread.h>
+
+#include <atomic>
+#include <ctime>
+
+#include "Thread.h"
+
 namespace TK {
 
-TimerManager::TimerManager() = default;
-TimerManager::~TimerManager() = default;
-void TimerManager::update() {}
-float TimerManager::getDeltaTime() const { return 0.0f; }
+namespace {
+
+int64_t monotonicNanoseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+std::atomic<TimerManager::CounterFunction> gCounterFunction{nullptr};
+
+}  // namespace
+
+int64_t TimerManager::getPerformanceCounter() {
+    CounterFunction function = gCounterFunction.load(std::memory_order_acquire);
+    return function ? function() : monotonicNanoseconds();
+}
+
+int64_t TimerManager::getPerformanceFrequency() { return 1000000000LL; }
+
+void TimerManager::setCounterFunction(CounterFunction function) {
+    gCounterFunction.store(function, std::memory_order_release);
+}
+
+TimerManager::TimerManager() {
+    mFrequency = getPerformanceFrequency();
+    mStart = getPerformanceCounter();
+    mLast = mStart;
+    mFrameTime = 0.0f;
+
+    CPU_ZERO(&mPreviousMask);
+    if (pthread_getaffinity_np(pthread_self(), sizeof mPreviousMask, &mPreviousMask) == 0) {
+        int first = -1;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &mPreviousMask)) {
+                first = cpu;
+                break;
+            }
+        }
+        if (first >= 0) {
+            cpu_set_t pinned;
+            CPU_ZERO(&pinned);
+            CPU_SET(first, &pinned);
+            // Threads started from here on must not inherit the pin.
+            Thread::setStartAffinity(&mPreviousMask);
+            mPinned = pthread_setaffinity_np(pthread_self(), sizeof pinned, &pinned) == 0;
+            if (!mPinned)
+                Thread::setStartAffinity(nullptr);
+        }
+    }
+}
+
+TimerManager::~TimerManager() {
+    if (mPinned) {
+        pthread_setaffinity_np(pthread_self(), sizeof mPreviousMask, &mPreviousMask);
+        Thread::setStartAffinity(nullptr);
+    }
+}
+
+void TimerManager::update() {
+    int64_t now = getPerformanceCounter();
+    long double seconds = static_cast<long double>(now - mLast) / static_cast<long double>(mFrequency);
+    mFrameTime = seconds < 0 ? 0.0f : static_cast<float>(seconds);
+    mLast = now;
+}
+
+float TimerManager::getDeltaTime() const { return mFrameTime < 0.1f ? mFrameTime : 0.1f; }
+
 }  // namespace TK

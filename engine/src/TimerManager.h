@@ -1,14 +1,44 @@
 #pragma once
+// Frame time of the main loop on the monotonic clock. Creating the manager pins the creating (main)
+// thread to the first processor it may run on; destroying it restores the previous mask. Threads
+// started afterwards through TK::Thread keep the unpinned mask.
+#include <sched.h>
+
+#include <cstdint>
+
 #include "Singleton.h"
 
 namespace TK {
 
 class TimerManager : public Singleton<TimerManager> {
 public:
+    // Source of counter readings; frequency is counts per second.
+    using CounterFunction = int64_t (*)();
+
     TimerManager();
     ~TimerManager() override;
+
+    // Once per frame: the time since the previous update (or since construction); negative gives 0.
     void update();
+    // The last frame time in seconds, at most 0.1.
     float getDeltaTime() const;
+    // Unclamped last frame time.
+    float getFrameTime() const { return mFrameTime; }
+
+    static int64_t getPerformanceCounter();
+    static int64_t getPerformanceFrequency();
+
+    // Test seam: replaces the clock that getPerformanceCounter reads (null restores the monotonic
+    // clock, in nanoseconds). The frequency stays getPerformanceFrequency().
+    static void setCounterFunction(CounterFunction function);
+
+private:
+    float mFrameTime = 0.0f;
+    cpu_set_t mPreviousMask;
+    bool mPinned = false;
+    int64_t mStart = 0;
+    int64_t mFrequency = 0;
+    int64_t mLast = 0;
 };
 
 }  // namespace TK

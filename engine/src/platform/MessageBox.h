@@ -1,0 +1,16 @@
+#pragma once
+// OK/Cancel message box. Where there is no display (the offscreen and dummy video drivers, or no
+// X11/Wayland display at all) no box can be shown: the text goes to standard error and the answer is
+// Cancel, unless the environment variable TK_MESSAGEBOX_ANSWER is "ok" (lets tests drive that path).
+// The text is always copied to standard error.
+
+namespace TK {
+
+enum class MessageBoxAnswer { Ok, Cancel };
+
+// True when a box can be shown to a person.
+bool hasDisplay();
+
+MessageBoxAnswer showMessageBox(const char* caption, const char* text);
+
+}  // namespace TK

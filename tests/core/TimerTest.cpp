@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <atomic>
+
+#include "Benchmarker.h"
+#include "Thread.h"
+#include "TimerManager.h"
+#include "WTimer.h"
+
+namespace {
+
+std::atomic<int64_t> gFakeCounter{0};
+int64_t fakeCounter() { return gFakeCounter.load(); }
+
+// Drives the timer manager with a counter the test sets.
+class TimerManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gFakeCounter = 1000;
+        TK::TimerManager::setCounterFunction(&fakeCounter);
+    }
+    void TearDown() override { TK::TimerManager::setCounterFunction(nullptr); }
+
+    static void advanceSeconds(double seconds) {
+        gFakeCounter += static_cast<int64_t>(seconds * TK::TimerManager::getPerformanceFrequency());
+    }
+};
+
+cpu_set_t currentMask() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    pthread_getaffinity_np(pthread_self(), sizeof mask, &mask);
+    return mask;
+}
+
+}  // namespace
+
+TEST_F(TimerManagerTest, FrameTimesAreMeasuredAndClamped) {
+    TK::TimerManager timer;
+    EXPECT_EQ(timer.getDeltaTime(), 0.0f) << "before the first update";
+
+    struct Case {
+        double step;
+        float expectedDelta;
+    } cases[] = {
+        {0.016, 0.016f},  // an ordinary frame
+        {0.5, 0.1f},      // a long frame is clamped
+        {0.1, 0.1f},      // exactly at the limit
+        {0.0, 0.0f},      // two updates in the same tick
+        {-0.25, 0.0f},    // a counter going backwards gives 0
+        {0.033, 0.033f},
+    };
+    for (const Case& c : cases) {
+        advanceSeconds(c.step);
+        timer.update();
+        EXPECT_NEAR(timer.getDeltaTime(), c.expectedDelta, 1e-6) << "step " << c.step;
+    }
+    advanceSeconds(0.5);
+    timer.update();
+    EXPECT_NEAR(timer.getFrameTime(), 0.5f, 1e-6) << "the unclamped frame time is kept";
+}
+
+TEST_F(TimerManagerTest, PerformanceCounterReadsTheCurrentClock) {
+    gFakeCounter = 123456789;
+    EXPECT_EQ(TK::TimerManager::getPerformanceCounter(), 123456789);
+    TK::TimerManager::setCounterFunction(nullptr);
+    int64_t a = TK::TimerManager::getPerformanceCounter();
+    int64_t b = TK::TimerManager::getPerformanceCounter();
+    EXPECT_LE(a, b) << "the real clock never runs backwards";
+}
+
+TEST(TimerManagerAffinity, PinsTheCreatingThreadOnlyAndRestoresTheMask) {
+    cpu_set_t before = currentMask();
+    if (CPU_COUNT(&before) < 2)
+        GTEST_SKIP() << "needs at least two processors to see the pin";
+
+    cpu_set_t seenByWorker;
+    {
+        TK::TimerManager timer;
+        cpu_set_t pinned = currentMask();
+        EXPECT_EQ(CPU_COUNT(&pinned), 1) << "the main thread runs on one processor";
+
+        TK::Thread worker;
+        worker.start([](void* out) { *static_cast<cpu_set_t*>(out) = currentMask(); }, &seenByWorker);
+        worker.join();
+    }
+    EXPECT_TRUE(CPU_EQUAL(&seenByWorker, &before)) << "a thread started later must not inherit the pin";
+    cpu_set_t after = currentMask();
+    EXPECT_TRUE(CPU_EQUAL(&after, &before)) << "the mask after destruction equals the one before";
+}
+
+TEST(WTimer, ElapsedTimeGrowsAndResetRestarts) {
+    TK::WTimer timer;
+    float first = timer.getElapsedSeconds();
+    EXPECT_GE(first, 0.0f);
+    TK::Thread::sleep(5);
+    float second = timer.getElapsedSeconds();
+    EXPECT_GE(second, 0.004f);
+    timer.reset();
+    EXPECT_LT(timer.getElapsedSeconds(), second);
+}
+
+TEST(Benchmarker, CountingIsSwitchedOff) {
+    TK::Benchmarker benchmarker;
+    int handle = -7;
+    EXPECT_EQ(benchmarker.registerCounter("Application::update", &handle), 1);
+    EXPECT_EQ(handle, -7) << "the handle is not written";
+    EXPECT_EQ(benchmarker.start(handle), 1);
+    EXPECT_EQ(benchmarker.stop(handle), 1);
+    EXPECT_EQ(benchmarker.getTime("Application::update"), 0.0);
+    EXPECT_EQ(benchmarker.getFirstCounter(), nullptr);
+}
