@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,10 @@
 
 namespace TK {
 
+class LuaScript2;
+
+// The engine configuration "/config.lua": platform records (content directories, design
+// resolution, full-screen fit), the current platform and language, and the vertex-format mask.
 class ConfigManager : public Singleton<ConfigManager> {
 public:
     struct Platform {
@@ -18,18 +23,32 @@ public:
         float workspaceZoom = 1.0f;
     };
 
+    // Reads "/config.lua" (resource "config" of package "default"); every fault is fatal.
     ConfigManager();
+    // One given platform, made current, without reading a file (tests and tools).
+    explicit ConfigManager(const Platform& platform, const std::string& language = "en");
     ~ConfigManager() override;
 
+    void load();
+    void selectPlatform(const std::string& name);
+
     const Platform& getCurrentPlatform() const { return *mCurrentPlatform; }
+    // Directories of the record named like the current platform, or null.
+    const std::vector<std::string>* getCurrentPlatformDirectories() const;
+    const std::vector<Platform>& getPlatforms() const { return mPlatforms; }
     const std::string& getCurrentLanguage() const { return mCurrentLanguage; }
     uint32_t getVertexFormat() const { return mVertexFormat; }
     void setVertexFormat(uint32_t mask) { mVertexFormat = mask; }
 
+    // Name of the current platform as read from "currentPlatform"; empty before.
+    static const std::string& getCurrentPlatformName();
+
 private:
+    void parsePlatform(LuaScript2& script);
+
     uint32_t mVertexFormat = 21;
     std::vector<Platform> mPlatforms;
-    Platform* mCurrentPlatform = nullptr;
+    const Platform* mCurrentPlatform = nullptr;
     std::string mCurrentLanguage = "en";
 };
 

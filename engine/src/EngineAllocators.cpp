@@ -3,6 +3,19 @@
 namespace TK {
 
 EngineAllocators::EngineAllocators() = default;
-EngineAllocators::~EngineAllocators() = default;
-void EngineAllocators::init() {}
+
+EngineAllocators::~EngineAllocators() {
+    delete mStackAllocator;
+    delete mBuddyAllocator;
+}
+
+void EngineAllocators::init() {
+    delete mStackAllocator;
+    mStackAllocator = nullptr;
+    delete mBuddyAllocator;
+    mBuddyAllocator = nullptr;
+    mStackAllocator = new StackAllocator(kStackSize);
+    mBuddyAllocator = new BuddyAllocator();
+}
+
 }  // namespace TK

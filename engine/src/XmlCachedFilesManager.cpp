@@ -3,6 +3,13 @@
 namespace TK {
 
 XmlCachedFilesManager::XmlCachedFilesManager() = default;
-XmlCachedFilesManager::~XmlCachedFilesManager() = default;
+
+XmlCachedFilesManager::~XmlCachedFilesManager() {
+    for (Entry*& entry : mEntries) {
+        delete entry;
+        entry = nullptr;
+    }
+    mEntries.clear();
+}
 
 }  // namespace TK

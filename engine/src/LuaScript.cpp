@@ -1,0 +1,111 @@
+#include "LuaScript.h"
+
+#include <cmath>
+#include <climits>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include "Assert.h"
+#include "LuaScript2.h"
+#include "ResourceReader.h"
+
+namespace TK {
+
+LuaScript::LuaScript() : mState(luaL_newstate()), mOwnsState(true) {
+    TK_ASSERT(mState, "Failed to create a Lua state");
+    setLuaPanicHandler(mState);
+    openDataLibraries(mState);
+}
+
+LuaScript::LuaScript(lua_State* L) : mState(L), mOwnsState(false) {}
+
+LuaScript::~LuaScript() {
+    if (mOwnsState && mState)
+        lua_close(mState);
+}
+
+bool LuaScript::load(const std::string& fileName) {
+    std::string text;
+    if (!readResource(fileName, "default", text))
+        return false;
+    return loadBuffer(text.data(), text.size(), fileName);
+}
+
+bool LuaScript::loadBuffer(const char* data, size_t size, const std::string& chunkName) {
+    if (size > 0 && data[0] == LUA_SIGNATURE[0])
+        return false;  // text scripts only
+    checkLuaStack(mState, 1);
+    if (luaL_loadbuffer(mState, data, size, chunkName.c_str()) != 0) {
+        lua_pop(mState, 1);
+        return false;
+    }
+    if (lua_pcall(mState, 0, LUA_MULTRET, 0) != 0) {
+        lua_pop(mState, 1);
+        return false;
+    }
+    return true;
+}
+
+LuaObject LuaScript::getGlobal(const char* name) {
+    checkLuaStack(mState, 2);
+    lua_pushstring(mState, name);
+    lua_rawget(mState, LUA_GLOBALSINDEX);
+    return LuaObject(mState, lua_gettop(mState));
+}
+
+int LuaScript::getTop() { return lua_gettop(mState); }
+
+int LuaScript::next(int index) {
+    if (!lua_istable(mState, index)) {
+        lua_pop(mState, 1);
+        return 0;
+    }
+    checkLuaStack(mState, 2);
+    return lua_next(mState, index);
+}
+
+void LuaScript::pop() {
+    if (lua_gettop(mState) > 0)
+        lua_pop(mState, 1);
+}
+
+void LuaScript::pushNil() {
+    checkLuaStack(mState, 1);
+    lua_pushnil(mState);
+}
+
+bool LuaScript::getVector2(const char* key, Vector2<float>* out) {
+    if (!out)
+        return false;
+    LuaStackGuard guard(mState);
+    LuaObject table = (lua_gettop(mState) > 0 && lua_istable(mState, -1)) ? at(lua_gettop(mState))[key]
+                                                                           : getGlobal(key);
+    float x = 0, y = 0;
+    bool ok = table.getNumberPair(&x, &y);
+    *out = ok ? Vector2<float>(x, y) : Vector2<float>(0, 0);
+    return ok;
+}
+
+bool LuaScript::getPoint(const char* key, Point* out) {
+    if (!out)
+        return false;
+    Vector2<float> v;
+    bool ok = getVector2(key, &v);
+    auto trunc = [](float value) {
+        if (std::isnan(value))
+            return 0;
+        if (value >= static_cast<float>(INT_MAX))
+            return INT_MAX;
+        if (value <= static_cast<float>(INT_MIN))
+            return INT_MIN;
+        return static_cast<int>(value);
+    };
+    *out = Point(trunc(v.x), trunc(v.y));
+    return ok;
+}
+
+}  // namespace TK

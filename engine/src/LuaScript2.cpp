@@ -1,0 +1,491 @@
+#include "LuaScript2.h"
+
+#include <cmath>
+#include <climits>
+#include <string>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include "Assert.h"
+#include "ResourceReader.h"
+
+namespace TK {
+
+namespace {
+
+const char kScriptPath[] = "./data/scripts/?.dat;./data/scripts/?.lua;./data/scripts/?/init.lua;";
+
+int onLuaPanic(lua_State* L) {
+    const char* message = lua_tostring(L, -1);
+    std::string text = std::string("Lua panic: ") + (message ? message : "unknown error");
+    reportAssert("TK", text.c_str(), "lua_script_2", 0);
+}
+
+bool isBinaryChunk(const char* data, size_t size) { return size > 0 && data[0] == LUA_SIGNATURE[0]; }
+
+// loadstring (s [, chunkname]) that refuses precompiled chunks.
+int textLoadString(lua_State* L) {
+    size_t size = 0;
+    const char* text = luaL_checklstring(L, 1, &size);
+    const char* chunkName = luaL_optstring(L, 2, text);
+    if (isBinaryChunk(text, size)) {
+        lua_pushnil(L);
+        lua_pushliteral(L, "precompiled chunks are not accepted");
+        return 2;
+    }
+    if (luaL_loadbuffer(L, text, size, chunkName) != 0) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    return 1;
+}
+
+// load (func [, chunkname]): collects the pieces the function returns, then loads them as text.
+int textLoad(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    const char* chunkName = luaL_optstring(L, 2, "=(load)");
+    luaL_Buffer buffer;
+    luaL_buffinit(L, &buffer);
+    for (;;) {
+        lua_pushvalue(L, 1);
+        lua_call(L, 0, 1);
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            break;
+        }
+        if (!lua_isstring(L, -1))
+            return luaL_error(L, "reader function must return a string");
+        size_t pieceSize = 0;
+        lua_tolstring(L, -1, &pieceSize);
+        if (pieceSize == 0) {
+            lua_pop(L, 1);
+            break;
+        }
+        luaL_addvalue(&buffer);
+    }
+    luaL_pushresult(&buffer);
+    size_t size = 0;
+    const char* text = lua_tolstring(L, -1, &size);
+    if (isBinaryChunk(text, size)) {
+        lua_pushnil(L);
+        lua_pushliteral(L, "precompiled chunks are not accepted");
+        return 2;
+    }
+    if (luaL_loadbuffer(L, text, size, chunkName) != 0) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    return 1;
+}
+
+int protectedGetTable(lua_State* L) {
+    lua_gettable(L, 1);
+    return 1;
+}
+
+int absoluteIndex(lua_State* L, int index) {
+    return (index < 0 && index > LUA_REGISTRYINDEX) ? lua_gettop(L) + 1 + index : index;
+}
+
+// Pushes table[key] for the table at tableIndex, or nil when that slot is not a table. A table
+// with a metatable is indexed in protected mode, so a failing __index reads as nil.
+void pushFieldOf(lua_State* L, int tableIndex, const char* key) {
+    checkLuaStack(L, 3);
+    tableIndex = absoluteIndex(L, tableIndex);
+    if (!lua_istable(L, tableIndex)) {
+        lua_pushnil(L);
+        return;
+    }
+    if (!lua_getmetatable(L, tableIndex)) {
+        lua_pushstring(L, key);
+        lua_rawget(L, tableIndex);
+        return;
+    }
+    lua_pop(L, 1);
+    lua_pushcfunction(L, protectedGetTable);
+    lua_pushvalue(L, tableIndex);
+    lua_pushstring(L, key);
+    if (lua_pcall(L, 2, 1, 0) != 0) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+}
+
+int truncToInt(lua_Number value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<lua_Number>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<lua_Number>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// Pushes element index of the table on the top (nil when the top is not a table).
+void pushElement(lua_State* L, int index) {
+    checkLuaStack(L, 1);
+    if (lua_istable(L, -1))
+        lua_rawgeti(L, -1, index);
+    else
+        lua_pushnil(L);
+}
+
+constexpr int kRectChainLimit = 8;
+
+}  // namespace
+
+void setLuaPanicHandler(lua_State* L) { lua_atpanic(L, onLuaPanic); }
+
+void checkLuaStack(lua_State* L, int n) {
+    if (!lua_checkstack(L, n))
+        reportAssert("TK", "Lua stack overflow", "lua_script_2", 0);
+}
+
+void openDataLibraries(lua_State* L) {
+    static const luaL_Reg kLibraries[] = {
+        {"", luaopen_base},          {LUA_TABLIBNAME, luaopen_table},    {LUA_STRLIBNAME, luaopen_string},
+        {LUA_MATHLIBNAME, luaopen_math}, {LUA_OSLIBNAME, luaopen_os}, {LUA_LOADLIBNAME, luaopen_package},
+    };
+    for (const luaL_Reg& library : kLibraries) {
+        lua_pushcfunction(L, library.func);
+        lua_pushstring(L, library.name);
+        lua_call(L, 1, 0);
+    }
+    checkLuaStack(L, 8);
+
+    // Base: no file access; load and loadstring take text only.
+    lua_pushnil(L);
+    lua_setglobal(L, "dofile");
+    lua_pushnil(L);
+    lua_setglobal(L, "loadfile");
+    lua_pushcfunction(L, textLoadString);
+    lua_setglobal(L, "loadstring");
+    lua_pushcfunction(L, textLoad);
+    lua_setglobal(L, "load");
+
+    // os: time, clock and date only.
+    lua_getglobal(L, LUA_OSLIBNAME);
+    lua_newtable(L);
+    for (const char* name : {"time", "clock", "date"}) {
+        lua_getfield(L, -2, name);
+        lua_setfield(L, -2, name);
+    }
+    lua_pushvalue(L, -1);
+    lua_setglobal(L, LUA_OSLIBNAME);
+    lua_getglobal(L, LUA_LOADLIBNAME);
+    lua_getfield(L, -1, "loaded");
+    lua_pushvalue(L, -3);
+    lua_setfield(L, -2, LUA_OSLIBNAME);
+    lua_pop(L, 4);  // loaded, package, new os, old os
+
+    // package: only the Lua-file searcher, our script path, no native code.
+    lua_getglobal(L, LUA_LOADLIBNAME);
+    lua_getfield(L, -1, "loaders");
+    lua_newtable(L);
+    lua_rawgeti(L, -2, 2);  // the Lua-file searcher
+    lua_rawseti(L, -2, 1);
+    lua_setfield(L, -3, "loaders");
+    lua_pop(L, 1);
+    lua_pushstring(L, kScriptPath);
+    lua_setfield(L, -2, "path");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "cpath");
+    lua_pushnil(L);
+    lua_setfield(L, -2, "loadlib");
+    lua_pop(L, 1);
+}
+
+LuaScript2::LuaScript2() : mState(luaL_newstate()) {
+    TK_ASSERT(mState, "Failed to create a Lua state");
+    setLuaPanicHandler(mState);
+    openDataLibraries(mState);
+}
+
+LuaScript2::~LuaScript2() {
+    if (mState)
+        lua_close(mState);
+}
+
+bool LuaScript2::load(const std::string& fileName, const std::string& package) {
+    std::string text;
+    if (!readResource(fileName, package, text))
+        return false;
+    return loadBuffer(text.data(), text.size(), fileName);
+}
+
+bool LuaScript2::loadBuffer(const char* data, size_t size, const std::string& chunkName) {
+    checkLuaStack(mState, 1);
+    if (luaL_loadbuffer(mState, data, size, chunkName.c_str()) != 0) {
+        lua_pop(mState, 1);
+        return false;
+    }
+    if (lua_pcall(mState, 0, LUA_MULTRET, 0) != 0) {
+        lua_pop(mState, 1);
+        return false;
+    }
+    return true;
+}
+
+void LuaScript2::pushField(const char* key) {
+    pushFieldOf(mState, mDepth == 0 ? LUA_GLOBALSINDEX : -1, key);
+}
+
+void LuaScript2::popIfNested() {
+    if (mDepth > 0)
+        lua_pop(mState, 1);
+}
+
+bool LuaScript2::openTable(const char* key) {
+    pushField(key);
+    if (!lua_istable(mState, -1)) {
+        popIfNested();
+        return false;
+    }
+    ++mDepth;
+    return true;
+}
+
+bool LuaScript2::openCurrentTable() {
+    if (mDepth == 0)
+        reportAssert("TK", "Невозможно читать текущую таблицу из глобального пространства.", "lua_script_2", 144);
+    if (!lua_istable(mState, -1))
+        return false;
+    checkLuaStack(mState, 1);
+    lua_pushvalue(mState, -1);
+    ++mDepth;
+    return true;
+}
+
+void LuaScript2::closeTable() {
+    --mDepth;
+    if (mDepth >= 0) {
+        lua_pop(mState, 1);
+        return;
+    }
+    reportAssert("TK", "LuaScript::closeTable() вызван излишнее кол-во раз", "lua_script_2", 163);
+}
+
+bool LuaScript2::getString(const char* key, std::string* out) {
+    if (!out)
+        return false;
+    pushField(key);
+    bool ok = getTopString(out);
+    popIfNested();
+    return ok;
+}
+
+bool LuaScript2::getFloat(const char* key, float* out) {
+    if (!out)
+        return false;
+    pushField(key);
+    bool ok = getTopFloat(out);
+    popIfNested();
+    return ok;
+}
+
+bool LuaScript2::getInt(const char* key, int* out) {
+    if (!out)
+        return false;
+    pushField(key);
+    bool ok = getTopInt(out);
+    popIfNested();
+    return ok;
+}
+
+bool LuaScript2::getByte(const char* key, uint8_t* out) {
+    if (!out)
+        return false;
+    int value = 0;
+    bool ok = getInt(key, &value);
+    *out = static_cast<uint8_t>(value);
+    return ok;
+}
+
+bool LuaScript2::getBool(const char* key, bool* out) {
+    if (!out)
+        return false;
+    int value = 0;
+    bool ok = getInt(key, &value);
+    *out = value != 0;
+    return ok;
+}
+
+bool LuaScript2::getColor(const char* key, Color* out) {
+    if (!out)
+        return false;
+    pushField(key);
+    uint8_t bytes[4] = {0, 0, 0, 0};
+    bool ok = lua_istable(mState, -1);
+    for (int i = 0; ok && i < 4; ++i)
+        ok = getTableByte(i + 1, &bytes[i]);
+    *out = ok ? Color(bytes[0], bytes[1], bytes[2], bytes[3]) : Color();
+    popIfNested();
+    return ok;
+}
+
+bool LuaScript2::getRect(const char* key, Rect* out) {
+    if (!out)
+        return false;
+    return getRectChained(key, out, kRectChainLimit);
+}
+
+bool LuaScript2::getRectChained(const char* key, Rect* out, int chainLeft) {
+    pushField(key);
+    bool ok = readRectValue(out, chainLeft);
+    popIfNested();
+    return ok;
+}
+
+bool LuaScript2::readRectValue(Rect* out, int chainLeft) {
+    if (lua_istable(mState, -1)) {
+        float v[4] = {0, 0, 0, 0};
+        bool all = true;
+        for (int i = 0; i < 4; ++i)
+            all = getTableFloat(i + 1, &v[i]) && all;
+        if (all) {
+            *out = Rect(v[0], v[1], v[2], v[3]);
+            return true;
+        }
+        std::string reference[3];
+        bool strings = true;
+        for (int i = 0; i < 3 && strings; ++i) {
+            pushElement(mState, i + 1);
+            strings = lua_type(mState, -1) == LUA_TSTRING;
+            if (strings)
+                reference[i] = lua_tostring(mState, -1);
+            lua_pop(mState, 1);
+        }
+        // Elements 1, 2, 3: another script, a key in it, and the script's package.
+        if (strings && chainLeft > 0) {
+            LuaScript2 other;
+            if (other.load(reference[0], reference[2]))
+                return other.getRectChained(reference[1].c_str(), out, chainLeft - 1);
+        }
+    }
+    *out = Rect();
+    return false;
+}
+
+bool LuaScript2::getVector2(const char* key, Vector2<float>* out) {
+    if (!out)
+        return false;
+    pushField(key);
+    float v[2] = {0, 0};
+    bool ok = lua_istable(mState, -1) && getTableFloat(1, &v[0]) && getTableFloat(2, &v[1]);
+    *out = ok ? Vector2<float>(v[0], v[1]) : Vector2<float>(0, 0);
+    popIfNested();
+    return ok;
+}
+
+bool LuaScript2::getPoint(const char* key, Point* out) {
+    if (!out)
+        return false;
+    Vector2<float> v;
+    bool ok = getVector2(key, &v);
+    *out = Point(truncToInt(v.x), truncToInt(v.y));
+    return ok;
+}
+
+bool LuaScript2::getTopString(std::string* out) {
+    if (!out)
+        return false;
+    if (lua_gettop(mState) == 0 || !lua_isstring(mState, -1)) {
+        out->clear();
+        return false;
+    }
+    size_t size = 0;
+    const char* text = lua_tolstring(mState, -1, &size);
+    out->assign(text, size);
+    return true;
+}
+
+bool LuaScript2::getTopFloat(float* out) {
+    if (!out)
+        return false;
+    if (lua_gettop(mState) == 0 || !lua_isnumber(mState, -1)) {
+        *out = 0;
+        return false;
+    }
+    *out = static_cast<float>(lua_tonumber(mState, -1));
+    return true;
+}
+
+bool LuaScript2::getTopInt(int* out) {
+    if (!out)
+        return false;
+    if (lua_gettop(mState) == 0 || !lua_isnumber(mState, -1)) {
+        *out = 0;
+        return false;
+    }
+    *out = truncToInt(lua_tonumber(mState, -1));
+    return true;
+}
+
+bool LuaScript2::getTableFloat(int index, float* out) {
+    if (!out)
+        return false;
+    pushElement(mState, index);
+    bool ok = lua_isnumber(mState, -1) != 0;
+    if (ok)
+        *out = static_cast<float>(lua_tonumber(mState, -1));
+    lua_pop(mState, 1);
+    return ok;
+}
+
+bool LuaScript2::getTableString(int index, std::string* out) {
+    if (!out)
+        return false;
+    pushElement(mState, index);
+    bool ok = lua_isstring(mState, -1) != 0;
+    if (ok) {
+        size_t size = 0;
+        const char* text = lua_tolstring(mState, -1, &size);
+        out->assign(text, size);
+    }
+    lua_pop(mState, 1);
+    return ok;
+}
+
+bool LuaScript2::getTableByte(int index, uint8_t* out) {
+    if (!out)
+        return false;
+    pushElement(mState, index);
+    bool ok = lua_isnumber(mState, -1) != 0;
+    if (ok)
+        *out = static_cast<uint8_t>(truncToInt(lua_tonumber(mState, -1)));
+    lua_pop(mState, 1);
+    return ok;
+}
+
+LuaScript2::iterator LuaScript2::begin() {
+    if (lua_gettop(mState) == 0 || !lua_istable(mState, -1))
+        return end();
+    checkLuaStack(mState, 2);
+    lua_pushnil(mState);
+    return iterator(this, lua_next(mState, -2));
+}
+
+LuaScript2::iterator& LuaScript2::iterator::operator++() {
+    if (!mFlag)
+        return *this;
+    lua_State* L = mScript->mState;
+    lua_pop(L, 1);
+    mFlag = lua_next(L, -2);
+    return *this;
+}
+
+bool readIntFromLua(LuaScript2& script, const char* key, int* out) { return out && script.getInt(key, out); }
+
+LuaStackGuard::LuaStackGuard(LuaScript2& script) : LuaStackGuard(script.getLuaState()) {}
+
+LuaStackGuard::LuaStackGuard(lua_State* L) : mState(L), mTop(lua_gettop(L)) {}
+
+LuaStackGuard::~LuaStackGuard() { lua_settop(mState, mTop); }
+
+}  // namespace TK

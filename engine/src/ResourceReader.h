@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace TK {
+
+class File;
+
+// Largest file the data readers take into memory; a larger declared size is refused.
+constexpr uint32_t kMaxDataFileSize = 256u * 1024u * 1024u;
+
+// Reads exactly size bytes of the file into buffer, looping over short reads; false on a read
+// error or an early end.
+bool readExactly(File* file, void* buffer, uint32_t size);
+
+// Opens the resource through the file system and reads the whole file into out. False when the
+// file is missing, larger than kMaxDataFileSize, or cannot be read completely.
+bool readResource(const std::string& name, const std::string& package, std::string& out);
+
+}  // namespace TK
