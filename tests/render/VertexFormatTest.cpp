@@ -38,7 +38,7 @@ TEST(VertexFormat, LayoutsOfTheEngineMasks) {
 TEST(VertexFormat, FollowsTheConfigurationMask) {
     EXPECT_EQ(VertexFormat::getStride(), 24u);  // no configuration: the engine's 21
     {
-        ConfigManager config;
+        ConfigManager config{ConfigManager::Platform{}};
         config.setVertexFormat(23);
         EXPECT_EQ(VertexFormat::getStride(), 36u);
         EXPECT_EQ(VertexFormat::toFVF(), 0x152u);

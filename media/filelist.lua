@@ -1,0 +1,15 @@
+-- Content directories (as named by the platforms of "/config.lua") and the package lists each
+-- one brings, loaded in this order: a later entry for the same package and name wins.
+directories = {
+    common = {
+        { "/filelists/default.lua" },
+        { "/filelists/en.lua" },
+        { "/filelists/ru.lua" },
+    },
+    pc = {
+        { "/filelists/pc.lua" },
+    },
+    portrait = {
+        { "/filelists/portrait.lua" },
+    },
+}

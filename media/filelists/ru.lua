@@ -1,0 +1,4 @@
+-- Resources of package "ru": resource name -> path below the content directory.
+name = "ru"
+filelist = {
+}
