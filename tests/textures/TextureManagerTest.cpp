@@ -350,8 +350,10 @@ TEST_F(TextureManagerTest, RenderTexturesAreNamedInOrderAndRebuiltAtAReset) {
     Application application;
     Application* previous = gApplication;
     gApplication = &application;
-    ConfigManager config;
-    const_cast<ConfigManager::Platform&>(config.getCurrentPlatform()).resolution = Point(1726, 970);
+    ConfigManager::Platform platform;
+    platform.name = "pc";
+    platform.resolution = Point(1726, 970);
+    ConfigManager config(platform);
 
     struct SizeCase {
         int windowW, windowH;
