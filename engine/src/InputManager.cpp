@@ -1,10 +1,362 @@
 #include "InputManager.h"
 
+#include <SDL.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "Assert.h"
+#include "MemoryManager.h"
+#include "platform/VirtualKeys.h"
+
 namespace TK {
 
+namespace {
+
+std::atomic<InputManager::WindowToScreen> gWindowToScreen{nullptr};
+
+constexpr int kWheelNotch = 120;
+
+// Virtual key of an SDL mouse button (left 1, right 2, middle 4, extra buttons 5 and 6).
+uint8_t buttonVirtualKey(uint8_t button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return VK::LButton;
+    case SDL_BUTTON_RIGHT: return VK::RButton;
+    case SDL_BUTTON_MIDDLE: return VK::MButton;
+    case SDL_BUTTON_X1: return VK::XButton1;
+    case SDL_BUTTON_X2: return VK::XButton2;
+    default: return 0;
+    }
+}
+
+// What Shift gives on the ASCII keys of a US layout.
+char shiftedAscii(char c) {
+    static const char plain[] = "`1234567890-=[]\\;',./";
+    static const char shifted[] = "~!@#$%^&*()_+{}|:\"<>?";
+    const char* at = std::strchr(plain, c);
+    return (at && c) ? shifted[at - plain] : c;
+}
+
+// Simple upper case for the letters of the common European and Cyrillic layouts.
+char16_t upperCase(char16_t c) {
+    if (c >= u'a' && c <= u'z')
+        return static_cast<char16_t>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return static_cast<char16_t>(c - 32);
+    if (c >= 0x430 && c <= 0x44F)
+        return static_cast<char16_t>(c - 32);
+    if (c >= 0x450 && c <= 0x45F)
+        return static_cast<char16_t>(c - 80);
+    return c;
+}
+
+// The character of a key on a US layout: used when SDL has no keymap (no video subsystem).
+SDL_Keycode usLayoutKey(int virtualKey) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return virtualKey - 'A' + 'a';
+    if (virtualKey >= '0' && virtualKey <= '9')
+        return virtualKey;
+    switch (virtualKey) {
+    case VK::Oem1: return ';';
+    case VK::OemPlus: return '=';
+    case VK::OemComma: return ',';
+    case VK::OemMinus: return '-';
+    case VK::OemPeriod: return '.';
+    case VK::Oem2: return '/';
+    case VK::Oem3: return '`';
+    case VK::Oem4: return '[';
+    case VK::Oem5: return '\\';
+    case VK::Oem6: return ']';
+    case VK::Oem7: return '\'';
+    case VK::Oem102: return '\\';
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+// ---- keyboard ---------------------------------------------------------------------------------------
+
+KeyboardDeviceBase::KeyboardDeviceBase() { clear(); }
+
+void KeyboardDeviceBase::update() { std::memcpy(mPrevious, mCurrent, sizeof mCurrent); }
+
+void KeyboardDeviceBase::clear() {
+    std::memset(mCurrent, 0, sizeof mCurrent);
+    std::memset(mPrevious, 0, sizeof mPrevious);
+}
+
+bool KeyboardDeviceBase::isKeyDown(int code) const { return code >= 0 && code < 256 && (mCurrent[code] & 0x80); }
+
+bool KeyboardDeviceBase::isKeyPressed(int code) const {
+    return code >= 0 && code < 256 && (mCurrent[code] & 0x80) && !(mPrevious[code] & 0x80);
+}
+
+bool KeyboardDeviceBase::isKeyReleased(int code) const {
+    return code >= 0 && code < 256 && !(mCurrent[code] & 0x80) && (mPrevious[code] & 0x80);
+}
+
+int KeyboardDeviceBase::getPressedKey() const {
+    for (int code = 0; code < 256; ++code)
+        if ((mCurrent[code] & 0x80) && !(mPrevious[code] & 0x80))
+            return code;
+    return 0;
+}
+
+int KeyboardDeviceBase::getReleasedKey() const {
+    for (int code = 0; code < 256; ++code)
+        if (!(mCurrent[code] & 0x80) && (mPrevious[code] & 0x80))
+            return code;
+    return 0;
+}
+
+int KeyboardDeviceBase::getDownKey() const {
+    for (int code = 0; code < 256; ++code)
+        if (mCurrent[code] & 0x80)
+            return code;
+    return 0;
+}
+
+KeyboardDevice::KeyboardDevice() {
+    std::memset(mScancodeDown, 0, sizeof mScancodeDown);
+    std::memset(mScancodeLatched, 0, sizeof mScancodeLatched);
+    std::memset(mButtonDown, 0, sizeof mButtonDown);
+    std::memset(mButtonLatched, 0, sizeof mButtonLatched);
+}
+
+void KeyboardDevice::setScancode(SDL_Scancode scancode, bool down) {
+    if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES)
+        return;
+    mScancodeDown[scancode] = down;
+    if (down)
+        mScancodeLatched[scancode] = true;
+}
+
+void KeyboardDevice::setButton(uint8_t virtualKey, bool down) {
+    if (virtualKey == 0 || virtualKey >= 8)
+        return;
+    mButtonDown[virtualKey] = down;
+    if (down)
+        mButtonLatched[virtualKey] = true;
+}
+
+void KeyboardDevice::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        setScancode(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        setButton(buttonVirtualKey(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    default:
+        break;
+    }
+}
+
+void KeyboardDevice::update() {
+    KeyboardDeviceBase::update();
+    std::memset(mCurrent, 0, sizeof mCurrent);
+    for (int scancode = 1; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        if (mScancodeDown[scancode] || mScancodeLatched[scancode]) {
+            if (uint8_t code = scancodeToVirtualKey(static_cast<SDL_Scancode>(scancode)))
+                mCurrent[code] = 0x80;
+        }
+        mScancodeLatched[scancode] = false;
+    }
+    for (int code = 1; code < 8; ++code) {
+        if (mButtonDown[code] || mButtonLatched[code])
+            mCurrent[code] = 0x80;
+        mButtonLatched[code] = false;
+    }
+    // The generic modifier codes follow their left and right keys.
+    mCurrent[VK::Shift] = mCurrent[VK::LShift] | mCurrent[VK::RShift];
+    mCurrent[VK::Control] = mCurrent[VK::LControl] | mCurrent[VK::RControl];
+    mCurrent[VK::Menu] = mCurrent[VK::LMenu] | mCurrent[VK::RMenu];
+    // Mouse buttons never count as keys.
+    mCurrent[VK::LButton] = mCurrent[VK::RButton] = mCurrent[VK::Cancel] = 0;
+}
+
+// ---- mouse ------------------------------------------------------------------------------------------
+
+MouseDeviceBase::MouseDeviceBase() { reset(); }
+
+void MouseDeviceBase::update() {
+    mLeftBefore = mLeft;
+    mRightBefore = mRight;
+    mLeft = mRight = 0;
+}
+
+void MouseDeviceBase::reset() {
+    mLeft = mRight = mLeftBefore = mRightBefore = 0;
+    mPosition = Point(0, 0);
+    mPressPosition = Point(0, 0);
+    mHandedOut = InputManager::windowToScreen(mPosition);
+    mWheel = 0;
+}
+
+void MouseDeviceBase::setExclusive(bool exclusive) { mExclusive = exclusive; }
+
+Point MouseDeviceBase::getPosition() {
+    mHandedOut = InputManager::windowToScreen(mPosition);
+    return mHandedOut;
+}
+
+Vector2<float> MouseDeviceBase::getPositionF() {
+    Point position = getPosition();
+    return Vector2<float>(static_cast<float>(position.x), static_cast<float>(position.y));
+}
+
+void MouseDevice::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        mLivePosition = Point(event.motion.x, event.motion.y);
+        mPendingMotion.x += event.motion.xrel;
+        mPendingMotion.y += event.motion.yrel;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        mLivePosition = Point(event.button.x, event.button.y);
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            mLiveLeft = down;
+            mLatchedLeft = mLatchedLeft || down;
+        } else if (event.button.button == SDL_BUTTON_RIGHT) {
+            mLiveRight = down;
+            mLatchedRight = mLatchedRight || down;
+        }
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        int steps = event.wheel.y;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+            steps = -steps;
+        mPendingWheel += steps * kWheelNotch;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MouseDevice::update() {
+    MouseDeviceBase::update();
+    mLeft = (mLiveLeft || mLatchedLeft) ? 1 : 0;
+    mRight = (mLiveRight || mLatchedRight) ? 1 : 0;
+    mLatchedLeft = mLatchedRight = false;
+    if (mExclusive) {
+        mPosition.x += mPendingMotion.x;
+        mPosition.y += mPendingMotion.y;
+        mWheel += mPendingWheel;
+    } else {
+        mPosition = mLivePosition;
+        mWheel = mPendingWheel;
+    }
+    mPendingMotion = Point(0, 0);
+    mPendingWheel = 0;
+    if (isLeftButtonPressed() || isRightButtonPressed())
+        mPressPosition = mPosition;
+}
+
+// ---- manager ----------------------------------------------------------------------------------------
+
 InputManager::InputManager() = default;
-InputManager::~InputManager() = default;
-void InputManager::init() {}
-void InputManager::update() {}
-void InputManager::handleEvent(const SDL_Event&) {}
+
+InputManager::~InputManager() {
+    delete mMouse;
+    delete mKeyboard;
+    if (mEventsStarted)
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void InputManager::init() {
+    if (mMouse)
+        return;
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        reportAssert("TK", "Unable to initialise DirectInput.", "input_manager_win_mac", 51);
+    mEventsStarted = true;
+    mMouse = new ("input_manager_win_mac", 29) MouseDevice();
+    mMouse->reset();
+    mMouse->setExclusive(false);
+    mKeyboard = new ("input_manager_win_mac", 35) KeyboardDevice();
+}
+
+void InputManager::update() {
+    if (mMouse)
+        mMouse->update();
+    if (mKeyboard)
+        mKeyboard->update();
+}
+
+void InputManager::handleEvent(const SDL_Event& event) {
+    if (mMouse)
+        mMouse->handleEvent(event);
+    if (mKeyboard)
+        mKeyboard->handleEvent(event);
+}
+
+char16_t InputManager::keyToUnicode(int virtualKey) const {
+    if (virtualKey <= 0 || virtualKey > 255)
+        return 0;
+    if (virtualKey >= VK::Numpad0 && virtualKey <= VK::Numpad0 + 9)
+        return static_cast<char16_t>(u'0' + (virtualKey - VK::Numpad0));
+    switch (virtualKey) {
+    case VK::Multiply: return u'*';
+    case VK::Add: return u'+';
+    case VK::Subtract: return u'-';
+    case VK::Decimal: return u'.';
+    case VK::Divide: return u'/';
+    case VK::Return: return u'\r';
+    case VK::Back: return u'\b';
+    case VK::Tab: return u'\t';
+    case VK::Escape: return 0x1B;
+    case VK::Space: return u' ';
+    default: break;
+    }
+    SDL_Scancode scancode = virtualKeyToScancode(static_cast<uint8_t>(virtualKey));
+    if (scancode == SDL_SCANCODE_UNKNOWN)
+        return 0;
+    SDL_Keycode key = SDL_GetKeyFromScancode(scancode);
+    if (key == SDLK_UNKNOWN)
+        key = usLayoutKey(virtualKey);
+    if (key <= 0 || (key & SDLK_SCANCODE_MASK) || key > 0xFFFF)
+        return 0;
+    bool shift = mKeyboard && mKeyboard->isKeyDown(VK::Shift);
+    bool caps = (SDL_GetModState() & KMOD_CAPS) != 0;
+    if (key >= 'a' && key <= 'z')
+        return static_cast<char16_t>(shift != caps ? key - 32 : key);
+    if (key >= 0x20 && key < 0x7F)
+        return static_cast<char16_t>(shift ? shiftedAscii(static_cast<char>(key)) : key);
+    if (key >= 0xA0)
+        return shift != caps ? upperCase(static_cast<char16_t>(key)) : static_cast<char16_t>(key);
+    return 0;
+}
+
+void InputManager::setWindowToScreen(WindowToScreen transform) {
+    gWindowToScreen.store(transform, std::memory_order_release);
+}
+
+Point InputManager::windowToScreen(const Point& windowPosition) {
+    WindowToScreen transform = gWindowToScreen.load(std::memory_order_acquire);
+    return transform ? transform(windowPosition) : windowPosition;
+}
+
+// ---- free functions ---------------------------------------------------------------------------------
+
+namespace {
+MouseDeviceBase* mouse() {
+    MouseDeviceBase* device = InputManager::getInstance()->getMouseDevice();
+    TK_ASSERT(device, "The input manager has no mouse: InputManager::init was not called.");
+    return device;
+}
+}  // namespace
+
+Point getMousePosition() { return mouse()->getPosition(); }
+bool isMouseLeftPressed() { return mouse()->isLeftButtonPressed(); }
+bool isMouseLeftReleased() { return mouse()->isLeftButtonReleased(); }
+bool isMouseLeftDown() { return mouse()->isLeftButtonDown(); }
+bool isMouseRightPressed() { return mouse()->isRightButtonPressed(); }
+bool isMouseRightReleased() { return mouse()->isRightButtonReleased(); }
+
 }  // namespace TK

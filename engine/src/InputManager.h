@@ -1,18 +1,162 @@
 #pragma once
+// Keyboard and mouse, polled once per frame. The window pump hands every SDL event to
+// InputManager::handleEvent; InputManager::update (once per frame) turns what arrived into this
+// frame's state, keeping the previous frame's for the edge queries (pressed / released). A key or
+// button pressed and let go between two updates still reads as down for one frame.
+//
+// Keys are Windows virtual-key numbers (platform/VirtualKeys.h), state bit 7 (0x80) = down.
+// Mouse positions are window pixels, handed out in design coordinates through the screen fit set
+// with InputManager::setWindowToScreen (identity until one is set).
+#include <SDL_scancode.h>
+
+#include <cstdint>
+
+#include "Point.h"
 #include "Singleton.h"
+#include "Vector2.h"
 
 union SDL_Event;
 
 namespace TK {
 
+class KeyboardDeviceBase {
+public:
+    KeyboardDeviceBase();
+    virtual ~KeyboardDeviceBase() = default;
+
+    // Previous = current; current = the keys down now (or pressed since the last update).
+    virtual void update();
+    // Both state arrays to 0.
+    void clear();
+
+    bool isKeyDown(int code) const;
+    // Down now and up before.
+    bool isKeyPressed(int code) const;
+    // Up now and down before.
+    bool isKeyReleased(int code) const;
+    // The lowest code down now and up before; 0 when none.
+    int getPressedKey() const;
+    // The lowest code up now and down before; 0 when none.
+    int getReleasedKey() const;
+    // The lowest code down now; 0 when none.
+    int getDownKey() const;
+
+    const uint8_t* getCurrentStates() const { return mCurrent; }
+
+protected:
+    uint8_t mCurrent[256];
+    uint8_t mPrevious[256];
+};
+
+// Keyboard fed by SDL key events (and mouse buttons, which the key state lists too).
+class KeyboardDevice : public KeyboardDeviceBase {
+public:
+    KeyboardDevice();
+    void update() override;
+    void handleEvent(const SDL_Event& event);
+
+private:
+    void setScancode(SDL_Scancode scancode, bool down);
+    void setButton(uint8_t virtualKey, bool down);
+
+    bool mScancodeDown[SDL_NUM_SCANCODES];
+    bool mScancodeLatched[SDL_NUM_SCANCODES];
+    bool mButtonDown[8];
+    bool mButtonLatched[8];
+};
+
+class MouseDeviceBase {
+public:
+    MouseDeviceBase();
+    virtual ~MouseDeviceBase() = default;
+
+    virtual void update();
+    // All buttons up, positions (0, 0), wheel 0.
+    void reset();
+    // Exclusive: the position follows relative motion. The engine never sets it.
+    void setExclusive(bool exclusive);
+    bool isExclusive() const { return mExclusive; }
+
+    // The position in design coordinates (through the screen fit).
+    Point getPosition();
+    Vector2<float> getPositionF();
+    // Window pixels.
+    Point getClientPosition() const { return mPosition; }
+    Point getPressPosition() const { return mPressPosition; }
+    // Wheel movement of the last poll, 120 per notch, positive away from the user.
+    int getWheel() const { return mWheel; }
+
+    bool isLeftButtonPressed() const { return mLeft && !mLeftBefore; }
+    bool isLeftButtonReleased() const { return !mLeft && mLeftBefore; }
+    bool isLeftButtonDown() const { return mLeft != 0; }
+    bool isRightButtonPressed() const { return mRight && !mRightBefore; }
+    bool isRightButtonReleased() const { return !mRight && mRightBefore; }
+    bool isRightButtonDown() const { return mRight != 0; }
+
+protected:
+    Point mPosition;
+    Point mHandedOut;
+    Point mPressPosition;
+    uint8_t mLeft = 0;
+    uint8_t mRight = 0;
+    uint8_t mLeftBefore = 0;
+    uint8_t mRightBefore = 0;
+    int32_t mWheel = 0;
+    bool mExclusive = false;
+};
+
+// Mouse fed by SDL motion, button and wheel events.
+class MouseDevice : public MouseDeviceBase {
+public:
+    void update() override;
+    void handleEvent(const SDL_Event& event);
+
+private:
+    Point mLivePosition;
+    Point mPendingMotion;
+    int32_t mPendingWheel = 0;
+    bool mLiveLeft = false;
+    bool mLiveRight = false;
+    bool mLatchedLeft = false;
+    bool mLatchedRight = false;
+};
+
 class InputManager : public Singleton<InputManager> {
 public:
+    using WindowToScreen = Point (*)(const Point& windowPosition);
+
     InputManager();
     ~InputManager() override;
+
+    // After the window exists: starts SDL's event subsystem and creates the devices.
     void init();
+    // Once per frame: the mouse, then the keyboard.
     void update();
-    // Every SDL event the window pump takes is handed here (edges, wheel, motion).
+    // Every SDL event the window pump takes.
     void handleEvent(const SDL_Event& event);
+
+    // The UTF-16 character the key gives with the current layout and shift state; 0 when none.
+    char16_t keyToUnicode(int virtualKey) const;
+
+    MouseDeviceBase* getMouseDevice() const { return mMouse; }
+    KeyboardDeviceBase* getKeyboardDevice() const { return mKeyboard; }
+
+    // The screen fit's window-to-design conversion; null restores the identity.
+    static void setWindowToScreen(WindowToScreen transform);
+    static Point windowToScreen(const Point& windowPosition);
+
+private:
+    MouseDevice* mMouse = nullptr;
+    KeyboardDevice* mKeyboard = nullptr;
+    bool mEventsStarted = false;
 };
+
+// The input manager's mouse, in design coordinates.
+Point getMousePosition();
+bool isMouseLeftPressed();
+bool isMouseLeftReleased();
+bool isMouseLeftDown();
+bool isMouseRightPressed();
+bool isMouseRightReleased();
 
 }  // namespace TK

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "InputManager.h"
+#include "platform/VirtualKeys.h"
+
+namespace {
+
+SDL_Event keyEvent(SDL_Scancode scancode, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    return event;
+}
+
+SDL_Event buttonEvent(uint8_t button, bool down, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+SDL_Event motionEvent(int x, int y, int dx, int dy) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.xrel = dx;
+    event.motion.yrel = dy;
+    return event;
+}
+
+SDL_Event wheelEvent(int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = y;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return event;
+}
+
+class InputManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { input.init(); }
+    void TearDown() override { TK::InputManager::setWindowToScreen(nullptr); }
+
+    void send(const SDL_Event& event) { input.handleEvent(event); }
+    void frame() { input.update(); }
+    TK::KeyboardDeviceBase& keys() { return *input.getKeyboardDevice(); }
+    TK::MouseDeviceBase& mouse() { return *input.getMouseDevice(); }
+
+    TK::InputManager input;
+};
+
+}  // namespace
+
+TEST(VirtualKeys, TableCoversTheKeysTheGameUses) {
+    struct Case {
+        SDL_Scancode scancode;
+        uint8_t code;
+    } cases[] = {
+        {SDL_SCANCODE_A, 65},       {SDL_SCANCODE_P, 80},        {SDL_SCANCODE_R, 82},
+        {SDL_SCANCODE_Z, 90},       {SDL_SCANCODE_0, 48},        {SDL_SCANCODE_1, 49},
+        {SDL_SCANCODE_9, 57},       {SDL_SCANCODE_F1, 112},      {SDL_SCANCODE_F3, 114},
+        {SDL_SCANCODE_F10, 121},    {SDL_SCANCODE_F11, 122},     {SDL_SCANCODE_F12, 123},
+        {SDL_SCANCODE_LEFT, 37},    {SDL_SCANCODE_UP, 38},       {SDL_SCANCODE_RIGHT, 39},
+        {SDL_SCANCODE_DOWN, 40},    {SDL_SCANCODE_ESCAPE, 27},   {SDL_SCANCODE_RETURN, 13},
+        {SDL_SCANCODE_KP_ENTER, 13}, {SDL_SCANCODE_SPACE, 32},   {SDL_SCANCODE_BACKSPACE, 8},
+        {SDL_SCANCODE_TAB, 9},      {SDL_SCANCODE_DELETE, 46},   {SDL_SCANCODE_KP_0, 96},
+        {SDL_SCANCODE_KP_9, 105},   {SDL_SCANCODE_LSHIFT, 160},  {SDL_SCANCODE_RCTRL, 163},
+        {SDL_SCANCODE_SEMICOLON, 186}, {SDL_SCANCODE_GRAVE, 192}, {SDL_SCANCODE_APOSTROPHE, 222},
+        {SDL_SCANCODE_UNKNOWN, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TK::scancodeToVirtualKey(c.scancode), c.code) << SDL_GetScancodeName(c.scancode);
+    EXPECT_EQ(TK::virtualKeyToScancode(13), SDL_SCANCODE_RETURN) << "the main key comes first";
+    EXPECT_EQ(TK::virtualKeyToScancode(TK::VK::Shift), SDL_SCANCODE_UNKNOWN);
+    for (int letter = 0; letter < 26; ++letter)
+        EXPECT_EQ(TK::virtualKeyToScancode(static_cast<uint8_t>(65 + letter)), SDL_SCANCODE_A + letter);
+}
+
+TEST_F(InputManagerTest, HeldKeyGivesOnePressedAndOneReleasedEdge) {
+    EXPECT_EQ(keys().getPressedKey(), 0);
+    EXPECT_EQ(keys().getReleasedKey(), 0);
+    EXPECT_EQ(keys().getDownKey(), 0);
+
+    send(keyEvent(SDL_SCANCODE_R, true));
+    frame();
+    EXPECT_EQ(keys().getPressedKey(), 'R');
+    EXPECT_EQ(keys().getDownKey(), 'R');
+    EXPECT_TRUE(keys().isKeyPressed('R'));
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        EXPECT_EQ(keys().getPressedKey(), 0) << "only the first frame is a press";
+        EXPECT_EQ(keys().getDownKey(), 'R');
+        EXPECT_FALSE(keys().isKeyReleased('R'));
+    }
+    send(keyEvent(SDL_SCANCODE_R, false));
+    frame();
+    EXPECT_EQ(keys().getReleasedKey(), 'R');
+    EXPECT_TRUE(keys().isKeyReleased('R'));
+    EXPECT_EQ(keys().getDownKey(), 0);
+    frame();
+    EXPECT_EQ(keys().getReleasedKey(), 0) << "the release is an edge of one frame";
+}
+
+TEST_F(InputManagerTest, TwoKeysInOneFrameGiveTheLowerCode) {
+    send(keyEvent(SDL_SCANCODE_F10, true));
+    send(keyEvent(SDL_SCANCODE_ESCAPE, true));
+    send(keyEvent(SDL_SCANCODE_P, true));
+    frame();
+    EXPECT_EQ(keys().getPressedKey(), 27);
+    EXPECT_EQ(keys().getDownKey(), 27);
+    send(keyEvent(SDL_SCANCODE_P, false));
+    send(keyEvent(SDL_SCANCODE_F10, false));
+    frame();
+    EXPECT_EQ(keys().getReleasedKey(), 'P');
+    EXPECT_TRUE(keys().isKeyReleased(121));
+}
+
+TEST_F(InputManagerTest, TapBetweenTwoFramesIsStillSeen) {
+    send(keyEvent(SDL_SCANCODE_SPACE, true));
+    send(keyEvent(SDL_SCANCODE_SPACE, false));
+    frame();
+    EXPECT_EQ(keys().getPressedKey(), 32);
+    frame();
+    EXPECT_EQ(keys().getReleasedKey(), 32);
+
+    send(buttonEvent(SDL_BUTTON_LEFT, true, 10, 10));
+    send(buttonEvent(SDL_BUTTON_LEFT, false, 10, 10));
+    frame();
+    EXPECT_TRUE(mouse().isLeftButtonPressed());
+    frame();
+    EXPECT_TRUE(mouse().isLeftButtonReleased());
+}
+
+TEST_F(InputManagerTest, ModifiersSetTheirGenericCodeAndMouseButtonsAreNoKeys) {
+    send(keyEvent(SDL_SCANCODE_RSHIFT, true));
+    send(buttonEvent(SDL_BUTTON_LEFT, true, 5, 5));
+    send(buttonEvent(SDL_BUTTON_RIGHT, true, 5, 5));
+    frame();
+    EXPECT_TRUE(keys().isKeyDown(TK::VK::Shift));
+    EXPECT_TRUE(keys().isKeyDown(TK::VK::RShift));
+    EXPECT_FALSE(keys().isKeyDown(TK::VK::LShift));
+    EXPECT_FALSE(keys().isKeyDown(1));
+    EXPECT_FALSE(keys().isKeyDown(2));
+    EXPECT_EQ(keys().getDownKey(), TK::VK::Shift) << "holding the left button never gives code 1";
+    keys().clear();
+    EXPECT_EQ(keys().getDownKey(), 0);
+}
+
+TEST_F(InputManagerTest, MouseButtonsEdgesAndPressPosition) {
+    send(motionEvent(100, 50, 0, 0));
+    frame();
+    EXPECT_EQ(mouse().getPosition(), TK::Point(100, 50));
+    EXPECT_FALSE(mouse().isLeftButtonDown());
+
+    send(buttonEvent(SDL_BUTTON_LEFT, true, 120, 60));
+    frame();
+    EXPECT_TRUE(mouse().isLeftButtonPressed());
+    EXPECT_TRUE(mouse().isLeftButtonDown());
+    EXPECT_TRUE(TK::isMouseLeftPressed());
+    EXPECT_EQ(mouse().getPressPosition(), TK::Point(120, 60));
+
+    send(motionEvent(300, 200, 180, 140));
+    frame();
+    EXPECT_FALSE(mouse().isLeftButtonPressed());
+    EXPECT_TRUE(TK::isMouseLeftDown());
+    EXPECT_EQ(TK::getMousePosition(), TK::Point(300, 200));
+    EXPECT_EQ(mouse().getPressPosition(), TK::Point(120, 60)) << "the press position stays while the cursor moves";
+
+    send(buttonEvent(SDL_BUTTON_LEFT, false, 300, 200));
+    send(buttonEvent(SDL_BUTTON_RIGHT, true, 310, 210));
+    frame();
+    EXPECT_TRUE(TK::isMouseLeftReleased());
+    EXPECT_TRUE(TK::isMouseRightPressed());
+    EXPECT_EQ(mouse().getPressPosition(), TK::Point(310, 210));
+    send(buttonEvent(SDL_BUTTON_RIGHT, false, 310, 210));
+    frame();
+    EXPECT_TRUE(TK::isMouseRightReleased());
+    EXPECT_FALSE(mouse().isRightButtonDown());
+}
+
+TEST_F(InputManagerTest, WheelCountsOneFrame) {
+    send(wheelEvent(1));
+    send(wheelEvent(2));
+    frame();
+    EXPECT_EQ(mouse().getWheel(), 360);
+    frame();
+    EXPECT_EQ(mouse().getWheel(), 0);
+    send(wheelEvent(-1));
+    frame();
+    EXPECT_EQ(mouse().getWheel(), -120);
+}
+
+TEST_F(InputManagerTest, PositionGoesThroughTheScreenFit) {
+    send(motionEvent(200, 100, 0, 0));
+    frame();
+    TK::InputManager::setWindowToScreen([](const TK::Point& p) { return TK::Point(p.x / 2 - 10, p.y / 2); });
+    EXPECT_EQ(mouse().getPosition(), TK::Point(90, 50));
+    TK::Vector2<float> asFloat = mouse().getPositionF();
+    EXPECT_EQ(asFloat.x, 90.0f);
+    EXPECT_EQ(asFloat.y, 50.0f);
+    EXPECT_EQ(mouse().getClientPosition(), TK::Point(200, 100));
+    TK::InputManager::setWindowToScreen(nullptr);
+    EXPECT_EQ(TK::getMousePosition(), TK::Point(200, 100));
+}
+
+TEST_F(InputManagerTest, EventsPushedThroughSdlArriveLikeThePumpDeliversThem) {
+    SDL_Event down = keyEvent(SDL_SCANCODE_F3, true);
+    ASSERT_EQ(SDL_PushEvent(&down), 1) << SDL_GetError();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        input.handleEvent(event);
+    frame();
+    EXPECT_EQ(keys().getPressedKey(), 114);
+}
+
+TEST_F(InputManagerTest, KeyToUnicodeFollowsShift) {
+    EXPECT_EQ(input.keyToUnicode('A'), u'a');
+    EXPECT_EQ(input.keyToUnicode('7'), u'7');
+    EXPECT_EQ(input.keyToUnicode(TK::VK::Space), u' ');
+    EXPECT_EQ(input.keyToUnicode(TK::VK::Numpad0 + 4), u'4');
+    EXPECT_EQ(input.keyToUnicode(TK::VK::Return), u'\r');
+    EXPECT_EQ(input.keyToUnicode(TK::VK::F1), 0);
+    EXPECT_EQ(input.keyToUnicode(0), 0);
+    send(keyEvent(SDL_SCANCODE_LSHIFT, true));
+    frame();
+    EXPECT_EQ(input.keyToUnicode('A'), u'A');
+    EXPECT_EQ(input.keyToUnicode('1'), u'!');
+    EXPECT_EQ(input.keyToUnicode(TK::VK::OemMinus), u'_');
+}
