@@ -1,0 +1,50 @@
+// tkt_write: converts a PNG image into the engine's tiled TKT format.
+//   tkt_write [--palette] input.png output.tkt
+// Kind 2 (RGBA pixels in 4x8 tiles) by default; --palette writes kind 3 (256-entry palette and
+// indices in 16x8 tiles) and fails when the image holds more than 256 colours.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ImageWriter.h"
+#include "PngImage.h"
+#include "TktWriter.h"
+
+int main(int argc, char** argv) {
+    bool palette = false;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--palette") == 0)
+            palette = true;
+        else
+            paths.push_back(argv[i]);
+    }
+    if (paths.size() != 2) {
+        std::fprintf(stderr, "usage: tkt_write [--palette] input.png output.tkt\n");
+        return 2;
+    }
+    std::vector<uint8_t> png;
+    if (!TK::ImageWriter::readFile(paths[0], png)) {
+        std::fprintf(stderr, "tkt_write: cannot read %s\n", paths[0].c_str());
+        return 1;
+    }
+    TK::PngImage image;
+    if (image.loadFromMemory(png.data(), png.size(), paths[0]) != 0) {
+        std::fprintf(stderr, "tkt_write: %s is not a PNG image that can be decoded\n", paths[0].c_str());
+        return 1;
+    }
+    std::vector<uint8_t> tkt;
+    std::string error;
+    bool ok = palette ? TK::TktWriter::writePalette(image.getData(), image.getWidth(), image.getHeight(), tkt, &error)
+                      : TK::TktWriter::writeRgba(image.getData(), image.getWidth(), image.getHeight(), tkt, &error);
+    if (!ok) {
+        std::fprintf(stderr, "tkt_write: %s: %s\n", paths[0].c_str(), error.c_str());
+        return 1;
+    }
+    if (!TK::ImageWriter::writeFile(paths[1], tkt)) {
+        std::fprintf(stderr, "tkt_write: cannot write %s\n", paths[1].c_str());
+        return 1;
+    }
+    return 0;
+}
