@@ -3,6 +3,7 @@
 directories = {
     common = {
         { "/filelists/default.lua" },
+        { "/filelists/textures.lua" },
         { "/filelists/en.lua" },
         { "/filelists/ru.lua" },
     },

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "ConfigManager.h"
 #include "ContentDirectory.h"
 #include "FileSystem.h"
 #include "ImageWriter.h"
@@ -24,14 +25,14 @@ protected:
         mSaved = gContentDirectory;
         gContentDirectory = "./media/";
         ASSERT_TRUE(gl.ok());
+        // The real start-up path: "/config.lua" and the file lists name every bundled image.
         files = std::make_unique<FileSystem>();
-        for (const char* image : kImages)
-            for (const char* ext : {"png", "dds", "tkt"})
-                files->setFileLocation(std::string(image) + "_" + ext,
-                                       std::string("/textures/") + image + "." + ext, "default");
+        config = std::make_unique<ConfigManager>();
+        files->loadFilesLocation();
     }
     void TearDown() override {
         manager.reset();
+        config.reset();
         files.reset();
         gContentDirectory = mSaved;
     }
@@ -39,6 +40,7 @@ protected:
     textest::LogScope log;
     textest::GlContext gl;
     std::unique_ptr<FileSystem> files;
+    std::unique_ptr<ConfigManager> config;
     std::unique_ptr<TextureManager> manager = std::make_unique<TextureManager>();
     std::string mSaved;
 };
