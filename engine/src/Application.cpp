@@ -1,6 +1,301 @@
 #include "Application.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "Benchmarker.h"
+#include "ConfigManager.h"
+#include "EngineAllocators.h"
+#include "FastSprite.h"
+#include "FileSystem.h"
+#include "Font.h"
+#include "InputManager.h"
+#include "JobManager.h"
+#include "LogSystem.h"
+#include "MemoryManager.h"
+#include "NotificationDispatcher.h"
+#include "ObjectFactory.h"
+#include "ParticleSystem.h"
+#include "RenderSystem.h"
+#include "ResourceGroupManager.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "TextureManager.h"
+#include "TimerManager.h"
+#include "XmlCachedFilesManager.h"
+#include "sound_system/SoundManager.h"
+#include "sound_system/VideoPlayer.h"
+#include "sound_system/VideoSurfaceStreamer.h"
+#include "ui/LexBindedFunctionManager.h"
+#include "ui/TextManager.h"
+#include "ui/UIFontManager.h"
+#include "ui/UIManager.h"
+
 Application* gApplication = nullptr;
 
-Application::Application() : mWindowInfo(new WindowInfo()) {}
-Application::~Application() { delete mWindowInfo; }
+namespace {
+
+// Engine notification codes.
+constexpr int kNotificationActivated = 2;
+constexpr int kNotificationDeactivated = 3;
+
+}  // namespace
+
+void Application::record(const char* sign, const char* name) {
+    if (sLifecycleRecord)
+        sLifecycleRecord->push_back(std::string(sign) + name);
+}
+
+template <class T>
+void Application::releaseManager(T*& pointer, const char* name) {
+    if (!pointer)
+        return;
+    delete pointer;
+    pointer = nullptr;
+    record("-", name);
+}
+
+void Application::log(const char* text) {
+    if (mLogSystem)
+        mLogSystem->log(text, 0);
+}
+
+Application::Application() {
+    mTitle.clear();
+    mActive = 0;
+    mRunning = 0;
+    // The crash handler is installed by the program entry before this object exists.
+    mWindowInfo = new WindowInfo();
+    mWindowInfo->gameCursor = 0;
+
+    initializeManagers();
+
+    TK::TextManager::getInstance()->loadStrings();
+    mConfigManager->setVertexFormat(21);
+    mSystemFont = new Font("system_font_fnt");
+    record("+", "Font");
+}
+
+Application::~Application() {
+    delete mWindowInfo;
+    mWindowInfo = nullptr;
+}
+
+void Application::initializeManagers() {
+    using namespace TK;
+    EngineNotificationDispatcher::create();
+    record("+", "TK::EngineNotificationDispatcher");
+    mBenchmarker = new Benchmarker();
+    record("+", "TK::Benchmarker");
+    mObjectFactory = new ObjectFactory();
+    record("+", "TK::ObjectFactory");
+    mLogSystem = new LogSystem();
+    record("+", "TK::LogSystem");
+
+    log("Init EngineAllocators ...");
+    mEngineAllocators = new EngineAllocators();
+    mEngineAllocators->init();
+    record("+", "TK::EngineAllocators");
+
+    log("Init LexBindedFunctionManager...");
+    mLexBindedFunctionManager = new LexBindedFunctionManager();
+    record("+", "TK::LexBindedFunctionManager");
+
+    log("Init JobManager...");
+    mJobManager = new JobManager();
+    record("+", "TK::JobManager");
+
+    log("Init TimerManager...");
+    mTimerManager = new TimerManager();
+    record("+", "TK::TimerManager");
+
+    log("Init FileSystem...");
+    mFileSystem = new FileSystem();
+    record("+", "TK::FileSystem");
+
+    log("Init TextManager...");
+    new TextManager();
+    record("+", "TK::TextManager");
+
+    log("Init ConfigManager...");
+    mConfigManager = new ConfigManager();
+    record("+", "TK::ConfigManager");
+
+    log("Init RenderSystem...");
+    mRenderSystem = new RenderSystem(this);
+    record("+", "TK::RenderSystem");
+
+    log("Init SoundManager...");
+    mSoundManager = new SoundManager();
+    record("+", "TK::SoundManager");
+
+    mResourceGroupManager = new ResourceGroupManager();
+    record("+", "TK::ResourceGroupManager");
+
+    log("Init ParticleSystem...");
+    mParticleSystem = new ParticleSystem();
+    record("+", "TK::ParticleSystem");
+
+    log("Init InputManager...");
+    mInputManager = new InputManager();
+    record("+", "TK::InputManager");
+
+    log("Init SpriteManager...");
+    mSpriteManager = new SpriteManager<Sprite>();
+    record("+", "TK::SpriteManager<TK::Sprite>");
+    mFastSpriteManager = new SpriteManager<FastSprite>();
+    record("+", "TK::SpriteManager<TK::FastSprite>");
+
+    log("Init TextureManager...");
+    mTextureManager = new TextureManager();
+    record("+", "TK::TextureManager");
+
+    log("Init UIManager...");
+    mUIManager = new UIManager();
+    record("+", "TK::UIManager");
+
+    log("Init UIFontManager...");
+    new UIFontManager();
+    record("+", "TK::UIFontManager");
+
+    log("Init VideoSurfaceStreame...");
+    mVideoSurfaceStreamer = new VideoSurfaceStreamer();
+    record("+", "TK::VideoSurfaceStreamer");
+
+    log("Init VideoPlayer...");
+    mVideoPlayer = new VideoPlayer();
+    record("+", "TK::VideoPlayer");
+
+    mXmlCachedFilesManager = new XmlCachedFilesManager();
+    record("+", "TK::XmlCachedFilesManager");
+
+    mFileSystem->loadFilesLocation();
+    mBenchmarker->registerCounter("Application::update", &mUpdateCounter);
+    mBenchmarker->registerCounter("Application::render", &mRenderCounter);
+    mRunning = 1;
+    activate();
+}
+
+void Application::initDevices() {
+    mRenderSystem->init();
+    mInputManager->init();
+}
+
+void Application::update() {
+    if (!mRunning || !mActive)
+        return;
+    if (mVideoPlayer)
+        mVideoPlayer->update();
+    mTimerManager->update();
+    mInputManager->update();
+    mParticleSystem->update();
+    mSoundManager->update();
+    if (mJobManager->update() == 0) {
+        if (!(mVideoPlayer && mVideoPlayer->isPlaying()))
+            mUIManager->update();
+        if (!(mVideoPlayer && mVideoPlayer->isPlaying()))
+            onUpdate();
+    } else {
+        onUpdateLoading();
+    }
+}
+
+void Application::render() {
+    if (!mRunning || !mActive)
+        return;
+    if (mJobManager->update() == 0) {
+        if (mVideoPlayer && mVideoPlayer->isPlaying())
+            mVideoPlayer->render();
+        else
+            onRender();
+    } else {
+        renderOverlay();
+    }
+}
+
+void Application::renderOverlay() {
+    mRenderSystem->beginFrame();
+    if (mSystemFont) {
+        char text[64];
+        std::snprintf(text, sizeof text, "FPS %f", 1.0f / mTimerManager->getDeltaTime());
+        const TK::Color white(1.0f, 1.0f, 1.0f, 1.0f);
+        mSystemFont->drawText(TK::Vector2<float>(0, 0), text, 1.0f, white);
+        mSystemFont->drawText(TK::Vector2<float>(0, 20), "Loading...", 1.0f, white);
+    }
+    mRenderSystem->endFrame();
+    mRenderSystem->present();
+}
+
+void Application::activate() {
+    if (!mActive) {
+        if (auto* dispatcher = TK::EngineNotificationDispatcher::instancePointer())
+            dispatcher->post(TK::EngineNotification{kNotificationActivated});
+    }
+    mActive = 1;
+    if (mSoundManager)
+        mSoundManager->onActivationChanged();
+}
+
+void Application::deactivate() {
+    if (mActive) {
+        if (auto* dispatcher = TK::EngineNotificationDispatcher::instancePointer())
+            dispatcher->post(TK::EngineNotification{kNotificationDeactivated});
+    }
+    mActive = 0;
+    if (mSoundManager)
+        mSoundManager->onActivationChanged();
+}
+
+void Application::release() {
+    using namespace TK;
+    if (mJobManager)
+        mJobManager->clear();
+    destroy();
+    mRunning = 0;
+
+    if (mSystemFont) {
+        delete mSystemFont;
+        mSystemFont = nullptr;
+        record("-", "Font");
+    }
+    if (mRenderSystem)
+        mRenderSystem->releaseBatchData();
+
+    releaseManager(mVideoPlayer, "TK::VideoPlayer");
+    releaseManager(mVideoSurfaceStreamer, "TK::VideoSurfaceStreamer");
+    releaseManager(mUIManager, "TK::UIManager");
+    UIFontManager* fontManager = UIFontManager::instancePointer();
+    releaseManager(fontManager, "TK::UIFontManager");
+    releaseManager(mParticleSystem, "TK::ParticleSystem");
+    releaseManager(mSpriteManager, "TK::SpriteManager<TK::Sprite>");
+    releaseManager(mFastSpriteManager, "TK::SpriteManager<TK::FastSprite>");
+    releaseManager(mTextureManager, "TK::TextureManager");
+    releaseManager(mSoundManager, "TK::SoundManager");
+    releaseManager(mRenderSystem, "TK::RenderSystem");
+    releaseManager(mResourceGroupManager, "TK::ResourceGroupManager");
+    releaseManager(mInputManager, "TK::InputManager");
+    releaseManager(mConfigManager, "TK::ConfigManager");
+    releaseManager(mFileSystem, "TK::FileSystem");
+    TextManager* textManager = TextManager::instancePointer();
+    releaseManager(textManager, "TK::TextManager");
+    releaseManager(mTimerManager, "TK::TimerManager");
+    releaseManager(mJobManager, "TK::JobManager");
+    releaseManager(mObjectFactory, "TK::ObjectFactory");
+    releaseManager(mLogSystem, "TK::LogSystem");
+    releaseManager(mLexBindedFunctionManager, "TK::LexBindedFunctionManager");
+    releaseManager(mXmlCachedFilesManager, "TK::XmlCachedFilesManager");
+    releaseManager(mEngineAllocators, "TK::EngineAllocators");
+    releaseManager(mBenchmarker, "TK::Benchmarker");
+
+    if (EngineNotificationDispatcher::instancePointer()) {
+        EngineNotificationDispatcher::destroy();
+        record("-", "TK::EngineNotificationDispatcher");
+    }
+}
+
+void Application::shutdown() {
+    release();
+    if (TK::MemoryManager* memory = TK::MemoryManager::instancePointer())
+        memory->dumpLeaks();
+    std::exit(0);
+}

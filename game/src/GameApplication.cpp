@@ -1,3 +1,59 @@
 #include "GameApplication.h"
 
-GameApplication::GameApplication() = default;
+#include <utf8.h>
+
+#include <algorithm>
+
+#include "ConfigManager.h"
+#include "GameProperties.h"
+#include "RenderSystem.h"
+#include "TimerManager.h"
+#include "facebook/FacebookDataSaver.h"
+#include "ui/TextManager.h"
+
+GameApplication::GameApplication() {
+    const std::u16string title = TK::TextManager::getInstance()->translate("APP_WINDOW_TITLE");
+    std::string narrow;
+    utf8::utf16to8(title.begin(), title.end(), std::back_inserter(narrow));
+    setTitle(narrow);
+    TK::ConfigManager::getInstance()->setVertexFormat(21);
+}
+
+GameApplication::~GameApplication() = default;
+
+void GameApplication::onUpdate() {}
+
+void GameApplication::onRender() {
+    TK::RenderSystem* render = getRenderSystem();
+    render->beginFrame();
+    render->endFrame();
+    render->present();
+}
+
+void GameApplication::create() {
+    new GameProperties();
+    new FacebookDataSaver();
+}
+
+void GameApplication::destroy() {
+    delete FacebookDataSaver::instancePointer();
+    delete GameProperties::instancePointer();
+}
+
+void GameApplication::onUpdateLoading() {
+    // The loading scene advances by at most 0.033 s a frame; there is no loading scene yet.
+    const float dt = std::min(TK::TimerManager::getInstance()->getDeltaTime(), 0.033f);
+    (void)dt;
+}
+
+void GameApplication::renderOverlay() {
+    TK::RenderSystem* render = getRenderSystem();
+    render->beginFrame();
+    render->endFrame();
+    render->present();
+}
+
+void GameApplication::drawCursor(float scale) {
+    // No cursor sprite is loaded: nothing to draw.
+    (void)scale;
+}

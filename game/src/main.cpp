@@ -1,2 +1,4 @@
 // Program entry of Pelloran and Pelloran_cheats.
-int main() { return 0; }
+#include "GameEntry.h"
+
+int main() { return TK::platform::runProgram(makeProgramHooks()); }

@@ -1,0 +1,24 @@
+#pragma once
+
+class Application;
+
+namespace TK::platform {
+
+// What the program entry needs of the game.
+struct ProgramHooks {
+    // Creates the game's application object (its constructor runs the engine start-up).
+    Application* (*createApplication)() = nullptr;
+    // Creates the platform configuration once the program knows it is the only instance.
+    void (*createPlatformConfig)() = nullptr;
+    // The current profile's full-screen option, read on every loop pass.
+    bool (*isFullScreen)() = nullptr;
+    // Called when the window is destroyed, before the loop ends (the social-data save).
+    void (*onWindowDestroy)() = nullptr;
+};
+
+// The program: content directory, application, single-instance test, window, devices, memory
+// manager, the game's create, the frame loop and the shut-down (which ends the process with 0).
+// Returns 0 only when another instance was found.
+int runProgram(const ProgramHooks& hooks);
+
+}  // namespace TK::platform

@@ -1,0 +1,74 @@
+#include "platform/MainLoop.h"
+
+#include <SDL.h>
+
+#include <csignal>
+
+#include "Application.h"
+#include "platform/SingleInstance.h"
+#include "platform/Window.h"
+
+namespace TK::platform {
+
+namespace {
+
+volatile std::sig_atomic_t sTerminate = 0;
+
+void onTerminationSignal(int) { sTerminate = 1; }
+
+void raiseWindow() {
+    WindowHost* host = getWindowHost();
+    if (!host)
+        return;
+    if (host->isMinimized())
+        host->restore();
+    host->raise();
+}
+
+}  // namespace
+
+void installTerminationHandlers() {
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool terminationRequested() { return sTerminate != 0; }
+
+int runMainLoop(FullscreenOption fullscreenOption, SingleInstance* instance) {
+    SDL_Event event{};
+    uint32_t frameStart = SDL_GetTicks();
+    while (!isQuitPosted()) {
+        const uint8_t wanted = fullscreenOption && fullscreenOption() ? 1 : 0;
+        if (wanted != gFullscreen) {
+            gFullscreen = wanted;
+            resetWindow(true, true);
+        }
+        if (terminationRequested()) {
+            mainWindowProc(WindowMessage::Destroy, 0, 0);
+            continue;
+        }
+        if (instance && instance->takeRaiseRequests() > 0)
+            raiseWindow();
+
+        if (SDL_PollEvent(&event)) {
+            dispatchEvent(event);
+            continue;
+        }
+        const uint32_t elapsed = SDL_GetTicks() - frameStart;
+        if (elapsed < 16)
+            SDL_Delay(16 - elapsed);
+        frameStart = SDL_GetTicks();
+        if (gApplication) {
+            gApplication->update();
+            gApplication->render();
+        }
+    }
+    if (gApplication)
+        gApplication->setRunning(false);
+    return 0;
+}
+
+}  // namespace TK::platform

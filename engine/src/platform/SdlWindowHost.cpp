@@ -1,0 +1,118 @@
+#include "platform/SdlWindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace TK::platform {
+
+SdlWindowHost::SdlWindowHost(SDL_Window* window) : mWindow(window) {}
+
+void SdlWindowHost::readDecorations(int* frame, int* caption) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    *frame = 0;
+    *caption = 0;
+    if (mWindow && SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) == 0) {
+        *frame = std::max(left, 0);
+        *caption = std::max(top - *frame, 0);
+    }
+}
+
+DisplayMetrics SdlWindowHost::getMetrics() {
+    DisplayMetrics m;
+    int display = mWindow ? SDL_GetWindowDisplayIndex(mWindow) : 0;
+    if (display < 0)
+        display = 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(display, &mode) == 0)
+        m.desktop = Point(mode.w, mode.h);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        m.workLeft = usable.x;
+        m.workTop = usable.y;
+        m.workWidth = usable.w;
+        m.workHeight = usable.h;
+    } else {
+        m.workWidth = m.desktop.x;
+        m.workHeight = m.desktop.y;
+    }
+    readDecorations(&m.frame, &m.caption);
+    return m;
+}
+
+Point SdlWindowHost::getWindowPosition() {
+    int x = 0, y = 0, frame = 0, caption = 0;
+    if (mWindow)
+        SDL_GetWindowPosition(mWindow, &x, &y);
+    readDecorations(&frame, &caption);
+    return Point(x - frame, y - caption - frame);
+}
+
+void SdlWindowHost::restore() {
+    if (mWindow)
+        SDL_RestoreWindow(mWindow);
+}
+
+void SdlWindowHost::minimize() {
+    if (mWindow)
+        SDL_MinimizeWindow(mWindow);
+}
+
+bool SdlWindowHost::isMinimized() { return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED); }
+
+void SdlWindowHost::raise() {
+    if (mWindow)
+        SDL_RaiseWindow(mWindow);
+}
+
+void SdlWindowHost::applyFullscreen(const Point& size) {
+    if (!mWindow)
+        return;
+    SDL_SetWindowSize(mWindow, size.x, size.y);
+    SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowAlwaysOnTop(mWindow, SDL_TRUE);
+    SDL_ShowWindow(mWindow);
+}
+
+void SdlWindowHost::applyWindowed(const Point& position, const Point&, const Point& clientSize) {
+    if (!mWindow)
+        return;
+    int frame = 0, caption = 0;
+    readDecorations(&frame, &caption);
+    SDL_SetWindowFullscreen(mWindow, 0);
+    SDL_SetWindowAlwaysOnTop(mWindow, SDL_FALSE);
+    SDL_SetWindowSize(mWindow, clientSize.x, clientSize.y);
+    SDL_SetWindowPosition(mWindow, position.x + frame, position.y + caption + frame);
+    SDL_ShowWindow(mWindow);
+}
+
+void SdlWindowHost::setTrackSizes(const Point& minimum, const Point& maximum) {
+    if (!mWindow)
+        return;
+    int frame = 0, caption = 0;
+    readDecorations(&frame, &caption);
+    const int decoW = 2 * frame;
+    const int decoH = caption + 2 * frame;
+    int maxW = maximum.x - decoW;
+    int maxH = maximum.y - decoH;
+    if (maxW > 0 && maxH > 0) {
+        SDL_SetWindowMaximumSize(mWindow, maxW, maxH);
+    } else {
+        maxW = 0x7FFFFFFF;
+        maxH = 0x7FFFFFFF;
+    }
+    const int minW = std::max(1, std::min(minimum.x - decoW, maxW));
+    const int minH = std::max(1, std::min(minimum.y - decoH, maxH));
+    SDL_SetWindowMinimumSize(mWindow, minW, minH);
+}
+
+void SdlWindowHost::setScreenSaverAllowed(bool allowed) {
+    if (allowed)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
+void SdlWindowHost::showSystemCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+}  // namespace TK::platform

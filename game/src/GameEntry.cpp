@@ -1,0 +1,35 @@
+#include "GameEntry.h"
+
+#include "GameApplication.h"
+#include "GameProperties.h"
+#include "PlatformConfig.h"
+#include "facebook/FacebookDataSaver.h"
+
+namespace {
+
+Application* createApplication() { return new GameApplication(); }
+
+void createPlatformConfig() { new PlatformConfig(); }
+
+bool isFullScreen() {
+    GameProperties* properties = GameProperties::instancePointer();
+    PlayerProfile* profile = properties ? properties->getCurrentProfile() : nullptr;
+    return profile && profile->isFullScreen() != 0;
+}
+
+// Closing the window before the saver exists (during a slow start) skips the save.
+void saveSocialData() {
+    if (FacebookDataSaver* saver = FacebookDataSaver::instancePointer())
+        saver->save();
+}
+
+}  // namespace
+
+TK::platform::ProgramHooks makeProgramHooks() {
+    TK::platform::ProgramHooks hooks;
+    hooks.createApplication = createApplication;
+    hooks.createPlatformConfig = createPlatformConfig;
+    hooks.isFullScreen = isFullScreen;
+    hooks.onWindowDestroy = saveSocialData;
+    return hooks;
+}

@@ -1,0 +1,4 @@
+#include "GameProperties.h"
+
+GameProperties::GameProperties() = default;
+GameProperties::~GameProperties() = default;

@@ -1,0 +1,59 @@
+/* Preloaded into the real program by the end-to-end test: counts what the program asks of SDL
+ * without changing it. An SDL_PollEvent call that finds no event is an idle pass of the frame
+ * loop, that is one frame. The counts "frames raises windows" are rewritten into the file named
+ * by FRAME_PROBE_OUT after every counted call. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+typedef struct SDL_Window SDL_Window;
+typedef union SDL_Event SDL_Event;
+
+static long sFrames, sRaises, sWindows;
+
+static void writeCounts(void) {
+    const char* path = getenv("FRAME_PROBE_OUT");
+    if (!path)
+        return;
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    char text[96];
+    int n = snprintf(text, sizeof text, "%ld %ld %ld\n", sFrames, sRaises, sWindows);
+    if (n > 0)
+        (void)!write(fd, text, (size_t)n);
+    close(fd);
+}
+
+int SDL_PollEvent(SDL_Event* event) {
+    static int (*real)(SDL_Event*);
+    if (!real)
+        real = (int (*)(SDL_Event*))dlsym(RTLD_NEXT, "SDL_PollEvent");
+    int result = real(event);
+    if (result == 0) {
+        ++sFrames;
+        writeCounts();
+    }
+    return result;
+}
+
+void SDL_RaiseWindow(SDL_Window* window) {
+    static void (*real)(SDL_Window*);
+    if (!real)
+        real = (void (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_RaiseWindow");
+    ++sRaises;
+    writeCounts();
+    real(window);
+}
+
+SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, unsigned flags) {
+    static SDL_Window* (*real)(const char*, int, int, int, int, unsigned);
+    if (!real)
+        real = (SDL_Window * (*)(const char*, int, int, int, int, unsigned)) dlsym(RTLD_NEXT, "SDL_CreateWindow");
+    ++sWindows;
+    writeCounts();
+    return real(title, x, y, w, h, flags);
+}
