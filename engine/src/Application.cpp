@@ -76,6 +76,11 @@ Application::Application() {
     record("+", "Font");
 }
 
+Application::Application(WithoutManagers) {
+    mWindowInfo = new WindowInfo();
+    mWindowInfo->gameCursor = 0;
+}
+
 Application::~Application() {
     delete mWindowInfo;
     mWindowInfo = nullptr;

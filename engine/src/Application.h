@@ -40,6 +40,9 @@ class Benchmarker;
 class Application {
 public:
     Application();
+    // Only the window record: no manager is created (for code that needs the record alone).
+    struct WithoutManagers {};
+    explicit Application(WithoutManagers);
     virtual ~Application();
 
     // Game hooks, in slot order.

@@ -347,7 +347,7 @@ TEST_F(TextureManagerTest, ImagesMadeByTheCallerAreRegistered) {
 }
 
 TEST_F(TextureManagerTest, RenderTexturesAreNamedInOrderAndRebuiltAtAReset) {
-    Application application;
+    Application application{Application::WithoutManagers{}};
     Application* previous = gApplication;
     gApplication = &application;
     ConfigManager::Platform platform;
