@@ -1,14 +1,151 @@
 #include "RenderSystem.h"
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "Application.h"
+#include "ConfigManager.h"
+#include "LogSystem.h"
+#include "NotificationDispatcher.h"
+#include "ScreenFit.h"
+#include "Texture.h"
+#include "TextureManager.h"
+
 namespace TK {
 
-RenderSystem::RenderSystem(Application* application) : mApplication(application) {}
+RenderSystem::RenderSystem(Application* application) : RenderSystemDX8(application) {}
+
 RenderSystem::~RenderSystem() = default;
-int RenderSystem::init() { return 0; }
-void RenderSystem::reset() {}
-void RenderSystem::releaseBatchData() {}
-void RenderSystem::beginFrame() {}
-void RenderSystem::endFrame() {}
-void RenderSystem::present() {}
+
+int RenderSystem::init() {
+    createDevice();
+    return 0;
+}
+
+void RenderSystem::reset() {
+    logf("Resetting DirectX device...");
+    flush();
+    // The frame target and its depth-stencil are tied to the window size: drop them.
+    releaseFrameTarget();
+    releaseBuffers();
+
+    // The back buffer is the window record's window at its current client size.
+    const WindowInfo* info = mApplication->getWindowInfo();
+    if (mContext && info->window)
+        SDL_GL_MakeCurrent(info->window, mContext);
+    logf("RenderSystem::reset, mWndWidth %i, mWndHeight %i", info->clientWidth, info->clientHeight);
+
+    // New frame target: min(window, design) per axis, the depth-stencil at the design size.
+    const Point& design = ConfigManager::getInstance()->getCurrentPlatform().resolution;
+    int width = std::max(1, std::min(info->clientWidth, design.x));
+    int height = std::max(1, std::min(info->clientHeight, design.y));
+    createFrameTarget(width, height, design.x, design.y);
+
+    createBuffers();
+    SDL_Delay(100);
+    setFixedState();
+
+    mTriangleCount = 0;
+    mDrawCallCount = 0;
+    mDeviceLost = false;
+    mBatchVertexCount = 0;
+    mBatchPrimitiveCount = 0;
+
+    rebuildFadeData();
+
+    if (EngineNotificationDispatcher* dispatcher = EngineNotificationDispatcher::instancePointer())
+        dispatcher->post(EngineNotification{1});
+    logf("Resetting done.");
+}
+
+void RenderSystem::rebuildFadeData() {
+    delete mFadeData;
+    mFadeData = new RenderData();
+    VertexBuffer* vb = mFadeData->createVertexBuffer(4);
+    const Point& design = ConfigManager::getInstance()->getCurrentPlatform().resolution;
+    const float x[4] = {0.0f, float(design.x), float(design.x), 0.0f};
+    const float y[4] = {0.0f, 0.0f, float(design.y), float(design.y)};
+    for (uint32_t i = 0; i < 4; ++i) {
+        float* p = vb->position(i);
+        p[0] = x[i];
+        p[1] = y[i];
+        p[2] = 0.0f;
+        *vb->color(i) = 0xFF000000u;
+        vb->texCoord(i)[0] = (i == 1 || i == 2) ? 1.0f : 0.0f;
+        vb->texCoord(i)[1] = (i >= 2) ? 1.0f : 0.0f;
+    }
+}
+
+void RenderSystem::releaseBatchData() {
+    mBatchData.release();
+    mLineData.release();
+}
+
+void RenderSystem::endFrame() {
+    const bool wireframe = mWireframe;
+    setSolidFill();
+    if (mFrameOpen) {
+        if (mFadeData && mFadeLevel < 1.0f) {
+            uint32_t colour = Color(0.0f, 0.0f, 0.0f, 1.0f - mFadeLevel).argb;
+            VertexBuffer* vb = mFadeData->getVertexBuffer();
+            for (uint32_t i = 0; i < vb->getCount(); ++i)
+                *vb->color(i) = colour;
+            draw(mFadeData);
+        }
+        flush();
+
+        Vector2<float> size, offset;
+        float scale = 0.0f;
+        computeScreenFit(size, offset, scale);
+        bindBackBuffer();
+        clear(0, 0, 0, 0);
+
+        const Transform2D saved = mTransform;
+        mTransform = Transform2D();
+        const WindowInfo* info = mApplication->getWindowInfo();
+        setProjection(int(info->clientWidth), int(info->clientHeight));
+
+        drawFrameSprite(size, offset);
+        flush();
+
+        flush();
+        mTransform = saved;
+        endScene();
+    }
+    if (TextureManager* textures = TextureManager::instancePointer())
+        textures->update();
+    resetBatchState();
+    mTriangleCount = 0;
+    mDrawCallCount = 0;
+    mBatchVertexCount = 0;
+    mBatchPrimitiveCount = 0;
+    mWireframe = wireframe;
+    mFrameOpen = false;
+}
+
+void RenderSystem::drawLine(const Vector2<float>& from, const Vector2<float>& to, const Color& color) {
+    if (!mLineData.getVertexBuffer()) {
+        mLineData.setPrimitiveType(RenderData::PT_LINES);
+        mLineData.setBlendMode(RenderData::BM_UNCHANGED);
+        mLineData.getTextures().assign(1, nullptr);
+        VertexBuffer* vb = mLineData.createVertexBuffer(2);
+        for (uint32_t i = 0; i < 2; ++i)
+            vb->texCoord(i)[0] = vb->texCoord(i)[1] = 0.0f;
+    }
+    VertexBuffer* vb = mLineData.getVertexBuffer();
+    float* p0 = vb->position(0);
+    float* p1 = vb->position(1);
+    p0[0] = from.x;
+    p0[1] = from.y;
+    p0[2] = 0.0f;
+    p1[0] = to.x;
+    p1[1] = to.y;
+    p1[2] = 0.0f;
+    *vb->color(0) = color.argb;
+    *vb->color(1) = color.argb;
+    draw(&mLineData);
+    flush();
+}
 
 }  // namespace TK

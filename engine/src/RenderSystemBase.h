@@ -1,0 +1,101 @@
+#pragma once
+// Device-independent state of the render device: batch state, counters, fade, view transform.
+#include <cstdint>
+
+#include "Color.h"
+#include "RenderData.h"
+#include "Transform2D.h"
+
+class Application;
+
+namespace TK {
+
+class Texture;
+class Sprite;
+
+class RenderSystemBase {
+public:
+    explicit RenderSystemBase(Application* application);
+    virtual ~RenderSystemBase();
+    RenderSystemBase(const RenderSystemBase&) = delete;
+    RenderSystemBase& operator=(const RenderSystemBase&) = delete;
+
+    Application* getApplication() const { return mApplication; }
+
+    // 1.0: no fade; below 1.0 a black quad of alpha 1 - level covers the frame.
+    void setFadeLevel(float level) { mFadeLevel = level; }
+    float getFadeLevel() const { return mFadeLevel; }
+    // Takes effect at the next frame start; the frame composition is always drawn solid.
+    void setWireframe(bool wireframe) { mWireframe = wireframe; }
+    bool isWireframe() const { return mWireframe; }
+
+    void setOverdrawCounting(bool counting) { mOverdrawCounting = counting; }
+    bool isOverdrawCounting() const { return mOverdrawCounting; }
+    float getOverdrawArea() const { return mOverdrawArea; }
+    // Overdraw area divided by the design area.
+    float getOverdrawRatio() const;
+    uint32_t getTriangleCount() const { return mTriangleCount; }
+    uint32_t getDrawCallCount() const { return mDrawCallCount; }
+
+    bool isDistortionEnabled() const { return mDistortionEnabled; }
+    bool areShadersSupported() const { return mPixelShader14Supported && mVertexShader11Supported; }
+    bool isPixelShaderSupported() const { return mPixelShader14Supported; }
+    bool isVertexShaderSupported() const { return mVertexShader11Supported; }
+
+    // Colour of the frame clear (its alpha is not used).
+    void setClearColor(const Color& color) { mClearColor = color; }
+    const Color& getClearColor() const { return mClearColor; }
+
+    // Window pixels per design unit at the current screen fit.
+    float getScreenScale() const;
+
+    // The current view transform (copied by callers that set their own and restore it).
+    const Transform2D& getTransform() const { return mTransform; }
+
+    // The transposed view-projection of the last projection set, and an identity, as 16 floats
+    // in row order: the vertex-shader constants "projMat" and the world matrix.
+    const float* getShaderViewProjMatrix() const { return mShaderViewProj; }
+    const float* getShaderWorldMatrix() const { return mShaderWorld; }
+
+    // Forgets the batch state without touching the device. The state recorded is "unknown", so
+    // the first draw of the next frame binds its texture and sets blend and address mode for real.
+    void resetBatchState();
+
+    // True when the alpha byte of any vertex colour is not 0.
+    static bool hasVisibleVertex(const RenderData* data);
+    // Adds the area of each quad of data (times the view scale) to the overdraw area.
+    void countOverdraw(const RenderData* data);
+
+protected:
+    enum : int32_t { STATE_UNKNOWN = -1 };
+
+    Application* mApplication;
+    RenderData mBatchData;  // first texture = bound texture; primitive type, blend and address mode
+    RenderData mLineData;
+    uint8_t* mVertexWritePointer = nullptr;
+    uint32_t mBatchPrimitiveCount = 0;
+    uint32_t mTriangleCount = 0;
+    uint32_t mDrawCallCount = 0;
+    Transform2D mTransform;
+    float mFadeLevel = 1.0f;
+    RenderData* mFadeData = nullptr;  // black quad of the design size, made at every reset
+    bool mPixelShader14Supported = false;
+    bool mVertexShader11Supported = false;
+    bool mWireframe = false;
+    bool mColorWriteMask[4] = {true, true, true, true};
+    bool mPrevColorWriteMask[4] = {true, true, true, true};
+    uint32_t mBatchVertexCount = 0;
+    bool mNormalMapPassDone = false;
+    bool mDistortionEnabled = true;
+    Texture* mNormalMapTexture = nullptr;
+    Sprite* mNormalMapSprite = nullptr;
+    float mOverdrawArea = 0.0f;
+    bool mOverdrawCounting = false;
+    Color mClearColor;
+    float mShaderViewProj[16];
+    float mShaderWorld[16];
+    Texture* mBatchTexture = nullptr;  // what unit 0 holds for the batch (no reference taken)
+    bool mBatchTextureKnown = false;
+};
+
+}  // namespace TK

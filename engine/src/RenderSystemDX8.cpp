@@ -1,0 +1,647 @@
+#include "RenderSystemDX8.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "Application.h"
+#include "Assert.h"
+#include "ConfigManager.h"
+#include "LogSystem.h"
+#include "RenderSystem.h"
+#include "ScreenFit.h"
+#include "Texture.h"
+#include "VertexFormat.h"
+#include "platform/GLShader.h"
+#include "platform/GLTexture.h"
+
+namespace TK {
+
+namespace {
+
+// 4 x 4 matrices in row order, used with row vectors (as the original device's maths).
+struct Mat4 {
+    float m[16];
+    static Mat4 identity() {
+        Mat4 r{};
+        r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1.0f;
+        return r;
+    }
+    static Mat4 scaling(float x, float y, float z) {
+        Mat4 r = identity();
+        r.m[0] = x;
+        r.m[5] = y;
+        r.m[10] = z;
+        return r;
+    }
+    static Mat4 translation(float x, float y, float z) {
+        Mat4 r = identity();
+        r.m[12] = x;
+        r.m[13] = y;
+        r.m[14] = z;
+        return r;
+    }
+    // Rotation about z in the row-vector form [[c, s], [-s, c]].
+    static Mat4 rotationZ(float radians) {
+        Mat4 r = identity();
+        float c = std::cos(radians), s = std::sin(radians);
+        r.m[0] = c;
+        r.m[1] = s;
+        r.m[4] = -s;
+        r.m[5] = c;
+        return r;
+    }
+    // Left-handed off-centre orthographic projection (z from zn..zf to 0..1).
+    static Mat4 orthoOffCenterLH(float l, float r, float b, float t, float zn, float zf) {
+        Mat4 p = identity();
+        p.m[0] = 2.0f / (r - l);
+        p.m[5] = 2.0f / (t - b);
+        p.m[10] = 1.0f / (zf - zn);
+        p.m[12] = (l + r) / (l - r);
+        p.m[13] = (t + b) / (b - t);
+        p.m[14] = zn / (zn - zf);
+        return p;
+    }
+    Mat4 operator*(const Mat4& o) const {
+        Mat4 r{};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                float sum = 0.0f;
+                for (int k = 0; k < 4; ++k)
+                    sum += m[i * 4 + k] * o.m[k * 4 + j];
+                r.m[i * 4 + j] = sum;
+            }
+        return r;
+    }
+};
+
+const float kPi = 3.1415927f;
+
+}  // namespace
+
+RenderSystemDX8::RenderSystemDX8(Application* application) : RenderSystemBase(application) {
+    Mat4 id = Mat4::identity();
+    std::memcpy(mViewProj, id.m, sizeof mViewProj);
+}
+
+RenderSystemDX8::~RenderSystemDX8() {
+    if (!mContext)
+        return;
+    SDL_Window* window = mApplication ? mApplication->getWindowInfo()->window : nullptr;
+    if (window)
+        SDL_GL_MakeCurrent(window, mContext);
+    releaseFrameTarget();
+    releaseBuffers();
+    if (mProgram)
+        glDeleteProgram(mProgram);
+    if (mSampler0)
+        glDeleteSamplers(1, &mSampler0);
+    if (mWhiteTexture)
+        glDeleteTextures(1, &mWhiteTexture);
+    SDL_GL_DeleteContext(mContext);
+    mContext = nullptr;
+}
+
+void RenderSystemDX8::assertMainThread() const {
+    TK_ASSERT(std::this_thread::get_id() == mMainThread, "The render device is used off the main thread");
+}
+
+void RenderSystemDX8::createDevice() {
+    WindowInfo* info = mApplication ? mApplication->getWindowInfo() : nullptr;
+    SDL_Window* window = info ? info->window : nullptr;
+    if (!window || SDL_GL_LoadLibrary(nullptr) != 0)
+        reportAssert("TK", "Failed to initialize Direct3D8", "render_system_dx8", __LINE__);
+    mMainThread = std::this_thread::get_id();
+
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) {
+        logf("ERROR: Failed to get the display mode: %s", SDL_GetError());
+        reportAssert("TK", "ERROR! Failed to create DirectX device. (no display mode)", "render_system_dx8",
+                     __LINE__);
+    }
+
+    // Three attempts, from the most to the least demanding context; the log lines keep the
+    // names of the original device's vertex-processing modes.
+    struct Attempt {
+        int major, minor, accelerated;
+    } attempts[] = {{3, 3, 1}, {3, 3, -1}, {3, 2, -1}};
+    for (int i = 0; i < 3 && !mContext; ++i) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, attempts[i].major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempts[i].minor);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        if (attempts[i].accelerated >= 0)
+            SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, attempts[i].accelerated);
+        if (i == 2)
+            mVertexShaderUsage = 0x10;  // software processing flag of the original device
+        mContext = SDL_GL_CreateContext(window);
+        if (!mContext) {
+            if (i == 0)
+                logf("ERROR: Failed to create d3d device with D3DCREATE_HARDWARE_VERTEXPROCESSING, trying "
+                     "D3DCREATE_MIXED_VERTEXPROCESSING");
+            else if (i == 1)
+                logf("ERROR: Failed to create d3d device with D3DCREATE_MIXED_VERTEXPROCESSING, trying "
+                     "D3DCREATE_SOFTWARE_VERTEXPROCESSING");
+        }
+    }
+    if (!mContext) {
+        logf("ERROR: no OpenGL 3.3 core context: %s", SDL_GetError());
+        reportAssert("TK", "ERROR! Failed to create DirectX device.", "render_system_dx8", __LINE__);
+    }
+    SDL_GL_MakeCurrent(window, mContext);
+    SDL_GL_SetSwapInterval(0);
+
+    mFormatMask = VertexFormat::currentMask();
+    mStride = VertexFormat::getStride(mFormatMask);
+    mStaging.assign(size_t(MAX_BATCH_VERTICES) * mStride, 0);
+    mVertexWritePointer = mStaging.data();
+
+    // The built-in program: attribute locations are the element order of the vertex format.
+    std::string error;
+    GLuint vs = GL::compileShader(GL_VERTEX_SHADER, GL::batchVertexShaderSource(), &error);
+    GLuint fs = vs ? GL::compileShader(GL_FRAGMENT_SHADER, GL::batchFragmentShaderSource(), &error) : 0;
+    std::vector<std::pair<GLuint, const char*>> locations;
+    GLuint location = 0;
+    for (uint32_t bit = 1; bit <= 2048; bit <<= 1) {
+        if (!(mFormatMask & bit))
+            continue;
+        if (bit == VertexFormat::POSITION)
+            locations.push_back({location, "aPos"});
+        else if (bit == VertexFormat::DIFFUSE)
+            locations.push_back({location, "aColor"});
+        else if (bit == VertexFormat::TEXCOORD0)
+            locations.push_back({location, "aUV"});
+        ++location;
+    }
+    mProgram = (vs && fs) ? GL::linkProgram({vs, fs}, locations, &error) : 0;
+    if (vs)
+        glDeleteShader(vs);
+    if (fs)
+        glDeleteShader(fs);
+    if (!mProgram) {
+        logf("ERROR: Failed to build the batch program: %s", error.c_str());
+        reportAssert("TK", "ERROR! Failed to create DirectX device.", "render_system_dx8", __LINE__);
+    }
+    mProjMatLocation = glGetUniformLocation(mProgram, "projMat");
+    glUseProgram(mProgram);
+    glUniform1i(glGetUniformLocation(mProgram, "tex0"), 0);
+    mActiveProgram = 0;
+
+    mWhiteTexture = GL::createWhiteTexture();
+    glGenSamplers(1, &mSampler0);
+    glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindSampler(0, mSampler0);
+    glActiveTexture(GL_TEXTURE0);
+
+    logCapabilities();
+    static_cast<RenderSystem*>(this)->reset();
+}
+
+void RenderSystemDX8::logCapabilities() {
+    // Programmable stages are what the context is made of; the test switch can deny them.
+    mPixelShader14Supported = !sForceNoShaders;
+    mVertexShader11Supported = !sForceNoShaders;
+    if (!mPixelShader14Supported)
+        logf("WARNING! Pixel Shader 1.4 is not supported");
+    if (!mVertexShader11Supported)
+        logf("WARNING! Vertex Shader 1.1 is not supported");
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    logf("Device Capabilities...");
+    logf("  Pixel Shader 1.4: %s", mPixelShader14Supported ? "SUPPORTED" : "NOT SUPPORTED");
+    logf("  Vertex Shader 1.1: %s", mVertexShader11Supported ? "SUPPORTED" : "NOT SUPPORTED");
+    logf("  MaxTextureWidth: %i", int(maxSize));
+    logf("  MaxTextureHeight: %i", int(maxSize));
+    if (!GL::Framebuffer::isDepthStencilSupported())
+        logf("WARNING! Depth-stencil texture is not supported.");
+}
+
+void RenderSystemDX8::createBuffers() {
+    glGenVertexArrays(1, &mVertexArray);
+    glBindVertexArray(mVertexArray);
+    glGenBuffers(1, &mVertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(MAX_BATCH_VERTICES) * mStride, nullptr, GL_STREAM_DRAW);
+    glGenBuffers(1, &mIndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
+    std::vector<uint16_t> indices(size_t(MAX_BATCH_QUADS) * 6);
+    for (uint32_t q = 0; q < MAX_BATCH_QUADS; ++q) {
+        uint16_t b = uint16_t(q * 4);
+        uint16_t* p = &indices[q * 6];
+        p[0] = b;
+        p[1] = uint16_t(b + 1);
+        p[2] = uint16_t(b + 2);
+        p[3] = uint16_t(b + 2);
+        p[4] = uint16_t(b + 3);
+        p[5] = b;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    if (!mVertexArray || !mVertexBuffer)
+        reportAssert("TK", "Failed to create DirectX Vertex Buffer", "render_system_dx8", __LINE__);
+    if (!mIndexBuffer)
+        reportAssert("TK", "Failed to create DirectX Index Buffer", "render_system_dx8", __LINE__);
+
+    // Attribute pointers, one location per element in bit order (the shader registers).
+    const VertexFormat::Layout& layout = VertexFormat::getLayout(mFormatMask);
+    GLuint location = 0;
+    for (uint32_t i = 0; i < 12; ++i) {
+        uint32_t bit = 1u << i;
+        if (!(mFormatMask & bit))
+            continue;
+        const void* offset = reinterpret_cast<const void*>(uintptr_t(layout.offsets[i]));
+        glEnableVertexAttribArray(location);
+        if (bit == VertexFormat::POSITION || bit == VertexFormat::NORMAL)
+            glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, GLsizei(mStride), offset);
+        else if (bit == VertexFormat::DIFFUSE || bit == VertexFormat::SPECULAR)
+            // Packed ARGB words are the bytes B, G, R, A: the BGRA size reads them in order.
+            glVertexAttribPointer(location, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(mStride), offset);
+        else
+            glVertexAttribPointer(location, 2, GL_FLOAT, GL_FALSE, GLsizei(mStride), offset);
+        ++location;
+    }
+}
+
+void RenderSystemDX8::releaseBuffers() {
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (mVertexBuffer)
+        glDeleteBuffers(1, &mVertexBuffer);
+    if (mIndexBuffer)
+        glDeleteBuffers(1, &mIndexBuffer);
+    if (mVertexArray)
+        glDeleteVertexArrays(1, &mVertexArray);
+    mVertexBuffer = mIndexBuffer = mVertexArray = 0;
+}
+
+void RenderSystemDX8::createFrameTarget(int width, int height, int depthWidth, int depthHeight) {
+    mFrameColour = GL::createTargetTexture(width, height, true);
+    if (!mFrameTarget.create(mFrameColour, width, height, depthWidth, depthHeight))
+        logf("ERROR: the frame render target is incomplete (%i x %i)", width, height);
+    mFrameTexture = new Texture();
+    mFrameTexture->setHandle(mFrameColour, uint32_t(width), uint32_t(height));
+    mFrameData = new RenderData();
+    VertexBuffer* vb = mFrameData->createVertexBuffer(4);
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (uint32_t i = 0; i < 4; ++i) {
+        float* p = vb->position(i);
+        p[0] = p[1] = p[2] = 0.0f;
+        *vb->color(i) = 0xFFFFFFFFu;
+        vb->texCoord(i)[0] = uv[i][0];
+        vb->texCoord(i)[1] = uv[i][1];
+    }
+    mFrameData->addTexture(mFrameTexture);
+}
+
+void RenderSystemDX8::releaseFrameTarget() {
+    if (mFrameData) {
+        mFrameData->releaseTextures();
+        delete mFrameData;
+        mFrameData = nullptr;
+    }
+    if (mFrameTexture) {
+        mFrameTexture->setHandle(0, 0, 0);
+        delete mFrameTexture;
+        mFrameTexture = nullptr;
+    }
+    mBatchTexture = nullptr;
+    mBatchTextureKnown = false;
+    mFrameTarget.destroy();
+    if (mFrameColour)
+        glDeleteTextures(1, &mFrameColour);
+    mFrameColour = 0;
+    if (mOffscreenBound) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        mOffscreenBound = false;
+    }
+}
+
+void RenderSystemDX8::setFixedState() {
+    glBindVertexArray(mVertexArray);
+    useProgram(0);
+    setCullMode(0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, mSampler0);
+    glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_R, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    resetBatchState();
+}
+
+int RenderSystemDX8::testCooperativeLevel() {
+    if (mSimulatedLostFrames > 0) {
+        --mSimulatedLostFrames;
+        return COOPERATIVE_DEVICE_LOST;
+    }
+    return COOPERATIVE_NOT_RESET;
+}
+
+void RenderSystemDX8::simulateDeviceLoss(int lostFrames) {
+    mDeviceLost = true;
+    mSimulatedLostFrames = lostFrames;
+}
+
+void RenderSystemDX8::clearTarget(GLbitfield buffers, const Color& color) {
+    // A GL clear obeys the write masks and the scissor: force them on around it.
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(color.getRedFloat(), color.getGreenFloat(), color.getBlueFloat(), color.getAlphaFloat());
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(buffers);
+    glColorMask(mColorWriteMask[0], mColorWriteMask[1], mColorWriteMask[2], mColorWriteMask[3]);
+    glDepthMask(GL_FALSE);
+}
+
+void RenderSystemDX8::bindRenderTarget(GLuint framebuffer, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    mOffscreenBound = framebuffer != 0;
+    applyCullMode();
+}
+
+void RenderSystemDX8::bindFrameTarget() {
+    flush();
+    bindRenderTarget(mFrameTarget.getName(), mFrameTarget.getWidth(), mFrameTarget.getHeight());
+}
+
+void RenderSystemDX8::bindBackBuffer() {
+    flush();
+    const WindowInfo* info = mApplication->getWindowInfo();
+    bindRenderTarget(0, info->clientWidth, info->clientHeight);
+}
+
+void RenderSystemDX8::clear(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
+    clearTarget(GL_COLOR_BUFFER_BIT, Color(red, green, blue, alpha));
+}
+
+void RenderSystemDX8::beginFrame() {
+    assertMainThread();
+    if (mDeviceLost) {
+        logf("DEVICE LOST!");
+        int level = testCooperativeLevel();
+        if (level == COOPERATIVE_DEVICE_LOST) {
+            mFrameOpen = false;
+            mFrameSkipped = true;
+            return;
+        }
+        if (level == COOPERATIVE_NOT_RESET)
+            static_cast<RenderSystem*>(this)->reset();
+    }
+    bindRenderTarget(mFrameTarget.getName(), mFrameTarget.getWidth(), mFrameTarget.getHeight());
+    Color clearColor = mClearColor;
+    clearColor.argb |= 0xFF000000u;
+    clearTarget(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, clearColor);
+    setDesignProjection();
+    mVertexWritePointer = mStaging.data();
+    mBatchVertexCount = 0;
+    mBatchPrimitiveCount = 0;
+    mTriangleCount = 0;
+    mDrawCallCount = 0;
+    mNormalMapPassDone = false;
+    mWireframeFill = mWireframe;
+    glPolygonMode(GL_FRONT_AND_BACK, mWireframeFill ? GL_LINE : GL_FILL);
+    mFrameOpen = true;
+    mFrameSkipped = false;
+}
+
+void RenderSystemDX8::present() {
+    if (mFrameSkipped)
+        return;
+    SDL_GL_SwapWindow(mApplication->getWindowInfo()->window);
+}
+
+void RenderSystemDX8::endScene() { mOverdrawArea = 0.0f; }
+
+void RenderSystemDX8::setSolidFill() {
+    flush();
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    mWireframe = false;
+    if (mWireframeFill) {
+        mWireframeFill = false;
+        mBatchTextureKnown = false;
+    }
+}
+
+void RenderSystemDX8::setBlendMode(int32_t mode) {
+    switch (mode) {
+        case RenderData::BM_ALPHA: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+        case RenderData::BM_COLOR: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR); break;
+        case RenderData::BM_ADD: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+        default: break;  // the destination factor in force stays
+    }
+}
+
+void RenderSystemDX8::setTextureAddressMode(int32_t stage, int32_t mode) {
+    if (stage != 0)
+        return;  // only the batch stage carries an address mode
+    GLint wrap = GL_REPEAT;
+    if (mode == RenderData::AM_MIRROR)
+        wrap = GL_MIRRORED_REPEAT;
+    else if (mode == RenderData::AM_CLAMP)
+        wrap = GL_CLAMP_TO_EDGE;
+    glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_R, wrap);
+}
+
+void RenderSystemDX8::setCullMode(int32_t mode) {
+    mCullMode = mode;
+    applyCullMode();
+}
+
+void RenderSystemDX8::applyCullMode() {
+    if (mCullMode != 1 && mCullMode != 2) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    // Off-screen targets hold their rows top-down (the projection flips y), which reverses the
+    // winding GL sees; the culled side is swapped with it so that it follows the screen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    bool cullClockwise = mCullMode == 1;
+    if (mOffscreenBound)
+        cullClockwise = !cullClockwise;
+    glCullFace(cullClockwise ? GL_BACK : GL_FRONT);
+}
+
+void RenderSystemDX8::useProgram(GLuint program) {
+    mActiveProgram = program;
+    glUseProgram(program ? program : mProgram);
+}
+
+void RenderSystemDX8::bindStageTexture(int32_t stage, GLuint handle) {
+    glActiveTexture(GL_TEXTURE0 + GLenum(stage));
+    glBindTexture(GL_TEXTURE_2D, handle ? handle : mWhiteTexture);
+    glActiveTexture(GL_TEXTURE0);
+    if (stage == 0)
+        mBatchTextureKnown = false;
+}
+
+void RenderSystemDX8::bindTextureForBatch(Texture* texture) {
+    GLuint handle = (texture && !mWireframeFill) ? texture->getHandle() : 0;
+    glBindTexture(GL_TEXTURE_2D, handle ? handle : mWhiteTexture);
+    mBatchTexture = texture;
+    mBatchTextureKnown = true;
+}
+
+void RenderSystemDX8::setTransform(const Transform2D& t) {
+    const Transform2D& c = mTransform;
+    bool changed = (t.position - c.position).length() > FLT_EPSILON || std::fabs(t.angle - c.angle) > FLT_EPSILON ||
+                   (t.scale - c.scale).length() > FLT_EPSILON || (t.hasMatrix != 0) != (c.hasMatrix != 0) ||
+                   t.hasMatrix;
+    if (!changed)
+        return;
+    flush();
+    mTransform = t;
+    setDesignProjection();
+}
+
+void RenderSystemDX8::setProjection(int width, int height) {
+    const float W = float(width), H = float(height);
+    const Transform2D& t = mTransform;
+    // Pixel centres of GL already lie on texel centres: no half-pixel shift.
+    Mat4 view = Mat4::scaling(1.0f, -1.0f, 1.0f) *
+                Mat4::translation(t.position.x - W / 2.0f, H / 2.0f - t.position.y, 0.0f) *
+                Mat4::scaling(t.scale.x, t.scale.y, 1.0f) * Mat4::rotationZ(t.angle * kPi / 180.0f) *
+                Mat4::translation(W / 2.0f, H / 2.0f, 0.0f);
+    if (t.hasMatrix) {
+        const float* m = t.matrix.m;
+        Mat4 extra = Mat4::identity();
+        extra.m[0] = m[0];
+        extra.m[1] = m[1];
+        extra.m[4] = m[3];
+        extra.m[5] = m[4];
+        extra.m[12] = m[6];
+        extra.m[13] = m[7];
+        view = extra * view;
+    }
+    Mat4 viewProj = view * Mat4::orthoOffCenterLH(0.0f, W, 0.0f, H, 0.0f, 128.0f);
+    // Off-screen targets keep the rows top-down (row 0 = top, as the original render textures).
+    if (mOffscreenBound)
+        viewProj = viewProj * Mat4::scaling(1.0f, -1.0f, 1.0f);
+    std::memcpy(mViewProj, viewProj.m, sizeof mViewProj);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            mShaderViewProj[r * 4 + c] = viewProj.m[c * 4 + r];
+    if (mProgram) {
+        glUseProgram(mProgram);
+        glUniformMatrix4fv(mProjMatLocation, 1, GL_TRUE, mShaderViewProj);
+        if (mActiveProgram)
+            glUseProgram(mActiveProgram);
+    }
+}
+
+void RenderSystemDX8::setDesignProjection() {
+    const Point& design = ConfigManager::getInstance()->getCurrentPlatform().resolution;
+    setProjection(design.x, design.y);
+}
+
+void RenderSystemDX8::draw(RenderData* data) {
+    if (!data || !mFrameOpen)
+        return;
+    if (mOverdrawCounting)
+        countOverdraw(data);
+    for (Texture* texture : data->getTextures())
+        if (texture && !texture->isReady())
+            return;  // drawn in a later frame, once uploaded
+    if (!hasVisibleVertex(data))
+        return;
+    const VertexBuffer* vertices = data->getVertexBuffer();
+    TK_ASSERT(vertices->getStride() == mStride, "Render data in another vertex format than the device's");
+    // A render data larger than the buffer goes in chunks of whole quads (or line pairs).
+    const uint32_t total = vertices->getCount();
+    for (uint32_t first = 0; first < total; first += MAX_BATCH_VERTICES)
+        appendVertices(data, first, std::min<uint32_t>(total - first, MAX_BATCH_VERTICES));
+}
+
+void RenderSystemDX8::appendVertices(const RenderData* data, uint32_t first, uint32_t count) {
+    Texture* texture = data->getFirstTexture();
+    const bool noTextures = data->getTextures().empty();
+    bool close = noTextures || mBatchVertexCount + count > MAX_BATCH_VERTICES || !mBatchTextureKnown ||
+                 texture != mBatchTexture || data->getBlendMode() != mBatchData.getBlendMode() ||
+                 data->getPrimitiveType() != mBatchData.getPrimitiveType() ||
+                 data->getAddressMode() != mBatchData.getAddressMode();
+    if (close) {
+        flush();
+        if (noTextures || !mBatchTextureKnown || texture != mBatchTexture)
+            bindTextureForBatch(texture);
+        if (data->getBlendMode() != mBatchData.getBlendMode()) {
+            setBlendMode(data->getBlendMode());
+            mBatchData.setBlendMode(data->getBlendMode());
+        }
+        if (data->getPrimitiveType() != mBatchData.getPrimitiveType())
+            mBatchData.setPrimitiveType(data->getPrimitiveType());
+        if (data->getAddressMode() != mBatchData.getAddressMode()) {
+            setTextureAddressMode(0, data->getAddressMode());
+            mBatchData.setAddressMode(data->getAddressMode());
+        }
+    }
+    std::memcpy(mVertexWritePointer + size_t(mBatchVertexCount) * mStride,
+                data->getVertexBuffer()->getData() + size_t(first) * mStride, size_t(count) * mStride);
+    mBatchVertexCount += count;
+    mBatchPrimitiveCount += data->getPrimitiveType() == RenderData::PT_QUADS ? count / 4 : count - 1;
+}
+
+void RenderSystemDX8::flush() {
+    if (mBatchVertexCount == 0)
+        return;
+    if (!mFrameOpen) {
+        mBatchVertexCount = 0;
+        mBatchPrimitiveCount = 0;
+        return;
+    }
+    assertMainThread();
+    glBindVertexArray(mVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+    // Orphan the store, then fill it: the driver never waits for the previous batch.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(MAX_BATCH_VERTICES) * mStride, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(mBatchVertexCount) * mStride, mStaging.data());
+    mTriangleCount += 2 * mBatchPrimitiveCount;
+    mDrawCallCount += 1;
+    if (mBatchData.getPrimitiveType() == RenderData::PT_QUADS)
+        glDrawElements(GL_TRIANGLES, GLsizei(6 * std::min<uint32_t>(mBatchPrimitiveCount, MAX_BATCH_QUADS)),
+                       GL_UNSIGNED_SHORT, nullptr);
+    else if (mBatchData.getPrimitiveType() == RenderData::PT_LINES)
+        glDrawArrays(GL_LINES, 0, GLsizei(mBatchVertexCount / 2 * 2));
+    mBatchVertexCount = 0;
+    mBatchPrimitiveCount = 0;
+}
+
+void RenderSystemDX8::drawFrameSprite(const Vector2<float>& size, const Vector2<float>& offset) {
+    if (!mFrameData)
+        return;
+    VertexBuffer* vb = mFrameData->getVertexBuffer();
+    const float x[4] = {offset.x, offset.x + size.x, offset.x + size.x, offset.x};
+    const float y[4] = {offset.y, offset.y, offset.y + size.y, offset.y + size.y};
+    for (uint32_t i = 0; i < 4; ++i) {
+        vb->position(i)[0] = x[i];
+        vb->position(i)[1] = y[i];
+    }
+    draw(mFrameData);
+}
+
+}  // namespace TK

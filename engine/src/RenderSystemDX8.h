@@ -1,0 +1,133 @@
+#pragma once
+// The device layer of the render system, on OpenGL 3.3 core (SDL2 context, libepoxy). It keeps
+// the behaviour of the original device: frames drawn into an off-screen frame texture at the
+// design size, one dynamic vertex buffer of 4000 vertices with a static quad index buffer,
+// three blend modes, three address modes, the alpha test, render textures in top-down row order.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "RenderSystemBase.h"
+#include "platform/GLFramebuffer.h"
+
+typedef void* SDL_GLContext;
+
+namespace TK {
+
+class RenderSystemDX8 : public RenderSystemBase {
+public:
+    enum : uint32_t { MAX_BATCH_VERTICES = 4000, MAX_BATCH_QUADS = 1000 };
+    // Results of the cooperative-level test.
+    enum CooperativeLevel : int { COOPERATIVE_OK = 0, COOPERATIVE_DEVICE_LOST = 1, COOPERATIVE_NOT_RESET = 2 };
+
+    explicit RenderSystemDX8(Application* application);
+    ~RenderSystemDX8() override;
+
+    // Creates the GL context on the application's window (three attempts), logs the
+    // capabilities and resets the device.
+    void createDevice();
+    void logCapabilities();
+
+    // Starts a frame: binds and clears the frame texture. While the device is lost the frame is
+    // skipped: then draw, flush, the drawing part of the frame end and present do nothing.
+    void beginFrame();
+    void present();
+    bool isFrameOpen() const { return mFrameOpen; }
+    bool isDeviceLost() const { return mDeviceLost; }
+
+    // Clears the current target's colour to the ARGB bytes (depth 1.0, stencil 0 untouched).
+    void clear(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
+    // Flushes and makes the window's back buffer the target.
+    void bindBackBuffer();
+    // Flushes and binds the frame texture with its depth-stencil (the frame start's target).
+    void bindFrameTarget();
+    // Binds an off-screen target (fbo != 0, rows kept top-down) or the back buffer (0) and sets
+    // the viewport to it. Does not flush.
+    void bindRenderTarget(GLuint framebuffer, int width, int height);
+    bool isOffscreenTargetBound() const { return mOffscreenBound; }
+
+    void draw(RenderData* data);
+    void flush();
+
+    void setTransform(const Transform2D& transform);
+    void setProjection(int width, int height);
+    void setDesignProjection();
+
+    // 0 alpha, 1 color, 2 add; any other value leaves the destination factor as it is.
+    void setBlendMode(int32_t mode);
+    // 0 wrap, 1 mirror, 2 clamp, any other wrap. Stage 0 is the batch stage.
+    void setTextureAddressMode(int32_t stage, int32_t mode);
+    void setSolidFill();
+    // 1 culls triangles that are clockwise on screen, 2 counter-clockwise ones, other none. The
+    // winding follows the screen in off-screen targets too. Does not flush.
+    void setCullMode(int32_t mode);
+    void endScene();
+
+    // Draws the frame texture at the fitted size and offset (window pixels).
+    void drawFrameSprite(const Vector2<float>& size, const Vector2<float>& offset);
+
+    // Binds a texture name (0: the white texture) on a stage outside the batch state.
+    void bindStageTexture(int32_t stage, GLuint handle);
+    // The program draws use (0: the built-in batch program).
+    void useProgram(GLuint program);
+    GLuint getBatchProgram() const { return mProgram; }
+    GLuint getWhiteTexture() const { return mWhiteTexture; }
+    // The frame texture (top-down rows, alpha reads 1) and its size.
+    GLuint getFrameTextureHandle() const { return mFrameColour; }
+    Texture* getFrameTexture() const { return mFrameTexture; }
+    const GL::Framebuffer& getFrameTarget() const { return mFrameTarget; }
+    uint32_t getVertexShaderUsage() const { return mVertexShaderUsage; }
+
+    // The GL version does not lose its device; tests simulate a loss: the next lostFrames frame
+    // starts find the device lost, the one after that asks for a reset.
+    void simulateDeviceLoss(int lostFrames);
+    // Test switch, before createDevice: report both shader models as not supported.
+    static void setShadersUnsupportedForTests(bool unsupported) { sForceNoShaders = unsupported; }
+
+protected:
+    int testCooperativeLevel();
+    void createBuffers();
+    void releaseBuffers();
+    void createFrameTarget(int width, int height, int depthWidth, int depthHeight);
+    void releaseFrameTarget();
+    void setFixedState();
+    void bindTextureForBatch(Texture* texture);
+    void appendVertices(const RenderData* data, uint32_t first, uint32_t count);
+    void applyCullMode();
+    void clearTarget(GLbitfield buffers, const Color& color);
+    void assertMainThread() const;
+    static bool checkResult(int result) { return result < 0; }
+
+    // Device record.
+    SDL_GLContext mContext = nullptr;
+    bool mDeviceLost = false;
+    bool mFrameOpen = false;     // between a frame start that ran and the frame end
+    bool mFrameSkipped = false;  // the last frame start found the device lost
+    int mSimulatedLostFrames = 0;
+    uint32_t mVertexShaderUsage = 0;
+    uint32_t mFormatMask = 21;
+    uint32_t mStride = 24;
+    std::vector<uint8_t> mStaging;  // the "locked" dynamic vertex buffer
+    GLuint mVertexArray = 0;
+    GLuint mVertexBuffer = 0;
+    GLuint mIndexBuffer = 0;
+    GLuint mProgram = 0;
+    GLint mProjMatLocation = -1;
+    GLuint mActiveProgram = 0;
+    GLuint mWhiteTexture = 0;
+    GLuint mSampler0 = 0;
+    GLuint mFrameColour = 0;
+    GL::Framebuffer mFrameTarget;
+    Texture* mFrameTexture = nullptr;  // wraps mFrameColour for the batch
+    RenderData* mFrameData = nullptr;  // the frame quad
+    bool mOffscreenBound = false;
+    bool mWireframeFill = false;  // the fill mode in force: lines, drawn untextured
+    int32_t mCullMode = 0;
+    float mViewProj[16];
+    std::thread::id mMainThread;
+    static inline bool sForceNoShaders = false;
+};
+
+}  // namespace TK

@@ -1,0 +1,38 @@
+#pragma once
+// An off-screen render target: a colour texture with an optional depth-stencil renderbuffer.
+// Main thread, with the context current.
+#include <epoxy/gl.h>
+
+namespace TK {
+namespace GL {
+
+class Framebuffer {
+public:
+    Framebuffer() = default;
+    Framebuffer(const Framebuffer&) = delete;
+    Framebuffer& operator=(const Framebuffer&) = delete;
+    ~Framebuffer();
+
+    // Attaches colourTexture (width x height, not owned). A depth-stencil renderbuffer of
+    // depthWidth x depthHeight is made when both are above 0. False when the target is incomplete.
+    bool create(GLuint colourTexture, int width, int height, int depthWidth, int depthHeight);
+    // Depth-stencil renderbuffer support of the device (the format of the frame's stencil).
+    static bool isDepthStencilSupported();
+    void destroy();
+
+    GLuint getName() const { return mFramebuffer; }
+    GLuint getColourTexture() const { return mColourTexture; }
+    bool hasDepthStencil() const { return mDepthStencil != 0; }
+    int getWidth() const { return mWidth; }
+    int getHeight() const { return mHeight; }
+
+private:
+    GLuint mFramebuffer = 0;
+    GLuint mDepthStencil = 0;
+    GLuint mColourTexture = 0;
+    int mWidth = 0;
+    int mHeight = 0;
+};
+
+}  // namespace GL
+}  // namespace TK

@@ -1,0 +1,101 @@
+#include "platform/GLShader.h"
+
+namespace TK {
+namespace GL {
+
+namespace {
+
+const char* kBatchVertexShader = R"(#version 330 core
+in vec3 aPos;
+in vec4 aColor;
+in vec2 aUV;
+uniform mat4 projMat;
+out vec4 vColor;
+out vec2 vUV;
+void main() {
+    vColor = aColor;
+    vUV = aUV;
+    gl_Position = projMat * vec4(aPos, 1.0);
+}
+)";
+
+const char* kBatchFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUV;
+uniform sampler2D tex0;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(tex0, vUV) * vColor;
+    // Alpha test: reference 1, greater or equal, on the 8-bit alpha.
+    if (c.a * 255.0 < 0.5)
+        discard;
+    fragColor = c;
+}
+)";
+
+}  // namespace
+
+const char* batchVertexShaderSource() { return kBatchVertexShader; }
+const char* batchFragmentShaderSource() { return kBatchFragmentShader; }
+
+GLuint compileShader(GLenum type, const char* source, std::string* errorLog) {
+    if (!source)
+        return 0;
+    GLuint shader = glCreateShader(type);
+    if (!shader)
+        return 0;
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE)
+        return shader;
+    if (errorLog) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::string text(length > 0 ? size_t(length) : 0, '\0');
+        if (length > 0)
+            glGetShaderInfoLog(shader, length, nullptr, text.data());
+        while (!text.empty() && (text.back() == '\0' || text.back() == '\n'))
+            text.pop_back();
+        *errorLog = text;
+    }
+    glDeleteShader(shader);
+    return 0;
+}
+
+GLuint linkProgram(const std::vector<GLuint>& shaders,
+                   const std::vector<std::pair<GLuint, const char*>>& attributeLocations,
+                   std::string* errorLog) {
+    GLuint program = glCreateProgram();
+    if (!program)
+        return 0;
+    for (GLuint shader : shaders)
+        if (shader)
+            glAttachShader(program, shader);
+    for (const auto& [location, name] : attributeLocations)
+        glBindAttribLocation(program, location, name);
+    glLinkProgram(program);
+    for (GLuint shader : shaders)
+        if (shader)
+            glDetachShader(program, shader);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE)
+        return program;
+    if (errorLog) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::string text(length > 0 ? size_t(length) : 0, '\0');
+        if (length > 0)
+            glGetProgramInfoLog(program, length, nullptr, text.data());
+        while (!text.empty() && (text.back() == '\0' || text.back() == '\n'))
+            text.pop_back();
+        *errorLog = text;
+    }
+    glDeleteProgram(program);
+    return 0;
+}
+
+}  // namespace GL
+}  // namespace TK

@@ -1,0 +1,369 @@
+// The GL device keeps the original device's behaviour; each case reads pixels back.
+#include "RenderTestSupport.h"
+
+#include <cstring>
+
+#include "ScreenFit.h"
+
+using namespace rendertest;
+using TK::RenderData;
+
+namespace {
+
+const uint32_t RED = 0xFFFF0000u;
+const uint32_t GREEN = 0xFF00FF00u;
+const uint32_t BLUE = 0xFF0000FFu;
+
+class RenderFrame : public RenderDeviceTest {};
+
+}  // namespace
+
+TEST_F(RenderFrame, FrameTextureReadsOpaqueAndClearsToTheClearColour) {
+    // Clear colour alpha is not used; the frame target has no alpha (reads 1).
+    device()->setClearColor(TK::Color(10, 20, 30, 0));
+    device()->beginFrame();
+    Image frame = readFrame();
+    ASSERT_EQ(frame.width, 128);
+    ASSERT_EQ(frame.height, 64);
+    EXPECT_TRUE(pixelNear(frame, 0, 0, {10, 20, 30, 255}, 0));
+    EXPECT_TRUE(pixelNear(frame, 127, 63, {10, 20, 30, 255}, 0));
+    // A translucent quad keeps the target opaque: the blit must not turn the frame translucent.
+    auto quad = makeQuad(0, 0, 64, 64, 0x80FFFFFFu);
+    device()->draw(quad.get());
+    device()->flush();
+    frame = readFrame();
+    EXPECT_TRUE(pixelNear(frame, 10, 10, {133, 137, 142, 255}));
+}
+
+TEST_F(RenderFrame, UntexturedDrawingShowsTheVertexColourInByteOrder) {
+    device()->beginFrame();
+    // Packed ARGB words: red, green and blue must not be exchanged.
+    auto r = makeQuad(0, 0, 32, 64, RED);
+    auto g = makeQuad(32, 0, 64, 64, GREEN);
+    auto b = makeQuad(64, 0, 96, 64, BLUE);
+    auto mixed = makeQuad(96, 0, 128, 64, 0xFF102030u);
+    for (auto* q : {r.get(), g.get(), b.get(), mixed.get()})
+        device()->draw(q);
+    device()->flush();
+    Image frame = readFrame();
+    EXPECT_TRUE(pixelNear(frame, 16, 32, {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(pixelNear(frame, 48, 32, {0, 255, 0, 255}, 0));
+    EXPECT_TRUE(pixelNear(frame, 80, 32, {0, 0, 255, 255}, 0));
+    EXPECT_TRUE(pixelNear(frame, 112, 32, {0x10, 0x20, 0x30, 255}, 0));
+}
+
+TEST_F(RenderFrame, BlendModesOverAKnownBackground) {
+    // Background blue; source red with alpha 128 (0.502).
+    struct Case {
+        int mode;
+        Rgba expected;
+    } cases[] = {
+        {0, {128, 0, 127, 255}},  // alpha: src * a + dst * (1 - a)
+        {1, {128, 0, 255, 255}},  // color: src * a + dst * (1 - src colour)
+        {2, {128, 0, 255, 255}},  // add: src * a + dst
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        device()->setClearColor(TK::Color(0, 0, 255, 255));
+        device()->beginFrame();
+        auto quad = makeQuad(0, 0, 128, 64, 0x80FF0000u);
+        quad->setBlendMode(c.mode);
+        device()->draw(quad.get());
+        device()->flush();
+        EXPECT_TRUE(pixelNear(readFrame(), 64, 32, c.expected));
+        device()->endFrame();
+    }
+    // Colour blend with a grey source: dst * (1 - src) darkens the background.
+    device()->setClearColor(TK::Color(200, 200, 200, 255));
+    device()->beginFrame();
+    auto grey = makeQuad(0, 0, 128, 64, 0xFF808080u);
+    grey->setBlendMode(1);
+    device()->draw(grey.get());
+    device()->flush();
+    EXPECT_TRUE(pixelNear(readFrame(), 64, 32, {128 + 98, 128 + 98, 128 + 98, 255}, 3));
+}
+
+TEST_F(RenderFrame, BlendModeThreeKeepsTheFactorInForce) {
+    device()->setClearColor(TK::Color(0, 0, 255, 255));
+    device()->beginFrame();
+    auto add = makeQuad(0, 0, 64, 64, 0x80FF0000u);
+    add->setBlendMode(2);
+    auto keep = makeQuad(64, 0, 128, 64, 0x80FF0000u);
+    keep->setBlendMode(3);
+    device()->draw(add.get());
+    device()->draw(keep.get());
+    device()->flush();
+    Image frame = readFrame();
+    EXPECT_TRUE(pixelNear(frame, 32, 32, {128, 0, 255, 255}));
+    EXPECT_TRUE(pixelNear(frame, 96, 32, {128, 0, 255, 255}));  // still additive
+    EXPECT_EQ(device()->getDrawCallCount(), 2u);
+}
+
+TEST_F(RenderFrame, FirstDrawOfAFrameSetsItsStateForReal) {
+    // The previous frame ends in additive blending; a "color" draw opening the next frame
+    // must not inherit it.
+    device()->setClearColor(TK::Color(0, 0, 255, 255));
+    device()->beginFrame();
+    auto add = makeQuad(0, 0, 128, 64, 0x80FF0000u);
+    add->setBlendMode(2);
+    add->setAddressMode(2);
+    device()->draw(add.get());
+    device()->endFrame();
+    device()->beginFrame();
+    auto colour = makeQuad(0, 0, 128, 64, 0x80FF0000u);
+    colour->setBlendMode(0);
+    device()->draw(colour.get());
+    device()->flush();
+    EXPECT_TRUE(pixelNear(readFrame(), 64, 32, {128, 0, 127, 255}));
+}
+
+TEST_F(RenderFrame, AlphaTestDropsPixelsOfAlphaZero) {
+    // Texel alpha 0 under an opaque vertex colour: with "color" blending an unskipped pixel would
+    // multiply the background by (1 - white) = black.
+    TestTexture texture(2, 1, {255, 255, 255, 0, 255, 255, 255, 1});
+    device()->setClearColor(TK::Color(90, 90, 90, 255));
+    device()->beginFrame();
+    auto quad = makeQuad(0, 0, 128, 64, 0xFFFFFFFFu, &texture.texture);
+    quad->setBlendMode(1);
+    quad->setAddressMode(2);
+    device()->draw(quad.get());
+    device()->flush();
+    Image frame = readFrame();
+    EXPECT_TRUE(pixelNear(frame, 5, 32, {90, 90, 90, 255}, 0));  // texel alpha 0: discarded
+    EXPECT_TRUE(pixelNear(frame, 122, 32, {0, 0, 0, 255}, 1));   // texel alpha 1: written
+}
+
+TEST_F(RenderFrame, TextureAddressModes) {
+    // A 4 x 1 texture drawn over 8 pixels with u from 0 to 2: the second half shows the mode.
+    TestTexture texture(4, 1, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    const Rgba texel[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    struct Case {
+        int mode;
+        int second[4];  // texel shown at pixels 4..7
+    } cases[] = {{0, {0, 1, 2, 3}}, {1, {3, 2, 1, 0}}, {2, {3, 3, 3, 3}}, {7, {0, 1, 2, 3}}};
+    device()->beginFrame();
+    float y = 0;
+    for (const Case& c : cases) {
+        auto quad = std::make_unique<RenderData>();
+        setQuad(*quad, 0, y, 8, y + 8, 0xFFFFFFFFu, 2.0f, 1.0f);
+        quad->addTexture(&texture.texture);
+        quad->setAddressMode(c.mode);
+        device()->draw(quad.get());
+        device()->flush();
+        y += 8;
+    }
+    Image frame = readFrame();
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(cases[row].mode);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_TRUE(pixelNear(frame, x, row * 8 + 4, texel[x], 1));
+        for (int x = 0; x < 4; ++x)
+            EXPECT_TRUE(pixelNear(frame, 4 + x, row * 8 + 4, texel[cases[row].second[x]], 1));
+    }
+}
+
+TEST_F(RenderFrame, FrameIsBlittedRightSideUpAndPixelExactAtOneToOne) {
+    device()->beginFrame();
+    // One-pixel columns and rows of alternating colours: any half-pixel shift would blend them.
+    for (int x = 0; x < 128; x += 2) {
+        auto column = makeQuad(float(x), 0, float(x + 1), 32, x % 4 ? GREEN : RED);
+        device()->draw(column.get());
+    }
+    for (int y = 32; y < 64; y += 2) {
+        auto row = makeQuad(0, float(y), 128, float(y + 1), BLUE);
+        device()->draw(row.get());
+    }
+    auto corner = makeQuad(120, 0, 128, 8, 0xFFFFFF00u);  // top-right marker
+    device()->draw(corner.get());
+    device()->flush();
+    Image frame = readFrame();
+    EXPECT_TRUE(pixelNear(frame, 124, 4, {255, 255, 0, 255}, 0));  // row 0 of the texture is the top
+    device()->endFrame();
+    Image window = readBackBuffer();
+    ASSERT_EQ(window.width, 128);
+    int mismatches = 0;
+    for (int y = 0; y < 64 && mismatches == 0; ++y)
+        for (int x = 0; x < 128; ++x)
+            if (std::memcmp(window.at(x, y), frame.at(x, y), 3) != 0) {
+                EXPECT_TRUE(pixelNear(window, x, y, {frame.at(x, y)[0], frame.at(x, y)[1], frame.at(x, y)[2], -1}, 0));
+                ++mismatches;
+                break;
+            }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_TRUE(pixelNear(window, 124, 4, {255, 255, 0, -1}, 0));
+    device()->present();
+}
+
+TEST_F(RenderFrame, LetterboxedFitCentresTheFrameBetweenBars) {
+    resizeWindow(128, 128);  // design 128 x 64: bars of 32 above and below
+    device()->setClearColor(TK::Color(255, 0, 0, 255));
+    device()->beginFrame();
+    auto top = makeQuad(0, 0, 128, 4, GREEN);
+    device()->draw(top.get());
+    device()->endFrame();
+    Image window = readBackBuffer();
+    EXPECT_TRUE(pixelNear(window, 64, 16, {0, 0, 0, -1}, 0));
+    EXPECT_TRUE(pixelNear(window, 64, 34, {0, 255, 0, -1}, 0));  // the frame's top starts at 32
+    EXPECT_TRUE(pixelNear(window, 64, 64, {255, 0, 0, -1}, 0));
+    EXPECT_TRUE(pixelNear(window, 64, 94, {255, 0, 0, -1}, 0));
+    EXPECT_TRUE(pixelNear(window, 64, 112, {0, 0, 0, -1}, 0));
+}
+
+TEST_F(RenderFrame, ScaledFitFillsTheWindowAtTwiceTheSize) {
+    resizeWindow(256, 128);
+    device()->beginFrame();
+    Image frame = readFrame();
+    EXPECT_EQ(frame.width, 128);  // min(window, design)
+    auto left = makeQuad(0, 0, 64, 64, GREEN);
+    device()->draw(left.get());
+    device()->endFrame();
+    Image window = readBackBuffer();
+    EXPECT_TRUE(pixelNear(window, 20, 64, {0, 255, 0, -1}, 0));
+    EXPECT_TRUE(pixelNear(window, 140, 64, {0, 0, 0, -1}, 0));
+    EXPECT_TRUE(pixelNear(window, 240, 120, {0, 0, 0, -1}, 0));
+}
+
+TEST_F(RenderFrame, CullWindingFollowsTheScreenInBothTargets) {
+    // The quad's corners go clockwise on screen. Mode 1 culls it, mode 2 keeps it, both in the
+    // off-screen frame (whose rows are flipped for GL) and in the back buffer.
+    for (bool backBuffer : {false, true}) {
+        for (int mode : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "back buffer " << backBuffer << ", mode " << mode);
+            device()->beginFrame();
+            if (backBuffer) {
+                device()->bindBackBuffer();
+                device()->clear(0, 0, 0, 0);
+                device()->setProjection(128, 64);
+            }
+            device()->setCullMode(mode);
+            auto quad = makeQuad(0, 0, 128, 64, RED);
+            device()->draw(quad.get());
+            device()->flush();
+            device()->setCullMode(0);
+            Image image = backBuffer ? readBackBuffer() : readFrame();
+            EXPECT_TRUE(pixelNear(image, 64, 32, mode == 1 ? Rgba{0, 0, 0, -1} : Rgba{255, 0, 0, -1}, 0));
+            device()->endFrame();
+        }
+    }
+}
+
+TEST_F(RenderFrame, FadeCoversTheFrame) {
+    struct Case {
+        float level;
+        int red;
+    } cases[] = {{1.0f, 255}, {0.0f, 0}, {0.5f, 128}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        device()->setFadeLevel(c.level);
+        device()->setClearColor(TK::Color(255, 0, 0, 255));
+        device()->beginFrame();
+        device()->endFrame();
+        EXPECT_TRUE(pixelNear(readBackBuffer(), 64, 32, {c.red, 0, 0, -1}, 2));
+    }
+}
+
+TEST_F(RenderFrame, WireframeStartsAtTheNextFrameAndDrawsUntextured) {
+    TestTexture texture(1, 1, {0, 0, 255, 255});
+    device()->setClearColor(TK::Color(0, 0, 0, 255));
+    device()->beginFrame();
+    device()->setWireframe(true);  // not yet: this frame stays solid
+    auto quad = makeQuad(16, 16, 112, 48, 0xFFFFFFFFu, &texture.texture);
+    device()->draw(quad.get());
+    device()->flush();
+    EXPECT_TRUE(pixelNear(readFrame(), 64, 32, {0, 0, 255, 255}, 0));
+    device()->endFrame();
+    EXPECT_TRUE(device()->isWireframe());
+    EXPECT_TRUE(pixelNear(readBackBuffer(), 64, 32, {0, 0, 255, -1}, 0));  // composition is solid
+
+    device()->beginFrame();
+    device()->draw(quad.get());
+    device()->flush();
+    Image frame = readFrame();
+    EXPECT_TRUE(pixelNear(frame, 40, 40, {0, 0, 0, 255}, 0));  // the inside is not filled
+    bool edgeInVertexColour = false;
+    for (int y = 15; y <= 17; ++y)
+        if (frame.at(64, y)[0] == 255 && frame.at(64, y)[1] == 255 && frame.at(64, y)[2] == 255)
+            edgeInVertexColour = true;
+    EXPECT_TRUE(edgeInVertexColour) << writePng(frame, "wireframe");
+    device()->endFrame();
+    device()->setWireframe(false);
+}
+
+TEST_F(RenderFrame, SimulatedLostDeviceSkipsFramesAndRecovers) {
+    NotificationRecorder recorder;
+    TK::EngineNotificationDispatcher::getInstance()->addListener(&recorder);
+    device()->setClearColor(TK::Color(0, 0, 255, 255));
+    device()->beginFrame();
+    device()->endFrame();
+    device()->present();
+
+    device()->simulateDeviceLoss(2);
+    auto quad = makeQuad(0, 0, 128, 64, RED);
+    for (int frame = 0; frame < 2; ++frame) {
+        device()->beginFrame();
+        EXPECT_FALSE(device()->isFrameOpen());
+        device()->draw(quad.get());  // dropped
+        device()->flush();
+        EXPECT_EQ(device()->getDrawCallCount(), 0u);
+        device()->endFrame();
+        device()->present();
+        EXPECT_TRUE(device()->isDeviceLost());
+    }
+    EXPECT_TRUE(recorder.codes.empty());
+    device()->beginFrame();  // the device asks for a reset now
+    EXPECT_TRUE(device()->isFrameOpen());
+    EXPECT_FALSE(device()->isDeviceLost());
+    EXPECT_EQ(recorder.codes, std::vector<int>{1});
+    device()->draw(quad.get());
+    device()->flush();
+    EXPECT_EQ(device()->getDrawCallCount(), 1u);
+    EXPECT_TRUE(pixelNear(readFrame(), 64, 32, {255, 0, 0, 255}, 0));
+    device()->endFrame();
+    TK::EngineNotificationDispatcher::getInstance()->removeListener(&recorder);
+}
+
+TEST_F(RenderFrame, ResetFollowsWindowSizeAndFullScreenAndKeepsDrawing) {
+    NotificationRecorder recorder;
+    TK::EngineNotificationDispatcher::getInstance()->addListener(&recorder);
+    setDesign(200, 100);
+    struct Case {
+        int width, height, frameWidth, frameHeight;
+    } cases[] = {{160, 120, 160, 100}, {300, 150, 200, 100}, {64, 48, 64, 48}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        resizeWindow(c.width, c.height);
+        device()->beginFrame();
+        auto quad = makeQuad(0, 0, 200, 100, GREEN);
+        device()->draw(quad.get());
+        device()->flush();
+        Image frame = readFrame();
+        EXPECT_EQ(frame.width, c.frameWidth);
+        EXPECT_EQ(frame.height, c.frameHeight);
+        EXPECT_TRUE(pixelNear(frame, c.frameWidth / 2, c.frameHeight / 2, {0, 255, 0, 255}, 0));
+        device()->endFrame();
+        Image window = readBackBuffer();
+        EXPECT_TRUE(pixelNear(window, c.width / 2, c.height / 2, {0, 255, 0, -1}, 0));
+    }
+    EXPECT_EQ(recorder.codes, (std::vector<int>{1, 1, 1}));
+
+    // Full screen (desktop size) goes through the same reset.
+    SDL_Window* window = sApplication->getWindowInfo()->window;
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        sApplication->getWindowInfo()->clientWidth = w;
+        sApplication->getWindowInfo()->clientHeight = h;
+        device()->reset();
+        device()->beginFrame();
+        auto quad = makeQuad(0, 0, 200, 100, GREEN);
+        device()->draw(quad.get());
+        device()->endFrame();
+        TK::Vector2<float> size, offset;
+        float scale = 0;
+        TK::computeScreenFit(size, offset, scale);
+        EXPECT_TRUE(pixelNear(readBackBuffer(), int(offset.x + size.x / 2), int(offset.y + size.y / 2),
+                              {0, 255, 0, -1}, 0));
+        SDL_SetWindowFullscreen(window, 0);
+    }
+    TK::EngineNotificationDispatcher::getInstance()->removeListener(&recorder);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// A real GL device on a hidden SDL window (SDL_VIDEODRIVER=offscreen in ctest), and pixel
+// read-back helpers. A failing pixel check writes the frame as PNG under the build directory.
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "ConfigManager.h"
+#include "LogSystem.h"
+#include "NotificationDispatcher.h"
+#include "RenderData.h"
+#include "RenderSystem.h"
+#include "Texture.h"
+#include "TextureManager.h"
+
+namespace rendertest {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // rows top-down
+    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+// Writes an image as PNG; returns the path.
+std::string writePng(const Image& image, const std::string& name);
+
+// The frame texture (rows top-down, as drawn) and the window's back buffer (rows top-down).
+Image readFrame();
+Image readBackBuffer();
+
+struct Rgba {
+    int r, g, b, a;
+};
+// Checks one pixel within tolerance; on failure the image goes to a PNG named after the test.
+::testing::AssertionResult pixelNear(const Image& image, int x, int y, Rgba expected, int tolerance = 2);
+
+// The current platform of the configuration, changed in place (the configuration has no
+// setter for it yet).
+TK::ConfigManager::Platform& platform();
+void setDesign(int width, int height, int fitType = 0, float minimalAspect = 1.33f, float zoom = 1.0f);
+
+// A quad (corners clockwise on screen from the top-left) with one colour and UVs 0..1 (or uv1).
+void setQuad(TK::RenderData& data, float x0, float y0, float x1, float y1, uint32_t argb, float u1 = 1.0f,
+             float v1 = 1.0f);
+std::unique_ptr<TK::RenderData> makeQuad(float x0, float y0, float x1, float y1, uint32_t argb,
+                                         TK::Texture* texture = nullptr);
+
+// An RGBA texture owned by the test (pixels given top row first), wrapped for render data.
+struct TestTexture {
+    GLuint name = 0;
+    TK::Texture texture;
+    TestTexture(int width, int height, const std::vector<uint8_t>& rgba);
+    ~TestTexture();
+};
+
+// Records engine notifications.
+struct NotificationRecorder : TK::NotificationListener {
+    std::vector<int> codes;
+    void onNotification(const TK::EngineNotification& record) override { codes.push_back(record.code); }
+};
+
+// One device for a whole suite: window 128 x 64, design 128 x 64, fit kind 0.
+class RenderDeviceTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Resizes the window record (and the SDL window) and resets the device.
+    void resizeWindow(int width, int height);
+
+    static TK::RenderSystem* device() { return sDevice; }
+    static Application* sApplication;
+    static TK::RenderSystem* sDevice;
+    static TK::LogSystem* sLog;
+    static TK::ConfigManager* sConfig;
+    static TK::TextureManager* sTextures;
+};
+
+}  // namespace rendertest
