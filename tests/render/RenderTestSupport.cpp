@@ -160,7 +160,10 @@ void RenderDeviceTest::SetUpTestSuite() {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     sLog = new TK::LogSystem();
     TK::EngineNotificationDispatcher::create();
-    sConfig = new TK::ConfigManager();
+    TK::ConfigManager::Platform pc;
+    pc.name = "pc";
+    pc.resolution = TK::Point(128, 64);
+    sConfig = new TK::ConfigManager(pc);
     sTextures = new TK::TextureManager();
     setDesign(128, 64);
     sApplication = new Application();

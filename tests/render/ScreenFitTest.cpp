@@ -64,7 +64,7 @@ namespace {
 class WindowToScreen : public ::testing::Test {
 protected:
     TK::LogSystem log;
-    TK::ConfigManager config;
+    TK::ConfigManager config{TK::ConfigManager::Platform{}};
     Application application;
     TK::RenderSystem device{&application};  // no GL device needed for the fit
 
