@@ -24,6 +24,8 @@ int RenderSystem::init() {
 }
 
 void RenderSystem::reset() {
+    if (!mContext)
+        return;  // no device yet: the window layer may re-apply its mode before init
     logf("Resetting DirectX device...");
     flush();
     // The frame target and its depth-stencil are tied to the window size: drop them.
@@ -83,6 +85,8 @@ void RenderSystem::releaseBatchData() {
 }
 
 void RenderSystem::endFrame() {
+    if (!mContext)
+        return;
     const bool wireframe = mWireframe;
     setSolidFill();
     if (mFrameOpen) {

@@ -399,6 +399,11 @@ void RenderSystemDX8::clear(uint8_t red, uint8_t green, uint8_t blue, uint8_t al
 }
 
 void RenderSystemDX8::beginFrame() {
+    if (!mContext) {
+        mFrameOpen = false;
+        mFrameSkipped = true;
+        return;
+    }
     assertMainThread();
     if (mDeviceLost) {
         logf("DEVICE LOST!");
@@ -474,6 +479,8 @@ void RenderSystemDX8::setCullMode(int32_t mode) {
 }
 
 void RenderSystemDX8::applyCullMode() {
+    if (!mContext)
+        return;
     if (mCullMode != 1 && mCullMode != 2) {
         glDisable(GL_CULL_FACE);
         return;
@@ -490,7 +497,8 @@ void RenderSystemDX8::applyCullMode() {
 
 void RenderSystemDX8::useProgram(GLuint program) {
     mActiveProgram = program;
-    glUseProgram(program ? program : mProgram);
+    if (mContext)
+        glUseProgram(program ? program : mProgram);
 }
 
 void RenderSystemDX8::bindStageTexture(int32_t stage, GLuint handle) {

@@ -166,7 +166,7 @@ void RenderDeviceTest::SetUpTestSuite() {
     sConfig = new TK::ConfigManager(pc);
     sTextures = new TK::TextureManager();
     setDesign(128, 64);
-    sApplication = new Application();
+    sApplication = new Application(Application::WithoutManagers{});
     WindowInfo* info = sApplication->getWindowInfo();
     info->clientWidth = 128;
     info->clientHeight = 64;

@@ -65,7 +65,7 @@ class WindowToScreen : public ::testing::Test {
 protected:
     TK::LogSystem log;
     TK::ConfigManager config{TK::ConfigManager::Platform{}};
-    Application application;
+    Application application{Application::WithoutManagers{}};
     TK::RenderSystem device{&application};  // no GL device needed for the fit
 
     void set(int designW, int designH, int windowW, int windowH, int kind) {
