@@ -1,14 +1,134 @@
 #pragma once
+// Owner of every sprite of one kind (TK::Sprite or TK::FastSprite). Creation (initialisation
+// included) and destruction run under one recursive mutex, since loading jobs create sprites
+// too. Sprites left at shut-down are deleted in creation order.
+#include <algorithm>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "FastSprite.h"
+#include "Mutex.h"
 #include "Singleton.h"
+#include "Sprite.h"
 
 namespace TK {
 
-// Owner of every sprite of one kind (TK::Sprite or TK::FastSprite).
+class LuaScript2;
+class Texture;
+class XmlDataReader;
+
 template <class T>
 class SpriteManager : public Singleton<SpriteManager<T>> {
 public:
-    SpriteManager() = default;
-    ~SpriteManager() override = default;
+    static constexpr bool kMesh = std::is_same_v<T, Sprite>;
+
+    SpriteManager() { mMutex.init(1); }
+    ~SpriteManager() override {
+        {
+            ScopedLock lock(&mMutex);
+            for (T*& sprite : mSprites) {
+                delete sprite;
+                sprite = nullptr;
+            }
+            mSprites.clear();
+        }
+        mMutex.destroy();
+    }
+
+    T* createSpriteFromScript(const std::string& script, const std::string& table, const std::string& package) {
+        ScopedLock lock(&mMutex);
+        T* sprite = new T();
+        sprite->loadFromScript(script, package, table);
+        mSprites.push_back(sprite);
+        return sprite;
+    }
+
+    // Null (and nothing kept) when the script or the table is missing.
+    T* tryCreateSpriteFromScript(const std::string& script, const std::string& table, const std::string& package)
+        requires kMesh
+    {
+        ScopedLock lock(&mMutex);
+        T* sprite = new T();
+        if (sprite->tryLoadFromScript(script, package, table)) {
+            delete sprite;
+            return nullptr;
+        }
+        mSprites.push_back(sprite);
+        return sprite;
+    }
+
+    T* createSpriteFromTable(LuaScript2& script)
+        requires kMesh
+    {
+        ScopedLock lock(&mMutex);
+        T* sprite = new T();
+        sprite->loadFromTable(script);
+        mSprites.push_back(sprite);
+        return sprite;
+    }
+
+    T* createSpriteFromXml(XmlDataReader& reader)
+        requires kMesh
+    {
+        ScopedLock lock(&mMutex);
+        T* sprite = new T();
+        sprite->loadFromXml(reader);
+        mSprites.push_back(sprite);
+        return sprite;
+    }
+
+    T* createSpriteCopy(const T& source)
+        requires kMesh
+    {
+        ScopedLock lock(&mMutex);
+        T* sprite = new T(source);
+        mSprites.push_back(sprite);
+        return sprite;
+    }
+
+    T* createSpriteFromImage(const std::string& image, const std::string& package) {
+        ScopedLock lock(&mMutex);
+        T* sprite = new T();
+        sprite->setImage(image, package);
+        mSprites.push_back(sprite);
+        return sprite;
+    }
+
+    T* createSprite(Texture* texture)
+        requires kMesh
+    {
+        ScopedLock lock(&mMutex);
+        T* sprite = new T();
+        sprite->setTexture(texture);
+        mSprites.push_back(sprite);
+        return sprite;
+    }
+
+    // Deletes a sprite this manager holds; any other pointer (null included) changes nothing.
+    void destroySprite(T* sprite) {
+        ScopedLock lock(&mMutex);
+        if (mSprites.empty())
+            return;
+        auto it = std::find(mSprites.begin(), mSprites.end(), sprite);
+        if (it == mSprites.end())
+            return;
+        delete *it;
+        mSprites.erase(it);
+    }
+
+    size_t getSpriteCount() {
+        ScopedLock lock(&mMutex);
+        return mSprites.size();
+    }
+    bool owns(const T* sprite) {
+        ScopedLock lock(&mMutex);
+        return std::find(mSprites.begin(), mSprites.end(), sprite) != mSprites.end();
+    }
+
+private:
+    std::vector<T*> mSprites;
+    Mutex mMutex;
 };
 
 }  // namespace TK

@@ -1,0 +1,320 @@
+// Sprite descriptions: the loaders of TK::Sprite and TK::FastSprite that read a Lua table or an
+// XML node. Both forms have the same keys; two small adapters hide the reader differences.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+
+#include "Assert.h"
+#include "FastSprite.h"
+#include "LogSystem.h"
+#include "LuaScript2.h"
+#include "RenderData.h"
+#include "Sprite.h"
+#include "Texture.h"
+#include "TextureManager.h"
+#include "VertexBuffer.h"
+#include "XmlDataReader.h"
+
+namespace TK {
+
+namespace {
+
+// Lua form: the script's current table is the description.
+struct LuaSource {
+    LuaScript2& s;
+    bool getVector2(const char* key, Vector2<float>* out) { return s.getVector2(key, out); }
+    bool getBool(const char* key, bool* out) { return s.getBool(key, out); }
+    bool getFloat(const char* key, float* out) { return s.getFloat(key, out); }
+    bool getInt(const char* key, int* out) { return s.getInt(key, out); }
+    bool getString(const char* key, std::string* out) { return s.getString(key, out); }
+    bool getRect(const char* key, Rect* out) { return s.getRect(key, out); }
+    bool getColor(const char* key, Color* out) { return s.getColor(key, out); }
+    bool open(const char* key) { return s.openTable(key); }
+    void close() { s.closeTable(); }
+    // Calls visit() once per entry of the open table, in table order, with the entry open.
+    // An entry that is not a table is visited with every key missing.
+    template <class F>
+    void forEachEntry(F visit) {
+        for (LuaScript2::iterator it = s.begin(); it != s.end(); ++it) {
+            if (s.openCurrentTable()) {
+                visit(true);
+                s.closeTable();
+            } else {
+                visit(false);
+            }
+        }
+    }
+};
+
+// XML form: the reader's cursor is on the description node.
+struct XmlSource {
+    XmlDataReader& r;
+    bool getVector2(const char* key, Vector2<float>* out) { return r.getVector2(key, out); }
+    bool getBool(const char* key, bool* out) { return r.getBool(key, out); }
+    bool getFloat(const char* key, float* out) { return r.getFloat(key, out); }
+    bool getInt(const char* key, int* out) { return r.getInt(key, out); }
+    bool getString(const char* key, std::string* out) { return r.getString(key, out); }
+    bool getRect(const char* key, Rect* out) { return r.getRect(key, out); }
+    bool getColor(const char* key, Color* out) { return r.getColor(key, out); }
+    bool open(const char* key) { return r.openNode(key); }
+    void close() { r.closeNode(); }
+    // Vertex children are the numbered elements "v0", "v1", ... (the list ends at a gap).
+    template <class F>
+    void forEachEntry(F visit) {
+        for (XmlDataReader::ChildIterator it = r.begin(); it != r.end(); ++it)
+            visit(true);
+    }
+};
+
+int blendModeFromName(const std::string& name) {
+    if (name == "alpha")
+        return 0;
+    if (name == "color")
+        return 1;
+    if (name == "add")
+        return 2;
+    return 0;
+}
+
+const Rect kDefaultClipRect(0.0f, 0.0f, 1024.0f, 768.0f);
+
+}  // namespace
+
+// Friend of both sprite classes: fills their members from a description.
+struct SpriteLoader {
+    // "Pos", "MirrorH", "MirrorV", "Angle" into either sprite kind.
+    template <class Src, class S>
+    static void readPlacement(Src& src, S& sprite) {
+        Vector2<float> pos;
+        if (!src.getVector2("Pos", &pos))
+            pos = Vector2<float>(0.0f, 0.0f);
+        sprite.mPosition = pos;
+        bool mirror = false;
+        src.getBool("MirrorH", &mirror);
+        sprite.mMirrorH = mirror ? 1 : 0;
+        mirror = false;
+        src.getBool("MirrorV", &mirror);
+        sprite.mMirrorV = mirror ? 1 : 0;
+        float angle = 0.0f;
+        if (!src.getFloat("Angle", &angle))
+            angle = 0.0f;
+        sprite.mAngle = angle;
+    }
+
+    template <class Src>
+    static void readBlendMode(Src& src, RenderData* quad) {
+        std::string mode;
+        src.getString("BlendMode", &mode);
+        quad->setBlendMode(blendModeFromName(mode));
+    }
+
+    // "ETC1PairedTextures" and the numbered "Image", "Package" and "SrcRect" keys.
+    template <class Src, class S>
+    static void readTextures(Src& src, S& sprite, RenderData* quad) {
+        int paired = 0;
+        if (!src.getInt("ETC1PairedTextures", &paired))
+            paired = 0;
+        quad->setPairedTextures(paired);
+        char key[32];
+        for (int i = 0;; ++i) {
+            std::string image;
+            snprintf(key, sizeof(key), "Image%i", i);
+            if (!src.getString(key, &image))
+                break;
+            std::string package;
+            snprintf(key, sizeof(key), "Package%i", i);
+            if (!src.getString(key, &package))
+                package = "default";
+            Texture* texture = TextureManager::getInstance()->getTexture(image, package);
+            TK_ASSERT(texture != nullptr, "Failed to load texture");
+            quad->addTexture(texture);
+            Rect rect;
+            snprintf(key, sizeof(key), "SrcRect%i", i);
+            if (!src.getRect(key, &rect)) {
+                if (i == 0)
+                    rect = Rect(0.0f, 0.0f, static_cast<float>(texture->getWidth()),
+                                static_cast<float>(texture->getHeight()));
+                else
+                    rect = sprite.getFrameRect(0);
+            }
+            setFrame(sprite, rect, i);
+        }
+    }
+
+    static void setFrame(Sprite& sprite, const Rect& rect, int index) { sprite.setFrameRect(rect, index, false); }
+    static void setFrame(FastSprite& sprite, const Rect& rect, int index) { sprite.setFrameRect(rect, index); }
+
+    // "Size", "rotCenter", "ClipRect".
+    template <class Src, class S>
+    static void readExtent(Src& src, S& sprite, RenderData* quad) {
+        Vector2<float> size;
+        if (!src.getVector2("Size", &size)) {
+            size = Vector2<float>(0.0f, 0.0f);
+            if (quad->getFirstTexture() && !sprite.mFrameRects.empty()) {
+                const Rect& f = sprite.mFrameRects[0];
+                size = Vector2<float>(f.right - f.left, f.bottom - f.top);
+            }
+        }
+        sprite.mSize = size;
+        Vector2<float> center;
+        if (!src.getVector2("rotCenter", &center))
+            center = size * 0.5f;
+        sprite.mRotationCenter = center;
+        Rect clip;
+        if (!src.getRect("ClipRect", &clip))
+            clip = kDefaultClipRect;
+        sprite.mClipRect = clip;
+    }
+
+    template <class Src>
+    static void loadSprite(Src& src, Sprite& sprite) {
+        sprite.createQuad();
+        RenderData* quad = sprite.mQuad;
+        readPlacement(src, sprite);
+        readBlendMode(src, quad);
+        readTextures(src, sprite, quad);
+        readExtent(src, sprite, quad);
+        loadMesh(src, sprite);
+        sprite.updateMeshUVs();
+        sprite.shareQuadIntoMesh();
+        sprite.updateTexelScale();
+    }
+
+    template <class Src>
+    static void loadMesh(Src& src, Sprite& sprite) {
+        Color color;
+        if (!src.getColor("Color", &color))
+            color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+        std::vector<Color> prepared;
+        if (src.open("Mesh")) {
+            sprite.mCustomMesh = 1;
+            int sizeX = 0, sizeY = 0;
+            src.getInt("sizeX", &sizeX);
+            src.getInt("sizeY", &sizeY);
+            TK_ASSERT(sizeX >= 1 && sizeY >= 1 && sizeX <= static_cast<int>(Sprite::MAX_MESH_SIZE) &&
+                          sizeY <= static_cast<int>(Sprite::MAX_MESH_SIZE),
+                      "Bad mesh size specified");
+            sprite.mSizeX = static_cast<unsigned>(sizeX);
+            sprite.mSizeY = static_cast<unsigned>(sizeY);
+            const int64_t count = static_cast<int64_t>(sizeX + 1) * (sizeY + 1);
+            sprite.mMeshPositions.assign(static_cast<size_t>(count), Vector2<float>());
+            sprite.updateMeshPositions();
+            sprite.mMeshUVs.assign(static_cast<size_t>(count), Vector2<float>());
+            sprite.fillWholeTextureUVs();
+            prepared.assign(static_cast<size_t>(count), color);
+            if (src.open("Vertecies")) {
+                src.forEachEntry([&](bool isTable) {
+                    int x = 0, y = 0;
+                    Vector2<float> pos(0.0f, 0.0f);
+                    Color vertexColor;
+                    if (isTable) {
+                        src.getInt("x", &x);
+                        src.getInt("y", &y);
+                        if (!src.getVector2("Pos", &pos))
+                            pos = Vector2<float>(0.0f, 0.0f);
+                        if (!src.getColor("Color", &vertexColor))
+                            vertexColor = Color();
+                    }
+                    const int64_t index = static_cast<int64_t>(y) * (sizeX + 1) + x;
+                    TK_ASSERT(index >= 0 && index < count, "Bad index specified");
+                    sprite.mMeshPositions[static_cast<size_t>(index)] = pos;
+                    prepared[static_cast<size_t>(index)] = vertexColor;
+                });
+                src.close();
+            }
+            src.close();
+        } else {
+            sprite.mSizeX = sprite.mSizeY = 1;
+            sprite.mMeshPositions.assign(4, Vector2<float>());
+            sprite.updateMeshPositions();
+            sprite.mMeshUVs.assign(4, Vector2<float>());
+            sprite.fillWholeTextureUVs();
+        }
+        sprite.createMesh();
+        sprite.setColor(color);
+        if (sprite.mCustomMesh)
+            sprite.setVertexColors(prepared.data());
+    }
+
+    template <class Src>
+    static void loadFastSprite(Src& src, FastSprite& sprite) {
+        sprite.createQuad();
+        RenderData* quad = sprite.mQuad;
+        readPlacement(src, sprite);
+        Color color;
+        if (!src.getColor("Color", &color))
+            color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+        readBlendMode(src, quad);
+        readTextures(src, sprite, quad);
+        readExtent(src, sprite, quad);
+        sprite.updateTexelScale();
+        sprite.setColor(color);
+        sprite.updateUVs();
+    }
+};
+
+namespace {
+
+void failScript(const std::string& script, const std::string& package) {
+    char text[1024];
+    snprintf(text, sizeof(text), "Failed to load script '%s' from package '%s' ", script.c_str(), package.c_str());
+    reportAssert("TK", text, __FILE__, __LINE__);
+}
+
+void failTable(const std::string& table, const std::string& script, const std::string& package) {
+    char text[1024];
+    snprintf(text, sizeof(text), "Failed to open table '%s' in script '%s' from package '%s' ", table.c_str(),
+             script.c_str(), package.c_str());
+    reportAssert("TK", text, __FILE__, __LINE__);
+}
+
+}  // namespace
+
+void Sprite::loadFromTable(LuaScript2& script) {
+    LuaSource src{script};
+    SpriteLoader::loadSprite(src, *this);
+}
+
+void Sprite::loadFromXml(XmlDataReader& reader) {
+    XmlSource src{reader};
+    SpriteLoader::loadSprite(src, *this);
+}
+
+void Sprite::loadFromScript(const std::string& scriptName, const std::string& package, const std::string& table) {
+    LuaScript2 script;
+    if (!script.load(scriptName, package))
+        failScript(scriptName, package);
+    if (!script.openTable(table.c_str()))
+        failTable(table, scriptName, package);
+    loadFromTable(script);
+    script.closeTable();
+}
+
+bool Sprite::tryLoadFromScript(const std::string& scriptName, const std::string& package, const std::string& table) {
+    LuaScript2 script;
+    if (!script.load(scriptName, package) || !script.openTable(table.c_str())) {
+        logf("ERROR: Failed to load sprite %s %s", scriptName.c_str(), table.c_str());
+        return true;
+    }
+    loadFromTable(script);
+    script.closeTable();
+    return false;
+}
+
+void FastSprite::loadFromScript(const std::string& scriptName, const std::string& package, const std::string& table) {
+    LuaScript2 script;
+    if (!script.load(scriptName, package))
+        failScript(scriptName, package);
+    if (!script.openTable(table.c_str()))
+        failTable(table, scriptName, package);
+    loadFromTable(script);
+    script.closeTable();
+}
+
+void FastSprite::loadFromTable(LuaScript2& script) {
+    LuaSource src{script};
+    SpriteLoader::loadFastSprite(src, *this);
+}
+
+}  // namespace TK

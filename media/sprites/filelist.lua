@@ -1,0 +1,8 @@
+-- Package list of the sprite demo content.
+name = "default"
+filelist = {
+  { name = "sprite_atlas", filename = "/sprites/sprite_atlas.png" },
+  { name = "demo_sprites", filename = "/sprites/demo_sprites.lua" },
+  { name = "demo_sxml", filename = "/sprites/demo_sprites.xml" },
+  { name = "demo_rects", filename = "/sprites/demo_rects.lua" },
+}
