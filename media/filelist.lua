@@ -4,6 +4,7 @@ directories = {
     common = {
         { "/filelists/default.lua" },
         { "/filelists/textures.lua" },
+        { "/filelists/sprites.lua" },
         { "/filelists/en.lua" },
         { "/filelists/ru.lua" },
     },

@@ -1,4 +1,4 @@
--- Package list of the sprite demo content.
+-- Package list of the sprite demo content (descriptions, their XML twin and the atlas they use).
 name = "default"
 filelist = {
   { name = "sprite_atlas", filename = "/sprites/sprite_atlas.png" },

@@ -1,0 +1,330 @@
+// Sprites drawn through the real GL device and read back from the frame texture. The atlas is
+// 64 x 64 in 4 x 4 cells of 16 pixels; cell (column c, row r) is (80c + 15, 80r + 15, 128) with a
+// darker one-pixel border, so every probe below sits well inside a cell.
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <png.h>
+
+#include "Application.h"
+#include "ConfigManager.h"
+#include "FastSprite.h"
+#include "LogSystem.h"
+#include "NotificationDispatcher.h"
+#include "RenderSystem.h"
+#include "Sprite.h"
+#include "SpriteAnimation.h"
+#include "SpriteManager.h"
+#include "SpriteTestSupport.h"
+#include "Texture.h"
+#include "TextureManager.h"
+
+using TK::Color;
+using TK::FastSprite;
+using TK::Rect;
+using TK::Sprite;
+using V2 = TK::Vector2<float>;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb cell(int column, int row) { return Rgb{80 * column + 15, 80 * row + 15, 128}; }
+const Rgb kBackground{0, 0, 0};
+
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // rows top-down
+    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+std::string writePng(const Frame& image, const std::string& name) {
+    std::filesystem::path dir = std::filesystem::path(PELLORAN_BINARY_DIR) / "test-output";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / (name + ".png")).string();
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return path;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return path;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(image.at(0, y)));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return path;
+}
+
+// The frame texture as drawn (rows top-down).
+Frame readFrame() {
+    TK::RenderSystem* rs = TK::RenderSystem::getInstance();
+    rs->flush();
+    Frame f;
+    f.width = rs->getFrameTarget().getWidth();
+    f.height = rs->getFrameTarget().getHeight();
+    f.rgba.resize(size_t(f.width) * f.height * 4);
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, rs->getFrameTarget().getName());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    return f;
+}
+
+::testing::AssertionResult pixelIs(const Frame& f, int x, int y, Rgb e, int tolerance = 3) {
+    if (x < 0 || y < 0 || x >= f.width || y >= f.height)
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is outside the frame";
+    const uint8_t* p = f.at(x, y);
+    if (std::abs(p[0] - e.r) <= tolerance && std::abs(p[1] - e.g) <= tolerance && std::abs(p[2] - e.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "sprite";
+    std::string path = writePng(f, name);
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int(p[0]) << ", " << int(p[1])
+                                         << ", " << int(p[2]) << "), expected (" << e.r << ", " << e.g << ", " << e.b
+                                         << "); frame written to " << path;
+}
+
+class SpritePixels : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        sEnv = new spritestest::ContentEnvironment(std::string(TEST_FIXTURE_DIR) + "/");
+        sEnv->map("atlas", "atlas.png");
+        TK::EngineNotificationDispatcher::create();
+        TK::ConfigManager::Platform pc;
+        pc.name = "pc";
+        pc.resolution = TK::Point(128, 64);
+        sConfig = new TK::ConfigManager(pc);
+        sTextures = new TK::TextureManager();
+        sSprites = new TK::SpriteManager<Sprite>();
+        sFast = new TK::SpriteManager<FastSprite>();
+        sApplication = new Application();
+        WindowInfo* info = sApplication->getWindowInfo();
+        info->clientWidth = 128;
+        info->clientHeight = 64;
+        info->window = SDL_CreateWindow("sprite test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 128, 64,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(info->window, nullptr) << SDL_GetError();
+        sDevice = new TK::RenderSystem(sApplication);
+        sDevice->init();
+        sAtlas = sTextures->getTexture("atlas", "default");
+        ASSERT_NE(sAtlas, nullptr);
+        sAtlas->addRef();  // kept for the whole suite
+        sTextures->update();
+        ASSERT_TRUE(sAtlas->isReady());
+    }
+    static void TearDownTestSuite() {
+        sTextures->release(sAtlas);
+        delete sFast;
+        delete sSprites;
+        sDevice->releaseBatchData();
+        delete sDevice;
+        SDL_DestroyWindow(sApplication->getWindowInfo()->window);
+        delete sApplication;
+        delete sTextures;
+        delete sConfig;
+        TK::EngineNotificationDispatcher::destroy();
+        delete sEnv;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+protected:
+    void SetUp() override { sDevice->beginFrame(); }
+    void TearDown() override { sDevice->endFrame(); }
+
+    // A 1 x 1 sprite of the atlas showing `frame` at `size`, placed at `pos`.
+    Sprite* atlasSprite(const Rect& frame, V2 size, V2 pos) {
+        Sprite* s = sSprites->createSprite(sAtlas);
+        s->setFrameRect(frame, 0, true);
+        s->setSize(size);
+        s->setRotationCenter(size * 0.5f);
+        s->setPosition(pos);
+        return s;
+    }
+
+    static spritestest::ContentEnvironment* sEnv;
+    static TK::ConfigManager* sConfig;
+    static TK::TextureManager* sTextures;
+    static TK::SpriteManager<Sprite>* sSprites;
+    static TK::SpriteManager<FastSprite>* sFast;
+    static Application* sApplication;
+    static TK::RenderSystem* sDevice;
+    static TK::Texture* sAtlas;
+};
+
+spritestest::ContentEnvironment* SpritePixels::sEnv = nullptr;
+TK::ConfigManager* SpritePixels::sConfig = nullptr;
+TK::TextureManager* SpritePixels::sTextures = nullptr;
+TK::SpriteManager<Sprite>* SpritePixels::sSprites = nullptr;
+TK::SpriteManager<FastSprite>* SpritePixels::sFast = nullptr;
+Application* SpritePixels::sApplication = nullptr;
+TK::RenderSystem* SpritePixels::sDevice = nullptr;
+TK::Texture* SpritePixels::sAtlas = nullptr;
+
+}  // namespace
+
+TEST_F(SpritePixels, FrameCellsLandWhereTheyBelong) {
+    // Cells (1, 0) and (2, 0) side by side, drawn at twice their size.
+    Sprite* s = atlasSprite(Rect(16, 0, 48, 16), V2(64, 32), V2(8, 8));
+    s->render();
+    Frame f = readFrame();
+    EXPECT_TRUE(pixelIs(f, 24, 24, cell(1, 0)));
+    EXPECT_TRUE(pixelIs(f, 56, 24, cell(2, 0)));
+    EXPECT_TRUE(pixelIs(f, 4, 4, kBackground));
+    EXPECT_TRUE(pixelIs(f, 76, 24, kBackground));
+    sSprites->destroySprite(s);
+}
+
+TEST_F(SpritePixels, MirroringSamplesTheOppositeSideOfTheTexture) {
+    Sprite* h = atlasSprite(Rect(0, 0, 32, 16), V2(32, 16), V2(0, 0));
+    h->setMirror(true, false);  // cells 0, 1 of row 0 become cells 3, 2
+    h->render();
+    Sprite* v = atlasSprite(Rect(0, 0, 16, 32), V2(16, 32), V2(64, 0));
+    v->setMirror(false, true);  // rows 0, 1 of column 0 become rows 3, 2
+    v->render();
+    Frame f = readFrame();
+    EXPECT_TRUE(pixelIs(f, 8, 8, cell(3, 0)));
+    EXPECT_TRUE(pixelIs(f, 24, 8, cell(2, 0)));
+    EXPECT_TRUE(pixelIs(f, 72, 8, cell(0, 3)));
+    EXPECT_TRUE(pixelIs(f, 72, 24, cell(0, 2)));
+    sSprites->destroySprite(h);
+    sSprites->destroySprite(v);
+}
+
+TEST_F(SpritePixels, RotationTurnsClockwiseAboutTheCentre) {
+    // Cells 0 | 1 side by side, 64 x 32, centred at (64, 32); 90 degrees puts cell 0 on top.
+    Sprite* s = atlasSprite(Rect(0, 0, 32, 16), V2(64, 32), V2(32, 16));
+    s->setAngle(90);
+    s->render();
+    Frame f = readFrame();
+    EXPECT_TRUE(pixelIs(f, 64, 14, cell(0, 0)));
+    EXPECT_TRUE(pixelIs(f, 64, 50, cell(1, 0)));
+    EXPECT_TRUE(pixelIs(f, 40, 32, kBackground));  // the old horizontal extent is empty now
+    sSprites->destroySprite(s);
+}
+
+TEST_F(SpritePixels, ScaleStretchesFromThePosition) {
+    Sprite* s = atlasSprite(Rect(0, 16, 16, 32), V2(16, 16), V2(10, 10));
+    s->setScale(3, 2);  // 48 x 32 on screen
+    s->render();
+    Frame f = readFrame();
+    EXPECT_TRUE(pixelIs(f, 40, 30, cell(0, 1)));
+    EXPECT_TRUE(pixelIs(f, 62, 26, kBackground));
+    EXPECT_TRUE(pixelIs(f, 30, 46, kBackground));
+    sSprites->destroySprite(s);
+}
+
+TEST_F(SpritePixels, ClippingCutsEachSideAndKeepsTheTextureInPlace) {
+    struct Case {
+        const char* side;
+        Rect clip;
+        int inX, inY;  // inside the clip: texel = pixel - 20 (sprite at (20, 10), source size)
+        int outX, outY;
+    } cases[] = {
+        {"left", Rect(38, 0, 128, 64), 40, 20, 36, 20},
+        {"top", Rect(0, 28, 128, 64), 30, 30, 30, 26},
+        {"right", Rect(0, 0, 34, 64), 31, 20, 37, 20},
+        {"bottom", Rect(0, 0, 128, 24), 40, 22, 40, 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        Sprite* s = atlasSprite(Rect(0, 0, 32, 32), V2(32, 32), V2(20, 10));
+        s->setClipRect(c.clip);
+        s->setClipEnabled(true);
+        s->render();
+        Frame f = readFrame();
+        const int tx = c.inX - 20, ty = c.inY - 10;
+        EXPECT_TRUE(pixelIs(f, c.inX, c.inY, cell(tx / 16, ty / 16)));
+        EXPECT_TRUE(pixelIs(f, c.outX, c.outY, kBackground));
+        sSprites->destroySprite(s);
+        sDevice->endFrame();
+        sDevice->beginFrame();
+    }
+}
+
+TEST_F(SpritePixels, VertexColoursModulateAndBlendAcrossCells) {
+    // An untextured quad: the left vertices red, the right ones blue.
+    Sprite* s = sSprites->createSprite(nullptr);
+    s->setSize(V2(32, 32));
+    s->setPosition(8, 8);
+    s->setColor(Color(0, 0, 255, 255));
+    s->setVertexColor(Color(255, 0, 0, 255), 0, 0);
+    s->setVertexColor(Color(255, 0, 0, 255), 0, 1);
+    s->render();
+    // A textured sprite tinted half grey.
+    Sprite* t = atlasSprite(Rect(48, 48, 64, 64), V2(16, 16), V2(80, 8));
+    t->setColor(Color(128, 128, 128, 255));
+    t->render();
+    Frame f = readFrame();
+    EXPECT_TRUE(pixelIs(f, 10, 24, Rgb{239, 0, 16}, 12));  // near the red edge
+    EXPECT_TRUE(pixelIs(f, 38, 24, Rgb{16, 0, 239}, 12));  // near the blue edge
+    const Rgb c = cell(3, 3);
+    EXPECT_TRUE(pixelIs(f, 88, 16, Rgb{c.r * 128 / 255, c.g * 128 / 255, c.b * 128 / 255}, 4));
+    sSprites->destroySprite(s);
+    sSprites->destroySprite(t);
+}
+
+TEST_F(SpritePixels, FastSpriteDrawsClipsAndMirrors) {
+    FastSprite* f = sFast->createSpriteFromImage("atlas", "default");
+    f->setFrameRect(Rect(0, 0, 32, 16), 0);
+    f->setSize(V2(32, 16));
+    f->setPosition(V2(10, 10));
+    f->setMirror(true, false);
+    f->render();  // clipping off: drawn unmirrored
+    FastSprite* g = sFast->createSpriteFromImage("atlas", "default");
+    g->setFrameRect(Rect(0, 0, 32, 16), 0);
+    g->setSize(V2(32, 16));
+    g->setPosition(V2(60, 10));
+    g->setMirror(true, false);
+    g->setClipRect(Rect(0, 0, 84, 64));  // cuts the right quarter
+    g->setClipEnabled(true);
+    g->render();
+    Frame fr = readFrame();
+    EXPECT_TRUE(pixelIs(fr, 18, 18, cell(0, 0)));
+    EXPECT_TRUE(pixelIs(fr, 34, 18, cell(1, 0)));
+    EXPECT_TRUE(pixelIs(fr, 68, 18, cell(3, 0)));
+    EXPECT_TRUE(pixelIs(fr, 80, 18, cell(2, 0)));
+    EXPECT_TRUE(pixelIs(fr, 88, 18, kBackground));
+    sFast->destroySprite(f);
+    sFast->destroySprite(g);
+}
+
+TEST_F(SpritePixels, SpriteSheetAnimationSwitchesCells) {
+    Sprite* s = atlasSprite(Rect(0, 0, 16, 16), V2(32, 32), V2(8, 8));
+    TK::SpriteAnimation anim;
+    s->bindAnimation(anim);
+    anim.addFrame(1);
+    anim.addFrame(1);
+    anim.addFrame(1);
+    for (unsigned i = 0; i < 3; ++i) {
+        anim.getParameterKey<V2>("pos", i) = V2(8, 8);
+        anim.getParameterKey<V2>("scale", i) = V2(1, 1);
+        anim.getParameterKey<V2>("rotCenter", i) = V2(16, 16);
+        anim.getParameterKey<Color>("color", i) = Color(255, 255, 255, 255);
+        anim.getParameterKey<Rect>("SrcRect0", i) = Rect(16.0f * i, 32, 16.0f * (i + 1), 48);
+    }
+    anim.update(1.5f);  // frame 1: cell (1, 2)
+    s->render();
+    Frame f = readFrame();
+    // The colour track blends white with white (254 per channel), a 0.4 % darkening.
+    EXPECT_TRUE(pixelIs(f, 24, 24, cell(1, 2)));
+    sSprites->destroySprite(s);
+}
