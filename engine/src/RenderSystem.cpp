@@ -109,10 +109,12 @@ void RenderSystem::endFrame() {
         mTransform = Transform2D();
         const WindowInfo* info = mApplication->getWindowInfo();
         setProjection(int(info->clientWidth), int(info->clientHeight));
+        mApplication->beforeFrameBlit(size, offset);
 
         drawFrameSprite(size, offset);
         flush();
 
+        mApplication->drawCursor(scale);
         flush();
         mTransform = saved;
         endScene();

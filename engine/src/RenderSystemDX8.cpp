@@ -11,6 +11,7 @@
 #include "Application.h"
 #include "Assert.h"
 #include "ConfigManager.h"
+#include "InputManager.h"
 #include "LogSystem.h"
 #include "RenderSystem.h"
 #include "ScreenFit.h"
@@ -89,6 +90,8 @@ RenderSystemDX8::RenderSystemDX8(Application* application) : RenderSystemBase(ap
 }
 
 RenderSystemDX8::~RenderSystemDX8() {
+    if (mContext)
+        InputManager::setWindowToScreen(nullptr);
     if (!mContext)
         return;
     SDL_Window* window = mApplication ? mApplication->getWindowInfo()->window : nullptr;
@@ -206,6 +209,8 @@ void RenderSystemDX8::createDevice() {
 
     logCapabilities();
     static_cast<RenderSystem*>(this)->reset();
+    // Mouse positions reach the game in design coordinates through the screen fit.
+    InputManager::setWindowToScreen(&windowToScreen);
 }
 
 void RenderSystemDX8::logCapabilities() {

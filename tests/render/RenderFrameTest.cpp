@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "InputManager.h"
 #include "ScreenFit.h"
 
 using namespace rendertest;
@@ -366,4 +367,29 @@ TEST_F(RenderFrame, ResetFollowsWindowSizeAndFullScreenAndKeepsDrawing) {
         SDL_SetWindowFullscreen(window, 0);
     }
     TK::EngineNotificationDispatcher::getInstance()->removeListener(&recorder);
+}
+
+TEST_F(RenderFrame, HooksSeeTheFitAndTheCursorIsDrawnInWindowPixelsOverTheFrame) {
+    resizeWindow(128, 128);  // frame at (0, 32), 128 x 64, scale 1
+    device()->setClearColor(TK::Color(255, 0, 0, 255));
+    auto cursor = makeQuad(2, 2, 10, 10, GREEN);  // window pixels, in the top bar
+    sApplication->cursor = cursor.get();
+    device()->beginFrame();
+    device()->endFrame();
+    EXPECT_EQ(sApplication->calls, (std::vector<std::string>{"beforeFrameBlit", "drawCursor"}));
+    EXPECT_FLOAT_EQ(sApplication->blitSize.x, 128.0f);
+    EXPECT_FLOAT_EQ(sApplication->blitSize.y, 64.0f);
+    EXPECT_FLOAT_EQ(sApplication->blitOffset.y, 32.0f);
+    EXPECT_FLOAT_EQ(sApplication->cursorScale, 1.0f);
+    Image window = readBackBuffer();
+    EXPECT_TRUE(pixelNear(window, 6, 6, {0, 255, 0, -1}, 0));
+    EXPECT_TRUE(pixelNear(window, 64, 64, {255, 0, 0, -1}, 0));
+}
+
+TEST_F(RenderFrame, MousePositionsGoThroughTheScreenFit) {
+    resizeWindow(256, 256);  // design 128 x 64 at scale 2, offset (0, 64)
+    for (TK::Point p : {TK::Point(0, 64), TK::Point(100, 100), TK::Point(255, 191), TK::Point(3, 10)}) {
+        EXPECT_EQ(TK::InputManager::windowToScreen(p), TK::windowToScreen(p));
+    }
+    EXPECT_EQ(TK::InputManager::windowToScreen(TK::Point(100, 100)), TK::Point(50, 18));
 }

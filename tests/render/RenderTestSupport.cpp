@@ -9,7 +9,7 @@
 
 namespace rendertest {
 
-Application* RenderDeviceTest::sApplication = nullptr;
+HookApplication* RenderDeviceTest::sApplication = nullptr;
 TK::RenderSystem* RenderDeviceTest::sDevice = nullptr;
 TK::LogSystem* RenderDeviceTest::sLog = nullptr;
 TK::ConfigManager* RenderDeviceTest::sConfig = nullptr;
@@ -166,7 +166,7 @@ void RenderDeviceTest::SetUpTestSuite() {
     sConfig = new TK::ConfigManager(pc);
     sTextures = new TK::TextureManager();
     setDesign(128, 64);
-    sApplication = new Application(Application::WithoutManagers{});
+    sApplication = new HookApplication();
     WindowInfo* info = sApplication->getWindowInfo();
     info->clientWidth = 128;
     info->clientHeight = 64;
@@ -211,6 +211,8 @@ void RenderDeviceTest::SetUp() {
     sDevice->setClearColor(TK::Color());
     sDevice->setTransform(TK::Transform2D());
     sDevice->setCullMode(0);
+    sApplication->calls.clear();
+    sApplication->cursor = nullptr;
 }
 
 void RenderDeviceTest::TearDown() {

@@ -66,6 +66,26 @@ struct NotificationRecorder : TK::NotificationListener {
     void onNotification(const TK::EngineNotification& record) override { codes.push_back(record.code); }
 };
 
+// The application's frame hooks, recorded; the cursor hook draws a quad when one is set.
+struct HookApplication : Application {
+    HookApplication() : Application(Application::WithoutManagers{}) {}
+    std::vector<std::string> calls;
+    TK::Vector2<float> blitSize, blitOffset;
+    float cursorScale = 0.0f;
+    TK::RenderData* cursor = nullptr;
+    void beforeFrameBlit(const TK::Vector2<float>& size, const TK::Vector2<float>& offset) override {
+        calls.push_back("beforeFrameBlit");
+        blitSize = size;
+        blitOffset = offset;
+    }
+    void drawCursor(float scale) override {
+        calls.push_back("drawCursor");
+        cursorScale = scale;
+        if (cursor)
+            TK::RenderSystem::getInstance()->draw(cursor);
+    }
+};
+
 // One device for a whole suite: window 128 x 64, design 128 x 64, fit kind 0.
 class RenderDeviceTest : public ::testing::Test {
 public:
@@ -79,7 +99,7 @@ protected:
     void resizeWindow(int width, int height);
 
     static TK::RenderSystem* device() { return sDevice; }
-    static Application* sApplication;
+    static HookApplication* sApplication;
     static TK::RenderSystem* sDevice;
     static TK::LogSystem* sLog;
     static TK::ConfigManager* sConfig;
