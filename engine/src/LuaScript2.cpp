@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include "Assert.h"
+#include "LogSystem.h"
 #include "ResourceReader.h"
 
 namespace TK {
@@ -214,8 +215,15 @@ LuaScript2::~LuaScript2() {
 
 bool LuaScript2::load(const std::string& fileName, const std::string& package) {
     std::string text;
-    if (!readResource(fileName, package, text))
+    bool fromPackageArchive = false;
+    if (!readResource(fileName, package, text, &fromPackageArchive))
         return false;
+    // Lua does not verify precompiled code: only the package archive, packed by our own tools,
+    // may supply it.
+    if (isBinaryChunk(text.data(), text.size()) && !fromPackageArchive) {
+        logf("ERROR: Precompiled script '%s' refused: it does not come from the package archive", fileName.c_str());
+        return false;
+    }
     return loadBuffer(text.data(), text.size(), fileName);
 }
 

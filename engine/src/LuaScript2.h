@@ -49,7 +49,8 @@ public:
     LuaScript2& operator=(const LuaScript2&) = delete;
 
     // Reads the script of the resource name within the package through the file system and runs
-    // it; true when it was read and ran without error.
+    // it; true when it was read and ran without error. A precompiled chunk is accepted only from
+    // the package archive.
     bool load(const std::string& fileName, const std::string& package);
     // Runs a script held in memory (text, or a precompiled chunk starting with byte 27).
     bool loadBuffer(const char* data, size_t size, const std::string& chunkName);

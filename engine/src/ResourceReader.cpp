@@ -4,6 +4,7 @@
 
 #include "File.h"
 #include "FileSystem.h"
+#include "TKPReader.h"
 
 namespace TK {
 
@@ -21,11 +22,14 @@ bool readExactly(File* file, void* buffer, uint32_t size) {
     return true;
 }
 
-bool readResource(const std::string& name, const std::string& package, std::string& out) {
+bool readResource(const std::string& name, const std::string& package, std::string& out,
+                  bool* fromPackageArchive) {
     out.clear();
     std::unique_ptr<File> file(FileSystem::getInstance()->open(name, package));
     if (!file)
         return false;
+    if (fromPackageArchive)
+        *fromPackageArchive = dynamic_cast<TKPFile*>(file.get()) != nullptr;
     uint32_t size = file->size();
     if (size > kMaxDataFileSize)
         return false;

@@ -14,7 +14,9 @@ constexpr uint32_t kMaxDataFileSize = 256u * 1024u * 1024u;
 bool readExactly(File* file, void* buffer, uint32_t size);
 
 // Opens the resource through the file system and reads the whole file into out. False when the
-// file is missing, larger than kMaxDataFileSize, or cannot be read completely.
-bool readResource(const std::string& name, const std::string& package, std::string& out);
+// file is missing, larger than kMaxDataFileSize, or cannot be read completely. fromPackageArchive,
+// when given, tells whether the file came from the package archive "/data.tkp".
+bool readResource(const std::string& name, const std::string& package, std::string& out,
+                  bool* fromPackageArchive = nullptr);
 
 }  // namespace TK

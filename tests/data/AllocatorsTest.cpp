@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include "EngineAllocators.h"
+#include "IFunction.h"
+#include "JobManager.h"
+#include "LogSystem.h"
 
 namespace {
 
@@ -99,26 +103,41 @@ TEST(BuddyAllocatorDeathTest, BadPointerIsFatalAndLeavesMarks) {
         ::testing::ExitedWithCode(255), "BuddyAllocator::dealloc\\(\\), Bad pointer specified");
 }
 
-TEST(BuddyAllocator, ParallelUseFromJobs) {
-    BuddyAllocator buddy;
-    std::vector<std::thread> threads;
-    std::atomic<int> corrupted{0};
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&, t] {
-            for (int i = 0; i < 300; ++i) {
-                uint32_t size = 1000u + static_cast<uint32_t>((i * 7919 + t * 104729) % 300000);
-                auto* p = static_cast<uint8_t*>(buddy.alloc(size));
-                std::memset(p, t + 1, size);
-                std::this_thread::yield();
-                for (uint32_t k = 0; k < size; k += 997)
-                    if (p[k] != t + 1)
-                        ++corrupted;
-                buddy.dealloc(p, size);
-            }
-        });
+// Loading jobs and the main thread share the pool: each job fills its blocks with its own byte
+// and checks them before giving them back.
+struct PoolWorker {
+    BuddyAllocator* buddy = nullptr;
+    int id = 0;
+    std::atomic<int>* corrupted = nullptr;
+    void run() {
+        for (int i = 0; i < 300; ++i) {
+            uint32_t size = 1000u + static_cast<uint32_t>((i * 7919 + id * 104729) % 300000);
+            auto* p = static_cast<uint8_t*>(buddy->alloc(size));
+            std::memset(p, id + 1, size);
+            std::this_thread::yield();
+            for (uint32_t k = 0; k < size; k += 997)
+                if (p[k] != id + 1)
+                    ++*corrupted;
+            buddy->dealloc(p, size);
+        }
     }
-    for (auto& thread : threads)
-        thread.join();
+};
+
+TEST(BuddyAllocator, ParallelUseFromJobs) {
+    TK::LogSystem log;
+    TK::JobManager jobs;
+    BuddyAllocator buddy;
+    std::atomic<int> corrupted{0};
+    std::vector<PoolWorker> workers(4);
+    for (int t = 0; t < 4; ++t) {
+        workers[t] = PoolWorker{&buddy, t, &corrupted};
+        jobs.createJob(new TK::Function<PoolWorker>(&workers[t], &PoolWorker::run))->start();
+    }
+    PoolWorker mainThread{&buddy, 4, &corrupted};
+    mainThread.run();
+    while (jobs.update() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    jobs.clear();
     EXPECT_EQ(corrupted.load(), 0);
     EXPECT_EQ(buddy.getUsedUnits(), 0u);
     EXPECT_EQ(buddy.getHeapBlockCount(), 0u);

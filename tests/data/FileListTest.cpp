@@ -112,21 +112,6 @@ TEST_F(FileListTest, NoConfigurationLeavesOnlyThePresets) {
     EXPECT_TRUE(fs().exists("config", "default"));
 }
 
-TEST_F(FileListTest, BundledListsLoad) {
-    std::filesystem::remove_all(mRoot / "media");
-    std::filesystem::copy(std::string(PELLORAN_SOURCE_DIR) + "/media", mRoot / "media",
-                          std::filesystem::copy_options::recursive);
-    TK::ConfigManager config;
-    fs().loadFilesLocation();
-    EXPECT_TRUE(fs().exists("/filelists/default.lua", "default"));
-    EXPECT_TRUE(fs().exists("/filelists/pc.lua", "default"));
-    // Every listed file of the bundled content exists with exact case.
-    for (const auto& [package, names] : fs().getLocations()) {
-        for (const auto& [name, path] : names)
-            EXPECT_TRUE(std::filesystem::exists(mRoot / "media" / path.substr(1))) << package << ": " << name << " -> " << path;
-    }
-}
-
 struct FatalCase {
     const char* label;
     const char* filelist;
@@ -159,6 +144,32 @@ TEST_F(FileListTest, StructuralFaultsAreFatal) {
             addFile("/lists/p.lua", c.packageList);
         EXPECT_EXIT(fs().loadFilesLocation(), ::testing::ExitedWithCode(255), c.message);
     }
+}
+
+// The program's own start: the bundled content directory, its "/config.lua" and file lists.
+TEST(BundledContent, StartsFromTheBundledConfigurationAndFileLists) {
+    std::string saved = gContentDirectory;
+    gContentDirectory = std::string(PELLORAN_SOURCE_DIR) + "/media/";
+    {
+        TK::LogSystem log;
+        TK::FileSystem fs;
+        TK::ConfigManager config;
+        EXPECT_EQ(config.getCurrentPlatform().name, "pc");
+        EXPECT_EQ(config.getCurrentPlatform().resolution, TK::Point(1280, 720));
+        EXPECT_EQ(config.getCurrentLanguage(), "en");
+        fs.loadFilesLocation();
+        EXPECT_TRUE(fs.exists("/filelists/default.lua", "default"));
+        EXPECT_TRUE(fs.exists("/filelists/pc.lua", "default"));
+        EXPECT_FALSE(fs.exists("/filelists/portrait.lua", "default"));  // another platform
+        // Every listed resource of the bundled content opens.
+        for (const auto& [package, names] : fs.getLocations()) {
+            for (const auto& [name, path] : names) {
+                std::unique_ptr<TK::File> file(fs.open(name, package));
+                EXPECT_NE(file, nullptr) << package << ": " << name << " -> " << path;
+            }
+        }
+    }
+    gContentDirectory = saved;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include "DataTestSupport.h"
+#include "TkpWriter.h"
 #include "LuaScript2.h"
 
 namespace {
@@ -273,10 +274,10 @@ broken = setmetatable({}, { __index = function() error("no") end })
     EXPECT_EQ(value, 0);
 }
 
-TEST(LuaScript2, PrecompiledChunksLoadFromMemory) {
-    // Compile with a plain Lua state of the same build.
+// Compiles with a plain Lua state of the same build.
+std::string compile(const char* text) {
     lua_State* L = luaL_newstate();
-    ASSERT_EQ(luaL_loadstring(L, "answer = 41 + 1"), 0);
+    EXPECT_EQ(luaL_loadstring(L, text), 0);
     std::string chunk;
     lua_dump(
         L,
@@ -286,6 +287,11 @@ TEST(LuaScript2, PrecompiledChunksLoadFromMemory) {
         },
         &chunk);
     lua_close(L);
+    return chunk;
+}
+
+TEST(LuaScript2, PrecompiledChunksLoadFromMemory) {
+    std::string chunk = compile("answer = 41 + 1");
     ASSERT_EQ(chunk[0], '\x1b');
     TK::LuaScript2 script;
     ASSERT_TRUE(script.loadBuffer(chunk.data(), chunk.size(), "compiled"));
@@ -425,6 +431,28 @@ badScript = { "syntax_lua", "button", "default" }
         EXPECT_FALSE(script.getRect(key, &rect)) << key;
         EXPECT_EQ(rect, TK::Rect()) << key;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LuaScript2Files, PrecompiledScriptsOnlyFromThePackageArchive) {
+    std::string chunk = compile("answer = 42");
+    TK::TkpWriter writer;
+    ASSERT_TRUE(writer.addData("/scripts/packed.luac", std::vector<char>(chunk.begin(), chunk.end())));
+    ASSERT_TRUE(writer.write((mRoot / "media/data.tkp").string()));
+    mFileSystem = std::make_unique<TK::FileSystem>();  // opens the new archive
+    fs().setFileLocation("packed_lua", "/scripts/packed.luac", "default");
+    addFile("/scripts/loose.luac", chunk, "loose_lua");
+
+    TK::LuaScript2 packed;
+    ASSERT_TRUE(packed.load("packed_lua", "default"));
+    int answer = 0;
+    EXPECT_TRUE(packed.getInt("answer", &answer));
+    EXPECT_EQ(answer, 42);
+    TK::LuaScript2 loose;
+    EXPECT_FALSE(loose.load("loose_lua", "default"));
 }
 
 }  // namespace
