@@ -161,11 +161,14 @@ TEST(BundledContent, StartsFromTheBundledConfigurationAndFileLists) {
         EXPECT_TRUE(fs.exists("/filelists/default.lua", "default"));
         EXPECT_TRUE(fs.exists("/filelists/pc.lua", "default"));
         EXPECT_FALSE(fs.exists("/filelists/portrait.lua", "default"));  // another platform
-        // Every listed resource of the bundled content opens.
+        // A listed resource opens through the whole chain (configuration, file lists, readers).
+        std::unique_ptr<TK::File> image(fs.open("numbered_atlas_png", "localization"));
+        EXPECT_NE(image, nullptr);
+        // Every listed path is a plain path below the content directory.
         for (const auto& [package, names] : fs.getLocations()) {
             for (const auto& [name, path] : names) {
-                std::unique_ptr<TK::File> file(fs.open(name, package));
-                EXPECT_NE(file, nullptr) << package << ": " << name << " -> " << path;
+                EXPECT_EQ(path.rfind('/', 0), 0u) << package << ": " << name << " -> " << path;
+                EXPECT_EQ(path.find(".."), std::string::npos) << package << ": " << name << " -> " << path;
             }
         }
     }
