@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "AllocOperators.h"
 #include "Benchmarker.h"
 #include "ConfigManager.h"
 #include "EngineAllocators.h"
@@ -30,6 +31,7 @@
 #include "ui/TextManager.h"
 #include "ui/UIFontManager.h"
 #include "ui/UIManager.h"
+#include "platform/CrashHandler.h"
 
 Application* gApplication = nullptr;
 
@@ -64,15 +66,16 @@ Application::Application() {
     mTitle.clear();
     mActive = 0;
     mRunning = 0;
-    // The crash handler is installed by the program entry before this object exists.
-    mWindowInfo = new WindowInfo();
+    // Faults nobody handles end in the crash report.
+    TK::CrashHandler::install();
+    mWindowInfo = new ("application", 48) WindowInfo();
     mWindowInfo->gameCursor = 0;
 
     initializeManagers();
 
     TK::TextManager::getInstance()->loadStrings();
     mConfigManager->setVertexFormat(21);
-    mSystemFont = new Font("system_font_fnt");
+    mSystemFont = new ("application", 57) Font("system_font_fnt");
     record("+", "Font");
 }
 
@@ -90,88 +93,88 @@ void Application::initializeManagers() {
     using namespace TK;
     EngineNotificationDispatcher::create();
     record("+", "TK::EngineNotificationDispatcher");
-    mBenchmarker = new Benchmarker();
+    mBenchmarker = new ("application", 220) Benchmarker();
     record("+", "TK::Benchmarker");
-    mObjectFactory = new ObjectFactory();
+    mObjectFactory = new ("application", 222) ObjectFactory();
     record("+", "TK::ObjectFactory");
-    mLogSystem = new LogSystem();
+    mLogSystem = new ("application", 223) LogSystem();
     record("+", "TK::LogSystem");
 
     log("Init EngineAllocators ...");
-    mEngineAllocators = new EngineAllocators();
+    mEngineAllocators = new ("application", 226) EngineAllocators();
     mEngineAllocators->init();
     record("+", "TK::EngineAllocators");
 
     log("Init LexBindedFunctionManager...");
-    mLexBindedFunctionManager = new LexBindedFunctionManager();
+    mLexBindedFunctionManager = new ("application", 230) LexBindedFunctionManager();
     record("+", "TK::LexBindedFunctionManager");
 
     log("Init JobManager...");
-    mJobManager = new JobManager();
+    mJobManager = new ("application", 233) JobManager();
     record("+", "TK::JobManager");
 
     log("Init TimerManager...");
-    mTimerManager = new TimerManager();
+    mTimerManager = new ("application", 236) TimerManager();
     record("+", "TK::TimerManager");
 
     log("Init FileSystem...");
-    mFileSystem = new FileSystem();
+    mFileSystem = new ("application", 239) FileSystem();
     record("+", "TK::FileSystem");
 
     log("Init TextManager...");
-    new TextManager();
+    new ("application", 242) TextManager();
     record("+", "TK::TextManager");
 
     log("Init ConfigManager...");
-    mConfigManager = new ConfigManager();
+    mConfigManager = new ("application", 245) ConfigManager();
     record("+", "TK::ConfigManager");
 
     log("Init RenderSystem...");
-    mRenderSystem = new RenderSystem(this);
+    mRenderSystem = new ("application", 248) RenderSystem(this);
     record("+", "TK::RenderSystem");
 
     log("Init SoundManager...");
-    mSoundManager = new SoundManager();
+    mSoundManager = new ("application", 251) SoundManager();
     record("+", "TK::SoundManager");
 
-    mResourceGroupManager = new ResourceGroupManager();
+    mResourceGroupManager = new ("application", 253) ResourceGroupManager();
     record("+", "TK::ResourceGroupManager");
 
     log("Init ParticleSystem...");
-    mParticleSystem = new ParticleSystem();
+    mParticleSystem = new ("application", 256) ParticleSystem();
     record("+", "TK::ParticleSystem");
 
     log("Init InputManager...");
-    mInputManager = new InputManager();
+    mInputManager = new ("application", 259) InputManager();
     record("+", "TK::InputManager");
 
     log("Init SpriteManager...");
-    mSpriteManager = new SpriteManager<Sprite>();
+    mSpriteManager = new ("application", 262) SpriteManager<Sprite>();
     record("+", "TK::SpriteManager<TK::Sprite>");
-    mFastSpriteManager = new SpriteManager<FastSprite>();
+    mFastSpriteManager = new ("application", 263) SpriteManager<FastSprite>();
     record("+", "TK::SpriteManager<TK::FastSprite>");
 
     log("Init TextureManager...");
-    mTextureManager = new TextureManager();
+    mTextureManager = new ("application", 266) TextureManager();
     record("+", "TK::TextureManager");
 
     log("Init UIManager...");
-    mUIManager = new UIManager();
+    mUIManager = new ("application", 269) UIManager();
     record("+", "TK::UIManager");
 
     log("Init UIFontManager...");
-    new UIFontManager();
+    new ("application", 272) UIFontManager();
     record("+", "TK::UIFontManager");
 
     log("Init VideoSurfaceStreame...");
-    mVideoSurfaceStreamer = new VideoSurfaceStreamer();
+    mVideoSurfaceStreamer = new ("application", 275) VideoSurfaceStreamer();
     record("+", "TK::VideoSurfaceStreamer");
 
     log("Init VideoPlayer...");
-    mVideoPlayer = new VideoPlayer();
+    mVideoPlayer = new ("application", 278) VideoPlayer();
     record("+", "TK::VideoPlayer");
 
-    mXmlCachedFilesManager = new XmlCachedFilesManager();
+    mXmlCachedFilesManager = new ("application", 280) XmlCachedFilesManager();
     record("+", "TK::XmlCachedFilesManager");
 
     mFileSystem->loadFilesLocation();

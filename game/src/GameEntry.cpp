@@ -1,5 +1,6 @@
 #include "GameEntry.h"
 
+#include "AllocOperators.h"
 #include "GameApplication.h"
 #include "GameProperties.h"
 #include "PlatformConfig.h"
@@ -7,9 +8,9 @@
 
 namespace {
 
-Application* createApplication() { return new GameApplication(); }
+Application* createApplication() { return new ("main_win", __LINE__) GameApplication(); }
 
-void createPlatformConfig() { new PlatformConfig(); }
+void createPlatformConfig() { new ("main_win", __LINE__) PlatformConfig(); }
 
 bool isFullScreen() {
     GameProperties* properties = GameProperties::instancePointer();

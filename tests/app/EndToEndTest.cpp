@@ -46,12 +46,12 @@ class Program {
 public:
     // Starts build/Pelloran with its per-user folders under `home` and the probe writing to
     // `probeOut`.
-    Program(const std::string& home, const std::string& probeOut) {
+    Program(const std::string& home, const std::string& probeOut, const std::string& logFile = "off") {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             if (entry.rfind("XDG_RUNTIME_DIR=", 0) && entry.rfind("XDG_DATA_HOME=", 0) &&
-                entry.rfind("LD_PRELOAD=", 0))
+                entry.rfind("LD_PRELOAD=", 0) && entry.rfind("TK_LOG=", 0))
                 env.push_back(entry);
         }
         env.push_back("XDG_RUNTIME_DIR=" + home + "/run");
@@ -59,6 +59,7 @@ public:
         env.push_back("LD_PRELOAD=" FRAME_PROBE_PATH);
         env.push_back("FRAME_PROBE_OUT=" + probeOut);
         env.push_back("SDL_VIDEODRIVER=offscreen");
+        env.push_back("TK_LOG=" + logFile);
         std::vector<char*> envp;
         for (std::string& s : env)
             envp.push_back(s.data());
@@ -114,7 +115,8 @@ protected:
 
 TEST_F(EndToEnd, RunsFramesAndEndsCleanlyOnSigint) {
     const std::string probe = home + "/first.txt";
-    Program program(home, probe);
+    const std::string logFile = home + "/log.txt";
+    Program program(home, probe, logFile);
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(waitFor([&] { return readCounts(probe).frames >= 30; })) << readCounts(probe).frames;
     EXPECT_EQ(readCounts(probe).windows, 1);
@@ -127,6 +129,26 @@ TEST_F(EndToEnd, RunsFramesAndEndsCleanlyOnSigint) {
     std::ifstream in(saved, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, std::vector<char>(4, 0));
+
+    // The start-up wrote its lines in the managers' order, then applied the window.
+    std::ifstream log(logFile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    const std::vector<std::string> expected = {
+        "Init EngineAllocators ...", "Init LexBindedFunctionManager...", "Init JobManager...",
+        "Init TimerManager...",      "Init FileSystem...",               "Init TextManager...",
+        "Init ConfigManager...",     "Init RenderSystem...",             "Init SoundManager...",
+        "Init ParticleSystem...",    "Init InputManager...",             "Init SpriteManager...",
+        "Init TextureManager...",    "Init UIManager...",                "Init UIFontManager...",
+        "Init VideoSurfaceStreame...", "Init VideoPlayer...",            "resetWindow, window",
+    };
+    size_t at = 0;
+    for (const std::string& want : expected) {
+        while (at < lines.size() && lines[at].find(want) == std::string::npos)
+            ++at;
+        EXPECT_LT(at, lines.size()) << "missing or out of order: " << want;
+    }
 }
 
 TEST_F(EndToEnd, SecondStartRaisesTheFirstAndEndsAtOnce) {

@@ -43,8 +43,7 @@ int runProgram(const ProgramHooks& hooks) {
     setDestroyCallback(hooks.onWindowDestroy);
     createMainWindow();
     gApplication->initDevices();
-    if (!MemoryManager::instancePointer())
-        new MemoryManager();
+    MemoryManager::create();
 
     gApplication->create();
     gApplication->setRunning(true);
