@@ -27,8 +27,20 @@ SDL_Event windowEvent(Uint8 kind, int data1 = 0, int data2 = 0) {
 class WindowProc : public testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         app = std::make_unique<CountingApplication>();
         gApplication = app.get();
+        // A real render device on a hidden window: mode changes reset it. Window operations
+        // themselves go to the recording host.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        window = SDL_CreateWindow("window procedure test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        app->getWindowInfo()->window = window;
+        app->getWindowInfo()->clientWidth = 64;
+        app->getWindowInfo()->clientHeight = 64;
+        app->initDevices();
         setWindowHost(&host);
         gFullscreen = 0;
         gActivityMask = kActivityAll;
@@ -39,6 +51,9 @@ protected:
     void TearDown() override {
         TK::EngineNotificationDispatcher::getInstance()->removeListener(&recorder);
         app->release();
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         setWindowHost(nullptr);
         setDestroyCallback(nullptr);
         gApplication = nullptr;
@@ -49,6 +64,7 @@ protected:
 
     RecordingHost host;
     Recorder recorder;
+    SDL_Window* window = nullptr;
     std::unique_ptr<CountingApplication> app;
 };
 
