@@ -73,7 +73,7 @@ Application::Application() {
 
     initializeManagers();
 
-    TK::TextManager::getInstance()->loadStrings();
+    TK::TextManager::getInstance()->load();
     mConfigManager->setVertexFormat(21);
     mSystemFont = new ("application", 57) Font("system_font_fnt");
     record("+", "Font");

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "AppTestSupport.h"
 #include "Benchmarker.h"
 #include "ConfigManager.h"
 #include "EngineAllocators.h"
 #include "FileSystem.h"
 #include "InputManager.h"
+#include "Job.h"
 #include "JobManager.h"
 #include "LogSystem.h"
 #include "NotificationDispatcher.h"
@@ -175,5 +180,43 @@ TEST(Application, ActivationPostsOnlyOnChange) {
     app.activate();
     EXPECT_EQ(recorder.codes, std::vector<int>({3, 2}));
     TK::EngineNotificationDispatcher::getInstance()->removeListener(&recorder);
+    app.release();
+}
+
+namespace {
+
+// A task that runs until the test opens its gate.
+struct GatedTask : TK::IFunction {
+    std::atomic<bool>* gate;
+    explicit GatedTask(std::atomic<bool>* g) : gate(g) {}
+    void call() override {
+        while (!gate->load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+};
+
+}  // namespace
+
+TEST(Application, RunningJobSwitchesToTheLoadingHooksUntilItEnds) {
+    CountingApplication app;
+    std::atomic<bool> gate{false};
+    TK::Job* job = TK::JobManager::getInstance()->createJob(new GatedTask(&gate));
+    job->start();
+
+    app.update();
+    app.render();
+    EXPECT_EQ(app.calls, std::vector<std::string>({"onUpdateLoading", "renderOverlay"}));
+
+    gate = true;
+    for (int i = 0; i < 5000 && job->isRunning(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(job->isRunning());
+
+    // The finished job is reaped by the same call that goes back to the game hooks.
+    app.calls.clear();
+    app.update();
+    EXPECT_EQ(TK::JobManager::getInstance()->getJobCount(), 0u);
+    app.render();
+    EXPECT_EQ(app.calls, std::vector<std::string>({"onUpdate", "onRender"}));
     app.release();
 }

@@ -5,7 +5,7 @@ namespace TK {
 TextManager::TextManager() = default;
 TextManager::~TextManager() = default;
 
-void TextManager::loadStrings() {
+void TextManager::load() {
     // The strings reader is not there yet: the table stays empty.
 }
 

@@ -14,7 +14,7 @@ public:
 
     // Loads "strings_xml" of package "localization", then "strings%i_xml" for i = 0, 1, ...
     // until one fails.
-    void loadStrings();
+    void load();
     // The text of the key; "!ERROR!" when the key is missing.
     std::u16string translate(const std::string& key) const;
 
