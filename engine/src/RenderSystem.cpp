@@ -9,6 +9,8 @@
 #include "LogSystem.h"
 #include "NotificationDispatcher.h"
 #include "ScreenFit.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
 #include "Texture.h"
 #include "TextureManager.h"
 
@@ -62,21 +64,11 @@ void RenderSystem::reset() {
 }
 
 void RenderSystem::rebuildFadeData() {
-    delete mFadeData;
-    mFadeData = new RenderData();
-    VertexBuffer* vb = mFadeData->createVertexBuffer(4);
+    destroyDeviceSprite(mFadeSprite);
     const Point& design = ConfigManager::getInstance()->getCurrentPlatform().resolution;
-    const float x[4] = {0.0f, float(design.x), float(design.x), 0.0f};
-    const float y[4] = {0.0f, 0.0f, float(design.y), float(design.y)};
-    for (uint32_t i = 0; i < 4; ++i) {
-        float* p = vb->position(i);
-        p[0] = x[i];
-        p[1] = y[i];
-        p[2] = 0.0f;
-        *vb->color(i) = 0xFF000000u;
-        vb->texCoord(i)[0] = (i == 1 || i == 2) ? 1.0f : 0.0f;
-        vb->texCoord(i)[1] = (i >= 2) ? 1.0f : 0.0f;
-    }
+    mFadeSprite = createDeviceSprite(nullptr);
+    mFadeSprite->setColor(Color(0.0f, 0.0f, 0.0f, 1.0f));
+    mFadeSprite->setSize(Vector2<float>(float(design.x), float(design.y)));
 }
 
 void RenderSystem::releaseBatchData() {
@@ -90,12 +82,9 @@ void RenderSystem::endFrame() {
     const bool wireframe = mWireframe;
     setSolidFill();
     if (mFrameOpen) {
-        if (mFadeData && mFadeLevel < 1.0f) {
-            uint32_t colour = Color(0.0f, 0.0f, 0.0f, 1.0f - mFadeLevel).argb;
-            VertexBuffer* vb = mFadeData->getVertexBuffer();
-            for (uint32_t i = 0; i < vb->getCount(); ++i)
-                *vb->color(i) = colour;
-            draw(mFadeData);
+        if (mFadeSprite && mFadeLevel < 1.0f) {
+            mFadeSprite->setColor(Color(0.0f, 0.0f, 0.0f, 1.0f - mFadeLevel));
+            mFadeSprite->render();
         }
         flush();
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ScreenFit.h"
+#include "SpriteManager.h"
 #include "Texture.h"
 
 namespace TK {
@@ -15,7 +16,7 @@ RenderSystemBase::RenderSystemBase(Application* application) : mApplication(appl
     resetBatchState();
 }
 
-RenderSystemBase::~RenderSystemBase() { delete mFadeData; }
+RenderSystemBase::~RenderSystemBase() { destroyDeviceSprite(mFadeSprite); }
 
 float RenderSystemBase::getOverdrawRatio() const {
     Vector2<float> design = getDesignSize();

@@ -78,7 +78,7 @@ protected:
     uint32_t mDrawCallCount = 0;
     Transform2D mTransform;
     float mFadeLevel = 1.0f;
-    RenderData* mFadeData = nullptr;  // black quad of the design size, made at every reset
+    Sprite* mFadeSprite = nullptr;  // black sprite of the design size, made at every reset
     bool mPixelShader14Supported = false;
     bool mVertexShader11Supported = false;
     bool mWireframe = false;

@@ -15,6 +15,8 @@
 #include "LogSystem.h"
 #include "RenderSystem.h"
 #include "ScreenFit.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
 #include "Texture.h"
 #include "VertexFormat.h"
 #include "platform/GLShader.h"
@@ -296,25 +298,12 @@ void RenderSystemDX8::createFrameTarget(int width, int height, int depthWidth, i
         logf("ERROR: the frame render target is incomplete (%i x %i)", width, height);
     mFrameTexture = new Texture();
     mFrameTexture->setHandle(mFrameColour, uint32_t(width), uint32_t(height));
-    mFrameData = new RenderData();
-    VertexBuffer* vb = mFrameData->createVertexBuffer(4);
-    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (uint32_t i = 0; i < 4; ++i) {
-        float* p = vb->position(i);
-        p[0] = p[1] = p[2] = 0.0f;
-        *vb->color(i) = 0xFFFFFFFFu;
-        vb->texCoord(i)[0] = uv[i][0];
-        vb->texCoord(i)[1] = uv[i][1];
-    }
-    mFrameData->addTexture(mFrameTexture);
+    mFrameSprite = createDeviceSprite(mFrameTexture);
+    mFrameSprite->setFrameRectRelative(Rect(0.0f, 0.0f, 1.0f, 1.0f), 0);
 }
 
 void RenderSystemDX8::releaseFrameTarget() {
-    if (mFrameData) {
-        mFrameData->releaseTextures();
-        delete mFrameData;
-        mFrameData = nullptr;
-    }
+    destroyDeviceSprite(mFrameSprite);
     if (mFrameTexture) {
         mFrameTexture->setHandle(0, 0, 0);
         delete mFrameTexture;
@@ -645,16 +634,11 @@ void RenderSystemDX8::flush() {
 }
 
 void RenderSystemDX8::drawFrameSprite(const Vector2<float>& size, const Vector2<float>& offset) {
-    if (!mFrameData)
+    if (!mFrameSprite)
         return;
-    VertexBuffer* vb = mFrameData->getVertexBuffer();
-    const float x[4] = {offset.x, offset.x + size.x, offset.x + size.x, offset.x};
-    const float y[4] = {offset.y, offset.y, offset.y + size.y, offset.y + size.y};
-    for (uint32_t i = 0; i < 4; ++i) {
-        vb->position(i)[0] = x[i];
-        vb->position(i)[1] = y[i];
-    }
-    draw(mFrameData);
+    mFrameSprite->setSize(size);
+    mFrameSprite->setPosition(offset);
+    mFrameSprite->render();
 }
 
 }  // namespace TK

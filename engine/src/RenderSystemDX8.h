@@ -121,7 +121,7 @@ protected:
     GLuint mFrameColour = 0;
     GL::Framebuffer mFrameTarget;
     Texture* mFrameTexture = nullptr;  // wraps mFrameColour for the batch
-    RenderData* mFrameData = nullptr;  // the frame quad
+    Sprite* mFrameSprite = nullptr;  // draws the frame texture into the window
     bool mOffscreenBound = false;
     bool mWireframeFill = false;  // the fill mode in force: lines, drawn untextured
     int32_t mCullMode = 0;

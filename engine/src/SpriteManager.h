@@ -132,3 +132,14 @@ private:
 };
 
 }  // namespace TK
+
+namespace TK {
+
+// Sprites of the engine's own drawing (the render device's frame and fade sprites). They are made
+// and given back through SpriteManager<Sprite> when it exists; without the engine's managers
+// (tools, device tests) the caller's side owns them directly. A sprite the manager already
+// deleted at its shut-down is not touched again. The pointer is cleared.
+Sprite* createDeviceSprite(Texture* texture);
+void destroyDeviceSprite(Sprite*& sprite);
+
+}  // namespace TK

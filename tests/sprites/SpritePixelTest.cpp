@@ -329,3 +329,21 @@ TEST_F(SpritePixels, SpriteSheetAnimationSwitchesCells) {
     EXPECT_TRUE(pixelIs(f, 24, 24, Rgb{c.r * 252 / 255, c.g * 252 / 255, c.b * 252 / 255}));
     sSprites->destroySprite(s);
 }
+
+TEST_F(SpritePixels, DeviceFrameAndFadeSpritesAreManagedAndRebuiltAtReset) {
+    // The frame and fade sprites of the device belong to the sprite manager (which the engine
+    // destroys before the device, as this suite's tear-down does).
+    const size_t before = sSprites->getSpriteCount();
+    EXPECT_GE(before, 2u);
+    sDevice->endFrame();
+    sDevice->reset();
+    EXPECT_EQ(sSprites->getSpriteCount(), before);  // old ones given back, new ones made
+    sDevice->beginFrame();
+    Sprite* s = atlasSprite(Rect(0, 0, 16, 16), V2(32, 32), V2(0, 0));
+    s->render();
+    sDevice->setFadeLevel(0.5f);
+    sDevice->endFrame();  // fade (through the fade sprite) and blit (through the frame sprite)
+    sDevice->setFadeLevel(1.0f);
+    sDevice->beginFrame();
+    sSprites->destroySprite(s);
+}
