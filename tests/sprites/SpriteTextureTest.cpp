@@ -3,7 +3,9 @@
 
 #include <memory>
 
+#include "ConfigManager.h"
 #include "FastSprite.h"
+#include "SpriteAnimation.h"
 #include "RenderData.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
@@ -58,21 +60,33 @@ protected:
     std::unique_ptr<TK::TextureManager> textures;
 };
 
+// The real start-up path: "/config.lua" and the file lists name the bundled sprite content.
 class BundledFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        env = std::make_unique<spritestest::ContentEnvironment>("./media/");
-        env->map("sprite_atlas", "/sprites/sprite_atlas.png");
-        env->map("demo_sprites", "/sprites/demo_sprites.lua");
-        env->map("demo_sxml", "/sprites/demo_sprites.xml");
-        env->map("demo_rects", "/sprites/demo_rects.lua");
+        saved = gContentDirectory;
+        gContentDirectory = "./media/";
+        log = std::make_unique<TK::LogSystem>();
+        allocators = std::make_unique<TK::EngineAllocators>();
+        allocators->init();
+        files = std::make_unique<TK::FileSystem>();
+        config = std::make_unique<TK::ConfigManager>();
+        files->loadFilesLocation();
         textures = std::make_unique<TK::TextureManager>();
     }
     void TearDown() override {
         textures.reset();
-        env.reset();
+        config.reset();
+        files.reset();
+        allocators.reset();
+        log.reset();
+        gContentDirectory = saved;
     }
-    std::unique_ptr<spritestest::ContentEnvironment> env;
+    std::string saved;
+    std::unique_ptr<TK::LogSystem> log;
+    std::unique_ptr<TK::EngineAllocators> allocators;
+    std::unique_ptr<TK::FileSystem> files;
+    std::unique_ptr<TK::ConfigManager> config;
     std::unique_ptr<TK::TextureManager> textures;
 };
 
@@ -204,5 +218,52 @@ TEST_F(BundledFixture, DemoDescriptionUsesEveryKeyInBothForms) {
         EXPECT_EQ(s->getMeshPosition(1, 0), V2(64, -10));
         EXPECT_EQ(s->getVertexColor(1, 1).argb, Color(0, 0, 255, 255).argb);
         EXPECT_EQ(s->getVertexUV(1, 0), V2(16, 0));
+    }
+}
+
+TEST_F(BundledFixture, EveryBundledDescriptionLoadsAndAnimates) {
+    TK::SpriteManager<Sprite> sprites;
+    TK::SpriteManager<FastSprite> fast;
+    struct Case {
+        const char* table;
+        bool animated;
+    } cases[] = {{"atlas_full", false}, {"demo_all", true},    {"cell_walk", true},
+                 {"mesh_wave", true},   {"untextured", false}, {"fast_button", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        Sprite* s = sprites.createSpriteFromScript("demo_sprites", c.table, "default");
+        TK::SpriteAnimation anim;
+        s->bindAnimation(anim);
+        EXPECT_EQ(anim.loadFromScript("demo_sprites", c.table, "default"), c.animated);
+        if (!c.animated)
+            continue;
+        EXPECT_GT(anim.getFrameCount(), 1u);
+        EXPECT_TRUE(anim.getLoop());
+        const TK::Rect before = s->getFrameRect(0);
+        const V2 uv = s->getVertexUV(1, 1);
+        for (int i = 0; i < 5; ++i)
+            anim.update(0.07f);
+        EXPECT_TRUE(anim.isPlaying());
+        EXPECT_TRUE(s->getFrameRect(0) != before || s->getVertexUV(1, 1) != uv || s->isDirty()) << "nothing moved";
+    }
+    FastSprite* f = fast.createSpriteFromScript("demo_sprites", "fast_button", "default");
+    EXPECT_EQ(f->getFrameRect(0), Rect(16, 16, 48, 48));
+    EXPECT_EQ(f->getBlendMode(), 1);
+
+    // The XML twin names the same sprites.
+    TK::XmlDataReader reader;
+    ASSERT_TRUE(reader.load("demo_sxml", "default"));
+    for (const Case& c : cases) {
+        reader.setRoot();
+        ASSERT_TRUE(reader.openNode(c.table)) << c.table;
+        Sprite* lua = sprites.createSpriteFromScript("demo_sprites", c.table, "default");
+        Sprite* xml = sprites.createSpriteFromXml(reader);
+        EXPECT_EQ(xml->getPosition(), lua->getPosition()) << c.table;
+        EXPECT_EQ(xml->getSize(), lua->getSize()) << c.table;
+        EXPECT_EQ(xml->getFrameRect(0), lua->getFrameRect(0)) << c.table;
+        EXPECT_EQ(xml->getClipRect(), lua->getClipRect()) << c.table;
+        EXPECT_EQ(xml->getBlendMode(), lua->getBlendMode()) << c.table;
+        EXPECT_EQ(xml->getVertexColor(0, 0).argb, lua->getVertexColor(0, 0).argb) << c.table;
+        EXPECT_EQ(xml->getSizeX(), lua->getSizeX()) << c.table;
     }
 }
