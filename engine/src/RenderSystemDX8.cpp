@@ -239,7 +239,8 @@ void RenderSystemDX8::createBuffers() {
     glBindVertexArray(mVertexArray);
     glGenBuffers(1, &mVertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(MAX_BATCH_VERTICES) * mStride, nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(STREAM_VERTICES) * mStride, nullptr, GL_STREAM_DRAW);
+    mStreamOffset = 0;
     glGenBuffers(1, &mIndexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
     std::vector<uint16_t> indices(size_t(MAX_BATCH_QUADS) * 6);
@@ -619,16 +620,30 @@ void RenderSystemDX8::flush() {
     assertMainThread();
     glBindVertexArray(mVertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
-    // Orphan the store, then fill it: the driver never waits for the previous batch.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(MAX_BATCH_VERTICES) * mStride, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(mBatchVertexCount) * mStride, mStaging.data());
+    // Batches are appended to the stream buffer without synchronisation; when it is full its
+    // store is orphaned and filling starts over: the driver never waits for earlier batches.
+    const GLsizeiptr bytes = GLsizeiptr(mBatchVertexCount) * mStride;
+    if (mStreamOffset + mBatchVertexCount > STREAM_VERTICES) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(STREAM_VERTICES) * mStride, nullptr, GL_STREAM_DRAW);
+        mStreamOffset = 0;
+    }
+    void* target = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(mStreamOffset) * mStride, bytes,
+                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (target) {
+        std::memcpy(target, mStaging.data(), size_t(bytes));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(mStreamOffset) * mStride, bytes, mStaging.data());
+    }
     mTriangleCount += 2 * mBatchPrimitiveCount;
     mDrawCallCount += 1;
     if (mBatchData.getPrimitiveType() == RenderData::PT_QUADS)
-        glDrawElements(GL_TRIANGLES, GLsizei(6 * std::min<uint32_t>(mBatchPrimitiveCount, MAX_BATCH_QUADS)),
-                       GL_UNSIGNED_SHORT, nullptr);
+        glDrawElementsBaseVertex(GL_TRIANGLES,
+                                 GLsizei(6 * std::min<uint32_t>(mBatchPrimitiveCount, MAX_BATCH_QUADS)),
+                                 GL_UNSIGNED_SHORT, nullptr, GLint(mStreamOffset));
     else if (mBatchData.getPrimitiveType() == RenderData::PT_LINES)
-        glDrawArrays(GL_LINES, 0, GLsizei(mBatchVertexCount / 2 * 2));
+        glDrawArrays(GL_LINES, GLint(mStreamOffset), GLsizei(mBatchVertexCount / 2 * 2));
+    mStreamOffset += mBatchVertexCount;
     mBatchVertexCount = 0;
     mBatchPrimitiveCount = 0;
 }

@@ -19,6 +19,8 @@ namespace TK {
 class RenderSystemDX8 : public RenderSystemBase {
 public:
     enum : uint32_t { MAX_BATCH_VERTICES = 4000, MAX_BATCH_QUADS = 1000 };
+    // The GL buffer behind the batch holds this many vertices: batches are streamed into it.
+    enum : uint32_t { STREAM_VERTICES = MAX_BATCH_VERTICES * 16 };
     // Results of the cooperative-level test.
     enum CooperativeLevel : int { COOPERATIVE_OK = 0, COOPERATIVE_DEVICE_LOST = 1, COOPERATIVE_NOT_RESET = 2 };
 
@@ -112,6 +114,7 @@ protected:
     std::vector<uint8_t> mStaging;  // the "locked" dynamic vertex buffer
     GLuint mVertexArray = 0;
     GLuint mVertexBuffer = 0;
+    uint32_t mStreamOffset = 0;  // in vertices
     GLuint mIndexBuffer = 0;
     GLuint mProgram = 0;
     GLint mProjMatLocation = -1;
