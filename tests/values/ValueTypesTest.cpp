@@ -307,3 +307,18 @@ TEST(Transform2D, DefaultsCopyAndImage) {
     EXPECT_EQ(copy.matrix, t.matrix);
     EXPECT_EQ(sizeof(TK::Transform2D), 60u);
 }
+
+#include <ctime>
+
+#include "StdTime.h"
+
+TEST(StdTime, SystemClockOrAReplacement) {
+    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    const int64_t now = TK::stdTimeNow();
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, before + 5);
+    TK::setTimeSource([]() -> int64_t { return 4102444800; });  // 2100-01-01
+    EXPECT_EQ(TK::stdTimeNow(), 4102444800);
+    TK::setTimeSource(nullptr);
+    EXPECT_LE(TK::stdTimeNow() - before, 5);
+}
