@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/SingleInstance.h"
+
+namespace fs = std::filesystem;
+using TK::platform::SingleInstance;
+
+namespace {
+
+class SingleInstanceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pelloran_instance_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        folder = root + "/Olvenite";
+    }
+    void TearDown() override { fs::remove_all(root); }
+    std::string root, folder;
+};
+
+}  // namespace
+
+TEST_F(SingleInstanceTest, LaterStartFindsTheFirstAndAsksItToRaise) {
+    SingleInstance first(folder);
+    EXPECT_FALSE(first.activateExistingInstance());
+    struct stat info {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(first.takeRaiseRequests(), 0);
+    {
+        SingleInstance second(folder);
+        EXPECT_TRUE(second.activateExistingInstance());
+    }
+    EXPECT_EQ(first.takeRaiseRequests(), 1);
+    EXPECT_EQ(first.takeRaiseRequests(), 0);
+}
+
+TEST_F(SingleInstanceTest, LockIsFreeAgainWhenTheFirstEnds) {
+    {
+        SingleInstance first(folder);
+        EXPECT_FALSE(first.activateExistingInstance());
+    }
+    SingleInstance next(folder);
+    EXPECT_FALSE(next.activateExistingInstance());
+}
+
+TEST_F(SingleInstanceTest, FolderOpenToOthersIsNotUsed) {
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    SingleInstance first(folder);
+    EXPECT_FALSE(first.activateExistingInstance());
+    EXPECT_FALSE(fs::exists(folder + "/instance.lock"));
+    SingleInstance second(folder);
+    EXPECT_FALSE(second.activateExistingInstance());  // starts without the guard
+}
+
+TEST_F(SingleInstanceTest, SymbolicLinkInPlaceOfTheFolderIsNotFollowed) {
+    const std::string elsewhere = root + "/elsewhere";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    fs::create_directory_symlink(elsewhere, folder);
+    SingleInstance first(folder);
+    EXPECT_FALSE(first.activateExistingInstance());
+    EXPECT_FALSE(fs::exists(elsewhere + "/instance.lock"));
+}
