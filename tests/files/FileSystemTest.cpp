@@ -66,7 +66,12 @@ TEST_F(FileSystemTest, ReaderChainPrecedenceOverTheThreeSources) {
         fs.setFileLocation(c.name, c.path, "default");
         EXPECT_EQ(openText(fs, c.name, "default"), c.expected) << c.name;
     }
+    EXPECT_EQ(mCapture->count("WARNING: Failed to find 'nowhere' in package 'default'. Content directory: " +
+                              gContentDirectory),
+              1);
+    EXPECT_EQ(mCapture->count("WARNING"), 1);
     EXPECT_EQ(openText(fs, "unlisted", "default"), "<null>");
+    EXPECT_EQ(mCapture->count("WARNING"), 1);  // an unlisted name is not reported
 }
 
 TEST_F(FileSystemTest, LocalizationPackageAndDefaultFallBack) {
@@ -91,6 +96,7 @@ TEST_F(FileSystemTest, LocalizationPackageAndDefaultFallBack) {
     EXPECT_EQ(openText(fs, "title", "fr"), "default title");  // unknown package falls back
     EXPECT_EQ(openText(fs, "common", "localization"), "common");
     EXPECT_EQ(openText(fs, "only_ru", "localization"), "<null>");  // another language: not found
+    EXPECT_EQ(mCapture->count("WARNING"), 0);
     EXPECT_EQ(openText(fs, "only_ru", "ru"), "russian only");
 }
 
@@ -130,6 +136,7 @@ TEST_F(FileSystemTest, ReadFileFailsOnAShortRead) {
     char* buffer = nullptr;
     EXPECT_EQ(fs.readFile(&buffer, "big", "default"), 1);
     EXPECT_EQ(buffer, nullptr);
+    EXPECT_EQ(mCapture->count("ERROR: Failed to read file 'big': 100 of 4000 bytes."), 1);
 }
 
 TEST_F(FileSystemTest, PathsFromDataStayBelowTheContentDirectory) {
@@ -151,8 +158,12 @@ TEST_F(FileSystemTest, PathsFromDataStayBelowTheContentDirectory) {
     };
     for (const auto& c : cases) {
         fs.setFileLocation("res", c.path, "default");
+        mCapture->clear();
         std::unique_ptr<TK::File> file(fs.open("res", "default"));
         EXPECT_EQ(file != nullptr, c.opens) << c.path;
+        if (!c.opens && std::string(c.path) != "/..inside.txt") {
+            EXPECT_EQ(mCapture->count("ERROR: Refused path '" + std::string(c.path) + "'"), 1) << c.path;
+        }
     }
     fs.setFileLocation("nul", std::string("/inside.txt\0/../secret.txt", 26), "default");
     EXPECT_EQ(fs.open("nul", "default"), nullptr);

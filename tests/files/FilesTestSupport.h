@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,31 @@ inline void writeZip(const std::string& path, const std::vector<ZipMember>& memb
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
+// Keeps every log line so that tests can check what was reported.
+class LogCapture : public TK::LogOutput {
+public:
+    void write(const char* text, unsigned) override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLines.emplace_back(text);
+    }
+    // Number of lines that contain the text.
+    int count(const std::string& text) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        int n = 0;
+        for (const std::string& line : mLines)
+            n += line.find(text) != std::string::npos;
+        return n;
+    }
+    void clear() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLines.clear();
+    }
+
+private:
+    std::mutex mMutex;
+    std::vector<std::string> mLines;
+};
+
 class ContentDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,7 +99,10 @@ protected:
         std::filesystem::create_directories(mRoot / "media");
         mSavedContentDirectory = gContentDirectory;
         gContentDirectory = (mRoot / "media").string() + "/";
+        setenv("TK_LOG", "off", 1);
         mLog = std::make_unique<TK::LogSystem>();
+        mCapture = new LogCapture();
+        mLog->addOutput(mCapture);
     }
     void TearDown() override {
         mLog.reset();
@@ -114,6 +143,7 @@ protected:
     std::filesystem::path mRoot;
     std::string mSavedContentDirectory;
     std::unique_ptr<TK::LogSystem> mLog;
+    LogCapture* mCapture = nullptr;  // owned by the log
 };
 
 }  // namespace filestest

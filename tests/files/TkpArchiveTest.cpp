@@ -50,6 +50,10 @@ TEST_F(TkpArchive, RoundTripReadsEveryFileByteForByte) {
     writeTkp(files);
     TK::TKPReader reader;
     ASSERT_NE(reader.getTable(), nullptr);
+    EXPECT_EQ(mCapture->count("sizeof(TableEntry) = 136"), 1);
+    EXPECT_EQ(mCapture->count("TKP Archive total files: 6"), 1);
+    EXPECT_EQ(mCapture->count("initHashTable done"), 1);
+    EXPECT_EQ(mCapture->count("ERROR"), 0);
     EXPECT_EQ(reader.getEntryCount(), files.size());
     EXPECT_EQ(reader.getHeaderWord(0), TK::TkpWriter::kHeaderWord0);
     for (const auto& [name, data] : files) {
@@ -130,6 +134,7 @@ TEST_F(TkpArchive, MissingArchiveLeavesTheReaderEmpty) {
     TK::TKPReader reader;
     EXPECT_EQ(reader.getTable(), nullptr);
     EXPECT_EQ(reader.open("/config.lua"), nullptr);
+    EXPECT_EQ(mCapture->count("ERROR: Failed to open TKP archive."), 1);
 }
 
 // Damaged archives made from a good one: each must be refused as a whole, without a crash.
@@ -171,8 +176,10 @@ TEST_F(TkpArchive, DamagedArchivesAreRefused) {
         std::vector<char> archive = good;
         damage.apply(archive);
         writeFile(media() / "data.tkp", archive);
+        mCapture->clear();
         TK::TKPReader reader;
         EXPECT_EQ(reader.getTable(), nullptr);
+        EXPECT_EQ(mCapture->count("ERROR: Failed to open TKP archive."), 1);
         for (const char* name : {"/one", "/two", "/three"})
             EXPECT_EQ(reader.open(name), nullptr);
     }

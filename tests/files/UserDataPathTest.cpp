@@ -87,6 +87,7 @@ TEST_F(UserDataPathTest, PathThatDoesNotFitIsRefusedAndNothingIsCreated) {
     char small[16] = "garbage";
     EXPECT_EQ(TK::getUserDataPath(small, sizeof small, "", "Zolvey/Mirathos"), 1);
     EXPECT_EQ(small[0], '\0');
+    EXPECT_EQ(mCapture->count("ERROR: The per-user data path does not fit"), 1);
     EXPECT_FALSE(std::filesystem::exists(mHomeDir / ".local/share/Zolvey"));
     EXPECT_EQ(TK::getUserDataPath(nullptr, 0, "", "Zolvey/Mirathos"), 1);
 }

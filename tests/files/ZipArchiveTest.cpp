@@ -76,6 +76,7 @@ TEST_F(ZipArchive, MembersNamedOutsideTheContentDirectoryAreLeftOut) {
     for (const char* path : {"/../escape.txt", "../escape.txt", "//absolute.txt", "/absolute.txt", "/a/../../b.txt"})
         EXPECT_EQ(reader.open(path), nullptr) << path;
     EXPECT_EQ(reader.getMemberCount(), 1u);
+    EXPECT_EQ(mCapture->count("ERROR: Refused path"), 3);
     std::unique_ptr<TK::File> fine(reader.open("/fine.txt"));
     ASSERT_NE(fine, nullptr);
     EXPECT_EQ(readAll(fine.get()), "ok");
@@ -154,6 +155,7 @@ TEST_F(ZipArchive, DamagedMemberBytesGiveANegativeReadAndCloseTheFile) {
         EXPECT_LT(file->read(more, 4), 0) << name;  // closed
     }
     EXPECT_EQ(reader.getPoolSize(), 1u);  // the one handle came back each time
+    EXPECT_EQ(mCapture->count("ERROR: Zip member 'stored.txt' is damaged"), 1);
     std::unique_ptr<TK::File> good(reader.open("/good.txt"));
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(readAll(good.get()), "good");
