@@ -18,10 +18,15 @@ namespace TK {
 
 RenderSystem::RenderSystem(Application* application) : RenderSystemDX8(application) {}
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+    // The program's shaders go while the context still exists (the device layer ends it).
+    delete mDistortionProgram;
+    mDistortionProgram = nullptr;
+}
 
 int RenderSystem::init() {
     createDevice();
+    createDistortionShader();
     return 0;
 }
 
@@ -32,6 +37,7 @@ void RenderSystem::reset() {
     flush();
     // The frame target and its depth-stencil are tied to the window size: drop them.
     releaseFrameTarget();
+    releaseNormalMapTarget();
     releaseBuffers();
 
     // The back buffer is the window record's window at its current client size.
@@ -45,6 +51,7 @@ void RenderSystem::reset() {
     int width = std::max(1, std::min(info->clientWidth, design.x));
     int height = std::max(1, std::min(info->clientHeight, design.y));
     createFrameTarget(width, height, design.x, design.y);
+    createNormalMapTarget(width, height);
 
     createBuffers();
     SDL_Delay(100);
@@ -100,8 +107,15 @@ void RenderSystem::endFrame() {
         setProjection(int(info->clientWidth), int(info->clientHeight));
         mApplication->beforeFrameBlit(size, offset);
 
+        // Through the distortion program when a normal-map pass ran in this frame.
+        const bool distort = isNormalMapPassAvailable() && mNormalMapPassDone && mDistortionProgram &&
+                             mDistortionProgram->isReady();
+        if (distort)
+            bindDistortion();
         drawFrameSprite(size, offset);
         flush();
+        if (distort)
+            unbindDistortion();
 
         mApplication->drawCursor(scale);
         flush();

@@ -24,8 +24,22 @@ public:
     // One coloured line, drawn at once (its own draw call), in the blend mode in force.
     void drawLine(const Vector2<float>& from, const Vector2<float>& to, const Color& color);
 
+    // Shader files and programs (RenderSystemShaders.cpp). Paths are resource names in package
+    // "default"; a null path or text leaves that shader out.
+    int loadPixelShaderFile(PixelShaderRecord* record, const char* path);
+    int loadVertexShaderFile(VertexShader* shader, const char* path);
+    int loadShaderProgram(ShaderProgram* program, const char* pixelShaderPath, const char* vertexShaderPath);
+    int createShaderProgram(ShaderProgram* program, const char* pixelShaderText, const char* vertexShaderText);
+    int releaseShaderProgram(ShaderProgram* program);
+    // The built-in distortion program (pixel shader only); made by init.
+    int createDistortionShader();
+    void bindDistortion();
+    void unbindDistortion();
+    ShaderProgram* getDistortionProgram() const { return mDistortionProgram; }
+
 private:
     void rebuildFadeData();
+    ShaderProgram* mDistortionProgram = nullptr;
 };
 
 }  // namespace TK

@@ -100,6 +100,8 @@ RenderSystemDX8::~RenderSystemDX8() {
     if (window)
         SDL_GL_MakeCurrent(window, mContext);
     releaseFrameTarget();
+    releaseNormalMapTarget();
+    releaseShaderObjects();
     releaseBuffers();
     if (mProgram)
         glDeleteProgram(mProgram);

@@ -9,7 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "RenderSystemBase.h"
+#include "ShaderProgram.h"
 #include "platform/GLFramebuffer.h"
 
 typedef void* SDL_GLContext;
@@ -88,6 +93,46 @@ public:
     // Test switch, before createDevice: report both shader models as not supported.
     static void setShadersUnsupportedForTests(bool unsupported) { sForceNoShaders = unsupported; }
 
+    // --- Stencil masks and clips, colour write mask (RenderSystemStencil.cpp) ---
+    // Mask: what is drawn next writes 1 into the stencil and nothing into colour.
+    void beginStencilMask();
+    void endStencilMask();
+    // Clip: what is drawn next shows only where the mask was drawn.
+    void beginStencilClip();
+    void endStencilClip();
+    // Clears the stencil of the current target to 0; does not flush.
+    void clearStencil();
+    void setColorWriteMask(bool red, bool green, bool blue, bool alpha);
+    void restoreColorWriteMask();
+    // Normal-map pass: drawables paint displacement colours into the normal-map texture; the
+    // first pass of a frame clears it to the flat normal (127, 127, 255, 0).
+    bool isNormalMapPassAvailable() const { return areShadersSupported() && mDistortionEnabled; }
+    void beginNormalMapPass();
+    void endNormalMapPass();
+    bool isNormalMapPassDone() const { return mNormalMapPassDone; }
+    Texture* getNormalMapTexture() const { return mNormalMapTexture; }
+    const GL::Framebuffer& getNormalMapTarget() const { return mNormalMapTarget; }
+
+    // --- Shaders (RenderSystemShaders.cpp); results 0 success, 1 failure ---
+    int createPixelShader(PixelShaderRecord* record, const char* text);
+    int createVertexShader(VertexShader* shader, const char* text);
+    int deletePixelShader(PixelShaderRecord* record);
+    int deleteVertexShader(VertexShader* shader);
+    void setPixelShader(PixelShaderRecord* record);
+    void clearPixelShader();
+    void setVertexShader(VertexShader* shader);
+    void clearVertexShader();
+    void bindShaderProgram(ShaderProgram* program);
+    void unbindShaderProgram(ShaderProgram* program);
+    int bindShaderConstant(ShaderProgram* program, ShaderConstant* constant, const char* name,
+                           uint32_t registerNumber);
+    // count 4: a 4 x 4 matrix given row by row (the stored shader view-projection); otherwise
+    // count vectors of 4 floats.
+    int setVertexShaderConstant(ShaderConstant* constant, const float* data, uint32_t count);
+    // Binds a texture (null: none) on a stage outside the batch state; does not flush.
+    void setTexture(int32_t stage, Texture* texture);
+    int linkShaderProgram(ShaderProgram* program);
+
 protected:
     int testCooperativeLevel();
     void createBuffers();
@@ -131,6 +176,22 @@ protected:
     float mViewProj[16];
     std::thread::id mMainThread;
     static inline bool sForceNoShaders = false;
+
+    // Normal-map target and shader state (RenderSystemStencil.cpp, RenderSystemShaders.cpp).
+    void createNormalMapTarget(int width, int height);
+    void releaseNormalMapTarget();
+    void applyShaders();
+    GLuint programForPair(GLuint vertexShader, GLuint pixelShader, std::string* error);
+    void dropProgramsUsing(GLuint shader);
+    void releaseShaderObjects();
+    GL::Framebuffer mNormalMapTarget;
+    GLuint mNormalMapColour = 0;
+    RenderTarget mRenderTargets[8];
+    GLuint mCurrentPixelShader = 0;
+    GLuint mCurrentVertexShader = 0;
+    GLuint mBuiltInVertexShader = 0;
+    GLuint mBuiltInPixelShader = 0;
+    std::map<std::pair<GLuint, GLuint>, GLuint> mLinkedPrograms;  // (vertex, pixel) -> program
 };
 
 }  // namespace TK

@@ -3,15 +3,15 @@
 // chroma texture's coordinates travel in the vertex colour's red and green.
 uniform mat4 projMat;
 
-in vec3 aPosition;
+in vec3 aPos;
 in vec4 aColor;
-in vec2 aTexCoord;
+in vec2 aUV;
 
 out vec2 vLumaCoord;
 out vec2 vChromaCoord;
 
 void main() {
-    gl_Position = projMat * vec4(aPosition, 1.0);
-    vLumaCoord = aTexCoord;
+    gl_Position = projMat * vec4(aPos, 1.0);
+    vLumaCoord = aUV;
     vChromaCoord = aColor.rg;
 }

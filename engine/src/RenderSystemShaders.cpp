@@ -1,0 +1,391 @@
+// Shader objects, programs and constants of the render device, shader files, and the built-in
+// distortion program. Shader texts are GLSL; the old assembly form is refused.
+#include <epoxy/gl.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "Assert.h"
+#include "FileSystem.h"
+#include "LogSystem.h"
+#include "RenderSystem.h"
+#include "ShaderProgram.h"
+#include "Texture.h"
+#include "VertexFormat.h"
+#include "platform/GLShader.h"
+
+namespace TK {
+
+namespace {
+
+const char kDistortionPixelShader[] = R"(#version 330 core
+// Screen distortion: the frame texture (stage 0) is read at coordinates moved by the normal map
+// (stage 1). Red and green 127 mean no shift; the shift reaches 0.075 of the texture size.
+in vec4 vColor;
+in vec2 vUV;
+uniform sampler2D tex0;
+uniform sampler2D tex1;
+out vec4 fragColor;
+void main() {
+    vec2 normal = texture(tex1, vUV).rg;
+    vec4 c = texture(tex0, vUV + (normal - vec2(0.498039)) * 0.15);
+    if (c.a * 255.0 < 0.5)
+        discard;
+    fragColor = c;
+}
+)";
+
+// True when the text is written in the shader assembly of the original device ("ps.1.4",
+// "vs.1.1" as its first token, after blank lines and comments).
+bool isAssemblyText(const char* text) {
+    const char* p = text;
+    for (;;) {
+        while (*p && std::isspace(static_cast<unsigned char>(*p)))
+            ++p;
+        if (*p == ';' || (p[0] == '/' && p[1] == '/')) {
+            while (*p && *p != '\n')
+                ++p;
+            continue;
+        }
+        break;
+    }
+    return (std::tolower(static_cast<unsigned char>(p[0])) == 'p' ||
+            std::tolower(static_cast<unsigned char>(p[0])) == 'v') &&
+           std::tolower(static_cast<unsigned char>(p[1])) == 's' && p[2] == '.';
+}
+
+}  // namespace
+
+const char* distortionPixelShaderSource() { return kDistortionPixelShader; }
+
+ShaderProgram::~ShaderProgram() {
+    if (RenderSystem* device = RenderSystem::instancePointer())
+        device->releaseShaderProgram(this);
+}
+
+// ---------------------------------------------------------------- device layer
+
+int RenderSystemDX8::createPixelShader(PixelShaderRecord* record, const char* text) {
+    if (!mPixelShader14Supported || !record || !text)
+        return 1;
+    if (record->created)
+        deletePixelShader(record);
+    if (isAssemblyText(text)) {
+        logf("ERROR: Failed to create pixel shader: %s", "shader assembly is not supported, GLSL expected");
+        return 1;
+    }
+    std::string error;
+    GLuint shader = GL::compileShader(GL_FRAGMENT_SHADER, text, &error);
+    if (!shader) {
+        logf("ERROR: Failed to create pixel shader: %s", error.c_str());
+        return 1;
+    }
+    record->handle = shader;
+    record->created = true;
+    return 0;
+}
+
+int RenderSystemDX8::createVertexShader(VertexShader* shader, const char* text) {
+    if (!mVertexShader11Supported || !shader || !text)
+        return 1;
+    if (shader->created)
+        deleteVertexShader(shader);
+    if (isAssemblyText(text)) {
+        logf("ERROR: Failed to create vertex shader: %s", "shader assembly is not supported, GLSL expected");
+        return 1;
+    }
+    if (mFormatMask != 21 && mFormatMask != 23)
+        reportAssert("TK", "Unknown vertex shader declaration!", "render_system_dx8", __LINE__);
+    std::string error;
+    GLuint object = GL::compileShader(GL_VERTEX_SHADER, text, &error);
+    if (!object) {
+        logf("ERROR: Failed to create vertex shader: %s", error.c_str());
+        return 1;
+    }
+    shader->handle = object;
+    shader->created = true;
+    return 0;
+}
+
+int RenderSystemDX8::deletePixelShader(PixelShaderRecord* record) {
+    if (!record || !record->created)
+        return 1;
+    dropProgramsUsing(record->handle);
+    if (mCurrentPixelShader == record->handle)
+        mCurrentPixelShader = 0;
+    glDeleteShader(record->handle);
+    record->handle = 0;
+    record->created = false;
+    return 0;
+}
+
+int RenderSystemDX8::deleteVertexShader(VertexShader* shader) {
+    if (!shader || !shader->created)
+        return 1;
+    dropProgramsUsing(shader->handle);
+    if (mCurrentVertexShader == shader->handle)
+        mCurrentVertexShader = 0;
+    glDeleteShader(shader->handle);
+    shader->handle = 0;
+    shader->created = false;
+    return 0;
+}
+
+void RenderSystemDX8::setPixelShader(PixelShaderRecord* record) {
+    mCurrentPixelShader = (record && record->created) ? record->handle : 0;
+    applyShaders();
+}
+
+void RenderSystemDX8::clearPixelShader() {
+    mCurrentPixelShader = 0;
+    applyShaders();
+}
+
+void RenderSystemDX8::setVertexShader(VertexShader* shader) {
+    mCurrentVertexShader = (shader && shader->created) ? shader->handle : 0;
+    applyShaders();
+}
+
+void RenderSystemDX8::clearVertexShader() {
+    mCurrentVertexShader = 0;
+    applyShaders();
+}
+
+GLuint RenderSystemDX8::programForPair(GLuint vertexShader, GLuint pixelShader, std::string* error) {
+    auto key = std::make_pair(vertexShader, pixelShader);
+    auto found = mLinkedPrograms.find(key);
+    if (found != mLinkedPrograms.end())
+        return found->second;
+    if (!vertexShader && !mBuiltInVertexShader)
+        mBuiltInVertexShader = GL::compileShader(GL_VERTEX_SHADER, GL::batchVertexShaderSource(), error);
+    if (!pixelShader && !mBuiltInPixelShader)
+        mBuiltInPixelShader = GL::compileShader(GL_FRAGMENT_SHADER, GL::batchFragmentShaderSource(), error);
+    GLuint vs = vertexShader ? vertexShader : mBuiltInVertexShader;
+    GLuint ps = pixelShader ? pixelShader : mBuiltInPixelShader;
+    if (!vs || !ps)
+        return 0;
+    // Vertex inputs by register number, as the declarations of the two vertex formats.
+    std::vector<std::pair<GLuint, const char*>> locations;
+    if (mFormatMask == 23)
+        locations = {{0, "aPos"}, {1, "aNormal"}, {2, "aColor"}, {3, "aUV"}};
+    else
+        locations = {{0, "aPos"}, {1, "aColor"}, {2, "aUV"}};
+    GLuint program = GL::linkProgram({vs, ps}, locations, error);
+    if (!program)
+        return 0;
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    glUseProgram(program);
+    GLint sampler = glGetUniformLocation(program, "tex0");
+    if (sampler >= 0)
+        glUniform1i(sampler, 0);
+    sampler = glGetUniformLocation(program, "tex1");
+    if (sampler >= 0)
+        glUniform1i(sampler, 1);
+    glUseProgram(GLuint(previous));
+    mLinkedPrograms.emplace(key, program);
+    return program;
+}
+
+void RenderSystemDX8::applyShaders() {
+    if (!mCurrentPixelShader && !mCurrentVertexShader) {
+        useProgram(0);
+        return;
+    }
+    std::string error;
+    GLuint program = programForPair(mCurrentVertexShader, mCurrentPixelShader, &error);
+    if (!program) {
+        logf("ERROR: Failed to link shader program: %s", error.c_str());
+        useProgram(0);
+        return;
+    }
+    useProgram(program);
+    if (!mCurrentVertexShader) {
+        // The built-in vertex shader takes the device's projection.
+        GLint location = glGetUniformLocation(program, "projMat");
+        if (location >= 0)
+            glUniformMatrix4fv(location, 1, GL_TRUE, mShaderViewProj);
+    }
+}
+
+void RenderSystemDX8::dropProgramsUsing(GLuint shader) {
+    for (auto it = mLinkedPrograms.begin(); it != mLinkedPrograms.end();) {
+        if (it->first.first == shader || it->first.second == shader) {
+            if (mActiveProgram == it->second)
+                useProgram(0);
+            glDeleteProgram(it->second);
+            it = mLinkedPrograms.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RenderSystemDX8::releaseShaderObjects() {
+    if (mActiveProgram)
+        useProgram(0);
+    for (auto& [pair, program] : mLinkedPrograms)
+        glDeleteProgram(program);
+    mLinkedPrograms.clear();
+    if (mBuiltInVertexShader)
+        glDeleteShader(mBuiltInVertexShader);
+    if (mBuiltInPixelShader)
+        glDeleteShader(mBuiltInPixelShader);
+    mBuiltInVertexShader = mBuiltInPixelShader = 0;
+    mCurrentPixelShader = mCurrentVertexShader = 0;
+}
+
+void RenderSystemDX8::bindShaderProgram(ShaderProgram* program) {
+    flush();
+    mCurrentPixelShader = (program && program->pixelShader.created) ? program->pixelShader.handle : 0;
+    mCurrentVertexShader = (program && program->vertexShader.created) ? program->vertexShader.handle : 0;
+    applyShaders();
+}
+
+void RenderSystemDX8::unbindShaderProgram(ShaderProgram* program) {
+    (void)program;
+    flush();
+    mCurrentPixelShader = 0;
+    mCurrentVertexShader = 0;
+    applyShaders();
+}
+
+int RenderSystemDX8::bindShaderConstant(ShaderProgram* program, ShaderConstant* constant, const char* name,
+                                        uint32_t registerNumber) {
+    if (!program || !constant)
+        return 1;
+    constant->registerNumber = registerNumber;
+    constant->program = program->linkedProgram;
+    constant->location = (program->linkedProgram && name) ? glGetUniformLocation(program->linkedProgram, name) : -1;
+    return 0;
+}
+
+int RenderSystemDX8::setVertexShaderConstant(ShaderConstant* constant, const float* data, uint32_t count) {
+    if (!constant || !data || count == 0)
+        return 1;
+    if (!constant->program || constant->location < 0)
+        return 1;
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    glUseProgram(constant->program);
+    if (count == 4)
+        glUniformMatrix4fv(constant->location, 1, GL_TRUE, data);
+    else
+        glUniform4fv(constant->location, GLsizei(count), data);
+    glUseProgram(GLuint(previous));
+    return 0;
+}
+
+void RenderSystemDX8::setTexture(int32_t stage, Texture* texture) {
+    bindStageTexture(stage, texture ? texture->getHandle() : 0);
+}
+
+int RenderSystemDX8::linkShaderProgram(ShaderProgram* program) {
+    if (!program)
+        return 1;
+    GLuint vs = program->vertexShader.created ? program->vertexShader.handle : 0;
+    GLuint ps = program->pixelShader.created ? program->pixelShader.handle : 0;
+    program->linkedProgram = 0;
+    if (!vs && !ps)
+        return 0;
+    std::string error;
+    GLuint linked = programForPair(vs, ps, &error);
+    if (!linked) {
+        logf("ERROR: Failed to link shader program: %s", error.c_str());
+        return 1;
+    }
+    program->linkedProgram = linked;
+    return 0;
+}
+
+// ---------------------------------------------------------------- files and programs
+
+int RenderSystem::loadPixelShaderFile(PixelShaderRecord* record, const char* path) {
+    if (!record || !path)
+        return 1;
+    char* text = nullptr;
+    if (FileSystem::getInstance()->readFile(&text, path, "default") != 0 || !text) {
+        logf("ERROR. Failed to shader file %s", path);
+        return 1;
+    }
+    int result = createPixelShader(record, text);
+    delete[] text;
+    return result;
+}
+
+int RenderSystem::loadVertexShaderFile(VertexShader* shader, const char* path) {
+    if (!shader || !path)
+        return 1;
+    char* text = nullptr;
+    if (FileSystem::getInstance()->readFile(&text, path, "default") != 0 || !text) {
+        logf("ERROR. Failed to shader file %s", path);
+        return 1;
+    }
+    int result = createVertexShader(shader, text);
+    delete[] text;
+    return result;
+}
+
+int RenderSystem::loadShaderProgram(ShaderProgram* program, const char* pixelShaderPath,
+                                    const char* vertexShaderPath) {
+    if (!program)
+        return 1;
+    program->ready = false;
+    int failed = 0;
+    if (pixelShaderPath)
+        failed |= loadPixelShaderFile(&program->pixelShader, pixelShaderPath);
+    if (vertexShaderPath)
+        failed |= loadVertexShaderFile(&program->vertexShader, vertexShaderPath);
+    if (!failed)
+        failed |= linkShaderProgram(program);
+    if (failed)
+        return 1;
+    program->ready = true;
+    return 0;
+}
+
+int RenderSystem::createShaderProgram(ShaderProgram* program, const char* pixelShaderText,
+                                      const char* vertexShaderText) {
+    if (!program)
+        return 1;
+    releaseShaderProgram(program);
+    int failed = 0;
+    if (pixelShaderText)
+        failed |= createPixelShader(&program->pixelShader, pixelShaderText);
+    if (vertexShaderText)
+        failed |= createVertexShader(&program->vertexShader, vertexShaderText);
+    if (!failed)
+        failed |= linkShaderProgram(program);
+    if (failed)
+        return 1;
+    program->ready = true;
+    return 0;
+}
+
+int RenderSystem::releaseShaderProgram(ShaderProgram* program) {
+    if (!program)
+        return 1;
+    int failed = deletePixelShader(&program->pixelShader);
+    failed |= deleteVertexShader(&program->vertexShader);
+    linkShaderProgram(program);
+    program->ready = false;
+    return failed;
+}
+
+int RenderSystem::createDistortionShader() {
+    if (!mDistortionProgram)
+        mDistortionProgram = new ShaderProgram();
+    return createShaderProgram(mDistortionProgram, distortionPixelShaderSource(), nullptr);
+}
+
+void RenderSystem::bindDistortion() {
+    bindShaderProgram(mDistortionProgram);
+    setTexture(1, mNormalMapTexture);
+}
+
+void RenderSystem::unbindDistortion() {
+    setTexture(1, nullptr);
+    unbindShaderProgram(mDistortionProgram);
+}
+
+}  // namespace TK

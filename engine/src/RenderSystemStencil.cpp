@@ -1,0 +1,99 @@
+// Stencil masks and clips, the colour write mask and the normal-map pass of the render device.
+#include <epoxy/gl.h>
+
+#include "Color.h"
+#include "LogSystem.h"
+#include "RenderSystem.h"
+#include "Texture.h"
+#include "platform/GLTexture.h"
+
+namespace TK {
+
+void RenderSystemDX8::beginStencilMask() {
+    flush();
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilMask(0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    setColorWriteMask(false, false, false, false);
+}
+
+void RenderSystemDX8::endStencilMask() {
+    flush();
+    glDisable(GL_STENCIL_TEST);
+    restoreColorWriteMask();
+}
+
+void RenderSystemDX8::beginStencilClip() {
+    flush();
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 1, 0xFF);
+}
+
+void RenderSystemDX8::endStencilClip() {
+    flush();
+    glDisable(GL_STENCIL_TEST);
+}
+
+void RenderSystemDX8::clearStencil() {
+    // A GL clear obeys the scissor and the stencil write mask: clearTarget forces them on.
+    clearTarget(GL_STENCIL_BUFFER_BIT, Color());
+}
+
+void RenderSystemDX8::setColorWriteMask(bool red, bool green, bool blue, bool alpha) {
+    flush();
+    for (int i = 0; i < 4; ++i)
+        mPrevColorWriteMask[i] = mColorWriteMask[i];
+    mColorWriteMask[0] = red;
+    mColorWriteMask[1] = green;
+    mColorWriteMask[2] = blue;
+    mColorWriteMask[3] = alpha;
+    glColorMask(red, green, blue, alpha);
+}
+
+void RenderSystemDX8::restoreColorWriteMask() {
+    setColorWriteMask(mPrevColorWriteMask[0], mPrevColorWriteMask[1], mPrevColorWriteMask[2],
+                      mPrevColorWriteMask[3]);
+}
+
+void RenderSystemDX8::createNormalMapTarget(int width, int height) {
+    releaseNormalMapTarget();
+    // Like the frame texture: the back buffer's format (alpha reads 1), no depth-stencil.
+    mNormalMapColour = GL::createTargetTexture(width, height, true);
+    if (!mNormalMapTarget.create(mNormalMapColour, width, height, 0, 0))
+        logf("ERROR: the normal-map render target is incomplete (%i x %i)", width, height);
+    mNormalMapTexture = new Texture();
+    mNormalMapTexture->setHandle(mNormalMapColour, uint32_t(width), uint32_t(height));
+}
+
+void RenderSystemDX8::releaseNormalMapTarget() {
+    if (mNormalMapTexture) {
+        mNormalMapTexture->setHandle(0, 0, 0);
+        delete mNormalMapTexture;
+        mNormalMapTexture = nullptr;
+    }
+    mNormalMapTarget.destroy();
+    if (mNormalMapColour)
+        glDeleteTextures(1, &mNormalMapColour);
+    mNormalMapColour = 0;
+}
+
+void RenderSystemDX8::beginNormalMapPass() {
+    if (!isNormalMapPassAvailable() || !mNormalMapTarget.getName())
+        return;
+    flush();
+    bindRenderTarget(mNormalMapTarget.getName(), mNormalMapTarget.getWidth(), mNormalMapTarget.getHeight());
+    if (!mNormalMapPassDone)
+        clearTarget(GL_COLOR_BUFFER_BIT, Color(uint8_t(127), uint8_t(127), uint8_t(255), uint8_t(0)));
+    setDesignProjection();
+    mNormalMapPassDone = true;
+}
+
+void RenderSystemDX8::endNormalMapPass() {
+    if (!isNormalMapPassAvailable() || !mNormalMapTarget.getName())
+        return;
+    bindFrameTarget();  // flushes first
+    setDesignProjection();
+}
+
+}  // namespace TK
