@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "Assert.h"
+#include "EngineAllocators.h"
+
 namespace TK {
 
 namespace {
@@ -82,17 +85,43 @@ int TKTImage::loadFrom(ByteSource& source, const std::string& name) {
         return 1;
     }
 
-    // Scratch block for the tiled payload; one per load, so concurrent loads never share it.
-    std::vector<uint8_t> payload(payloadSize);
-    if (!source.readExact(payload.data(), payloadSize)) {
+    // The tiled payload goes into the engine's stack allocator, used by this thread alone from the
+    // allocation to the rewind (loading jobs decode at the same time). Without the engine's
+    // allocators (tools) a heap block stands in.
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    StackAllocator* stack = EngineAllocators::instancePointer()
+                                ? EngineAllocators::instancePointer()->getStackAllocator()
+                                : nullptr;
+    bool read = false;
+    if (stack) {
+        StackAllocator::ScopedUse use(*stack);
+        uint32_t mark = 0;
+        auto* payload = static_cast<uint8_t*>(stack->alloc(payloadSize, &mark));
+        if (!payload)
+            reportAssert("TK", "Failed to allocated memory block through the stack allocator", "tkt_image",
+                         __LINE__);
+        read = source.readExact(payload, payloadSize);
+        if (read) {
+            if (kind == kKindRgba)
+                untileTkt32(payload, width, height, pixels.data());
+            else
+                untileTktPalette(payload, width, height, pixels.data());
+        }
+        stack->rewind(mark);
+    } else {
+        std::vector<uint8_t> payload(payloadSize);
+        read = source.readExact(payload.data(), payloadSize);
+        if (read) {
+            if (kind == kKindRgba)
+                untileTkt32(payload.data(), width, height, pixels.data());
+            else
+                untileTktPalette(payload.data(), width, height, pixels.data());
+        }
+    }
+    if (!read) {
         imageLogf("ERROR: Failed to load TKT image %s: read error", name.c_str());
         return 1;
     }
-    std::vector<uint8_t> pixels(size_t(width) * height * 4);
-    if (kind == kKindRgba)
-        untileTkt32(payload.data(), width, height, pixels.data());
-    else
-        untileTktPalette(payload.data(), width, height, pixels.data());
 
     mData = std::move(pixels);
     mWidth = width;

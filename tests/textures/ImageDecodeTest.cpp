@@ -1,9 +1,12 @@
 // Decoding of PNG, DDS and TKT images from memory and from real files, damaged files included.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "DDSImage.h"
+#include "EngineAllocators.h"
 #include "ImageWriter.h"
 #include "PngImage.h"
 #include "TKTImage.h"
@@ -491,6 +494,60 @@ TEST_F(ImageDecode, ReaderIsChosenBySignature) {
     const uint8_t junk[8] = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
     EXPECT_EQ(createImageReaderFor(junk, 8), nullptr);
     EXPECT_EQ(createImageReaderFor(junk, 2), nullptr);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TKT through the stack allocator
+
+namespace {
+
+TEST(TktStackAllocator, ConcurrentLoadsUseTheScratchBlockOneAtATime) {
+    textest::LogScope log;
+    EngineAllocators allocators;
+    allocators.init();
+    StackAllocator* stack = allocators.getStackAllocator();
+    ASSERT_NE(stack, nullptr);
+
+    std::vector<std::vector<uint8_t>> images, files(6);
+    for (uint32_t i = 0; i < files.size(); ++i) {
+        std::vector<uint8_t> rgba = pattern(64 + 16 * i, 64);
+        for (size_t b = 0; b < rgba.size(); b += 4)
+            rgba[b + 2] = uint8_t(i * 40);  // every image its own blue
+        ASSERT_TRUE(TktWriter::writeRgba(rgba.data(), 64 + 16 * i, 64, files[i]));
+        images.push_back(rgba);
+    }
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (uint32_t t = 0; t < files.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                TKTImage image;
+                if (image.loadFromMemory(files[t].data(), files[t].size(), "job") != 0 ||
+                    std::memcmp(image.getData(), images[t].data(), images[t].size()) != 0)
+                    ++mismatches;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    EXPECT_EQ(stack->getTop(), 0u);  // every block was given back
+}
+
+TEST(TktStackAllocator, LargestImageFitsOnlyAnEmptyAllocator) {
+    textest::LogScope log;
+    EngineAllocators allocators;
+    allocators.init();
+    std::vector<uint8_t> rgba(512 * 256 * 4, 9), file;
+    ASSERT_TRUE(TktWriter::writeRgba(rgba.data(), 512, 256, file));
+    TKTImage image;
+    ASSERT_EQ(image.loadFromMemory(file.data(), file.size(), "large"), 0);
+    EXPECT_EQ(image.getDataSize(), 512u * 256 * 4);
+    EXPECT_EQ(allocators.getStackAllocator()->getTop(), 0u);
+
+    allocators.getStackAllocator()->alloc(16);
+    EXPECT_EXIT(image.loadFromMemory(file.data(), file.size(), "large"), ::testing::ExitedWithCode(255),
+                "Failed to allocated memory block through the stack allocator");
 }
 
 }  // namespace
