@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "Assert.h"
 #include "EngineAllocators.h"
@@ -104,7 +105,9 @@ XmlDataReader::~XmlDataReader() {
 }
 
 void XmlDataReader::release() {
-    if (mBuffer) {
+    if (mBuffer && !mAllocator) {
+        delete[] mBuffer;
+    } else if (mBuffer) {
         BuddyAllocator* allocator = mAllocator;
         EngineAllocators* engine = EngineAllocators::instancePointer();
         // The allocator may already be gone at shut-down; its pool went with it.
@@ -129,14 +132,18 @@ bool XmlDataReader::load(const std::string& fileName, const std::string& package
         logf("ERROR: XML file %s is too large (%u bytes)", fileName.c_str(), size);
         return false;
     }
-    BuddyAllocator* allocator = EngineAllocators::getInstance()->getBuddyAllocator();
-    TK_ASSERT(allocator, "");
-    char* buffer = static_cast<char*>(allocator->alloc(size));
+    // The buddy pool of the engine allocators; a plain heap block when they do not exist (tools).
+    EngineAllocators* engine = EngineAllocators::instancePointer();
+    BuddyAllocator* allocator = engine ? engine->getBuddyAllocator() : nullptr;
+    char* buffer = allocator ? static_cast<char*>(allocator->alloc(size)) : new (std::nothrow) char[size ? size : 1];
     if (!buffer)
         reportAssert("TK", ("Failed to allocate " + std::to_string(size) + " bytes for " + fileName).c_str(),
                      "xml_data_reader", __LINE__);
     if (!readExactly(file.get(), buffer, size)) {
-        allocator->dealloc(buffer, size);
+        if (allocator)
+            allocator->dealloc(buffer, size);
+        else
+            delete[] buffer;
         logf("ERROR: Failed to read XML file: %s", fileName.c_str());
         return false;
     }

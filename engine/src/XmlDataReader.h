@@ -12,7 +12,7 @@ namespace TK {
 class BuddyAllocator;
 
 // Read cursor over one XML data document of a package. The document is parsed in place inside a
-// buffer from the engine's buddy allocator. A property is the child element named after it with
+// buffer from the engine's buddy allocator (a heap block when no engine allocators exist). A property is the child element named after it with
 // its value in attributes: "v", "v0".."v3", or "r", "g", "b", "a"; lists are children "v0",
 // "v1", ... ending at the first missing number.
 class XmlDataReader {

@@ -180,6 +180,23 @@ TEST_F(XmlDataReaderTest, BuffersComeFromTheBuddyPoolAndGoBack) {
     EXPECT_EQ(buddy->getHeapBlockCount(), 0u);
 }
 
+TEST_F(XmlDataReaderTest, WithoutEngineAllocatorsTheBufferComesFromTheHeap) {
+    mAllocators.reset();
+    TK::XmlDataReader reader;
+    ASSERT_TRUE(reader.load("doc_xml", "default"));
+    std::string text;
+    EXPECT_TRUE(reader.getString("name", &text));
+    EXPECT_EQ(text, "sprite & frame");
+    ASSERT_TRUE(reader.load("doc_xml", "default"));  // gives the first block back
+}
+
+TEST_F(XmlDataReaderTest, ReaderOutlivingTheAllocatorsIsHarmless) {
+    auto reader = std::make_unique<TK::XmlDataReader>();
+    ASSERT_TRUE(reader->load("doc_xml", "default"));
+    mAllocators.reset();  // shut-down order: the pool goes first
+    reader.reset();
+}
+
 TEST_F(XmlDataReaderTest, MalformedDocumentIsFatalAfterTheLogLines) {
     addFile("/data/bad.xml", "<root><open></root>", "bad_xml");
     EXPECT_EXIT(
