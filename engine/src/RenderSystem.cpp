@@ -38,7 +38,13 @@ void RenderSystem::reset() {
     // The frame target and its depth-stencil are tied to the window size: drop them.
     releaseFrameTarget();
     releaseNormalMapTarget();
+    TextureManager* textures = TextureManager::instancePointer();
+    if (textures)
+        textures->flushDestroyQueue();
     releaseBuffers();
+    // Render textures of the texture manager are made again for the new device state.
+    if (textures)
+        textures->releaseRenderTextures();
 
     // The back buffer is the window record's window at its current client size.
     const WindowInfo* info = mApplication->getWindowInfo();
@@ -52,6 +58,8 @@ void RenderSystem::reset() {
     int height = std::max(1, std::min(info->clientHeight, design.y));
     createFrameTarget(width, height, design.x, design.y);
     createNormalMapTarget(width, height);
+    if (textures)
+        textures->restoreRenderTextures();
 
     createBuffers();
     SDL_Delay(100);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "Application.h"
 #include "ConfigManager.h"
@@ -331,12 +332,21 @@ TEST_F(RenderTargets, ShaderFailuresLeaveTheProgramNotReady) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ShaderProgram program;
+        log.lines->clear();
         EXPECT_EQ(device->loadShaderProgram(&program, c.pixel, c.vertex), 1);
+        if (std::string(c.label) == "missing file") {
+            EXPECT_TRUE(log.lines->has("ERROR. Failed to shader file ", "nowhere_ps"));
+        }
+        if (std::string(c.label) == "syntax error") {
+            EXPECT_TRUE(log.lines->has("ERROR: Failed to create pixel shader: ", ""));
+        }
         EXPECT_FALSE(program.isReady());
         EXPECT_FALSE(program.pixelShader.created);
     }
     ShaderProgram fromText;
+    log.lines->clear();
     EXPECT_EQ(device->createShaderProgram(&fromText, "; comment\nps.1.4\ntexld r0, t0\n", nullptr), 1);
+    EXPECT_TRUE(log.lines->has("ERROR: Failed to create pixel shader: ", "assembly"));
     EXPECT_EQ(device->createShaderProgram(&fromText, distortionPixelShaderSource(), nullptr), 0);
     EXPECT_TRUE(fromText.isReady());
     EXPECT_EQ(device->releaseShaderProgram(&fromText), 1);  // no vertex shader to delete
@@ -346,6 +356,50 @@ TEST_F(RenderTargets, ShaderFailuresLeaveTheProgramNotReady) {
     ShaderConstant constant;
     EXPECT_EQ(device->bindShaderConstant(nullptr, &constant, "projMat", 0), 1);
     EXPECT_EQ(device->setVertexShaderConstant(&constant, nullptr, 4), 1);
+}
+
+TEST_F(RenderTargets, TextureRequestedFromAJobIsDrawnFromTheNextFrameOn) {
+    std::vector<uint8_t> rgba(8 * 8 * 4), png;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i + 1] = 200;
+        rgba[i + 3] = 255;
+    }
+    ImageWriter::writePngRgba(rgba.data(), 8, 8, png);
+    files.add("green", dir.write("green.png", png));
+    Texture* texture = nullptr;
+    std::thread job([&] { texture = textures->getTexture("green", "default"); });
+    job.join();
+    ASSERT_NE(texture, nullptr);
+    auto picture = quad(0, 0, 128, 64, 0xFFFFFFFFu, texture);
+
+    device->beginFrame();
+    device->draw(picture.get());  // not uploaded yet: skipped
+    EXPECT_TRUE(pixelIs(frame(), 64, 32, 0, 0, 0));
+    device->endFrame();  // the texture pass uploads it
+    EXPECT_TRUE(texture->isReady());
+    device->beginFrame();
+    device->draw(picture.get());
+    EXPECT_TRUE(pixelIs(frame(), 64, 32, 0, 200, 0));
+    device->endFrame();
+}
+
+TEST_F(RenderTargets, ResetRebuildsRenderTexturesAndEmptiesTheDeletionQueue) {
+    Texture* target = textures->createRenderTexture(Texture::TF_A8R8G8B8, 32, 16);
+    ASSERT_TRUE(target->isReady());
+    std::vector<uint8_t> rgba(4 * 8 * 4, 255), png;
+    ImageWriter::writePngRgba(rgba.data(), 4, 8, png);
+    files.add("doomed", dir.write("doomed.png", png));
+    Texture* doomed = textures->getTexture("doomed", "default");
+    doomed->addRef();
+    textures->release(doomed);
+    EXPECT_EQ(textures->getDeletionQueueSize(), 1u);
+    device->reset();
+    EXPECT_EQ(textures->getDeletionQueueSize(), 0u);
+    EXPECT_TRUE(target->isReady());
+    EXPECT_NE(target->getHandle(), 0u);
+    EXPECT_TRUE(glIsTexture(target->getHandle()));
+    EXPECT_EQ(target->getWidth(), 32u);
+    EXPECT_EQ(target->getHeight(), 16u);
 }
 
 class RenderTargetsWithoutShaders : public RenderTargets {

@@ -176,8 +176,10 @@ TEST_F(TextureManagerTest, BadImagesGiveNoTextureAndRegisterNothing) {
     addFile("bad_tkt", TktWriter::build(2, 8, 4, 128, std::vector<uint8_t>(128)));
     for (const char* name : {"cut_png", "gif", "dxt1", "bad_tkt"}) {
         SCOPED_TRACE(name);
+        log.lines->clear();
         EXPECT_EQ(manager.getTexture(name, "default"), nullptr);
         EXPECT_EQ(manager.findTexture(name, "default"), nullptr);
+        EXPECT_TRUE(log.lines->has("ERROR:", name));
     }
     EXPECT_EQ(manager.getTextureCount("default"), 0u);
     EXPECT_EQ(manager.getUploadListSize(), 0u);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -63,13 +64,45 @@ private:
     std::string mPath;
 };
 
-// Creates the log system for the length of a test when none exists.
+// Keeps every log line (owned by the log system).
+class LogCapture : public TK::LogOutput {
+public:
+    void write(const char* text, unsigned) override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLines.emplace_back(text);
+    }
+    // True when some line starts with the prefix and contains the text.
+    bool has(const std::string& prefix, const std::string& text) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (const std::string& line : mLines)
+            if (line.rfind(prefix, 0) == 0 && line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    void clear() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLines.clear();
+    }
+
+private:
+    std::mutex mMutex;
+    std::vector<std::string> mLines;
+};
+
+// Creates the log system for the length of a test when none exists, with a capture of its lines.
 class LogScope {
 public:
     LogScope() {
         if (!TK::LogSystem::instancePointer())
             mLog = std::make_unique<TK::LogSystem>();
+        lines = new LogCapture();
+        TK::LogSystem::getInstance()->addOutput(lines);
     }
+    ~LogScope() {
+        if (TK::LogSystem* log = TK::LogSystem::instancePointer())
+            log->removeOutput(lines);
+    }
+    LogCapture* lines = nullptr;
 
 private:
     std::unique_ptr<TK::LogSystem> mLog;
