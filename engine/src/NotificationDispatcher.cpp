@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "AllocOperators.h"
+
 namespace TK {
 
 void NotificationDispatcher::post(const EngineNotification& record) {
@@ -17,7 +19,7 @@ void NotificationDispatcher::removeListener(NotificationListener* listener) {
 
 void EngineNotificationDispatcher::create() {
     if (!instancePointer())
-        new EngineNotificationDispatcher();
+        new ("singleton", 25) EngineNotificationDispatcher();
 }
 
 void EngineNotificationDispatcher::destroy() { delete instancePointer(); }

@@ -67,6 +67,20 @@ TimerManager::~TimerManager() {
     }
 }
 
+TimerManager::ScopedUnpin::ScopedUnpin() {
+    TimerManager* timer = TimerManager::instancePointer();
+    if (!timer || !timer->mPinned)
+        return;
+    if (pthread_getaffinity_np(pthread_self(), sizeof mPinned, &mPinned) != 0)
+        return;
+    mRestore = pthread_setaffinity_np(pthread_self(), sizeof timer->mPreviousMask, &timer->mPreviousMask) == 0;
+}
+
+TimerManager::ScopedUnpin::~ScopedUnpin() {
+    if (mRestore)
+        pthread_setaffinity_np(pthread_self(), sizeof mPinned, &mPinned);
+}
+
 void TimerManager::update() {
     int64_t now = getPerformanceCounter();
     long double seconds = static_cast<long double>(now - mLast) / static_cast<long double>(mFrequency);

@@ -28,6 +28,21 @@ public:
     static int64_t getPerformanceCounter();
     static int64_t getPerformanceFrequency();
 
+    // Gives the calling thread its mask from before the pin for the guard's lifetime, then pins it
+    // again. Wrap calls that make a library start its own threads on the main thread (an audio
+    // device, for example) so those threads are not tied to the first processor as well.
+    class ScopedUnpin {
+    public:
+        ScopedUnpin();
+        ~ScopedUnpin();
+        ScopedUnpin(const ScopedUnpin&) = delete;
+        ScopedUnpin& operator=(const ScopedUnpin&) = delete;
+
+    private:
+        bool mRestore = false;
+        cpu_set_t mPinned;
+    };
+
     // Test seam: replaces the clock that getPerformanceCounter reads (null restores the monotonic
     // clock, in nanoseconds). The frequency stays getPerformanceFrequency().
     static void setCounterFunction(CounterFunction function);

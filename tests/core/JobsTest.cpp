@@ -102,6 +102,8 @@ TEST_F(JobManagerTest, RunningJobIsCountedFinishedOneIsReapedUnstartedOneStays) 
     EXPECT_EQ(manager.update(), 0);
     EXPECT_EQ(manager.getJobCount(), 1u) << "the never-started job stays";
     EXPECT_EQ(finished.load(), 1);
+    manager.clear();  // the idle job's task points at this test's counters
+    EXPECT_EQ(destroyed.load(), 2);
 }
 
 TEST_F(JobManagerTest, ClearWaitsForARunningTaskBeforeDeletingIt) {

@@ -142,11 +142,12 @@ TEST_F(MemoryManagerTest, CleanShutdownOfEngineObjectsLeavesNothingAllocated) {
         struct Work {
             std::vector<int> data;
             void run() { data.assign(1000, 1); }
-        } work;
-        for (int i = 0; i < 10; ++i)
-            jobs.createJob(new TK::Function<Work>(&work, &Work::run))->start();
+        } work[10];
+        for (Work& each : work)
+            jobs.createJob(new TK::Function<Work>(&each, &Work::run))->start();
         jobs.clear();
-        work.data = std::vector<int>();
+        for (Work& each : work)
+            each.data = std::vector<int>();
     }
     EXPECT_EQ(manager->getAllocatedRAM(), bytes);
     EXPECT_EQ(manager->getLiveBlockCount(), blocks);

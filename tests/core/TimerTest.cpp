@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <thread>
 
 #include "Benchmarker.h"
 #include "Thread.h"
@@ -85,6 +86,16 @@ TEST(TimerManagerAffinity, PinsTheCreatingThreadOnlyAndRestoresTheMask) {
         TK::Thread worker;
         worker.start([](void* out) { *static_cast<cpu_set_t*>(out) = currentMask(); }, &seenByWorker);
         worker.join();
+
+        cpu_set_t seenByLibraryThread;
+        {
+            TK::TimerManager::ScopedUnpin unpin;
+            std::thread library([&] { seenByLibraryThread = currentMask(); });
+            library.join();
+        }
+        EXPECT_TRUE(CPU_EQUAL(&seenByLibraryThread, &before)) << "threads made inside the guard are not pinned";
+        cpu_set_t pinnedAgain = currentMask();
+        EXPECT_TRUE(CPU_EQUAL(&pinnedAgain, &pinned)) << "the guard pins the thread again";
     }
     EXPECT_TRUE(CPU_EQUAL(&seenByWorker, &before)) << "a thread started later must not inherit the pin";
     cpu_set_t after = currentMask();
