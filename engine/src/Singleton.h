@@ -13,9 +13,11 @@ std::string demangleTypeName(const char* mangled);
 template <class T>
 class Singleton {
 public:
-    Singleton() { sInstance = static_cast<T*>(this); }
+    // The base part is registered: the derived object does not exist yet here (nor any longer in
+    // the destructor), so it is reached by a cast only when asked for.
+    Singleton() { sInstance = this; }
     virtual ~Singleton() {
-        if (sInstance == static_cast<T*>(this))
+        if (sInstance == this)
             sInstance = nullptr;
     }
     Singleton(const Singleton&) = delete;
@@ -24,13 +26,13 @@ public:
     static T* getInstance() {
         if (!sInstance)
             reportMissingSingleton(typeid(T).name());
-        return sInstance;
+        return static_cast<T*>(sInstance);
     }
     // Unchecked access: null when no instance exists.
-    static T* instancePointer() { return sInstance; }
+    static T* instancePointer() { return static_cast<T*>(sInstance); }
 
 private:
-    static inline T* sInstance = nullptr;
+    static inline Singleton* sInstance = nullptr;
 };
 
 }  // namespace TK
