@@ -27,6 +27,16 @@ namespace {
     return 10 / value;
 }
 
+volatile bool gKeepRecursing = true;
+
+[[gnu::noinline]] int recurseForever(int depth) {
+    volatile char frame[256];
+    frame[depth % 256] = static_cast<char>(depth);
+    if (!gKeepRecursing)
+        return 0;
+    return recurseForever(depth + 1) + frame[(depth + 1) % 256];
+}
+
 [[gnu::noinline]] void throwSomething() { throw std::runtime_error("nobody catches this"); }
 
 [[gnu::noinline]] void throwWhereNobodyCatches() noexcept {
@@ -101,6 +111,20 @@ TEST_F(CrashDeathTest, SegmentationFaultWritesTheDumpWithMessageAndBacktrace) {
     EXPECT_EQ(dump.find("ERROR: Failed to dump stack"), std::string::npos);
     // Stack lines: seven words each, the last line the remainder.
     EXPECT_TRUE(std::regex_search(dump, std::regex("\n0x[0-9A-F]{16}:( 0x[0-9a-f]{8}){7}\n")));
+}
+
+TEST_F(CrashDeathTest, StackOverflowIsReportedFromTheAlternateStack) {
+    EXPECT_EXIT(
+        {
+            enter(dir.path);
+            TK::CrashHandler::install();
+            TK::Thread thread;  // a job-sized stack overflows quickly
+            thread.start([](void*) { std::exit(recurseForever(0)); }, nullptr);
+            thread.join();
+        },
+        ::testing::KilledBySignal(SIGSEGV), "Exception code 0x00000000C0000005");
+    std::string dump = coretest::readFile(dir.path / "TK.dmp");
+    EXPECT_NE(dump.find("Modules: "), std::string::npos) << "the report was completed";
 }
 
 TEST_F(CrashDeathTest, DivisionByZeroHasItsOwnCode) {
