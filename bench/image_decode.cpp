@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "EngineAllocators.h"
 #include "ImageWriter.h"
 #include "PngImage.h"
 #include "TKTImage.h"
@@ -56,6 +57,9 @@ BENCHMARK(BM_DecodePng);
 
 void BM_DecodeTkt(benchmark::State& state) {
     const std::vector<uint8_t>& tkt = files().tkt;
+    // As in the game: the tiled payload goes through the engine's stack allocator.
+    TK::EngineAllocators allocators;
+    allocators.init();
     for (auto _ : state) {
         TK::TKTImage image;
         if (image.loadFromMemory(tkt.data(), tkt.size(), "bench") != 0)
