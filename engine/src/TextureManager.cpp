@@ -1,5 +1,7 @@
 #include "TextureManager.h"
 
+#include "MemoryManager.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -8,9 +10,16 @@ namespace TK {
 namespace {
 int gRenderTextureCounter = 0;
 int gEmptyTextureCounter = 0;
+
+uint64_t textureBytes() {
+    TextureManager* manager = TextureManager::instancePointer();
+    return manager ? manager->getTotalMemory() : 0;
+}
+
 }  // namespace
 
 TextureManager::TextureManager() {
+    MemoryManager::setVRAMSource(&textureBytes);
     mUploadList.reserve(256);
     mDeletionQueue.reserve(256);
     mUploadListMutex.init(1);
@@ -19,6 +28,7 @@ TextureManager::TextureManager() {
 }
 
 TextureManager::~TextureManager() {
+    MemoryManager::setVRAMSource(nullptr);
     {
         ScopedLock uploadLock(&mUploadListMutex);
         ScopedLock tableLock(&mTableMutex);

@@ -10,6 +10,7 @@
 #include "ConfigManager.h"
 #include "DDSImage.h"
 #include "ImageWriter.h"
+#include "MemoryManager.h"
 #include "PngImage.h"
 #include "RenderData.h"
 #include "TextureManager.h"
@@ -80,6 +81,17 @@ TEST_F(TextureManagerTest, SameImageIsSharedAndDeletedAfterTheLastRelease) {
     manager.release(b);
     EXPECT_EQ(manager.getDeletionQueueSize(), 1u);
     manager.update();
+}
+
+TEST_F(TextureManagerTest, MemoryStatisticsCountTextureBytesAsVideoMemory) {
+    MemoryManager::create();
+    MemoryManager* memory = MemoryManager::getInstance();
+    EXPECT_EQ(memory->getAllocatedVRAM(), 0u);
+    addPng("chip", 16, 8);
+    ASSERT_NE(manager.getTexture("chip", "default"), nullptr);
+    EXPECT_EQ(memory->getAllocatedVRAM(), 16u * 8 * 4);
+    EXPECT_EQ(memory->getTotalAllocated(), memory->getAllocatedRAM() + 16u * 8 * 4);
+    MemoryManager::destroy();
 }
 
 TEST_F(TextureManagerTest, PackagesKeepTheirOwnTextures) {
