@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,7 +131,7 @@ void BM_Ours(benchmark::State& state) {
     device->reset();  // makes our context current again
     auto& quads = gOurs->get(int(state.range(0)), int(state.range(1)));
     uint32_t drawCalls = 0;
-    for (auto _ : state) {
+    auto frame = [&] {
         device->beginFrame();
         for (auto& q : quads)
             device->draw(q.get());
@@ -138,7 +139,12 @@ void BM_Ours(benchmark::State& state) {
         drawCalls = device->getDrawCallCount();
         device->endFrame();
         device->present();
-    }
+    };
+    // Warm-up: the software rasteriser compiles its pipeline variants on first use.
+    for (int i = 0; i < 3; ++i)
+        frame();
+    for (auto _ : state)
+        frame();
     state.counters["drawcalls"] = drawCalls;
 }
 
@@ -184,13 +190,17 @@ void BM_SDLRenderer(benchmark::State& state) {
         dst[size_t(i)].w = dst[size_t(i)].h = kQuadSize;
     }
     const SDL_Rect src{0, 0, kTextureSize / 2, kTextureSize / 2};
-    for (auto _ : state) {
+    auto frame = [&] {
         SDL_SetRenderDrawColor(gSdl->renderer, 0, 0, 0, 255);
         SDL_RenderClear(gSdl->renderer);
         for (int i = 0; i < n; ++i)
             SDL_RenderCopy(gSdl->renderer, gSdl->texture[i % textureCount], &src, &dst[size_t(i)]);
         SDL_RenderPresent(gSdl->renderer);
-    }
+    };
+    for (int i = 0; i < 3; ++i)
+        frame();
+    for (auto _ : state)
+        frame();
 }
 
 void frameArgs(benchmark::internal::Benchmark* b) {
@@ -208,16 +218,23 @@ BENCHMARK(BM_SDLRenderer)->Apply(frameArgs);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, std::map<std::string, double>> cpuMs;  // args -> renderer -> ms
+    std::set<std::string> medians;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // With --benchmark_repetitions the median counts; otherwise the single run.
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.error_occurred)
                 continue;
-            std::string name = run.benchmark_name();
-            size_t slash = name.find('/');
-            std::string renderer = name.substr(0, slash);
-            std::string args = slash == std::string::npos ? "" : name.substr(slash + 1);
-            cpuMs[args][renderer] = run.GetAdjustedCPUTime();
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median)
+                continue;
+            std::string name = run.run_name.function_name;
+            std::string args = run.run_name.args;
+            if (median)
+                medians.insert(args + name);
+            else if (medians.count(args + name))
+                continue;
+            cpuMs[args][name] = run.GetAdjustedCPUTime();
         }
     }
 };

@@ -25,7 +25,8 @@ class RenderSystemDX8 : public RenderSystemBase {
 public:
     enum : uint32_t { MAX_BATCH_VERTICES = 4000, MAX_BATCH_QUADS = 1000 };
     // The GL buffer behind the batch holds this many vertices: batches are streamed into it.
-    enum : uint32_t { STREAM_VERTICES = MAX_BATCH_VERTICES * 16 };
+    // (Kept small: the software rasteriser copies far more per draw from a large buffer.)
+    enum : uint32_t { STREAM_VERTICES = MAX_BATCH_VERTICES * 4 };
     // Results of the cooperative-level test.
     enum CooperativeLevel : int { COOPERATIVE_OK = 0, COOPERATIVE_DEVICE_LOST = 1, COOPERATIVE_NOT_RESET = 2 };
 
