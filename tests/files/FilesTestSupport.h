@@ -18,6 +18,7 @@
 #include "ContentDirectory.h"
 #include "File.h"
 #include "LogSystem.h"
+#include "support/LogCapture.h"
 #include "TkpWriter.h"
 
 namespace filestest {
@@ -60,30 +61,7 @@ inline void writeZip(const std::string& path, const std::vector<ZipMember>& memb
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
-// Keeps every log line so that tests can check what was reported.
-class LogCapture : public TK::LogOutput {
-public:
-    void write(const char* text, unsigned) override {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLines.emplace_back(text);
-    }
-    // Number of lines that contain the text.
-    int count(const std::string& text) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        int n = 0;
-        for (const std::string& line : mLines)
-            n += line.find(text) != std::string::npos;
-        return n;
-    }
-    void clear() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLines.clear();
-    }
-
-private:
-    std::mutex mMutex;
-    std::vector<std::string> mLines;
-};
+using LogCapture = testsupport::LogCapture;
 
 class ContentDirTest : public ::testing::Test {
 protected:

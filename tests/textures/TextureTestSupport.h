@@ -18,6 +18,7 @@
 #include "ImageWriter.h"
 #include "LocalFile.h"
 #include "LogSystem.h"
+#include "support/LogCapture.h"
 
 namespace textest {
 
@@ -64,30 +65,7 @@ private:
     std::string mPath;
 };
 
-// Keeps every log line (owned by the log system).
-class LogCapture : public TK::LogOutput {
-public:
-    void write(const char* text, unsigned) override {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLines.emplace_back(text);
-    }
-    // True when some line starts with the prefix and contains the text.
-    bool has(const std::string& prefix, const std::string& text) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        for (const std::string& line : mLines)
-            if (line.rfind(prefix, 0) == 0 && line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-    void clear() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLines.clear();
-    }
-
-private:
-    std::mutex mMutex;
-    std::vector<std::string> mLines;
-};
+using LogCapture = testsupport::LogCapture;
 
 // Creates the log system for the length of a test when none exists, with a capture of its lines.
 class LogScope {
