@@ -219,6 +219,8 @@ void RenderDeviceTest::TearDown() {
     if (sDevice->isFrameOpen() || sDevice->isDeviceLost()) {
         sDevice->endFrame();
     }
+    // Nothing the device did in the test was an invalid GL call.
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 void RenderDeviceTest::resizeWindow(int width, int height) {
