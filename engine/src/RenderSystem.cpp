@@ -13,6 +13,7 @@
 #include "SpriteManager.h"
 #include "Texture.h"
 #include "TextureManager.h"
+#include "sound_system/VideoSurfaceStreamer.h"
 
 namespace TK {
 
@@ -132,6 +133,8 @@ void RenderSystem::endFrame() {
     }
     if (TextureManager* textures = TextureManager::instancePointer())
         textures->update();
+    if (VideoSurfaceStreamer* streamer = VideoSurfaceStreamer::instancePointer())
+        streamer->uploadSurfaces();
     resetBatchState();
     mTriangleCount = 0;
     mDrawCallCount = 0;

@@ -164,11 +164,13 @@ TEST(BundledContent, StartsFromTheBundledConfigurationAndFileLists) {
         // A listed resource opens through the whole chain (configuration, file lists, readers).
         std::unique_ptr<TK::File> image(fs.open("numbered_atlas_png", "localization"));
         EXPECT_NE(image, nullptr);
-        // Every listed path is a plain path below the content directory.
+        // Every listed path is a plain path below the content directory, and the file is there.
         for (const auto& [package, names] : fs.getLocations()) {
             for (const auto& [name, path] : names) {
                 EXPECT_EQ(path.rfind('/', 0), 0u) << package << ": " << name << " -> " << path;
                 EXPECT_EQ(path.find(".."), std::string::npos) << package << ": " << name << " -> " << path;
+                EXPECT_TRUE(std::filesystem::exists(gContentDirectory + path.substr(1)))
+                    << package << ": " << name << " -> " << path;
             }
         }
     }
