@@ -66,6 +66,9 @@ public:
     // Adds the area of each quad of data (times the view scale) to the overdraw area.
     void countOverdraw(const RenderData* data);
 
+    // The sprite that holds the normal-map render texture (a texture source only), or null.
+    Sprite* getNormalMapSprite() const { return mNormalMapSprite; }
+
 protected:
     enum : int32_t { STATE_UNKNOWN = -1 };
 

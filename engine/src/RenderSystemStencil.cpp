@@ -4,6 +4,8 @@
 #include "Color.h"
 #include "LogSystem.h"
 #include "RenderSystem.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
 #include "Texture.h"
 #include "platform/GLTexture.h"
 
@@ -64,9 +66,12 @@ void RenderSystemDX8::createNormalMapTarget(int width, int height) {
         logf("ERROR: the normal-map render target is incomplete (%i x %i)", width, height);
     mNormalMapTexture = new Texture();
     mNormalMapTexture->setHandle(mNormalMapColour, uint32_t(width), uint32_t(height));
+    mNormalMapSprite = createDeviceSprite(mNormalMapTexture);
+    mNormalMapSprite->setFrameRectRelative(Rect(0.0f, 0.0f, 1.0f, 1.0f), 0);
 }
 
 void RenderSystemDX8::releaseNormalMapTarget() {
+    destroyDeviceSprite(mNormalMapSprite);
     if (mNormalMapTexture) {
         mNormalMapTexture->setHandle(0, 0, 0);
         delete mNormalMapTexture;

@@ -12,6 +12,7 @@
 #include "RenderData.h"
 #include "RenderSystem.h"
 #include "ShaderProgram.h"
+#include "Sprite.h"
 #include "TextureManager.h"
 #include "TextureTestSupport.h"
 
@@ -400,6 +401,18 @@ TEST_F(RenderTargets, ResetRebuildsRenderTexturesAndEmptiesTheDeletionQueue) {
     EXPECT_TRUE(glIsTexture(target->getHandle()));
     EXPECT_EQ(target->getWidth(), 32u);
     EXPECT_EQ(target->getHeight(), 16u);
+}
+
+TEST_F(RenderTargets, NormalMapSpriteHoldsTheNormalMapTextureAcrossResets) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Sprite* sprite = device->getNormalMapSprite();
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(device->getNormalMapTexture(), nullptr);
+        EXPECT_EQ(sprite->getTexture(0), device->getNormalMapTexture());
+        EXPECT_EQ(sprite->getTexture(0)->getHandle(), device->getNormalMapTarget().getColourTexture());
+        device->reset();
+    }
 }
 
 class RenderTargetsWithoutShaders : public RenderTargets {
