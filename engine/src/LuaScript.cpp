@@ -1,25 +1,17 @@
 #include "LuaScript.h"
 
-#include <cmath>
-#include <climits>
-
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
 #include <lualib.h>
 }
 
-#include "Assert.h"
 #include "LuaScript2.h"
 #include "ResourceReader.h"
 
 namespace TK {
 
-LuaScript::LuaScript() : mState(luaL_newstate()), mOwnsState(true) {
-    TK_ASSERT(mState, "Failed to create a Lua state");
-    setLuaPanicHandler(mState);
-    openDataLibraries(mState);
-}
+LuaScript::LuaScript() : mState(newDataLuaState()), mOwnsState(true) {}
 
 LuaScript::LuaScript(lua_State* L) : mState(L), mOwnsState(false) {}
 
@@ -36,18 +28,9 @@ bool LuaScript::load(const std::string& fileName) {
 }
 
 bool LuaScript::loadBuffer(const char* data, size_t size, const std::string& chunkName) {
-    if (size > 0 && data[0] == LUA_SIGNATURE[0])
+    if (isPrecompiledLuaChunk(data, size))
         return false;  // text scripts only
-    checkLuaStack(mState, 1);
-    if (luaL_loadbuffer(mState, data, size, chunkName.c_str()) != 0) {
-        lua_pop(mState, 1);
-        return false;
-    }
-    if (lua_pcall(mState, 0, LUA_MULTRET, 0) != 0) {
-        lua_pop(mState, 1);
-        return false;
-    }
-    return true;
+    return runLuaChunk(mState, data, size, chunkName.c_str());
 }
 
 LuaObject LuaScript::getGlobal(const char* name) {
@@ -95,16 +78,7 @@ bool LuaScript::getPoint(const char* key, Point* out) {
         return false;
     Vector2<float> v;
     bool ok = getVector2(key, &v);
-    auto trunc = [](float value) {
-        if (std::isnan(value))
-            return 0;
-        if (value >= static_cast<float>(INT_MAX))
-            return INT_MAX;
-        if (value <= static_cast<float>(INT_MIN))
-            return INT_MIN;
-        return static_cast<int>(value);
-    };
-    *out = Point(trunc(v.x), trunc(v.y));
+    *out = truncatedPoint(v);
     return ok;
 }
 

@@ -26,14 +26,10 @@ int onLuaPanic(lua_State* L) {
     reportAssert("TK", text.c_str(), "lua_script_2", 0);
 }
 
-bool isBinaryChunk(const char* data, size_t size) { return size > 0 && data[0] == LUA_SIGNATURE[0]; }
-
-// loadstring (s [, chunkname]) that refuses precompiled chunks.
-int textLoadString(lua_State* L) {
-    size_t size = 0;
-    const char* text = luaL_checklstring(L, 1, &size);
-    const char* chunkName = luaL_optstring(L, 2, text);
-    if (isBinaryChunk(text, size)) {
+// The results of loadstring and load: the loaded function, or nil and a message. Precompiled
+// chunks are refused.
+int pushTextChunk(lua_State* L, const char* text, size_t size, const char* chunkName) {
+    if (isPrecompiledLuaChunk(text, size)) {
         lua_pushnil(L);
         lua_pushliteral(L, "precompiled chunks are not accepted");
         return 2;
@@ -44,6 +40,14 @@ int textLoadString(lua_State* L) {
         return 2;
     }
     return 1;
+}
+
+// loadstring (s [, chunkname]) that refuses precompiled chunks.
+int textLoadString(lua_State* L) {
+    size_t size = 0;
+    const char* text = luaL_checklstring(L, 1, &size);
+    const char* chunkName = luaL_optstring(L, 2, text);
+    return pushTextChunk(L, text, size, chunkName);
 }
 
 // load (func [, chunkname]): collects the pieces the function returns, then loads them as text.
@@ -72,17 +76,7 @@ int textLoad(lua_State* L) {
     luaL_pushresult(&buffer);
     size_t size = 0;
     const char* text = lua_tolstring(L, -1, &size);
-    if (isBinaryChunk(text, size)) {
-        lua_pushnil(L);
-        lua_pushliteral(L, "precompiled chunks are not accepted");
-        return 2;
-    }
-    if (luaL_loadbuffer(L, text, size, chunkName) != 0) {
-        lua_pushnil(L);
-        lua_insert(L, -2);
-        return 2;
-    }
-    return 1;
+    return pushTextChunk(L, text, size, chunkName);
 }
 
 int protectedGetTable(lua_State* L) {
@@ -118,16 +112,6 @@ void pushFieldOf(lua_State* L, int tableIndex, const char* key) {
     }
 }
 
-int truncToInt(lua_Number value) {
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<lua_Number>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<lua_Number>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
 // Pushes element index of the table on the top (nil when the top is not a table).
 void pushElement(lua_State* L, int index) {
     checkLuaStack(L, 1);
@@ -137,11 +121,67 @@ void pushElement(lua_State* L, int index) {
         lua_pushnil(L);
 }
 
+// The number on the top of the stack; 0 and false when the stack is empty or the top is not a
+// number.
+bool readTopNumber(lua_State* L, lua_Number* value) {
+    if (lua_gettop(L) == 0 || !lua_isnumber(L, -1)) {
+        *value = 0;
+        return false;
+    }
+    *value = lua_tonumber(L, -1);
+    return true;
+}
+
+// Element index of the table on the top when it is a number; value is left alone otherwise.
+bool readElementNumber(lua_State* L, int index, lua_Number* value) {
+    pushElement(L, index);
+    bool ok = lua_isnumber(L, -1) != 0;
+    if (ok)
+        *value = lua_tonumber(L, -1);
+    lua_pop(L, 1);
+    return ok;
+}
+
 constexpr int kRectChainLimit = 8;
 
 }  // namespace
 
 void setLuaPanicHandler(lua_State* L) { lua_atpanic(L, onLuaPanic); }
+
+lua_State* newDataLuaState() {
+    lua_State* L = luaL_newstate();
+    TK_ASSERT(L, "Failed to create a Lua state");
+    setLuaPanicHandler(L);
+    openDataLibraries(L);
+    return L;
+}
+
+bool isPrecompiledLuaChunk(const char* data, size_t size) { return size > 0 && data[0] == LUA_SIGNATURE[0]; }
+
+bool runLuaChunk(lua_State* L, const char* data, size_t size, const char* chunkName) {
+    checkLuaStack(L, 1);
+    if (luaL_loadbuffer(L, data, size, chunkName) != 0) {
+        lua_pop(L, 1);
+        return false;
+    }
+    if (lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
+        lua_pop(L, 1);
+        return false;
+    }
+    return true;
+}
+
+int truncLuaNumber(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+Point truncatedPoint(const Vector2<float>& v) { return Point(truncLuaNumber(v.x), truncLuaNumber(v.y)); }
 
 void checkLuaStack(lua_State* L, int n) {
     if (!lua_checkstack(L, n))
@@ -202,11 +242,7 @@ void openDataLibraries(lua_State* L) {
     lua_pop(L, 1);
 }
 
-LuaScript2::LuaScript2() : mState(luaL_newstate()) {
-    TK_ASSERT(mState, "Failed to create a Lua state");
-    setLuaPanicHandler(mState);
-    openDataLibraries(mState);
-}
+LuaScript2::LuaScript2() : mState(newDataLuaState()) {}
 
 LuaScript2::~LuaScript2() {
     if (mState)
@@ -220,7 +256,7 @@ bool LuaScript2::load(const std::string& fileName, const std::string& package) {
         return false;
     // Lua does not verify precompiled code: only the package archive, packed by our own tools,
     // may supply it.
-    if (isBinaryChunk(text.data(), text.size()) && !fromPackageArchive) {
+    if (isPrecompiledLuaChunk(text.data(), text.size()) && !fromPackageArchive) {
         logf("ERROR: Precompiled script '%s' refused: it does not come from the package archive", fileName.c_str());
         return false;
     }
@@ -228,16 +264,7 @@ bool LuaScript2::load(const std::string& fileName, const std::string& package) {
 }
 
 bool LuaScript2::loadBuffer(const char* data, size_t size, const std::string& chunkName) {
-    checkLuaStack(mState, 1);
-    if (luaL_loadbuffer(mState, data, size, chunkName.c_str()) != 0) {
-        lua_pop(mState, 1);
-        return false;
-    }
-    if (lua_pcall(mState, 0, LUA_MULTRET, 0) != 0) {
-        lua_pop(mState, 1);
-        return false;
-    }
-    return true;
+    return runLuaChunk(mState, data, size, chunkName.c_str());
 }
 
 void LuaScript2::pushField(const char* key) {
@@ -279,32 +306,21 @@ void LuaScript2::closeTable() {
     reportAssert("TK", "LuaScript::closeTable() вызван излишнее кол-во раз", "lua_script_2", 163);
 }
 
-bool LuaScript2::getString(const char* key, std::string* out) {
+template <class T>
+bool LuaScript2::readField(const char* key, T* out, bool (LuaScript2::*readTop)(T*)) {
     if (!out)
         return false;
     pushField(key);
-    bool ok = getTopString(out);
+    bool ok = (this->*readTop)(out);
     popIfNested();
     return ok;
 }
 
-bool LuaScript2::getFloat(const char* key, float* out) {
-    if (!out)
-        return false;
-    pushField(key);
-    bool ok = getTopFloat(out);
-    popIfNested();
-    return ok;
-}
+bool LuaScript2::getString(const char* key, std::string* out) { return readField(key, out, &LuaScript2::getTopString); }
 
-bool LuaScript2::getInt(const char* key, int* out) {
-    if (!out)
-        return false;
-    pushField(key);
-    bool ok = getTopInt(out);
-    popIfNested();
-    return ok;
-}
+bool LuaScript2::getFloat(const char* key, float* out) { return readField(key, out, &LuaScript2::getTopFloat); }
+
+bool LuaScript2::getInt(const char* key, int* out) { return readField(key, out, &LuaScript2::getTopInt); }
 
 bool LuaScript2::getByte(const char* key, uint8_t* out) {
     if (!out)
@@ -396,7 +412,7 @@ bool LuaScript2::getPoint(const char* key, Point* out) {
         return false;
     Vector2<float> v;
     bool ok = getVector2(key, &v);
-    *out = Point(truncToInt(v.x), truncToInt(v.y));
+    *out = truncatedPoint(v);
     return ok;
 }
 
@@ -416,34 +432,29 @@ bool LuaScript2::getTopString(std::string* out) {
 bool LuaScript2::getTopFloat(float* out) {
     if (!out)
         return false;
-    if (lua_gettop(mState) == 0 || !lua_isnumber(mState, -1)) {
-        *out = 0;
-        return false;
-    }
-    *out = static_cast<float>(lua_tonumber(mState, -1));
-    return true;
+    lua_Number value = 0;
+    bool ok = readTopNumber(mState, &value);
+    *out = static_cast<float>(value);
+    return ok;
 }
 
 bool LuaScript2::getTopInt(int* out) {
     if (!out)
         return false;
-    if (lua_gettop(mState) == 0 || !lua_isnumber(mState, -1)) {
-        *out = 0;
-        return false;
-    }
-    *out = truncToInt(lua_tonumber(mState, -1));
-    return true;
+    lua_Number value = 0;
+    bool ok = readTopNumber(mState, &value);
+    *out = truncLuaNumber(value);
+    return ok;
 }
 
 bool LuaScript2::getTableFloat(int index, float* out) {
     if (!out)
         return false;
-    pushElement(mState, index);
-    bool ok = lua_isnumber(mState, -1) != 0;
-    if (ok)
-        *out = static_cast<float>(lua_tonumber(mState, -1));
-    lua_pop(mState, 1);
-    return ok;
+    lua_Number value = 0;
+    if (!readElementNumber(mState, index, &value))
+        return false;
+    *out = static_cast<float>(value);
+    return true;
 }
 
 bool LuaScript2::getTableString(int index, std::string* out) {
@@ -463,12 +474,11 @@ bool LuaScript2::getTableString(int index, std::string* out) {
 bool LuaScript2::getTableByte(int index, uint8_t* out) {
     if (!out)
         return false;
-    pushElement(mState, index);
-    bool ok = lua_isnumber(mState, -1) != 0;
-    if (ok)
-        *out = static_cast<uint8_t>(truncToInt(lua_tonumber(mState, -1)));
-    lua_pop(mState, 1);
-    return ok;
+    lua_Number value = 0;
+    if (!readElementNumber(mState, index, &value))
+        return false;
+    *out = static_cast<uint8_t>(truncLuaNumber(value));
+    return true;
 }
 
 LuaScript2::iterator LuaScript2::begin() {

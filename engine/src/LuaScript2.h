@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,20 @@ void setLuaPanicHandler(lua_State* L);
 
 // Grows the stack by n slots or stops with a fatal assertion.
 void checkLuaStack(lua_State* L, int n);
+
+// A new state with the panic handler and the data libraries; fatal when none can be made.
+lua_State* newDataLuaState();
+
+// True when the bytes start as a precompiled chunk (byte 27) rather than text.
+bool isPrecompiledLuaChunk(const char* data, size_t size);
+
+// Loads and runs a chunk; on a load or run error the message is popped and false returned.
+bool runLuaChunk(lua_State* L, const char* data, size_t size, const char* chunkName);
+
+// A number truncated toward zero and clamped to the int range; NaN gives 0.
+int truncLuaNumber(double value);
+// Both coordinates truncated as by truncLuaNumber.
+Point truncatedPoint(const Vector2<float>& v);
 
 // Reads one Lua data script. Keys are looked up in the globals at depth 0 and in the innermost
 // open table (the top of the Lua stack) at depth 1 and more. Every getter pushes the value of
@@ -92,6 +107,8 @@ public:
     lua_State* getLuaState() { return mState; }
 
 private:
+    template <class T>
+    bool readField(const char* key, T* out, bool (LuaScript2::*readTop)(T*));
     bool getRectChained(const char* key, Rect* out, int chainLeft);
     bool readRectValue(Rect* out, int chainLeft);
     void popIfNested();
