@@ -5,26 +5,18 @@
 #include "Assert.h"
 #include "RenderData.h"
 #include "RenderSystem.h"
+#include "SpriteCommon.h"
 #include "Texture.h"
-#include "TextureManager.h"
 #include "VertexBuffer.h"
 
 namespace TK {
 
 namespace {
 
-const float kEpsilon = 1.1920929e-7f;
-const float kDegToRad = 3.1415927f / 180.0f;
-
-float middle(float v, float a, float b) {
-    const float lo = a < b ? a : b;
-    const float hi = a < b ? b : a;
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
-float inverse(float v) {
-    return std::fabs(v) > kEpsilon ? 1.0f / v : 0.0f;
-}
+using SpriteCommon::inverse;
+using SpriteCommon::kDegToRad;
+using SpriteCommon::kEpsilon;
+using SpriteCommon::middle;
 
 // Vertex of the corner (column j, row i) of the source grid.
 const unsigned kCornerVertex[4] = {0, 1, 3, 2};
@@ -39,24 +31,13 @@ FastSprite::~FastSprite() {
 
 void FastSprite::createQuad() {
     delete mQuad;
-    mQuad = new RenderData();
-    VertexBuffer* vb = mQuad->createVertexBuffer(4);
-    for (unsigned i = 0; i < 4; ++i) {
-        float* p = vb->position(i);
-        p[0] = p[1] = p[2] = 0.0f;
-        *vb->color(i) = 0;
-        float* uv = vb->texCoord(i);
-        uv[0] = uv[1] = 0.0f;
-        mCornerPositions[i] = p;
-    }
+    mQuad = SpriteCommon::createBlankQuad();
+    for (unsigned i = 0; i < 4; ++i)
+        mCornerPositions[i] = mQuad->getVertexBuffer()->position(i);
 }
 
 void FastSprite::updateTexelScale() {
-    Texture* texture = mQuad ? mQuad->getFirstTexture() : nullptr;
-    if (texture && texture->getWidth() > 0 && texture->getHeight() > 0)
-        mTexelScale = Vector2<float>(1.0f / texture->getWidth(), 1.0f / texture->getHeight());
-    else
-        mTexelScale = Vector2<float>(0.0f, 0.0f);
+    mTexelScale = SpriteCommon::texelScaleOf(mQuad);
 }
 
 void FastSprite::updateUVs() {
@@ -80,24 +61,18 @@ void FastSprite::setTexture(Texture* texture) {
     mQuad->setBlendMode(0);
     mQuad->addTexture(texture);
     mFrameRects.clear();
-    if (texture)
-        mFrameRects.push_back(
-            Rect(0.0f, 0.0f, static_cast<float>(texture->getWidth()), static_cast<float>(texture->getHeight())));
-    else
-        mFrameRects.push_back(Rect(0.0f, 0.0f, 32.0f, 32.0f));
+    mFrameRects.push_back(SpriteCommon::wholeTextureFrame(texture));
     const Rect& f = mFrameRects[0];
     mSize = Vector2<float>(f.right - f.left, f.bottom - f.top);
     mRotationCenter = mSize * 0.5f;
-    mClipRect = Rect(0.0f, 0.0f, 1024.0f, 768.0f);
+    mClipRect = SpriteCommon::kDefaultClipRect;
     updateTexelScale();
     setColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
     updateUVs();
 }
 
 void FastSprite::setImage(const std::string& image, const std::string& package) {
-    Texture* texture = TextureManager::getInstance()->getTexture(image, package);
-    TK_ASSERT(texture != nullptr, "Failed to load texture");
-    setTexture(texture);
+    setTexture(SpriteCommon::loadImageTexture(image, package));
 }
 
 FastSprite& FastSprite::setClipEnabled(bool enabled) {
@@ -127,18 +102,12 @@ int FastSprite::getBlendMode() const {
 }
 
 void FastSprite::setFrameRect(const Rect& rect, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= mFrameRects.size()) {
-        index = static_cast<int>(mFrameRects.size());
-        mFrameRects.push_back(Rect());
-    }
-    mFrameRects[static_cast<size_t>(index)] = rect;
+    SpriteCommon::storeFrame(mFrameRects, rect, index);
     updateUVs();
 }
 
 Rect FastSprite::getFrameRect(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= mFrameRects.size())
-        return Rect();
-    return mFrameRects[static_cast<size_t>(index)];
+    return SpriteCommon::frameAt(mFrameRects, index);
 }
 
 void FastSprite::setColor(const Color& color) {
@@ -155,9 +124,7 @@ Color& FastSprite::getColor() {
 }
 
 Texture* FastSprite::getTexture(int index) const {
-    if (!mQuad || index < 0 || static_cast<size_t>(index) >= mQuad->getTextures().size())
-        return nullptr;
-    return mQuad->getTextures()[static_cast<size_t>(index)];
+    return SpriteCommon::textureAt(mQuad, index);
 }
 
 void FastSprite::applyClip(const Vector2<float>& shift) {

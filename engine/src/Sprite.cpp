@@ -9,8 +9,8 @@
 #include "RenderData.h"
 #include "RenderSystem.h"
 #include "SpriteAnimation.h"
+#include "SpriteCommon.h"
 #include "Texture.h"
-#include "TextureManager.h"
 #include "VertexBuffer.h"
 #include "VertexFormat.h"
 
@@ -18,22 +18,13 @@ namespace TK {
 
 namespace {
 
-const float kEpsilon = 1.1920929e-7f;
-const float kDegToRad = 3.1415927f / 180.0f;
+using SpriteCommon::inverse;
+using SpriteCommon::kDegToRad;
+using SpriteCommon::middle;
 
 // A change counts when any component moved by 0.001 or more.
 bool counts(float a, float b) {
     return std::fabs(a - b) >= 0.001f;
-}
-
-float middle(float v, float a, float b) {
-    const float lo = a < b ? a : b;
-    const float hi = a < b ? b : a;
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
-float inverse(float v) {
-    return std::fabs(v) > kEpsilon ? 1.0f / v : 0.0f;
 }
 
 // The frame-to-screen ratio of one axis; a zero size gives 0.
@@ -86,15 +77,7 @@ Sprite::~Sprite() {
 
 void Sprite::createQuad() {
     delete mQuad;
-    mQuad = new RenderData();
-    VertexBuffer* vb = mQuad->createVertexBuffer(4);
-    for (unsigned i = 0; i < 4; ++i) {
-        float* p = vb->position(i);
-        p[0] = p[1] = p[2] = 0.0f;
-        *vb->color(i) = 0;
-        float* uv = vb->texCoord(i);
-        uv[0] = uv[1] = 0.0f;
-    }
+    mQuad = SpriteCommon::createBlankQuad();
 }
 
 void Sprite::createMesh() {
@@ -135,11 +118,7 @@ void Sprite::shareQuadIntoMesh() {
 }
 
 void Sprite::updateTexelScale() {
-    Texture* texture = mMesh ? mMesh->getFirstTexture() : nullptr;
-    if (texture && texture->getWidth() > 0 && texture->getHeight() > 0)
-        mTexelScale = Vector2<float>(1.0f / texture->getWidth(), 1.0f / texture->getHeight());
-    else
-        mTexelScale = Vector2<float>(0.0f, 0.0f);
+    mTexelScale = SpriteCommon::texelScaleOf(mMesh);
 }
 
 void Sprite::setTexture(Texture* texture) {
@@ -149,15 +128,11 @@ void Sprite::setTexture(Texture* texture) {
     mAngle = 0.0f;
     mQuad->setBlendMode(0);
     mQuad->addTexture(texture);
-    if (texture)
-        setFrameRect(Rect(0.0f, 0.0f, static_cast<float>(texture->getWidth()), static_cast<float>(texture->getHeight())),
-                     0, false);
-    else
-        setFrameRect(Rect(0.0f, 0.0f, 32.0f, 32.0f), 0, false);
+    setFrameRect(SpriteCommon::wholeTextureFrame(texture), 0, false);
     const Rect& f = mFrameRects[0];
     mSize = Vector2<float>(f.right - f.left, f.bottom - f.top);
     mRotationCenter = mSize * 0.5f;
-    mClipRect = Rect(0.0f, 0.0f, 1024.0f, 768.0f);
+    mClipRect = SpriteCommon::kDefaultClipRect;
     mSizeX = mSizeY = 1;
     mMeshPositions.assign(vertexCount(), Vector2<float>());
     updateMeshPositions();
@@ -172,9 +147,7 @@ void Sprite::setTexture(Texture* texture) {
 }
 
 void Sprite::setImage(const std::string& image, const std::string& package) {
-    Texture* texture = TextureManager::getInstance()->getTexture(image, package);
-    TK_ASSERT(texture != nullptr, "Failed to load texture");
-    setTexture(texture);
+    setTexture(SpriteCommon::loadImageTexture(image, package));
 }
 
 void Sprite::markIfMoved(const Vector2<float>& from, const Vector2<float>& to) {
@@ -273,9 +246,7 @@ Color Sprite::getVertexColor(unsigned x, unsigned y) const {
 }
 
 Texture* Sprite::getTexture(int index) const {
-    if (!mQuad || index < 0 || static_cast<size_t>(index) >= mQuad->getTextures().size())
-        return nullptr;
-    return mQuad->getTextures()[static_cast<size_t>(index)];
+    return SpriteCommon::textureAt(mQuad, index);
 }
 
 unsigned Sprite::getTextureCount() const {
@@ -283,11 +254,7 @@ unsigned Sprite::getTextureCount() const {
 }
 
 void Sprite::setFrameRect(const Rect& rect, int index, bool updateUVs) {
-    if (index < 0 || static_cast<size_t>(index) >= mFrameRects.size()) {
-        index = static_cast<int>(mFrameRects.size());
-        mFrameRects.push_back(Rect());
-    }
-    mFrameRects[static_cast<size_t>(index)] = rect;
+    SpriteCommon::storeFrame(mFrameRects, rect, index);
     if (updateUVs)
         updateMeshUVs();
 }
@@ -302,9 +269,7 @@ void Sprite::setFrameRectRelative(const Rect& rect, int index) {
 }
 
 Rect Sprite::getFrameRect(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= mFrameRects.size())
-        return Rect();
-    return mFrameRects[static_cast<size_t>(index)];
+    return SpriteCommon::frameAt(mFrameRects, index);
 }
 
 void Sprite::updateMeshPositions() {

@@ -11,6 +11,7 @@
 #include "LuaScript2.h"
 #include "RenderData.h"
 #include "Sprite.h"
+#include "SpriteCommon.h"
 #include "Texture.h"
 #include "TextureManager.h"
 #include "VertexBuffer.h"
@@ -77,8 +78,6 @@ int blendModeFromName(const std::string& name) {
     return 0;
 }
 
-const Rect kDefaultClipRect(0.0f, 0.0f, 1024.0f, 768.0f);
-
 }  // namespace
 
 // Friend of both sprite classes: fills their members from a description.
@@ -126,18 +125,12 @@ struct SpriteLoader {
             snprintf(key, sizeof(key), "Package%i", i);
             if (!src.getString(key, &package))
                 package = "default";
-            Texture* texture = TextureManager::getInstance()->getTexture(image, package);
-            TK_ASSERT(texture != nullptr, "Failed to load texture");
+            Texture* texture = SpriteCommon::loadImageTexture(image, package);
             quad->addTexture(texture);
             Rect rect;
             snprintf(key, sizeof(key), "SrcRect%i", i);
-            if (!src.getRect(key, &rect)) {
-                if (i == 0)
-                    rect = Rect(0.0f, 0.0f, static_cast<float>(texture->getWidth()),
-                                static_cast<float>(texture->getHeight()));
-                else
-                    rect = sprite.getFrameRect(0);
-            }
+            if (!src.getRect(key, &rect))
+                rect = i == 0 ? SpriteCommon::wholeTextureFrame(texture) : sprite.getFrameRect(0);
             setFrame(sprite, rect, i);
         }
     }
@@ -163,7 +156,7 @@ struct SpriteLoader {
         sprite.mRotationCenter = center;
         Rect clip;
         if (!src.getRect("ClipRect", &clip))
-            clip = kDefaultClipRect;
+            clip = SpriteCommon::kDefaultClipRect;
         sprite.mClipRect = clip;
     }
 
