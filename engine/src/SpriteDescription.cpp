@@ -21,26 +21,31 @@ namespace TK {
 
 namespace {
 
+// The key getters, which both readers have under the same names.
+template <class Reader>
+struct KeyGetters {
+    Reader& reader;
+    bool getVector2(const char* key, Vector2<float>* out) { return reader.getVector2(key, out); }
+    bool getBool(const char* key, bool* out) { return reader.getBool(key, out); }
+    bool getFloat(const char* key, float* out) { return reader.getFloat(key, out); }
+    bool getInt(const char* key, int* out) { return reader.getInt(key, out); }
+    bool getString(const char* key, std::string* out) { return reader.getString(key, out); }
+    bool getRect(const char* key, Rect* out) { return reader.getRect(key, out); }
+    bool getColor(const char* key, Color* out) { return reader.getColor(key, out); }
+};
+
 // Lua form: the script's current table is the description.
-struct LuaSource {
-    LuaScript2& s;
-    bool getVector2(const char* key, Vector2<float>* out) { return s.getVector2(key, out); }
-    bool getBool(const char* key, bool* out) { return s.getBool(key, out); }
-    bool getFloat(const char* key, float* out) { return s.getFloat(key, out); }
-    bool getInt(const char* key, int* out) { return s.getInt(key, out); }
-    bool getString(const char* key, std::string* out) { return s.getString(key, out); }
-    bool getRect(const char* key, Rect* out) { return s.getRect(key, out); }
-    bool getColor(const char* key, Color* out) { return s.getColor(key, out); }
-    bool open(const char* key) { return s.openTable(key); }
-    void close() { s.closeTable(); }
+struct LuaSource : KeyGetters<LuaScript2> {
+    bool open(const char* key) { return reader.openTable(key); }
+    void close() { reader.closeTable(); }
     // Calls visit() once per entry of the open table, in table order, with the entry open.
     // An entry that is not a table is visited with every key missing.
     template <class F>
     void forEachEntry(F visit) {
-        for (LuaScript2::iterator it = s.begin(); it != s.end(); ++it) {
-            if (s.openCurrentTable()) {
+        for (LuaScript2::iterator it = reader.begin(); it != reader.end(); ++it) {
+            if (reader.openCurrentTable()) {
                 visit(true);
-                s.closeTable();
+                reader.closeTable();
             } else {
                 visit(false);
             }
@@ -49,21 +54,13 @@ struct LuaSource {
 };
 
 // XML form: the reader's cursor is on the description node.
-struct XmlSource {
-    XmlDataReader& r;
-    bool getVector2(const char* key, Vector2<float>* out) { return r.getVector2(key, out); }
-    bool getBool(const char* key, bool* out) { return r.getBool(key, out); }
-    bool getFloat(const char* key, float* out) { return r.getFloat(key, out); }
-    bool getInt(const char* key, int* out) { return r.getInt(key, out); }
-    bool getString(const char* key, std::string* out) { return r.getString(key, out); }
-    bool getRect(const char* key, Rect* out) { return r.getRect(key, out); }
-    bool getColor(const char* key, Color* out) { return r.getColor(key, out); }
-    bool open(const char* key) { return r.openNode(key); }
-    void close() { r.closeNode(); }
+struct XmlSource : KeyGetters<XmlDataReader> {
+    bool open(const char* key) { return reader.openNode(key); }
+    void close() { reader.closeNode(); }
     // Vertex children are the numbered elements "v0", "v1", ... (the list ends at a gap).
     template <class F>
     void forEachEntry(F visit) {
-        for (XmlDataReader::ChildIterator it = r.begin(); it != r.end(); ++it)
+        for (XmlDataReader::ChildIterator it = reader.begin(); it != reader.end(); ++it)
             visit(true);
     }
 };
@@ -262,26 +259,33 @@ void failTable(const std::string& table, const std::string& script, const std::s
     reportAssert("TK", text, __FILE__, __LINE__);
 }
 
-}  // namespace
-
-void Sprite::loadFromTable(LuaScript2& script) {
-    LuaSource src{script};
-    SpriteLoader::loadSprite(src, *this);
-}
-
-void Sprite::loadFromXml(XmlDataReader& reader) {
-    XmlSource src{reader};
-    SpriteLoader::loadSprite(src, *this);
-}
-
-void Sprite::loadFromScript(const std::string& scriptName, const std::string& package, const std::string& table) {
+// Loads either sprite kind from a table of a script; a missing script or table is fatal.
+template <class S>
+void loadFromNamedTable(S& sprite, const std::string& scriptName, const std::string& package,
+                        const std::string& table) {
     LuaScript2 script;
     if (!script.load(scriptName, package))
         failScript(scriptName, package);
     if (!script.openTable(table.c_str()))
         failTable(table, scriptName, package);
-    loadFromTable(script);
+    sprite.loadFromTable(script);
     script.closeTable();
+}
+
+}  // namespace
+
+void Sprite::loadFromTable(LuaScript2& script) {
+    LuaSource src{{script}};
+    SpriteLoader::loadSprite(src, *this);
+}
+
+void Sprite::loadFromXml(XmlDataReader& reader) {
+    XmlSource src{{reader}};
+    SpriteLoader::loadSprite(src, *this);
+}
+
+void Sprite::loadFromScript(const std::string& scriptName, const std::string& package, const std::string& table) {
+    loadFromNamedTable(*this, scriptName, package, table);
 }
 
 bool Sprite::tryLoadFromScript(const std::string& scriptName, const std::string& package, const std::string& table) {
@@ -296,17 +300,11 @@ bool Sprite::tryLoadFromScript(const std::string& scriptName, const std::string&
 }
 
 void FastSprite::loadFromScript(const std::string& scriptName, const std::string& package, const std::string& table) {
-    LuaScript2 script;
-    if (!script.load(scriptName, package))
-        failScript(scriptName, package);
-    if (!script.openTable(table.c_str()))
-        failTable(table, scriptName, package);
-    loadFromTable(script);
-    script.closeTable();
+    loadFromNamedTable(*this, scriptName, package, table);
 }
 
 void FastSprite::loadFromTable(LuaScript2& script) {
-    LuaSource src{script};
+    LuaSource src{{script}};
     SpriteLoader::loadFastSprite(src, *this);
 }
 
