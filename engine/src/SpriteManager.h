@@ -37,11 +37,7 @@ public:
     }
 
     T* createSpriteFromScript(const std::string& script, const std::string& table, const std::string& package) {
-        ScopedLock lock(&mMutex);
-        T* sprite = new T();
-        sprite->loadFromScript(script, package, table);
-        mSprites.push_back(sprite);
-        return sprite;
+        return create([&](T& sprite) { sprite.loadFromScript(script, package, table); });
     }
 
     // Null (and nothing kept) when the script or the table is missing.
@@ -61,21 +57,13 @@ public:
     T* createSpriteFromTable(LuaScript2& script)
         requires kMesh
     {
-        ScopedLock lock(&mMutex);
-        T* sprite = new T();
-        sprite->loadFromTable(script);
-        mSprites.push_back(sprite);
-        return sprite;
+        return create([&](T& sprite) { sprite.loadFromTable(script); });
     }
 
     T* createSpriteFromXml(XmlDataReader& reader)
         requires kMesh
     {
-        ScopedLock lock(&mMutex);
-        T* sprite = new T();
-        sprite->loadFromXml(reader);
-        mSprites.push_back(sprite);
-        return sprite;
+        return create([&](T& sprite) { sprite.loadFromXml(reader); });
     }
 
     T* createSpriteCopy(const T& source)
@@ -88,21 +76,13 @@ public:
     }
 
     T* createSpriteFromImage(const std::string& image, const std::string& package) {
-        ScopedLock lock(&mMutex);
-        T* sprite = new T();
-        sprite->setImage(image, package);
-        mSprites.push_back(sprite);
-        return sprite;
+        return create([&](T& sprite) { sprite.setImage(image, package); });
     }
 
     T* createSprite(Texture* texture)
         requires kMesh
     {
-        ScopedLock lock(&mMutex);
-        T* sprite = new T();
-        sprite->setTexture(texture);
-        mSprites.push_back(sprite);
-        return sprite;
+        return create([&](T& sprite) { sprite.setTexture(texture); });
     }
 
     // Deletes a sprite this manager holds; any other pointer (null included) changes nothing.
@@ -127,6 +107,16 @@ public:
     }
 
 private:
+    // Makes a sprite, lets init fill it and keeps it, all under the lock.
+    template <class Init>
+    T* create(Init init) {
+        ScopedLock lock(&mMutex);
+        T* sprite = new T();
+        init(*sprite);
+        mSprites.push_back(sprite);
+        return sprite;
+    }
+
     std::vector<T*> mSprites;
     Mutex mMutex;
 };
