@@ -52,11 +52,6 @@ XmlIArchive::XmlIArchive(FromText, const std::string& xml) {
     parse(xml.data(), xml.size());
 }
 
-XmlIArchive::~XmlIArchive() {
-    mStack.clear();
-    mDocument.reset();
-}
-
 void XmlIArchive::parse(const char* data, size_t size) {
     pugi::xml_parse_result result = mDocument.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto);
     if (!result)

@@ -8,6 +8,7 @@
 #include "ObjectFactory.h"
 #include "Rect.h"
 #include "Vector2.h"
+#include "XmlArchiveBase.h"
 #include "nvp.h"
 
 namespace TK {
@@ -18,7 +19,7 @@ namespace TK {
 // held through pointers created by "class_name" through the object factory, containers as "sz"
 // and children "e0", "e1", .... Missing elements read as zero values (a missing vector stays
 // unchanged).
-class XmlIArchive {
+class XmlIArchive : public XmlArchiveBase {
 public:
     struct FromText {};
 
@@ -28,7 +29,6 @@ public:
     XmlIArchive(const std::string& fileName, const std::string& package, bool failIfMissing);
     // Parses a document held in memory (tools and tests); fatal when it does not parse.
     XmlIArchive(FromText, const std::string& xml);
-    virtual ~XmlIArchive();
     XmlIArchive(const XmlIArchive&) = delete;
     XmlIArchive& operator=(const XmlIArchive&) = delete;
 
@@ -44,13 +44,6 @@ public:
     XmlIArchive& operator&(nvp<T> pair) {
         load(pair);
         return *this;
-    }
-
-    pugi::xml_node top() const { return mStack.empty() ? pugi::xml_node() : mStack.back(); }
-    void push(pugi::xml_node node) { mStack.push_back(node); }
-    void pop() {
-        if (!mStack.empty())
-            mStack.pop_back();
     }
 
 private:
@@ -103,8 +96,6 @@ private:
         pop();
     }
 
-    pugi::xml_document mDocument;
-    std::vector<pugi::xml_node> mStack;
     bool mOpened = false;
 };
 

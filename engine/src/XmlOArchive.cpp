@@ -23,11 +23,6 @@ std::string formatInt(int value) {
 
 XmlOArchive::XmlOArchive() { push(mDocument.append_child("root")); }
 
-XmlOArchive::~XmlOArchive() {
-    mStack.clear();
-    mDocument.reset();
-}
-
 std::string XmlOArchive::formatCount(long count) {
     char text[32];
     std::snprintf(text, sizeof(text), "%li", count);

@@ -8,16 +8,16 @@
 #include "ObjectFactory.h"
 #include "Rect.h"
 #include "Vector2.h"
+#include "XmlArchiveBase.h"
 #include "nvp.h"
 
 namespace TK {
 
 // Writes objects as an XML name-value document, the mirror of XmlIArchive: each pair becomes a
 // child element of the element on top of the stack ("root" at first).
-class XmlOArchive {
+class XmlOArchive : public XmlArchiveBase {
 public:
     XmlOArchive();
-    virtual ~XmlOArchive();
     XmlOArchive(const XmlOArchive&) = delete;
     XmlOArchive& operator=(const XmlOArchive&) = delete;
 
@@ -32,13 +32,6 @@ public:
     XmlOArchive& operator&(nvp<T> pair) {
         save(pair);
         return *this;
-    }
-
-    pugi::xml_node top() const { return mStack.empty() ? pugi::xml_node() : mStack.back(); }
-    void push(pugi::xml_node node) { mStack.push_back(node); }
-    void pop() {
-        if (!mStack.empty())
-            mStack.pop_back();
     }
 
     const pugi::xml_document& getDocument() const { return mDocument; }
@@ -87,8 +80,6 @@ private:
 
     static std::string formatCount(long count);
 
-    pugi::xml_document mDocument;
-    std::vector<pugi::xml_node> mStack;
 };
 
 }  // namespace TK
