@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 
 #include "Assert.h"
 #include "FileSystem.h"
@@ -54,6 +55,55 @@ bool isAssemblyText(const char* text) {
            std::tolower(static_cast<unsigned char>(p[1])) == 's' && p[2] == '.';
 }
 
+// Logs and refuses shader text in assembly; kind ("pixel", "vertex") names the shader.
+bool refuseAssembly(const char* kind, const char* text) {
+    if (!isAssemblyText(text))
+        return false;
+    logf("ERROR: Failed to create %s shader: %s", kind, "shader assembly is not supported, GLSL expected");
+    return true;
+}
+
+// Compiles GLSL text into the shader object of a pixel or vertex shader record.
+template <class Record>
+int compileInto(Record* record, GLenum type, const char* kind, const char* text) {
+    std::string error;
+    GLuint object = GL::compileShader(type, text, &error);
+    if (!object) {
+        logf("ERROR: Failed to create %s shader: %s", kind, error.c_str());
+        return 1;
+    }
+    record->handle = object;
+    record->created = true;
+    return 0;
+}
+
+// Deletes the shader object of a record (its programs are already dropped); the current shader
+// of that kind no longer names it.
+template <class Record>
+void deleteShaderObject(Record* record, GLuint& current) {
+    if (current == record->handle)
+        current = 0;
+    glDeleteShader(record->handle);
+    record->handle = 0;
+    record->created = false;
+}
+
+// The shader object of a record, or 0 without a record or a created shader.
+template <class Record>
+GLuint createdHandle(const Record* record) {
+    return (record && record->created) ? record->handle : 0;
+}
+
+// The text of a shader file in package "default" (logged when it cannot be read).
+std::unique_ptr<char[]> readShaderFile(const char* path) {
+    char* text = nullptr;
+    if (FileSystem::getInstance()->readFile(&text, path, "default") != 0 || !text) {
+        logf("ERROR. Failed to shader file %s", path);
+        return nullptr;
+    }
+    return std::unique_ptr<char[]>(text);
+}
+
 }  // namespace
 
 const char* distortionPixelShaderSource() { return kDistortionPixelShader; }
@@ -70,19 +120,9 @@ int RenderSystemDX8::createPixelShader(PixelShaderRecord* record, const char* te
         return 1;
     if (record->created)
         deletePixelShader(record);
-    if (isAssemblyText(text)) {
-        logf("ERROR: Failed to create pixel shader: %s", "shader assembly is not supported, GLSL expected");
+    if (refuseAssembly("pixel", text))
         return 1;
-    }
-    std::string error;
-    GLuint shader = GL::compileShader(GL_FRAGMENT_SHADER, text, &error);
-    if (!shader) {
-        logf("ERROR: Failed to create pixel shader: %s", error.c_str());
-        return 1;
-    }
-    record->handle = shader;
-    record->created = true;
-    return 0;
+    return compileInto(record, GL_FRAGMENT_SHADER, "pixel", text);
 }
 
 int RenderSystemDX8::createVertexShader(VertexShader* shader, const char* text) {
@@ -90,32 +130,18 @@ int RenderSystemDX8::createVertexShader(VertexShader* shader, const char* text) 
         return 1;
     if (shader->created)
         deleteVertexShader(shader);
-    if (isAssemblyText(text)) {
-        logf("ERROR: Failed to create vertex shader: %s", "shader assembly is not supported, GLSL expected");
+    if (refuseAssembly("vertex", text))
         return 1;
-    }
     if (mFormatMask != 21 && mFormatMask != 23)
         reportAssert("TK", "Unknown vertex shader declaration!", "render_system_dx8", __LINE__);
-    std::string error;
-    GLuint object = GL::compileShader(GL_VERTEX_SHADER, text, &error);
-    if (!object) {
-        logf("ERROR: Failed to create vertex shader: %s", error.c_str());
-        return 1;
-    }
-    shader->handle = object;
-    shader->created = true;
-    return 0;
+    return compileInto(shader, GL_VERTEX_SHADER, "vertex", text);
 }
 
 int RenderSystemDX8::deletePixelShader(PixelShaderRecord* record) {
     if (!record || !record->created)
         return 1;
     dropProgramsUsing(record->handle);
-    if (mCurrentPixelShader == record->handle)
-        mCurrentPixelShader = 0;
-    glDeleteShader(record->handle);
-    record->handle = 0;
-    record->created = false;
+    deleteShaderObject(record, mCurrentPixelShader);
     return 0;
 }
 
@@ -123,16 +149,12 @@ int RenderSystemDX8::deleteVertexShader(VertexShader* shader) {
     if (!shader || !shader->created)
         return 1;
     dropProgramsUsing(shader->handle);
-    if (mCurrentVertexShader == shader->handle)
-        mCurrentVertexShader = 0;
-    glDeleteShader(shader->handle);
-    shader->handle = 0;
-    shader->created = false;
+    deleteShaderObject(shader, mCurrentVertexShader);
     return 0;
 }
 
 void RenderSystemDX8::setPixelShader(PixelShaderRecord* record) {
-    mCurrentPixelShader = (record && record->created) ? record->handle : 0;
+    mCurrentPixelShader = createdHandle(record);
     applyShaders();
 }
 
@@ -142,7 +164,7 @@ void RenderSystemDX8::clearPixelShader() {
 }
 
 void RenderSystemDX8::setVertexShader(VertexShader* shader) {
-    mCurrentVertexShader = (shader && shader->created) ? shader->handle : 0;
+    mCurrentVertexShader = createdHandle(shader);
     applyShaders();
 }
 
@@ -237,8 +259,8 @@ void RenderSystemDX8::releaseShaderObjects() {
 
 void RenderSystemDX8::bindShaderProgram(ShaderProgram* program) {
     flush();
-    mCurrentPixelShader = (program && program->pixelShader.created) ? program->pixelShader.handle : 0;
-    mCurrentVertexShader = (program && program->vertexShader.created) ? program->vertexShader.handle : 0;
+    mCurrentPixelShader = program ? createdHandle(&program->pixelShader) : 0;
+    mCurrentVertexShader = program ? createdHandle(&program->vertexShader) : 0;
     applyShaders();
 }
 
@@ -283,8 +305,8 @@ void RenderSystemDX8::setTexture(int32_t stage, Texture* texture) {
 int RenderSystemDX8::linkShaderProgram(ShaderProgram* program) {
     if (!program)
         return 1;
-    GLuint vs = program->vertexShader.created ? program->vertexShader.handle : 0;
-    GLuint ps = program->pixelShader.created ? program->pixelShader.handle : 0;
+    GLuint vs = createdHandle(&program->vertexShader);
+    GLuint ps = createdHandle(&program->pixelShader);
     program->linkedProgram = 0;
     if (!vs && !ps)
         return 0;
@@ -303,27 +325,15 @@ int RenderSystemDX8::linkShaderProgram(ShaderProgram* program) {
 int RenderSystem::loadPixelShaderFile(PixelShaderRecord* record, const char* path) {
     if (!record || !path)
         return 1;
-    char* text = nullptr;
-    if (FileSystem::getInstance()->readFile(&text, path, "default") != 0 || !text) {
-        logf("ERROR. Failed to shader file %s", path);
-        return 1;
-    }
-    int result = createPixelShader(record, text);
-    delete[] text;
-    return result;
+    std::unique_ptr<char[]> text = readShaderFile(path);
+    return text ? createPixelShader(record, text.get()) : 1;
 }
 
 int RenderSystem::loadVertexShaderFile(VertexShader* shader, const char* path) {
     if (!shader || !path)
         return 1;
-    char* text = nullptr;
-    if (FileSystem::getInstance()->readFile(&text, path, "default") != 0 || !text) {
-        logf("ERROR. Failed to shader file %s", path);
-        return 1;
-    }
-    int result = createVertexShader(shader, text);
-    delete[] text;
-    return result;
+    std::unique_ptr<char[]> text = readShaderFile(path);
+    return text ? createVertexShader(shader, text.get()) : 1;
 }
 
 int RenderSystem::loadShaderProgram(ShaderProgram* program, const char* pixelShaderPath,
