@@ -16,6 +16,31 @@ uint64_t textureBytes() {
     return manager ? manager->getTotalMemory() : 0;
 }
 
+using NameTable = std::map<std::string, Texture*>;
+using PackageTable = std::map<std::string, NameTable>;
+
+// Calls act(names, entry) for the table entry that holds exactly this texture; nothing when the
+// table does not hold it.
+template <class Act>
+void withEntryOf(PackageTable& table, Texture* texture, Act act) {
+    auto names = table.find(texture->getPackage());
+    if (names == table.end())
+        return;
+    auto entry = names->second.find(texture->getName());
+    if (entry == names->second.end() || entry->second != texture)
+        return;
+    act(names->second, entry);
+}
+
+// Calls act(texture) for every texture that is not a plain image (render textures).
+template <class Act>
+void forEachRenderTexture(PackageTable& table, Act act) {
+    for (auto& [package, names] : table)
+        for (auto& [name, texture] : names)
+            if (texture->getUsage() != Texture::TU_IMAGE)
+                act(texture);
+}
+
 }  // namespace
 
 TextureManager::TextureManager() {
@@ -120,28 +145,19 @@ void TextureManager::release(Texture* texture) {
     if (!texture)
         return;
     ScopedLock lock(&mTableMutex);
-    auto names = mTable.find(texture->getPackage());
-    if (names == mTable.end())
-        return;
-    auto entry = names->second.find(texture->getName());
-    if (entry == names->second.end() || entry->second != texture)
-        return;
-    texture->releaseRef();
-    if (texture->getRefCount() <= 0)
-        removeLocked(texture, names->second, entry);
+    withEntryOf(mTable, texture, [&](NameTable& names, NameTable::iterator entry) {
+        texture->releaseRef();
+        if (texture->getRefCount() <= 0)
+            removeLocked(texture, names, entry);
+    });
 }
 
 void TextureManager::forgetTexture(Texture* texture) {
     if (!texture)
         return;
     ScopedLock lock(&mTableMutex);
-    auto names = mTable.find(texture->getPackage());
-    if (names == mTable.end())
-        return;
-    auto entry = names->second.find(texture->getName());
-    if (entry == names->second.end() || entry->second != texture)
-        return;
-    removeLocked(texture, names->second, entry);
+    withEntryOf(mTable, texture,
+                [&](NameTable& names, NameTable::iterator entry) { removeLocked(texture, names, entry); });
 }
 
 Texture* TextureManager::createRenderTexture(int format, uint32_t width, uint32_t height) {
@@ -207,18 +223,12 @@ void TextureManager::flushDestroyQueue() {
 
 void TextureManager::releaseRenderTextures() {
     ScopedLock lock(&mTableMutex);
-    for (auto& [package, names] : mTable)
-        for (auto& [name, texture] : names)
-            if (texture->getUsage() != Texture::TU_IMAGE)
-                texture->destroy();
+    forEachRenderTexture(mTable, [](Texture* texture) { texture->destroy(); });
 }
 
 void TextureManager::restoreRenderTextures() {
     ScopedLock lock(&mTableMutex);
-    for (auto& [package, names] : mTable)
-        for (auto& [name, texture] : names)
-            if (texture->getUsage() != Texture::TU_IMAGE)
-                texture->reset();
+    forEachRenderTexture(mTable, [](Texture* texture) { texture->reset(); });
 }
 
 uint32_t TextureManager::getTotalMemory() {
