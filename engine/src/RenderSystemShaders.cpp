@@ -104,6 +104,17 @@ std::unique_ptr<char[]> readShaderFile(const char* path) {
     return std::unique_ptr<char[]>(text);
 }
 
+// The end of building a program: when its shaders were made (failed is 0) they are linked and
+// the program is ready; 0 on success, 1 on failure.
+int linkWhenMade(RenderSystemDX8& device, ShaderProgram* program, int failed) {
+    if (!failed)
+        failed |= device.linkShaderProgram(program);
+    if (failed)
+        return 1;
+    program->ready = true;
+    return 0;
+}
+
 }  // namespace
 
 const char* distortionPixelShaderSource() { return kDistortionPixelShader; }
@@ -346,12 +357,7 @@ int RenderSystem::loadShaderProgram(ShaderProgram* program, const char* pixelSha
         failed |= loadPixelShaderFile(&program->pixelShader, pixelShaderPath);
     if (vertexShaderPath)
         failed |= loadVertexShaderFile(&program->vertexShader, vertexShaderPath);
-    if (!failed)
-        failed |= linkShaderProgram(program);
-    if (failed)
-        return 1;
-    program->ready = true;
-    return 0;
+    return linkWhenMade(*this, program, failed);
 }
 
 int RenderSystem::createShaderProgram(ShaderProgram* program, const char* pixelShaderText,
@@ -364,12 +370,7 @@ int RenderSystem::createShaderProgram(ShaderProgram* program, const char* pixelS
         failed |= createPixelShader(&program->pixelShader, pixelShaderText);
     if (vertexShaderText)
         failed |= createVertexShader(&program->vertexShader, vertexShaderText);
-    if (!failed)
-        failed |= linkShaderProgram(program);
-    if (failed)
-        return 1;
-    program->ready = true;
-    return 0;
+    return linkWhenMade(*this, program, failed);
 }
 
 int RenderSystem::releaseShaderProgram(ShaderProgram* program) {
