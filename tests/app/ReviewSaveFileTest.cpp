@@ -1,0 +1,117 @@
+// The social data file is the player's data: a save must reach the disk before it replaces the
+// old file, so that a crash or a power cut right after the save leaves either the old or the new
+// content, never an empty file.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "facebook/FacebookDataSaver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex gSyncMutex;
+std::vector<std::string> gSyncedPaths;
+bool gRecordSyncs = false;
+
+}  // namespace
+
+// Every fsync of this test program passes through here (the call goes on to the C library): the
+// paths of the synced descriptors are recorded while a test asks for it.
+extern "C" int fsync(int fd) {
+    using Function = int (*)(int);
+    static const Function real = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "fsync"));
+    {
+        std::lock_guard<std::mutex> guard(gSyncMutex);
+        if (gRecordSyncs) {
+            char target[4096];
+            const std::string link = "/proc/self/fd/" + std::to_string(fd);
+            const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+            gSyncedPaths.push_back(length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string());
+        }
+    }
+    return real ? real(fd) : 0;
+}
+
+namespace {
+
+std::vector<unsigned char> readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(ReviewSaveFile, SocialDataIsOnDiskBeforeItReplacesTheOldFile) {
+    const fs::path folder = fs::weakly_canonical(fs::path(testing::TempDir()) / "review_social_sync");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        std::ofstream old(folder / "facebook_data.dat", std::ios::binary);
+        old << "old content";
+    }
+
+    {
+        std::lock_guard<std::mutex> guard(gSyncMutex);
+        gSyncedPaths.clear();
+        gRecordSyncs = true;
+    }
+    {
+        FacebookDataSaver saver;
+        saver.setFolder(folder.string() + "/");
+        saver.getEntries() = {{7, 9}};
+        saver.save();
+    }
+    std::vector<std::string> synced;
+    {
+        std::lock_guard<std::mutex> guard(gSyncMutex);
+        gRecordSyncs = false;
+        synced = gSyncedPaths;
+    }
+
+    const std::vector<unsigned char> bytes = readBytes(folder / "facebook_data.dat");
+    ASSERT_EQ(bytes.size(), 4u + 16u);
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(bytes[4], 7);
+    EXPECT_EQ(bytes[12], 9);
+    EXPECT_FALSE(fs::exists(folder / "facebook_data.dat.tmp"));
+
+    // The new bytes were flushed to the disk under the temporary name (before the rename), and the
+    // folder's entry was synced after the rename.
+    const std::string temporary = (folder / "facebook_data.dat.tmp").string();
+    ASSERT_EQ(synced.size(), 2u) << "fsync calls: " << synced.size();
+    EXPECT_EQ(synced[0], temporary);
+    EXPECT_EQ(synced[1], folder.string());
+    fs::remove_all(folder);
+}
+
+TEST(ReviewSaveFile, FailedSaveKeepsTheOldFile) {
+    const fs::path folder = fs::path(testing::TempDir()) / "review_social_keep";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        std::ofstream old(folder / "facebook_data.dat", std::ios::binary);
+        old << "old content";
+    }
+    // The temporary file cannot be written (a symbolic link to a full device): the save fails and
+    // the player's old file stays as it was.
+    fs::create_symlink("/dev/full", folder / "facebook_data.dat.tmp");
+    {
+        FacebookDataSaver saver;
+        saver.setFolder(folder.string() + "/");
+        saver.getEntries() = {{1, 2}, {3, 4}};
+        saver.save();
+    }
+    const std::vector<unsigned char> bytes = readBytes(folder / "facebook_data.dat");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old content");
+    fs::remove_all(folder);
+}
