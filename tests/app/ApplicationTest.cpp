@@ -28,13 +28,11 @@
 #include "ui/TextManager.h"
 #include "ui/UIFontManager.h"
 #include "ui/UIManager.h"
+#include "support/NotificationRecorder.h"
 
 namespace {
 
-struct Recorder : TK::NotificationListener {
-    std::vector<int> codes;
-    void onNotification(const TK::EngineNotification& record) override { codes.push_back(record.code); }
-};
+using Recorder = testsupport::NotificationRecorder;
 
 // Every manager and singleton the application owns, by whether it is registered now.
 std::vector<std::string> registeredManagers() {

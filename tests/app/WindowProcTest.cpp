@@ -5,15 +5,14 @@
 #include "NotificationDispatcher.h"
 #include "platform/MainLoop.h"
 #include "platform/Window.h"
+#include "support/NotificationRecorder.h"
+#include "support/RenderDevice.h"
 
 using namespace TK::platform;
 
 namespace {
 
-struct Recorder : TK::NotificationListener {
-    std::vector<int> codes;
-    void onNotification(const TK::EngineNotification& record) override { codes.push_back(record.code); }
-};
+using Recorder = testsupport::NotificationRecorder;
 
 SDL_Event windowEvent(Uint8 kind, int data1 = 0, int data2 = 0) {
     SDL_Event event{};
@@ -35,7 +34,7 @@ protected:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window = SDL_CreateWindow("window procedure test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        window = testsupport::createHiddenWindow("window procedure test", 64, 64);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         app->getWindowInfo()->window = window;
         app->getWindowInfo()->clientWidth = 64;

@@ -2,15 +2,9 @@
 
 #include "LogSystem.h"
 #include "NotificationDispatcher.h"
+#include "support/NotificationRecorder.h"
 
-namespace {
-
-struct Recorder : TK::NotificationListener {
-    std::vector<int> codes;
-    void onNotification(const TK::EngineNotification& record) override { codes.push_back(record.code); }
-};
-
-}  // namespace
+using Recorder = testsupport::NotificationRecorder;
 
 TEST(Singleton, RegistersLatestInstanceAndClearsOnDestruction) {
     EXPECT_EQ(TK::LogSystem::instancePointer(), nullptr);

@@ -19,27 +19,14 @@ struct LoggedDevice {
     TK::LogSystem log;
     std::unique_ptr<TK::ConfigManager> config;
     HookApplication application;
-    std::unique_ptr<TK::RenderSystem> device;
+    testsupport::DeviceWindow window;
+    TK::RenderSystem* device = nullptr;
 
     explicit LoggedDevice(bool shadersUnsupported) {
         log.addOutput(new Capture(&lines));
-        TK::ConfigManager::Platform pc;
-        pc.name = "pc";
-        pc.resolution = TK::Point(128, 64);
-        config = std::make_unique<TK::ConfigManager>(pc);
-        WindowInfo* info = application.getWindowInfo();
-        info->clientWidth = 96;
-        info->clientHeight = 80;
-        info->window = SDL_CreateWindow("log test", 0, 0, 96, 80, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        TK::RenderSystem::setShadersUnsupportedForTests(shadersUnsupported);
-        device = std::make_unique<TK::RenderSystem>(&application);
-        device->init();
-        TK::RenderSystem::setShadersUnsupportedForTests(false);
-    }
-    ~LoggedDevice() {
-        device->releaseBatchData();
-        device.reset();
-        SDL_DestroyWindow(application.getWindowInfo()->window);
+        config = std::make_unique<TK::ConfigManager>(testsupport::pcPlatform(128, 64));
+        EXPECT_TRUE(window.open(application, 96, 80, "log test", shadersUnsupported));
+        device = window.device();
     }
     // Index of the first line equal to text at or after from, or -1.
     int find(const std::string& text, int from = 0) const {

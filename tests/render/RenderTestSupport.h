@@ -1,6 +1,7 @@
 #pragma once
 // A real GL device on a hidden SDL window (SDL_VIDEODRIVER=offscreen in ctest), and pixel
-// read-back helpers. A failing pixel check writes the frame as PNG under the build directory.
+// read-back helpers (shared ones in tests/support). A failing pixel check writes the frame as PNG
+// under the build directory.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -18,39 +19,28 @@
 #include "RenderSystem.h"
 #include "Texture.h"
 #include "TextureManager.h"
+#include "support/FramePixels.h"
+#include "support/NotificationRecorder.h"
+#include "support/RenderDevice.h"
 
 namespace rendertest {
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;  // rows top-down
-    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
-};
-
-// Writes an image as PNG; returns the path.
-std::string writePng(const Image& image, const std::string& name);
+using testsupport::Image;
+using testsupport::NotificationRecorder;
+using testsupport::Rgba;
+using testsupport::makeQuad;
+using testsupport::pixelNear;  // within 2 per channel unless told otherwise
+using testsupport::setQuad;
+using testsupport::writePng;
 
 // The frame texture (rows top-down, as drawn) and the window's back buffer (rows top-down).
 Image readFrame();
 Image readBackBuffer();
 
-struct Rgba {
-    int r, g, b, a;
-};
-// Checks one pixel within tolerance; on failure the image goes to a PNG named after the test.
-::testing::AssertionResult pixelNear(const Image& image, int x, int y, Rgba expected, int tolerance = 2);
-
 // The current platform of the configuration, changed in place (the configuration has no
 // setter for it yet).
 TK::ConfigManager::Platform& platform();
 void setDesign(int width, int height, int fitType = 0, float minimalAspect = 1.33f, float zoom = 1.0f);
-
-// A quad (corners clockwise on screen from the top-left) with one colour and UVs 0..1 (or uv1).
-void setQuad(TK::RenderData& data, float x0, float y0, float x1, float y1, uint32_t argb, float u1 = 1.0f,
-             float v1 = 1.0f);
-std::unique_ptr<TK::RenderData> makeQuad(float x0, float y0, float x1, float y1, uint32_t argb,
-                                         TK::Texture* texture = nullptr);
 
 // An RGBA texture owned by the test (pixels given top row first), wrapped for render data.
 struct TestTexture {
@@ -58,12 +48,6 @@ struct TestTexture {
     TK::Texture texture;
     TestTexture(int width, int height, const std::vector<uint8_t>& rgba);
     ~TestTexture();
-};
-
-// Records engine notifications.
-struct NotificationRecorder : TK::NotificationListener {
-    std::vector<int> codes;
-    void onNotification(const TK::EngineNotification& record) override { codes.push_back(record.code); }
 };
 
 // The application's frame hooks, recorded; the cursor hook draws a quad when one is set.
@@ -100,6 +84,7 @@ protected:
 
     static TK::RenderSystem* device() { return sDevice; }
     static HookApplication* sApplication;
+    static testsupport::DeviceWindow* sWindow;
     static TK::RenderSystem* sDevice;
     static TK::LogSystem* sLog;
     static TK::ConfigManager* sConfig;

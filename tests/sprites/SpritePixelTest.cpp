@@ -5,11 +5,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
-
-#include <png.h>
 
 #include "Application.h"
 #include "ConfigManager.h"
@@ -23,6 +20,8 @@
 #include "SpriteTestSupport.h"
 #include "Texture.h"
 #include "TextureManager.h"
+#include "support/FramePixels.h"
+#include "support/RenderDevice.h"
 
 using TK::Color;
 using TK::FastSprite;
@@ -39,67 +38,19 @@ struct Rgb {
 Rgb cell(int column, int row) { return Rgb{80 * column + 15, 80 * row + 15, 128}; }
 const Rgb kBackground{0, 0, 0};
 
-struct Frame {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // rows top-down
-    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
-};
-
-std::string writePng(const Frame& image, const std::string& name) {
-    std::filesystem::path dir = std::filesystem::path(PELLORAN_BINARY_DIR) / "test-output";
-    std::filesystem::create_directories(dir);
-    std::string path = (dir / (name + ".png")).string();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return path;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return path;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(image.at(0, y)));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return path;
-}
+using Frame = testsupport::Image;
 
 // The frame texture as drawn (rows top-down).
 Frame readFrame() {
     TK::RenderSystem* rs = TK::RenderSystem::getInstance();
     rs->flush();
-    Frame f;
-    f.width = rs->getFrameTarget().getWidth();
-    f.height = rs->getFrameTarget().getHeight();
-    f.rgba.resize(size_t(f.width) * f.height * 4);
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, rs->getFrameTarget().getName());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
-    return f;
+    const TK::GL::Framebuffer& target = rs->getFrameTarget();
+    return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
 }
 
+// Colour only: the alpha of the frame is not checked.
 ::testing::AssertionResult pixelIs(const Frame& f, int x, int y, Rgb e, int tolerance = 3) {
-    if (x < 0 || y < 0 || x >= f.width || y >= f.height)
-        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is outside the frame";
-    const uint8_t* p = f.at(x, y);
-    if (std::abs(p[0] - e.r) <= tolerance && std::abs(p[1] - e.g) <= tolerance && std::abs(p[2] - e.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "sprite";
-    std::string path = writePng(f, name);
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int(p[0]) << ", " << int(p[1])
-                                         << ", " << int(p[2]) << "), expected (" << e.r << ", " << e.g << ", " << e.b
-                                         << "); frame written to " << path;
+    return testsupport::pixelNear(f, x, y, testsupport::Rgba{e.r, e.g, e.b, -1}, tolerance);
 }
 
 class SpritePixels : public ::testing::Test {
@@ -109,22 +60,14 @@ public:
         sEnv = new spritestest::ContentEnvironment(std::string(TEST_FIXTURE_DIR) + "/");
         sEnv->map("atlas", "atlas.png");
         TK::EngineNotificationDispatcher::create();
-        TK::ConfigManager::Platform pc;
-        pc.name = "pc";
-        pc.resolution = TK::Point(128, 64);
-        sConfig = new TK::ConfigManager(pc);
+        sConfig = new TK::ConfigManager(testsupport::pcPlatform(128, 64));
         sTextures = new TK::TextureManager();
         sSprites = new TK::SpriteManager<Sprite>();
         sFast = new TK::SpriteManager<FastSprite>();
         sApplication = new Application(Application::WithoutManagers{});
-        WindowInfo* info = sApplication->getWindowInfo();
-        info->clientWidth = 128;
-        info->clientHeight = 64;
-        info->window = SDL_CreateWindow("sprite test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 128, 64,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(info->window, nullptr) << SDL_GetError();
-        sDevice = new TK::RenderSystem(sApplication);
-        sDevice->init();
+        sWindow = new testsupport::DeviceWindow();
+        ASSERT_TRUE(sWindow->open(*sApplication, 128, 64, "sprite test"));
+        sDevice = sWindow->device();
         sAtlas = sTextures->getTexture("atlas", "default");
         ASSERT_NE(sAtlas, nullptr);
         sAtlas->addRef();  // kept for the whole suite
@@ -135,9 +78,7 @@ public:
         sTextures->release(sAtlas);
         delete sFast;
         delete sSprites;
-        sDevice->releaseBatchData();
-        delete sDevice;
-        SDL_DestroyWindow(sApplication->getWindowInfo()->window);
+        delete sWindow;  // the device, then the window
         delete sApplication;
         delete sTextures;
         delete sConfig;
@@ -166,6 +107,7 @@ protected:
     static TK::SpriteManager<Sprite>* sSprites;
     static TK::SpriteManager<FastSprite>* sFast;
     static Application* sApplication;
+    static testsupport::DeviceWindow* sWindow;
     static TK::RenderSystem* sDevice;
     static TK::Texture* sAtlas;
 };
@@ -176,6 +118,7 @@ TK::TextureManager* SpritePixels::sTextures = nullptr;
 TK::SpriteManager<Sprite>* SpritePixels::sSprites = nullptr;
 TK::SpriteManager<FastSprite>* SpritePixels::sFast = nullptr;
 Application* SpritePixels::sApplication = nullptr;
+testsupport::DeviceWindow* SpritePixels::sWindow = nullptr;
 TK::RenderSystem* SpritePixels::sDevice = nullptr;
 TK::Texture* SpritePixels::sAtlas = nullptr;
 

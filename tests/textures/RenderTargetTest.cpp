@@ -2,7 +2,6 @@
 // real device, checked by reading pixels back from the frame texture and the back buffer.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <thread>
 
 #include "Application.h"
@@ -15,68 +14,22 @@
 #include "Sprite.h"
 #include "TextureManager.h"
 #include "TextureTestSupport.h"
+#include "support/FramePixels.h"
+#include "support/RenderDevice.h"
 
 using namespace TK;
 
 namespace {
 
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // rows top-down
-    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
-};
+using Pixels = testsupport::Image;
 
-Pixels readBound(GLuint framebuffer, int width, int height, bool bottomUp) {
-    Pixels p;
-    p.width = width;
-    p.height = height;
-    std::vector<uint8_t> raw(size_t(width) * height * 4);
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    if (framebuffer == 0)
-        glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
-    p.rgba.resize(raw.size());
-    for (int y = 0; y < height; ++y) {
-        int src = bottomUp ? height - 1 - y : y;
-        std::memcpy(&p.rgba[size_t(y) * width * 4], &raw[size_t(src) * width * 4], size_t(width) * 4);
-    }
-    return p;
-}
-
-// Pixel check with a tolerance; a failure writes the picture as PNG beside the build.
+// Colour only, within a tolerance; a failure writes the picture as PNG beside the build.
 ::testing::AssertionResult pixelIs(const Pixels& p, int x, int y, int r, int g, int b, int tolerance = 3) {
-    const uint8_t* c = p.at(x, y);
-    if (std::abs(c[0] - r) <= tolerance && std::abs(c[1] - g) <= tolerance && std::abs(c[2] - b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string path = std::string(PELLORAN_BINARY_DIR) + "/" + (info ? info->name() : "frame") + ".png";
-    std::vector<uint8_t> png;
-    ImageWriter::writePngRgba(p.rgba.data(), uint32_t(p.width), uint32_t(p.height), png);
-    ImageWriter::writeFile(path, png);
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(c[0]) << ", " << int(c[1])
-                                         << ", " << int(c[2]) << "; expected " << r << ", " << g << ", " << b
-                                         << " (picture: " << path << ")";
+    return testsupport::pixelNear(p, x, y, testsupport::Rgba{r, g, b, -1}, tolerance);
 }
 
 std::unique_ptr<RenderData> quad(float x0, float y0, float x1, float y1, uint32_t argb, Texture* texture = nullptr) {
-    auto data = std::make_unique<RenderData>();
-    VertexBuffer* vb = data->createVertexBuffer(4);
-    const float x[4] = {x0, x1, x1, x0}, y[4] = {y0, y0, y1, y1};
-    const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
-    for (uint32_t i = 0; i < 4; ++i) {
-        vb->position(i)[0] = x[i];
-        vb->position(i)[1] = y[i];
-        vb->position(i)[2] = 0.0f;
-        *vb->color(i) = argb;
-        vb->texCoord(i)[0] = u[i];
-        vb->texCoord(i)[1] = v[i];
-    }
-    data->addTexture(texture);
-    return data;
+    return testsupport::makeQuad(x0, y0, x1, y1, argb, texture);
 }
 
 // One device per test: window and design 128 x 64 (so the frame is put on screen 1:1).
@@ -88,32 +41,19 @@ protected:
     void start(bool withoutShaders) {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         EngineNotificationDispatcher::create();
-        ConfigManager::Platform pc;
-        pc.name = "pc";
-        pc.resolution = Point(128, 64);
-        config = std::make_unique<ConfigManager>(pc);
+        config = std::make_unique<ConfigManager>(testsupport::pcPlatform(128, 64));
         textures = std::make_unique<TextureManager>();
         application = std::make_unique<Application>(Application::WithoutManagers{});
-        WindowInfo* info = application->getWindowInfo();
-        info->clientWidth = 128;
-        info->clientHeight = 64;
-        info->window = SDL_CreateWindow("textures", 0, 0, 128, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(info->window, nullptr) << SDL_GetError();
-        RenderSystemDX8::setShadersUnsupportedForTests(withoutShaders);
-        device = std::make_unique<RenderSystem>(application.get());
-        device->init();
-        RenderSystemDX8::setShadersUnsupportedForTests(false);
+        window = std::make_unique<testsupport::DeviceWindow>();
+        ASSERT_TRUE(window->open(*application, 128, 64, "textures", withoutShaders));
+        device = window->device();
         device->setClearColor(Color(0, 0, 0, 255));
     }
     void stop() {
-        if (device)
-            device->releaseBatchData();
-        device.reset();
+        window.reset();  // the device, then the window
+        device = nullptr;
         textures.reset();
-        if (application) {
-            SDL_DestroyWindow(application->getWindowInfo()->window);
-            application.reset();
-        }
+        application.reset();
         config.reset();
         EngineNotificationDispatcher::destroy();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -122,9 +62,9 @@ protected:
     Pixels frame() {
         device->flush();
         const GL::Framebuffer& target = device->getFrameTarget();
-        return readBound(target.getName(), target.getWidth(), target.getHeight(), false);
+        return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
     }
-    Pixels backBuffer() { return readBound(0, 128, 64, true); }
+    Pixels backBuffer() { return testsupport::readFramebuffer(0, 128, 64, true); }
 
     // A 64 x 64 white disc whose corners are fully transparent (alpha 0 outside radius 30).
     Texture* discTexture() {
@@ -149,7 +89,8 @@ protected:
     std::unique_ptr<ConfigManager> config;
     std::unique_ptr<TextureManager> textures;
     std::unique_ptr<Application> application;
-    std::unique_ptr<RenderSystem> device;
+    std::unique_ptr<testsupport::DeviceWindow> window;
+    RenderSystem* device = nullptr;
 };
 
 TEST_F(RenderTargets, StencilMaskTakesTheShapeOfTheMaskAlpha) {
@@ -258,7 +199,7 @@ TEST_F(RenderTargets, DistortionPassShiftsFramePixelsByTheNormalMap) {
     device->beginNormalMapPass();  // a second pass does not clear what the first drew
     device->endNormalMapPass();
     const GL::Framebuffer& normals = device->getNormalMapTarget();
-    Pixels normalMap = readBound(normals.getName(), normals.getWidth(), normals.getHeight(), false);
+    Pixels normalMap = testsupport::readFramebuffer(normals.getName(), normals.getWidth(), normals.getHeight(), false);
     EXPECT_TRUE(pixelIs(normalMap, 10, 10, 254, 127, 255));
     EXPECT_TRUE(pixelIs(normalMap, 10, 50, 127, 127, 255));  // the flat normal of the clear
     Pixels inFrame = frame();
