@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/TempDir.h"
+
 extern char** environ;
 
 namespace {
@@ -101,13 +103,12 @@ private:
 class EndToEnd : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pelloran_e2e_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home = pattern;
+        ASSERT_TRUE(dir.ok()) << dir.path();
+        home = dir.path().string();
         fs::create_directories(home + "/run");
         fs::permissions(home + "/run", fs::perms::owner_all, fs::perm_options::replace);
     }
-    void TearDown() override { fs::remove_all(home); }
+    testsupport::TempDir dir{"pelloran_e2e", "/tmp"};
     std::string home;
 };
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/SingleInstance.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using TK::platform::SingleInstance;
@@ -15,12 +16,11 @@ namespace {
 class SingleInstanceTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pelloran_instance_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        ASSERT_TRUE(dir.ok()) << dir.path();
+        root = dir.path().string();
         folder = root + "/Olvenite";
     }
-    void TearDown() override { fs::remove_all(root); }
+    testsupport::TempDir dir{"pelloran_instance", "/tmp"};
     std::string root, folder;
 };
 

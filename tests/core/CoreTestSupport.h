@@ -2,13 +2,13 @@
 // Small helpers shared by the core tests.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "LogSystem.h"
+#include "support/TempDir.h"
 
 namespace coretest {
 
@@ -18,17 +18,8 @@ struct LogFixture : ::testing::Test {
 };
 
 // A fresh empty directory under the system temp folder, removed at the end.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tk_core_XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        path = made ? made : pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("tk_core") {}
 };
 
 // Keeps the compiler from dropping an allocation whose result is otherwise unused.

@@ -91,14 +91,14 @@ TEST(AssertDeathTest, MissingLogDoesNotReportItselfAgain) {
 TEST_F(CrashDeathTest, SegmentationFaultWritesTheDumpWithMessageAndBacktrace) {
     EXPECT_EXIT(
         {
-            enter(dir.path);
+            enter(dir.path());
             TK::CrashHandler::install();
             writeThroughNull();
         },
         ::testing::KilledBySignal(SIGSEGV),
         "Unhandled exception at 0x[0-9A-F]{16}\\. Exception code 0x00000000C0000005");
 
-    std::string dump = coretest::readFile(dir.path / "TK.dmp");
+    std::string dump = coretest::readFile(dir.path() / "TK.dmp");
     ASSERT_FALSE(dump.empty());
     EXPECT_TRUE(std::regex_search(dump, std::regex("^Unhandled exception at 0x[0-9A-F]{16}\\. Exception code "
                                                    "0x00000000C0000005\n")))
@@ -116,21 +116,21 @@ TEST_F(CrashDeathTest, SegmentationFaultWritesTheDumpWithMessageAndBacktrace) {
 TEST_F(CrashDeathTest, StackOverflowIsReportedFromTheAlternateStack) {
     EXPECT_EXIT(
         {
-            enter(dir.path);
+            enter(dir.path());
             TK::CrashHandler::install();
             TK::Thread thread;  // a job-sized stack overflows quickly
             thread.start([](void*) { std::exit(recurseForever(0)); }, nullptr);
             thread.join();
         },
         ::testing::KilledBySignal(SIGSEGV), "Exception code 0x00000000C0000005");
-    std::string dump = coretest::readFile(dir.path / "TK.dmp");
+    std::string dump = coretest::readFile(dir.path() / "TK.dmp");
     EXPECT_NE(dump.find("Modules: "), std::string::npos) << "the report was completed";
 }
 
 TEST_F(CrashDeathTest, DivisionByZeroHasItsOwnCode) {
     EXPECT_EXIT(
         {
-            enter(dir.path);
+            enter(dir.path());
             TK::CrashHandler::install();
             std::exit(divideByZero(0));
         },
@@ -140,14 +140,14 @@ TEST_F(CrashDeathTest, DivisionByZeroHasItsOwnCode) {
 TEST_F(CrashDeathTest, FaultOnAJobThreadIsReportedWithThatThreadsStack) {
     EXPECT_EXIT(
         {
-            enter(dir.path);
+            enter(dir.path());
             TK::CrashHandler::install();
             TK::Thread thread;
             thread.start([](void*) { writeThroughNull(); }, nullptr);
             thread.join();
         },
         ::testing::KilledBySignal(SIGSEGV), "Exception code 0x00000000C0000005");
-    std::string dump = coretest::readFile(dir.path / "TK.dmp");
+    std::string dump = coretest::readFile(dir.path() / "TK.dmp");
     EXPECT_NE(dump.find("Stack (top: 0x"), std::string::npos);
     EXPECT_EQ(dump.find("ERROR: Failed to dump stack"), std::string::npos) << "job threads know their stack";
 }
@@ -155,21 +155,21 @@ TEST_F(CrashDeathTest, FaultOnAJobThreadIsReportedWithThatThreadsStack) {
 TEST_F(CrashDeathTest, AssertionAnsweredOkEndsThroughTheCrashReport) {
     EXPECT_EXIT(
         {
-            enter(dir.path);
+            enter(dir.path());
             setenv("TK_MESSAGEBOX_ANSWER", "ok", 1);
             TK::reportAssert("TK", "answered ok", "ok_source", 7);
         },
         ::testing::KilledBySignal(SIGTRAP),
         "An error was occured\nName:\n  TK(.|\n)*Dump\nUnhandled exception at 0x[0-9A-F]{16}\\. Exception code "
         "0x0000000080000003");
-    std::string dump = coretest::readFile(dir.path / "TK.dmp");
+    std::string dump = coretest::readFile(dir.path() / "TK.dmp");
     EXPECT_NE(dump.find("Exception code 0x0000000080000003"), std::string::npos);
 }
 
 TEST_F(CrashDeathTest, UncaughtExceptionIsReported) {
     EXPECT_EXIT(
         {
-            enter(dir.path);
+            enter(dir.path());
             TK::CrashHandler::install();
             throwWhereNobodyCatches();
         },
@@ -178,15 +178,15 @@ TEST_F(CrashDeathTest, UncaughtExceptionIsReported) {
 }
 
 TEST_F(CrashDeathTest, DumpIsNotWrittenThroughASymbolicLink) {
-    std::filesystem::path victim = dir.path / "victim.txt";
+    std::filesystem::path victim = dir.path() / "victim.txt";
     {
         std::ofstream out(victim);
         out << "precious";
     }
-    std::filesystem::create_symlink(victim, dir.path / "TK.dmp");
+    std::filesystem::create_symlink(victim, dir.path() / "TK.dmp");
     EXPECT_EXIT(
         {
-            enter(dir.path);
+            enter(dir.path());
             TK::CrashHandler::install();
             writeThroughNull();
         },

@@ -71,7 +71,7 @@ TEST(LogSystem, ByDefaultOnlyErrorsAndWarningsReachStandardError) {
 
 TEST(LogSystem, EnvironmentSelectsAFileForEveryLine) {
     coretest::TempDir dir;
-    std::string path = (dir.path / "run.log").string();
+    std::string path = (dir.path() / "run.log").string();
     {
         ScopedEnv file("TK_LOG", path.c_str());
         TK::LogSystem log;

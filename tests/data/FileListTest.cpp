@@ -148,9 +148,8 @@ TEST_F(FileListTest, StructuralFaultsAreFatal) {
 
 // The program's own start: the bundled content directory, its "/config.lua" and file lists.
 TEST(BundledContent, StartsFromTheBundledConfigurationAndFileLists) {
-    std::string saved = gContentDirectory;
-    gContentDirectory = std::string(PELLORAN_SOURCE_DIR) + "/media/";
     {
+        testsupport::ContentDirectoryScope content(std::string(PELLORAN_SOURCE_DIR) + "/media/");
         TK::LogSystem log;
         TK::FileSystem fs;
         TK::ConfigManager config;
@@ -174,7 +173,6 @@ TEST(BundledContent, StartsFromTheBundledConfigurationAndFileLists) {
             }
         }
     }
-    gContentDirectory = saved;
 }
 
 }  // namespace

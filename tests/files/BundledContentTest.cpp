@@ -14,19 +14,13 @@ namespace {
 
 class BundledContent : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mSaved = gContentDirectory;
-        gContentDirectory = "./media/";
-    }
-    void TearDown() override { gContentDirectory = mSaved; }
-
     static std::string loose(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
+    testsupport::ContentDirectoryScope mContent{"./media/"};
     TK::LogSystem mLog;
-    std::string mSaved;
 };
 
 bool excludedFromArchives(const std::string& relative) {

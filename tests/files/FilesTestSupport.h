@@ -8,17 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include <minizip/zip.h>
-#include <unistd.h>
 
-#include "ContentDirectory.h"
 #include "File.h"
 #include "LogSystem.h"
 #include "support/LogCapture.h"
+#include "support/TempContent.h"
 #include "TkpWriter.h"
 
 namespace filestest {
@@ -66,17 +64,8 @@ using LogCapture = testsupport::LogCapture;
 class ContentDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string leaf = "pelloran_files_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
-                           info->name();
-        for (char& c : leaf)
-            if (c == '/')
-                c = '_';
-        mRoot = std::filesystem::temp_directory_path() / leaf;
-        std::filesystem::remove_all(mRoot);
-        std::filesystem::create_directories(mRoot / "media");
-        mSavedContentDirectory = gContentDirectory;
-        gContentDirectory = (mRoot / "media").string() + "/";
+        mContent = std::make_unique<testsupport::TempContent>("pelloran_files");
+        mRoot = mContent->root();
         setenv("TK_LOG", "off", 1);
         mLog = std::make_unique<TK::LogSystem>();
         mCapture = new LogCapture();
@@ -84,22 +73,16 @@ protected:
     }
     void TearDown() override {
         mLog.reset();
-        gContentDirectory = mSavedContentDirectory;
-        std::filesystem::remove_all(mRoot);
+        mContent.reset();
     }
 
-    std::filesystem::path media() const { return mRoot / "media"; }
+    std::filesystem::path media() const { return mContent->media(); }
 
     // Writes a file below the content directory (path as the file lists write it, "/a/b.txt").
-    void writeLoose(const std::string& path, const std::string& data) {
-        std::filesystem::path target = media() / path.substr(path[0] == '/' ? 1 : 0);
-        std::filesystem::create_directories(target.parent_path());
-        std::ofstream(target, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
-    }
+    void writeLoose(const std::string& path, const std::string& data) { mContent->write(path, data); }
 
     void writeFile(const std::filesystem::path& target, const std::vector<char>& data) {
-        std::filesystem::create_directories(target.parent_path());
-        std::ofstream(target, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+        testsupport::writeFile(target, data);
     }
 
     std::vector<char> readRaw(const std::filesystem::path& source) {
@@ -118,8 +101,8 @@ protected:
         ASSERT_TRUE(writer.write((media() / "data.tkp").string(), &error)) << error;
     }
 
+    std::unique_ptr<testsupport::TempContent> mContent;
     std::filesystem::path mRoot;
-    std::string mSavedContentDirectory;
     std::unique_ptr<TK::LogSystem> mLog;
     LogCapture* mCapture = nullptr;  // owned by the log
 };

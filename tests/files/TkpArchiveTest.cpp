@@ -226,11 +226,7 @@ TEST_F(TkpArchive, ParallelReadersOfOneArchiveGetTheirOwnBytes) {
         threads.emplace_back([&, t] {
             for (int round = 0; round < 20; ++round) {
                 std::unique_ptr<TK::File> file(reader.open(files[t].first));
-                std::string got;
-                char buffer[777];
-                int n;
-                while (file && (n = file->read(buffer, sizeof buffer)) > 0)
-                    got.append(buffer, static_cast<size_t>(n));
+                std::string got = file ? readAll(file.get(), 777) : std::string();
                 if (got != files[t].second)
                     ++mismatches[t];
             }

@@ -180,11 +180,7 @@ TEST_F(ZipArchive, MembersReadInParallel) {
                     TK::ScopedLock lock(&openLock);
                     file.reset(reader.open("/" + members[t].name));
                 }
-                std::string got;
-                char buffer[1000];
-                int n;
-                while (file && (n = file->read(buffer, sizeof buffer)) > 0)
-                    got.append(buffer, static_cast<size_t>(n));
+                std::string got = file ? readAll(file.get(), 1000) : std::string();
                 if (got != members[t].data)
                     ++failures[t];
             }

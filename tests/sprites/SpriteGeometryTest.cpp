@@ -5,6 +5,7 @@
 #include "RenderData.h"
 #include "Sprite.h"
 #include "SpriteAnimation.h"
+#include "SpriteTestSupport.h"
 #include "VertexBuffer.h"
 
 using TK::Color;
@@ -15,19 +16,9 @@ using V2 = TK::Vector2<float>;
 
 namespace {
 
-V2 quadPos(const TK::RenderData* quad, unsigned k) {
-    const float* p = quad->getVertexBuffer()->position(k);
-    return V2(p[0], p[1]);
-}
-V2 quadUV(const TK::RenderData* quad, unsigned k) {
-    const float* p = quad->getVertexBuffer()->texCoord(k);
-    return V2(p[0], p[1]);
-}
-
-void expectNear(const V2& got, const V2& want, const char* what, float eps = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, eps) << what;
-    EXPECT_NEAR(got.y, want.y, eps) << what;
-}
+using spritestest::expectNear;
+using spritestest::quadPos;
+using spritestest::quadUV;
 
 }  // namespace
 

@@ -1,23 +1,42 @@
 #pragma once
-// Shared set-up of the sprite tests: a log system, the engine allocators and a file system whose
-// only reader serves loose files below a chosen content directory.
+// Shared parts of the sprite tests: the vertices of a drawn quad, and a set-up with a log system,
+// the engine allocators and a file system whose only reader serves loose files below a chosen
+// content directory.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "ContentDirectory.h"
 #include "EngineAllocators.h"
 #include "FileSystem.h"
 #include "LocalReader.h"
 #include "LogSystem.h"
+#include "RenderData.h"
+#include "Vector2.h"
+#include "VertexBuffer.h"
+#include "support/TempContent.h"
 
 namespace spritestest {
 
+// Position and texture coordinate of vertex k of a drawn quad.
+inline TK::Vector2<float> quadPos(const TK::RenderData* quad, unsigned k) {
+    const float* p = quad->getVertexBuffer()->position(k);
+    return TK::Vector2<float>(p[0], p[1]);
+}
+inline TK::Vector2<float> quadUV(const TK::RenderData* quad, unsigned k) {
+    const float* p = quad->getVertexBuffer()->texCoord(k);
+    return TK::Vector2<float>(p[0], p[1]);
+}
+
+inline void expectNear(const TK::Vector2<float>& got, const TK::Vector2<float>& want, const char* what,
+                       float eps = 1e-4f) {
+    EXPECT_NEAR(got.x, want.x, eps) << what;
+    EXPECT_NEAR(got.y, want.y, eps) << what;
+}
+
 class ContentEnvironment {
 public:
-    explicit ContentEnvironment(const std::string& directory) : mSavedDirectory(gContentDirectory) {
-        gContentDirectory = directory;
+    explicit ContentEnvironment(const std::string& directory) : mContent(directory) {
         mLog = std::make_unique<TK::LogSystem>();
         mAllocators = std::make_unique<TK::EngineAllocators>();
         mAllocators->init();
@@ -28,12 +47,11 @@ public:
         mFiles.reset();
         mAllocators.reset();
         mLog.reset();
-        gContentDirectory = mSavedDirectory;
     }
     void map(const std::string& name, const std::string& path) { mFiles->setFileLocation(name, path, "default"); }
 
 private:
-    std::string mSavedDirectory;
+    testsupport::ContentDirectoryScope mContent;
     std::unique_ptr<TK::LogSystem> mLog;
     std::unique_ptr<TK::EngineAllocators> mAllocators;
     std::unique_ptr<TK::FileSystem> mFiles;

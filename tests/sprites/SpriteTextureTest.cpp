@@ -23,19 +23,10 @@ using V2 = TK::Vector2<float>;
 
 namespace {
 
-V2 quadUV(const TK::RenderData* quad, unsigned k) {
-    const float* p = quad->getVertexBuffer()->texCoord(k);
-    return V2(p[0], p[1]);
-}
-V2 quadPos(const TK::RenderData* quad, unsigned k) {
-    const float* p = quad->getVertexBuffer()->position(k);
-    return V2(p[0], p[1]);
-}
+using spritestest::quadPos;
+using spritestest::quadUV;
 
-void expectUV(const V2& got, const V2& want, const char* what) {
-    EXPECT_NEAR(got.x, want.x, 1e-5f) << what;
-    EXPECT_NEAR(got.y, want.y, 1e-5f) << what;
-}
+void expectUV(const V2& got, const V2& want, const char* what) { spritestest::expectNear(got, want, what, 1e-5f); }
 
 class TexturedFixture : public ::testing::Test {
 protected:
@@ -64,8 +55,7 @@ protected:
 class BundledFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = gContentDirectory;
-        gContentDirectory = "./media/";
+        content = std::make_unique<testsupport::ContentDirectoryScope>("./media/");
         log = std::make_unique<TK::LogSystem>();
         allocators = std::make_unique<TK::EngineAllocators>();
         allocators->init();
@@ -80,9 +70,9 @@ protected:
         files.reset();
         allocators.reset();
         log.reset();
-        gContentDirectory = saved;
+        content.reset();
     }
-    std::string saved;
+    std::unique_ptr<testsupport::ContentDirectoryScope> content;
     std::unique_ptr<TK::LogSystem> log;
     std::unique_ptr<TK::EngineAllocators> allocators;
     std::unique_ptr<TK::FileSystem> files;

@@ -12,6 +12,7 @@
 #include "TextureManager.h"
 #include "TextureTestSupport.h"
 #include "TktWriter.h"
+#include "support/TempContent.h"
 
 using namespace TK;
 
@@ -22,8 +23,6 @@ const char* const kImages[] = {"numbered_atlas", "soft_mask", "normal_map"};
 class BundledTextures : public ::testing::Test {
 protected:
     void SetUp() override {
-        mSaved = gContentDirectory;
-        gContentDirectory = "./media/";
         ASSERT_TRUE(gl.ok());
         // The real start-up path: "/config.lua" and the file lists name every bundled image.
         files = std::make_unique<FileSystem>();
@@ -34,15 +33,14 @@ protected:
         manager.reset();
         config.reset();
         files.reset();
-        gContentDirectory = mSaved;
     }
 
+    testsupport::ContentDirectoryScope content{"./media/"};
     textest::LogScope log;
     textest::GlContext gl;
     std::unique_ptr<FileSystem> files;
     std::unique_ptr<ConfigManager> config;
     std::unique_ptr<TextureManager> manager = std::make_unique<TextureManager>();
-    std::string mSaved;
 };
 
 TEST_F(BundledTextures, EveryImageLoadsFromPngDdsAndTkt) {

@@ -19,6 +19,7 @@
 #include "LocalFile.h"
 #include "LogSystem.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace textest {
 
@@ -42,27 +43,14 @@ inline std::vector<uint8_t> pattern(uint32_t width, uint32_t height, bool opaque
 }
 
 // A folder of its own below the system's temporary folder, removed at the end.
-class TempDir {
+class TempDir : public testsupport::TempDir {
 public:
-    TempDir() {
-        std::string base = (std::filesystem::temp_directory_path() / "tk_textures_XXXXXX").string();
-        std::vector<char> buffer(base.begin(), base.end());
-        buffer.push_back(0);
-        mPath = mkdtemp(buffer.data());
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    std::string file(const std::string& name) const { return (std::filesystem::path(mPath) / name).string(); }
+    TempDir() : testsupport::TempDir("tk_textures") {}
     std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
         std::string path = file(name);
         TK::ImageWriter::writeFile(path, bytes);
         return path;
     }
-
-private:
-    std::string mPath;
 };
 
 using LogCapture = testsupport::LogCapture;
