@@ -67,9 +67,8 @@ protected:
         mContent = std::make_unique<testsupport::TempContent>("pelloran_files");
         mRoot = mContent->root();
         setenv("TK_LOG", "off", 1);
-        mLog = std::make_unique<TK::LogSystem>();
-        mCapture = new LogCapture();
-        mLog->addOutput(mCapture);
+        mLog = std::make_unique<testsupport::LogScope>();
+        mCapture = mLog->lines;
     }
     void TearDown() override {
         mLog.reset();
@@ -103,8 +102,8 @@ protected:
 
     std::unique_ptr<testsupport::TempContent> mContent;
     std::filesystem::path mRoot;
-    std::unique_ptr<TK::LogSystem> mLog;
-    LogCapture* mCapture = nullptr;  // owned by the log
+    std::unique_ptr<testsupport::LogScope> mLog;  // a log system of the test's own
+    LogCapture* mCapture = nullptr;               // owned by the log
 };
 
 }  // namespace filestest

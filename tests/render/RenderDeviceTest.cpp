@@ -2,34 +2,33 @@
 #include "RenderTestSupport.h"
 
 #include <string>
+#include <vector>
+
+#include "support/LogCapture.h"
 
 using namespace rendertest;
 
 namespace {
 
-struct Capture : TK::LogOutput {
-    std::vector<std::string>* lines;
-    explicit Capture(std::vector<std::string>* target) : lines(target) {}
-    void write(const char* text, unsigned) override { lines->push_back(text); }
-};
-
 // A device on its own window, with every log line captured.
 struct LoggedDevice {
-    std::vector<std::string> lines;
     TK::LogSystem log;
+    testsupport::LogCapture* capture = new testsupport::LogCapture();  // owned by the log
     std::unique_ptr<TK::ConfigManager> config;
     HookApplication application;
     testsupport::DeviceWindow window;
     TK::RenderSystem* device = nullptr;
 
     explicit LoggedDevice(bool shadersUnsupported) {
-        log.addOutput(new Capture(&lines));
+        log.addOutput(capture);
         config = std::make_unique<TK::ConfigManager>(testsupport::pcPlatform(128, 64));
         EXPECT_TRUE(window.open(application, 96, 80, "log test", shadersUnsupported));
         device = window.device();
     }
+    std::vector<std::string> lines() { return capture->lines(); }
     // Index of the first line equal to text at or after from, or -1.
-    int find(const std::string& text, int from = 0) const {
+    int find(const std::string& text, int from = 0) {
+        const std::vector<std::string> lines = capture->lines();
         for (size_t i = size_t(from); i < lines.size(); ++i)
             if (lines[i] == text)
                 return int(i);
@@ -55,12 +54,14 @@ TEST_F(RenderDevice, CreationLogsCapabilitiesThenTheReset) {
         EXPECT_EQ(d.find("WARNING! Vertex Shader 1.1 is not supported") >= 0, unsupported);
         int caps = d.find("Device Capabilities...");
         ASSERT_GE(caps, 0);
-        EXPECT_EQ(d.lines[size_t(caps) + 1], std::string("  Pixel Shader 1.4: ") + state);
-        EXPECT_EQ(d.lines[size_t(caps) + 2], std::string("  Vertex Shader 1.1: ") + state);
+        const std::vector<std::string> lines = d.lines();
+        ASSERT_GT(lines.size(), size_t(caps) + 4);
+        EXPECT_EQ(lines[size_t(caps) + 1], std::string("  Pixel Shader 1.4: ") + state);
+        EXPECT_EQ(lines[size_t(caps) + 2], std::string("  Vertex Shader 1.1: ") + state);
         GLint maxSize = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-        EXPECT_EQ(d.lines[size_t(caps) + 3], "  MaxTextureWidth: " + std::to_string(maxSize));
-        EXPECT_EQ(d.lines[size_t(caps) + 4], "  MaxTextureHeight: " + std::to_string(maxSize));
+        EXPECT_EQ(lines[size_t(caps) + 3], "  MaxTextureWidth: " + std::to_string(maxSize));
+        EXPECT_EQ(lines[size_t(caps) + 4], "  MaxTextureHeight: " + std::to_string(maxSize));
         EXPECT_LT(d.find("WARNING! Depth-stencil texture is not supported."), 0);
         int reset = d.find("Resetting DirectX device...", caps);
         ASSERT_GT(reset, caps);
@@ -76,7 +77,7 @@ TEST_F(RenderDevice, CreationLogsCapabilitiesThenTheReset) {
 TEST_F(RenderDevice, EveryLostFrameLogsAndTheRecoveryResets) {
     LoggedDevice d(false);
     d.device->simulateDeviceLoss(2);
-    d.lines.clear();
+    d.capture->clear();
     for (int i = 0; i < 3; ++i) {
         d.device->beginFrame();
         d.device->endFrame();
@@ -84,8 +85,9 @@ TEST_F(RenderDevice, EveryLostFrameLogsAndTheRecoveryResets) {
     }
     std::vector<std::string> expected = {"DEVICE LOST!", "DEVICE LOST!", "DEVICE LOST!",
                                          "Resetting DirectX device..."};
-    ASSERT_GE(d.lines.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(d.lines.begin(), d.lines.begin() + 4), expected);
+    const std::vector<std::string> lines = d.lines();
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), expected);
     EXPECT_GE(d.find("Resetting done."), 0);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// A log output that keeps every line, so that tests can check what was reported.
+// A log output that keeps every line, so that tests can check what was reported, and a scope
+// that captures the lines of the log system (made for the scope when there is none).
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -42,6 +44,25 @@ public:
 private:
     std::mutex mMutex;
     std::vector<std::string> mLines;
+};
+
+// Creates the log system for the length of a test when none exists, with a capture of its lines.
+class LogScope {
+public:
+    LogScope() {
+        if (!TK::LogSystem::instancePointer())
+            mLog = std::make_unique<TK::LogSystem>();
+        lines = new LogCapture();
+        TK::LogSystem::getInstance()->addOutput(lines);
+    }
+    ~LogScope() {
+        if (TK::LogSystem* log = TK::LogSystem::instancePointer())
+            log->removeOutput(lines);
+    }
+    LogCapture* lines = nullptr;  // owned by the log
+
+private:
+    std::unique_ptr<TK::LogSystem> mLog;
 };
 
 }  // namespace testsupport

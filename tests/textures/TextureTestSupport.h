@@ -54,25 +54,7 @@ public:
 };
 
 using LogCapture = testsupport::LogCapture;
-
-// Creates the log system for the length of a test when none exists, with a capture of its lines.
-class LogScope {
-public:
-    LogScope() {
-        if (!TK::LogSystem::instancePointer())
-            mLog = std::make_unique<TK::LogSystem>();
-        lines = new LogCapture();
-        TK::LogSystem::getInstance()->addOutput(lines);
-    }
-    ~LogScope() {
-        if (TK::LogSystem* log = TK::LogSystem::instancePointer())
-            log->removeOutput(lines);
-    }
-    LogCapture* lines = nullptr;
-
-private:
-    std::unique_ptr<TK::LogSystem> mLog;
-};
+using LogScope = testsupport::LogScope;
 
 // Serves files by their absolute paths (the test's temporary folder).
 class AbsolutePathReader : public TK::FileReader {

@@ -24,12 +24,13 @@ protected:
         platform.name = "pc";
         platform.resolution = TK::Point(1280, 720);
         mConfig = std::make_unique<TK::ConfigManager>(platform, "en");
-        mLines = new testsupport::LogCapture();
-        TK::LogSystem::getInstance()->addOutput(mLines);
+        mLogScope = std::make_unique<testsupport::LogScope>();  // on the fixture's log system
+        mLines = mLogScope->lines;
     }
     void TearDown() override {
         mTexts.reset();
         mConfig.reset();
+        mLogScope.reset();
         ContentTest::TearDown();
     }
 
@@ -45,6 +46,7 @@ protected:
 
     std::unique_ptr<TK::ConfigManager> mConfig;
     std::unique_ptr<TK::TextManager> mTexts;
+    std::unique_ptr<testsupport::LogScope> mLogScope;
     testsupport::LogCapture* mLines = nullptr;  // owned by the log
 };
 
