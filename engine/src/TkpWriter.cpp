@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -42,7 +43,13 @@ bool TkpWriter::addFile(const std::string& name, const std::string& sourcePath, 
     std::ifstream in(sourcePath, std::ios::binary);
     if (!in)
         return fail(error, "cannot read " + sourcePath);
-    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<char> data;
+    try {
+        // A read error (a folder, an I/O fault) surfaces as an exception of the stream buffer.
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return fail(error, "cannot read " + sourcePath);
+    }
     if (in.bad())
         return fail(error, "cannot read " + sourcePath);
     return addData(name, std::move(data), error);
