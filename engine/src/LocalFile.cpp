@@ -14,8 +14,9 @@ bool LocalFile::open(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos)
         return false;
     int fd;
+    // Opened without blocking: a pipe or a device must be refused below, not waited on.
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
@@ -25,6 +26,9 @@ bool LocalFile::open(const std::string& path) {
         ::close(fd);
         return false;
     }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags != -1)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     mFd = fd;
     mSize = static_cast<uint32_t>(info.st_size);
     return true;
