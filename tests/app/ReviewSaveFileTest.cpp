@@ -87,6 +87,12 @@ TEST(ReviewSaveFile, SocialDataIsOnDiskBeforeItReplacesTheOldFile) {
 
     // The new bytes were flushed to the disk under the temporary name (before the rename), and the
     // folder's entry was synced after the rename.
+    // (Only the syncs of this folder count: another thread of the program may sync its own files.)
+    std::vector<std::string> ours;
+    for (const std::string& path : synced)
+        if (path.rfind(folder.string(), 0) == 0)
+            ours.push_back(path);
+    synced = ours;
     const std::string temporary = (folder / "facebook_data.dat.tmp").string();
     ASSERT_EQ(synced.size(), 2u) << "fsync calls: " << synced.size();
     EXPECT_EQ(synced[0], temporary);
