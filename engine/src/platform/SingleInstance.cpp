@@ -74,9 +74,10 @@ bool SingleInstance::activateExistingInstance() {
         return false;
     }
     if (::flock(mLockFd, LOCK_EX | LOCK_NB) != 0) {
+        const int lockError = errno;
         ::close(mLockFd);
         mLockFd = -1;
-        if (errno != EWOULDBLOCK)
+        if (lockError != EWOULDBLOCK)
             return false;
         askToRaise();
         return true;
