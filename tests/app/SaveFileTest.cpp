@@ -51,7 +51,7 @@ std::vector<unsigned char> readBytes(const fs::path& path) {
 
 }  // namespace
 
-TEST(ReviewSaveFile, SocialDataIsOnDiskBeforeItReplacesTheOldFile) {
+TEST(SocialDataSave, SocialDataIsOnDiskBeforeItReplacesTheOldFile) {
     const fs::path folder = fs::weakly_canonical(fs::path(testing::TempDir()) / "review_social_sync");
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -100,7 +100,7 @@ TEST(ReviewSaveFile, SocialDataIsOnDiskBeforeItReplacesTheOldFile) {
     fs::remove_all(folder);
 }
 
-TEST(ReviewSaveFile, FailedSaveKeepsTheOldFile) {
+TEST(SocialDataSave, FailedSaveKeepsTheOldFile) {
     const fs::path folder = fs::path(testing::TempDir()) / "review_social_keep";
     fs::remove_all(folder);
     fs::create_directories(folder);

@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-TEST(ReviewTkpWriter, UnreadableSourceIsAnErrorNotAnException) {
+TEST(TkpWriterSource, UnreadableSourceIsAnErrorNotAnException) {
     const fs::path folder = fs::path(testing::TempDir()) / "review_tkp_sources";
     fs::remove_all(folder);
     fs::create_directories(folder / "a_folder");
@@ -35,7 +35,7 @@ TEST(ReviewTkpWriter, UnreadableSourceIsAnErrorNotAnException) {
 
 // A name in the content folder that is a pipe (or another non-regular file) is refused at once; it
 // must not wait for a writer that never comes.
-TEST(ReviewLocalFileDeathTest, PipeIsRefusedWithoutWaiting) {
+TEST(LocalFileDeathTest, PipeIsRefusedWithoutWaiting) {
     const fs::path folder = fs::path(testing::TempDir()) / "review_local_pipe";
     fs::remove_all(folder);
     fs::create_directories(folder);
