@@ -1,35 +1,14 @@
 #include "ui/TextManager.h"
 
-#include <memory>
-#include <vector>
-
 #include <pugixml.hpp>
 #include <utf8.h>
 
 #include "Assert.h"
-#include "File.h"
-#include "FileSystem.h"
 #include "LogSystem.h"
+#include "ResourceReader.h"
 #include "StringUtils.h"
 
 namespace TK {
-
-namespace {
-
-// Reads the whole file; false on a read error or a short read.
-bool readWhole(File& file, std::vector<char>& out) {
-    out.resize(file.size());
-    std::size_t done = 0;
-    while (done < out.size()) {
-        int got = file.read(out.data() + done, static_cast<int>(out.size() - done));
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-}  // namespace
 
 TextManager::TextManager() = default;
 TextManager::~TextManager() = default;
@@ -44,13 +23,11 @@ void TextManager::load() {
 }
 
 int TextManager::loadFile(const std::string& name, const std::string& package) {
-    std::unique_ptr<File> file(FileSystem::getInstance()->open(name, package));
-    std::vector<char> bytes;
-    if (!file || !readWhole(*file, bytes)) {
+    std::string bytes;
+    if (!readResource(name, package, bytes)) {
         logf("Failed to load locale: %s", name.c_str());
         return 1;
     }
-    file.reset();
 
     pugi::xml_document document;
     if (!document.load_buffer(bytes.data(), bytes.size()))
