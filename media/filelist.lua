@@ -5,6 +5,7 @@ directories = {
         { "/filelists/default.lua" },
         { "/filelists/textures.lua" },
         { "/filelists/sprites.lua" },
+        { "/filelists/fonts.lua" },
         { "/filelists/en.lua" },
         { "/filelists/ru.lua" },
     },

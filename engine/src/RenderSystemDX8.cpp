@@ -566,6 +566,8 @@ void RenderSystemDX8::setDesignProjection() {
 }
 
 void RenderSystemDX8::draw(RenderData* data) {
+    if (sDrawObserver && data)
+        sDrawObserver(data, sDrawObserverContext);
     if (!data || !mFrameOpen)
         return;
     if (mOverdrawCounting)

@@ -58,6 +58,13 @@ public:
 
     void draw(RenderData* data);
     void flush();
+    // Test seam: a function that sees every render data handed to draw, before anything else
+    // (frame state, textures, visibility) is looked at. Null switches it off.
+    using DrawObserver = void (*)(const RenderData* data, void* context);
+    static void setDrawObserver(DrawObserver observer, void* context) {
+        sDrawObserver = observer;
+        sDrawObserverContext = context;
+    }
 
     void setTransform(const Transform2D& transform);
     void setProjection(int width, int height);
@@ -177,6 +184,8 @@ protected:
     float mViewProj[16];
     std::thread::id mMainThread;
     static inline bool sForceNoShaders = false;
+    static inline DrawObserver sDrawObserver = nullptr;
+    static inline void* sDrawObserverContext = nullptr;
 
     // Normal-map target and shader state (RenderSystemStencil.cpp, RenderSystemShaders.cpp).
     void createNormalMapTarget(int width, int height);

@@ -1,0 +1,124 @@
+#pragma once
+// Shared set-up of the font tests: one real render device for the whole program (a hidden 256 x
+// 128 window, design 256 x 128), a fresh temporary content directory and font manager per test,
+// a recorder of every quad handed to the device, and writers of font descriptions and atlases.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "ConfigManager.h"
+#include "EngineAllocators.h"
+#include "FastSprite.h"
+#include "FileSystem.h"
+#include "ImageWriter.h"
+#include "LogSystem.h"
+#include "NotificationDispatcher.h"
+#include "RenderData.h"
+#include "RenderSystem.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "Texture.h"
+#include "TextureManager.h"
+#include "VertexBuffer.h"
+#include "support/LogCapture.h"
+#include "support/RenderDevice.h"
+#include "support/TempContent.h"
+#include "ui/UIFontManager.h"
+
+namespace fontstest {
+
+constexpr int kWidth = 256;
+constexpr int kHeight = 128;
+
+// One quad as the device received it: corners (vertex 0 and 2), source rectangle in texels and
+// the colour of vertex 0.
+struct Quad {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+    uint32_t argb;
+    const TK::Texture* texture;
+};
+
+struct QuadRecorder {
+    std::vector<Quad> quads;
+    static void observe(const TK::RenderData* data, void* context) {
+        const TK::VertexBuffer* vb = data->getVertexBuffer();
+        if (!vb || vb->getCount() != 4)
+            return;
+        const TK::Texture* texture = data->getTextures().empty() ? nullptr : data->getTextures()[0];
+        const float w = texture ? float(texture->getWidth()) : 1.0f;
+        const float h = texture ? float(texture->getHeight()) : 1.0f;
+        auto* vbm = const_cast<TK::VertexBuffer*>(vb);
+        Quad q{vbm->position(0)[0], vbm->position(0)[1], vbm->position(2)[0], vbm->position(2)[1],
+               vbm->texCoord(0)[0] * w, vbm->texCoord(0)[1] * h, vbm->texCoord(2)[0] * w, vbm->texCoord(2)[1] * h,
+               *vbm->color(0), texture};
+        static_cast<QuadRecorder*>(context)->quads.push_back(q);
+    }
+};
+
+// The device and the managers that outlive single tests.
+class DeviceEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    static DeviceEnvironment* get() { return sInstance; }
+    Application& application() { return *mApplication; }
+    TK::RenderSystem* device() { return mWindow->device(); }
+    // Replaces the configuration (for the language); the platform stays 256 x 128.
+    void setLanguage(const std::string& language);
+    // Window size the screen fit sees (the design stays 256 x 128): 512 x 256 gives scale 2.
+    void setWindowSize(int width, int height);
+
+private:
+    static inline DeviceEnvironment* sInstance = nullptr;
+    std::unique_ptr<TK::LogSystem> mLog;
+    std::unique_ptr<TK::ConfigManager> mConfig;
+    std::unique_ptr<Application> mApplication;
+    std::unique_ptr<testsupport::DeviceWindow> mWindow;
+};
+
+// Per test: a content directory with a file system, textures, sprite managers and a font
+// manager, the log captured, and the quad recorder attached to the device.
+class FontTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a file below the content directory and lists it in package "default".
+    void addFile(const std::string& name, const std::string& path, const std::string& data);
+    // An RGBA atlas of the size filled with one colour (white, opaque by default).
+    void addAtlas(const std::string& name, int width, int height, uint32_t rgba = 0xFFFFFFFF);
+    // Copies a file of the repository's media folder into the content under the name.
+    void addMediaFile(const std::string& name, const std::string& mediaPath);
+
+    TK::UIFontManager& fonts() { return *mFonts; }
+    std::vector<Quad>& quads() { return mRecorder.quads; }
+    testsupport::LogCapture& log() { return *mLines; }
+
+    std::unique_ptr<testsupport::TempContent> mContent;
+    std::unique_ptr<TK::EngineAllocators> mAllocators;
+    std::unique_ptr<TK::FileSystem> mFiles;
+    std::unique_ptr<TK::TextureManager> mTextures;
+    std::unique_ptr<TK::SpriteManager<TK::Sprite>> mSprites;
+    std::unique_ptr<TK::SpriteManager<TK::FastSprite>> mFastSprites;
+    std::unique_ptr<TK::UIFontManager> mFonts;
+    std::unique_ptr<testsupport::LogScope> mLogScope;
+    testsupport::LogCapture* mLines = nullptr;
+    QuadRecorder mRecorder;
+};
+
+// A glyph of a test description: code, x, y, width, height.
+struct GlyphSpec {
+    uint32_t code;
+    float x, y, w, h;
+};
+
+// A CharList-style Lua table of the glyphs.
+std::string glyphTable(const std::string& key, const std::vector<GlyphSpec>& glyphs);
+
+}  // namespace fontstest

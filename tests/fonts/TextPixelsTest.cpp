@@ -1,0 +1,112 @@
+// Text drawn through the real GL device and read back from the frame: alignment in a box, and a
+// Cyrillic line of the bundled font whose ink matches its atlas glyph by glyph.
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "FontsTestSupport.h"
+#include "PngImage.h"
+#include "support/FramePixels.h"
+#include "ui/UIFont.h"
+
+using TK::Rect;
+using V2 = TK::Vector2<float>;
+
+namespace {
+
+testsupport::Image readFrame() {
+    TK::RenderSystem* device = TK::RenderSystem::getInstance();
+    device->flush();
+    const TK::GL::Framebuffer& target = device->getFrameTarget();
+    return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
+}
+
+class TextPixels : public fontstest::FontTest {
+protected:
+    TK::RenderSystem* device() { return fontstest::DeviceEnvironment::get()->device(); }
+    // Uploads the textures made so far (the texture pass of a frame end).
+    void upload() { mTextures->update(); }
+};
+
+TEST_F(TextPixels, EachAlignmentPlacesTheGlyphsInTheBox) {
+    addAtlas("block_img", 32, 32);
+    addFile("block_fnt", "/fonts/block.lua", "Image = \"block_img\"\nCharList = { { 97, 0, 0, 10, 20 } }\n");
+    UIFont* font = fonts().acquireFont("block_fnt");
+    ASSERT_NE(font, nullptr);
+    upload();
+    // Box (40, 20) 120 x 80; the text "aa" is 20 x 20.
+    struct Case {
+        int halign, valign;
+        int left, top;  // expected top-left of the text in the frame
+    };
+    const Case cases[] = {{0, 0, 40, 20}, {1, 0, 90, 20}, {2, 0, 140, 20}, {0, 1, 40, 50},
+                          {1, 1, 90, 50}, {2, 2, 140, 80}, {1, 2, 90, 80}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "halign " << c.halign << " valign " << c.valign);
+        device()->beginFrame();
+        font->setColor(TK::Color(255, 0, 0, 255));
+        font->drawText(V2(40, 20), u"aa", false, 120, 80, c.halign, c.valign, 0, 0, false, Rect(), true);
+        const testsupport::Image frame = readFrame();
+        device()->endFrame();
+        const testsupport::Rgba red{255, 0, 0, -1}, black{0, 0, 0, -1};
+        EXPECT_TRUE(testsupport::pixelNear(frame, c.left + 1, c.top + 1, red));
+        EXPECT_TRUE(testsupport::pixelNear(frame, c.left + 18, c.top + 18, red));
+        EXPECT_TRUE(testsupport::pixelNear(frame, c.left - 2, c.top + 10, black));
+        EXPECT_TRUE(testsupport::pixelNear(frame, c.left + 22, c.top + 10, black));
+        EXPECT_TRUE(testsupport::pixelNear(frame, c.left + 10, c.top - 2, black));
+        EXPECT_TRUE(testsupport::pixelNear(frame, c.left + 10, c.top + 22, black));
+    }
+}
+
+TEST_F(TextPixels, CyrillicLineShowsTheAtlasGlyphs) {
+    addMediaFile("font2_fnt", "/fonts/font2.lua");
+    addMediaFile("font2_image", "/fonts/font2_image.png");
+    UIFont* font = fonts().acquireFont("font2_fnt");
+    ASSERT_NE(font, nullptr);
+    upload();
+
+    std::ifstream in(std::string(PELLORAN_SOURCE_DIR) + "/media/fonts/font2_image.png", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string png = bytes.str();
+    TK::PngImage atlas;
+    ASSERT_EQ(atlas.loadFromMemory(png.data(), png.size(), "font2_image"), 0);
+
+    const std::u16string text = u"\u041F\u0435\u043B\u043B\u043E\u0440\u0430\u043D \u0401\u0436";  // "Пеллоран Ёж"
+    device()->beginFrame();
+    font->setColor(TK::Color(255, 255, 255, 255));
+    font->drawText(V2(6, 40), text, false, 240, 40, 0, 0, 0, 0, false, Rect(), true);
+    const testsupport::Image frame = readFrame();
+    const std::vector<fontstest::Quad> drawn = quads();
+    device()->endFrame();
+    ASSERT_EQ(drawn.size(), text.size());
+
+    // Per glyph: the ink drawn in its quad equals the alpha of its atlas rectangle.
+    for (size_t i = 0; i < text.size(); ++i) {
+        SCOPED_TRACE(i);
+        const UIFont::Glyph* g = font->findGlyph(text[i]);
+        ASSERT_NE(g, nullptr);
+        const fontstest::Quad& q = drawn[i];
+        double drawn = 0.0, source = 0.0;
+        for (int y = 0; y < int(g->height); ++y)
+            for (int x = 0; x < int(g->width); ++x) {
+                drawn += frame.at(int(q.x0) + x, int(q.y0) + y)[0];
+                const uint8_t* p = atlas.getData() + size_t(int(g->y) + y) * atlas.getPitch() + size_t(int(g->x) + x) * 4;
+                source += p[3];
+            }
+        if (text[i] == u' ') {
+            EXPECT_EQ(drawn, 0.0);
+            continue;
+        }
+        EXPECT_GT(source, 255.0 * 8);  // the atlas really has the letter
+        EXPECT_NEAR(drawn, source, source * 0.03 + 255.0);
+    }
+    // Nothing outside the line.
+    EXPECT_TRUE(testsupport::pixelNear(frame, 3, 45, {0, 0, 0, -1}));
+    EXPECT_TRUE(testsupport::pixelNear(frame, 100, 80, {0, 0, 0, -1}));
+}
+
+}  // namespace
