@@ -6,6 +6,7 @@ directories = {
         { "/filelists/textures.lua" },
         { "/filelists/sprites.lua" },
         { "/filelists/fonts.lua" },
+        { "/filelists/sounds.lua" },
         { "/filelists/en.lua" },
         { "/filelists/ru.lua" },
     },
