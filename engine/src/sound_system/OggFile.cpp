@@ -105,7 +105,8 @@ bool OggFile::open(const std::string& name) {
 int OggFile::readFrames(void* destination, int capacity, int64_t firstFrame, int frameCount) {
     if (!mOpened || !destination || capacity <= 0 || frameCount <= 0)
         return 0;
-    if (ov_pcm_seek(&mFile, firstFrame) != 0)
+    // Chunks are mostly read in order: a decoder already at the first frame need not seek.
+    if (ov_pcm_tell(&mFile) != firstFrame && ov_pcm_seek(&mFile, firstFrame) != 0)
         return 0;
     const int64_t planned = int64_t(frameCount) * mChannels * 2;
     const int budget = static_cast<int>(std::min<int64_t>(planned, capacity));
