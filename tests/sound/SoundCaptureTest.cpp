@@ -44,7 +44,8 @@ class SoundCaptureScenario : public soundtest::ContentFixture {};
 // Run only by the capture tests below, in a child process with the wave driver.
 TEST_F(SoundCaptureScenario, DISABLED_Run) {
     const char* scenario = std::getenv(kScenarioVariable);
-    ASSERT_NE(scenario, nullptr);
+    if (!scenario)
+        GTEST_SKIP() << "a scenario of the SoundCapture tests, run by them in a child process";
     // 0.3 s of a 440 Hz tone (two chunks), and a 12000-frame loop of 441 Hz (a chunk and a part).
     addSine("tone", 13230, 1, 44100, 440);
     addSine("loop", 12000, 1, 44100, 441);
