@@ -232,36 +232,53 @@ void ISceneNode::removeKeyFrame(uint32_t frame) {
 
 bool ISceneNode::moveKeyFrame(uint32_t fromFrame, uint32_t toFrame) { return mAnimation->moveFrame(fromFrame, toFrame); }
 
+namespace {
+
+// The values of the common tracks at one key, copied out: adding a frame moves the keys.
+struct CommonKey {
+    float x, y, z, angle, scaleX, scaleY;
+    TK::Color color;
+    TK::Vector2<float> pivot;
+    TK::Matrix3 shear;
+};
+
+CommonKey keyAtIndex(SceneNodeAnimation& a, uint32_t i) {
+    CommonKey k;
+    k.x = a.getValue<float>("posX", i);
+    k.y = a.getValue<float>("posY", i);
+    k.z = a.getValue<float>("posZ", i);
+    k.angle = a.getValue<float>("rotation", i);
+    k.scaleX = a.getValue<float>("scaleX", i);
+    k.scaleY = a.getValue<float>("scaleY", i);
+    k.color = a.getValue<TK::Color>("color", i);
+    k.pivot = a.getValue<TK::Vector2<float>>("pivotPoint", i);
+    k.shear.m[0] = a.getValue<float>("shear00", i);
+    k.shear.m[1] = a.getValue<float>("shear01", i);
+    k.shear.m[3] = a.getValue<float>("shear10", i);
+    k.shear.m[4] = a.getValue<float>("shear11", i);
+    return k;
+}
+
+}  // namespace
+
 void ISceneNode::copyKeyFrame(uint32_t fromFrame, uint32_t toFrame) {
     if (hasKeyFrame(toFrame))
         return;
     uint32_t i = 0;
     if (!mAnimation->findFrame(fromFrame, &i))
         return;
-    SceneNodeAnimation& a = *mAnimation;
-    TK::Matrix3 shear;
-    shear.m[0] = a.getValue<float>("shear00", i);
-    shear.m[1] = a.getValue<float>("shear01", i);
-    shear.m[3] = a.getValue<float>("shear10", i);
-    shear.m[4] = a.getValue<float>("shear11", i);
-    setKeyFrame(a.getValue<float>("posX", i), a.getValue<float>("posY", i), a.getValue<float>("posZ", i),
-                a.getValue<float>("rotation", i), a.getValue<float>("scaleX", i), a.getValue<float>("scaleY", i),
-                a.getValue<TK::Color>("color", i), a.getValue<V2>("pivotPoint", i), shear, toFrame);
+    const CommonKey k = keyAtIndex(*mAnimation, i);
+    setKeyFrame(k.x, k.y, k.z, k.angle, k.scaleX, k.scaleY, k.color, k.pivot, k.shear, toFrame);
 }
 
 void ISceneNode::insertKeyFrame(uint32_t frame) {
     if (hasKeyFrame(frame))
         return;
-    SceneNodeAnimation& a = *mAnimation;
-    TK::Matrix3 shear;
-    shear.m[0] = a.getCurrentValue<float>("shear00");
-    shear.m[1] = a.getCurrentValue<float>("shear01");
-    shear.m[3] = a.getCurrentValue<float>("shear10");
-    shear.m[4] = a.getCurrentValue<float>("shear11");
-    setKeyFrame(a.getCurrentValue<float>("posX"), a.getCurrentValue<float>("posY"), a.getCurrentValue<float>("posZ"),
-                a.getCurrentValue<float>("rotation"), a.getCurrentValue<float>("scaleX"),
-                a.getCurrentValue<float>("scaleY"), a.getCurrentValue<TK::Color>("color"),
-                a.getCurrentValue<V2>("pivotPoint"), shear, frame);
+    // The key that starts the current segment (the first key before it); checked as the
+    // current-value access checks it.
+    mAnimation->getCurrentValue<float>("posX");
+    const CommonKey k = keyAtIndex(*mAnimation, static_cast<uint32_t>(std::max(0, mAnimation->getSegmentIndex())));
+    setKeyFrame(k.x, k.y, k.z, k.angle, k.scaleX, k.scaleY, k.color, k.pivot, k.shear, frame);
 }
 
 bool ISceneNode::hasKeyFrame(uint32_t frame) const { return mAnimation->findFrame(frame, nullptr); }
