@@ -14,7 +14,7 @@ Job::~Job() {
 void Job::run(void* self) {
     auto* job = static_cast<Job*>(self);
     if (job->mTask)
-        job->mTask->run();
+        job->mTask->invoke();
     job->mDone.store(1, std::memory_order_release);
     // Last touch of the job by its thread: once running reads 0 the main thread may reap it.
     job->mRunning.store(0, std::memory_order_release);

@@ -8,11 +8,19 @@ namespace TK {
 
 class ILexBinder;
 
-// Registry of the named commands callable from Lua and from UI events.
+// Registry of the named commands that UI descriptions bind to widget events. It owns its
+// binders. It has no lock: commands are registered and looked up on one thread at a time.
 class LexBindedFunctionManager : public Singleton<LexBindedFunctionManager> {
 public:
     LexBindedFunctionManager();
     ~LexBindedFunctionManager() override;
+
+    // Takes ownership. A name already registered keeps its binder and the offered one is deleted.
+    void registerBinder(const std::string& name, ILexBinder* binder);
+    // Deletes the binder of the name; nothing when none is registered.
+    void unregisterBinder(const std::string& name);
+    // The registered binder (still owned by the registry) or null.
+    ILexBinder* findBinder(const std::string& name) const;
 
     size_t getCount() const { return mBinders.size(); }
 

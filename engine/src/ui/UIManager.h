@@ -1,20 +1,127 @@
 #pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "Mutex.h"
 #include "Singleton.h"
 
 namespace TK {
 
-// Owner of every top-level widget.
+class LuaScript2;
+class Signal;
+class UIComponent;
+class UIController;
+class UIDescriptionReader;
+class UIState;
+class UIWidget;
+
+// Owner of every top-level widget tree. Builds trees from UI descriptions (Lua tables), keeps the
+// shown widgets in drawing order, the mouse capture and the queue of posted signals, runs input
+// routing, the per-frame update and purge, and drawing, all under one recursive lock. Trees are
+// built without the lock (a loading job may build one) and only registered under it.
 class UIManager : public Singleton<UIManager> {
 public:
+    using ComponentFactory = std::function<UIComponent*()>;
+
+    // Deepest nesting of widget tables (children, instances and related descriptions together).
+    static constexpr int kMaxNesting = 64;
+
     UIManager();
     ~UIManager() override;
 
-    // Once per frame when no job runs and no movie plays, before the game's update.
+    // Builds the tree of the global table tableName of the script; without a parent the root is
+    // registered as a top-level tree. The root, or null when the description gives no widget.
+    UIWidget* loadUI(const std::string& scriptKey, const std::string& tableName, UIWidget* parent = nullptr,
+                     const std::string& package = "default");
+    // Builds one widget and its subtree from the table open in the script.
+    UIWidget* createWidget(LuaScript2& script, UIWidget* parent);
+    // The keys every widget class reads.
+    void loadWidgetProperties(UIWidget* widget, LuaScript2& script);
+    void loadStates(UIWidget* widget, LuaScript2& script);
+    // One property change of the open change table, appended to the state.
+    void createState(LuaScript2& script, UIWidget* widget, UIState* state);
+
+    // Splits "name:arg1, arg2" into the name (text before the first ':') and the arguments (text
+    // after it cut at ',', every space removed, empty pieces dropped). False when the name is
+    // shorter than 2 characters.
+    static bool parseCommand(const std::string& command, std::string* name, std::vector<std::string>* arguments);
+    // Binds the command to the slot of the widget (nothing when the command is not registered).
+    void bindEvent(UIWidget* widget, const std::string& slot, const std::string& command);
+
+    // Per frame: input routing, then under the lock every tree steps and marked trees are freed.
     void update();
+    // Draws the shown widgets in order, each at most once.
+    void render();
+
+    // Registers a root (once).
+    void addWidget(UIWidget* widget);
+    // Frees a tree at once (deferred to the end of signal emission when a handler frees it).
+    void destroyWidget(UIWidget* widget);
+    void hideAllForcibly();
+
+    void addToShown(UIWidget* widget);
+    void onWidgetHidden(UIWidget* widget);
+    // The last shown widget of the shown list whose last state is not "onHide".
+    UIWidget* getTopWidget();
+    // Whether no shown modal widget lies above the widget's tree.
+    bool isReachable(UIWidget* widget);
+
+    // False when a widget holds the capture already; otherwise a non-exclusive capture.
+    bool setCapture(UIWidget* widget);
+    // Takes the capture in any case.
+    bool setCapture(UIWidget* widget, bool exclusive);
+    bool releaseCapture(UIWidget* widget);
+    UIWidget* getCapturedWidget() const { return mCapturedWidget; }
+    bool isCaptureExclusive() const { return mCaptureExclusive; }
+
+    void postSignal(Signal* signal);
+    // Emits the queued signals one at a time with the lock released.
+    void emitPostedSignals();
+
+    UIController* getController() const { return mController; }
+    const std::string& getClickSoundName() const { return mClickSoundName; }
+    Mutex* getLock() { return &mLock; }
+    const std::vector<UIWidget*>& getTopLevelWidgets() const { return mTopLevelWidgets; }
+    const std::vector<UIWidget*>& getShownWidgets() const { return mShownWidgets; }
+
+    // The UI commands, reached through the command registry.
+    void commandShow(std::string name);
+    void commandShowForcibly(std::string name);
+    void commandHide(std::string name);
+    void commandHideForcibly(std::string name);
+
+    // Creator of a plain container widget ("UIWidget").
+    UIWidget* createUIWidget(LuaScript2& script, const std::string& name, UIWidget* parent);
 
 private:
-    Mutex mMutex;
+    UIWidget* buildWidget(LuaScript2& script, UIWidget* parent);
+    void loadRelated(UIDescriptionReader& reader);
+    UIWidget* createInstance(UIDescriptionReader& reader, const std::string& reference, UIWidget* parent);
+    void loadChilds(UIWidget* widget, UIDescriptionReader& reader);
+    void loadEvents(UIWidget* widget, UIDescriptionReader& reader);
+    void loadComponents(UIWidget* widget, UIDescriptionReader& reader);
+    void applyInitialState(UIWidget* widget, UIDescriptionReader& reader);
+    UIWidget* findInTrees(const std::string& name);
+    // Takes a root off both lists (with every shown descendant) and frees it, or keeps it until
+    // signal emission ends.
+    void freeTree(UIWidget* widget);
+    void clearDrawnFlags();
+
+    std::vector<UIWidget*> mTopLevelWidgets;
+    std::vector<UIWidget*> mShownWidgets;
+    UIController* mController = nullptr;
+    std::deque<Signal*> mPostedSignals;
+    UIWidget* mCapturedWidget = nullptr;
+    bool mCaptureExclusive = true;
+    std::string mClickSoundName = "button_clicked_sound";
+    Mutex mLock;
+    std::map<std::string, ComponentFactory> mComponentFactories;
+    int mEmitting = 0;
+    std::vector<UIWidget*> mFreedWhileEmitting;
 };
 
 }  // namespace TK
