@@ -407,10 +407,10 @@ void UIManager::addWidget(UIWidget* widget) {
     if (!widget)
         return;
     ScopedLock lock(&mLock);
-    // A root built from an "instance" was registered by the inner load already.
-    if (std::find(mTopLevelWidgets.begin(), mTopLevelWidgets.end(), widget) != mTopLevelWidgets.end())
-        return;
-    mTopLevelWidgets.push_back(widget);
+    // A root built from an "instance" was registered by the inner load already, before the outer
+    // table gave it its states: it is listed once, and shown when it ends up shown.
+    if (std::find(mTopLevelWidgets.begin(), mTopLevelWidgets.end(), widget) == mTopLevelWidgets.end())
+        mTopLevelWidgets.push_back(widget);
     if (widget->isShown())
         addToShown(widget);
 }
