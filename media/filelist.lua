@@ -7,6 +7,7 @@ directories = {
         { "/filelists/sprites.lua" },
         { "/filelists/fonts.lua" },
         { "/filelists/sounds.lua" },
+        { "/filelists/ui.lua" },
         { "/filelists/en.lua" },
         { "/filelists/ru.lua" },
     },

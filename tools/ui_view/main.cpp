@@ -1,0 +1,356 @@
+// ui_view: builds UI descriptions of the content directory, feeds them scripted mouse and key
+// input through the input manager, and saves PNG frames.
+//
+//   ui_view [--input FILE] [--frames N] [--out DIR] [--no-boxes] SCRIPT TABLE [TABLE ...]
+//
+// Each TABLE of the description script SCRIPT is loaded as a top-level tree, in the order given.
+// The input file holds one command a line, "FRAME COMMAND [ARGUMENTS]" ('#' starts a comment):
+//   move X Y        pointer to design coordinates (X, Y)
+//   press, release  left button; rpress, rrelease: right button
+//   wheel N         wheel notches (positive away from the user)
+//   down KEY, up KEY  a key by its SDL name ("Return", "A", "Space", ...)
+//   png NAME        after drawing that frame, writes OUT/NAME.png and prints every widget's state
+// Frames are 1/60 s apart; the program runs N frames (default: one past the last command). Plain
+// widgets draw nothing of their own, so unless --no-boxes is given each shown widget's hit area is
+// filled with its colour and transparency, and outlined while the pointer is over it. Without
+// any png command the last frame goes to OUT/ui_view.png. Run from the repository root.
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "ConfigManager.h"
+#include "ContentDirectory.h"
+#include "EngineAllocators.h"
+#include "FileSystem.h"
+#include "ImageWriter.h"
+#include "InputManager.h"
+#include "LogSystem.h"
+#include "NotificationDispatcher.h"
+#include "RenderData.h"
+#include "RenderSystem.h"
+#include "SpriteManager.h"
+#include "TextureManager.h"
+#include "TimerManager.h"
+#include "VertexBuffer.h"
+#include "ui/LexBindedFunctionManager.h"
+#include "ui/UIManager.h"
+#include "ui/UIWidget.h"
+
+namespace {
+
+struct Command {
+    int frame = 0;
+    std::string verb;
+    std::string argument;
+    int x = 0;
+    int y = 0;
+};
+
+// The frame clock: 1/60 s per frame whatever the real time.
+int64_t gClock = 0;
+int64_t frameClock() { return gClock; }
+
+bool readCommands(const char* path, std::vector<Command>& out) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "ui_view: cannot read %s\n", path);
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        Command c;
+        if (!(words >> c.frame))
+            continue;
+        words >> c.verb;
+        bool ok = c.frame >= 0;
+        if (c.verb == "move")
+            ok = ok && static_cast<bool>(words >> c.x >> c.y);
+        else if (c.verb == "wheel")
+            ok = ok && static_cast<bool>(words >> c.x);
+        else if (c.verb == "down" || c.verb == "up" || c.verb == "png")
+            ok = ok && static_cast<bool>(words >> c.argument);
+        else
+            ok = ok && (c.verb == "press" || c.verb == "release" || c.verb == "rpress" || c.verb == "rrelease");
+        if (c.verb == "png")
+            ok = ok && c.argument.find('/') == std::string::npos && c.argument.find("..") == std::string::npos;
+        if ((c.verb == "down" || c.verb == "up") && SDL_GetScancodeFromName(c.argument.c_str()) == SDL_SCANCODE_UNKNOWN)
+            ok = false;
+        if (!ok) {
+            std::fprintf(stderr, "ui_view: %s:%d: bad command '%s'\n", path, number, line.c_str());
+            return false;
+        }
+        out.push_back(c);
+    }
+    return true;
+}
+
+// Hands one command to the input manager as the SDL events the window would have seen.
+void feed(TK::InputManager& input, const Command& c, int& x, int& y) {
+    SDL_Event event{};
+    if (c.verb == "move") {
+        x = c.x;
+        y = c.y;
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+    } else if (c.verb == "press" || c.verb == "release" || c.verb == "rpress" || c.verb == "rrelease") {
+        const bool down = c.verb == "press" || c.verb == "rpress";
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = c.verb[0] == 'r' && c.verb != "release" ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+    } else if (c.verb == "wheel") {
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = c.x;
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    } else if (c.verb == "down" || c.verb == "up") {
+        event.type = c.verb == "down" ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.scancode = SDL_GetScancodeFromName(c.argument.c_str());
+    } else {
+        return;
+    }
+    input.handleEvent(event);
+}
+
+// The hit area of a widget on the screen.
+TK::Rect hitArea(TK::UIWidget* w) {
+    const TK::Vector2<float> origin = w->getAbsolutePosition();
+    if (w->isCustomContentRectEnabled()) {
+        const TK::Rect& r = w->getCustomContentRect();
+        return TK::Rect(origin.x + r.left, origin.y + r.top, origin.x + r.right, origin.y + r.bottom);
+    }
+    const TK::Vector2<float> size = w->getSize();
+    return TK::Rect(origin.x, origin.y, origin.x + size.x, origin.y + size.y);
+}
+
+class BoxView {
+public:
+    explicit BoxView(TK::RenderSystem* device) : mDevice(device) {}
+
+    // Draws the shown widgets' trees in drawing order, each widget once.
+    void draw(const std::vector<TK::UIWidget*>& shown) {
+        std::set<TK::UIWidget*> done;
+        for (TK::UIWidget* w : shown)
+            drawTree(w, done);
+    }
+
+private:
+    void drawTree(TK::UIWidget* w, std::set<TK::UIWidget*>& done) {
+        if (!w->isVisible() || !done.insert(w).second)
+            return;
+        const TK::Rect r = hitArea(w);
+        const float alpha = std::clamp(w->getTransparency(), 0.0f, 1.0f) * w->getColor().getAlphaFloat();
+        if (alpha > 0.0f && r.right > r.left && r.bottom > r.top) {
+            TK::Color c = w->getColor();
+            const uint32_t argb = (uint32_t(alpha * 255.0f) << 24) | (c.argb & 0xFFFFFFu);
+            fill(r, argb);
+            if (w->isSelected()) {
+                const TK::Color white(255, 255, 255, 255);
+                mDevice->drawLine({r.left, r.top}, {r.right, r.top}, white);
+                mDevice->drawLine({r.right, r.top}, {r.right, r.bottom}, white);
+                mDevice->drawLine({r.right, r.bottom}, {r.left, r.bottom}, white);
+                mDevice->drawLine({r.left, r.bottom}, {r.left, r.top}, white);
+            }
+        }
+        for (TK::UIWidget* child : w->getChildren())
+            drawTree(child, done);
+    }
+    void fill(const TK::Rect& r, uint32_t argb) {
+        auto data = std::make_unique<TK::RenderData>();
+        TK::VertexBuffer* vb = data->createVertexBuffer(4);
+        const float x[4] = {r.left, r.right, r.right, r.left};
+        const float y[4] = {r.top, r.top, r.bottom, r.bottom};
+        for (uint32_t i = 0; i < 4; ++i) {
+            vb->position(i)[0] = x[i];
+            vb->position(i)[1] = y[i];
+            vb->position(i)[2] = 0.0f;
+            *vb->color(i) = argb;
+            vb->texCoord(i)[0] = vb->texCoord(i)[1] = 0.0f;
+        }
+        data->addTexture(nullptr);
+        mDevice->draw(data.get());
+        mDevice->flush();
+    }
+
+    TK::RenderSystem* mDevice;
+};
+
+void printStates(int frame, const std::string& name, TK::UIManager& ui) {
+    std::printf("frame %d %s:", frame, name.c_str());
+    std::vector<TK::UIWidget*> pending(ui.getTopLevelWidgets().begin(), ui.getTopLevelWidgets().end());
+    while (!pending.empty()) {
+        TK::UIWidget* w = pending.front();
+        pending.erase(pending.begin());
+        std::printf(" %s=%s%s", w->getName().c_str(), w->getCurrentStateName().c_str(), w->isShown() ? "" : "(hidden)");
+        pending.insert(pending.end(), w->getChildren().begin(), w->getChildren().end());
+    }
+    std::printf("\n");
+}
+
+bool writeFrame(const std::string& path, int width, int height) {
+    std::vector<uint8_t> raw(size_t(width) * height * 4);
+    std::vector<uint8_t> rows(raw.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    for (int y = 0; y < height; ++y)  // GL rows are bottom-up
+        std::memcpy(&rows[size_t(y) * width * 4], &raw[size_t(height - 1 - y) * width * 4], size_t(width) * 4);
+    std::vector<uint8_t> png;
+    return TK::ImageWriter::writePngRgba(rows.data(), uint32_t(width), uint32_t(height), png) &&
+           TK::ImageWriter::writeFile(path, png);
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: ui_view [--input FILE] [--frames N] [--out DIR] [--no-boxes] SCRIPT TABLE [TABLE ...]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* inputPath = nullptr;
+    int frames = -1;
+    std::string outDir = ".";
+    bool boxes = true;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--input") && i + 1 < argc)
+            inputPath = argv[++i];
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+            outDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--no-boxes"))
+            boxes = false;
+        else if (argv[i][0] == '-')
+            return usage();
+        else
+            positional.push_back(argv[i]);
+    }
+    if (positional.size() < 2)
+        return usage();
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "ui_view: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::vector<Command> commands;
+    if (inputPath && !readCommands(inputPath, commands))
+        return 1;
+    std::stable_sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) { return a.frame < b.frame; });
+    if (frames < 0)
+        frames = commands.empty() ? 1 : commands.back().frame + 1;
+    const bool anyPng = std::any_of(commands.begin(), commands.end(), [](const Command& c) { return c.verb == "png"; });
+
+    gContentDirectory = "./media/";
+    TK::EngineNotificationDispatcher::create();
+    auto log = std::make_unique<TK::LogSystem>();
+    auto allocators = std::make_unique<TK::EngineAllocators>();
+    allocators->init();
+    auto registry = std::make_unique<TK::LexBindedFunctionManager>();
+    TK::TimerManager::setCounterFunction(frameClock);
+    auto timer = std::make_unique<TK::TimerManager>();
+    auto files = std::make_unique<TK::FileSystem>();
+    auto config = std::make_unique<TK::ConfigManager>();
+    files->loadFilesLocation();
+    auto textures = std::make_unique<TK::TextureManager>();
+    auto sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
+    auto fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
+
+    const TK::Point design = config->getCurrentPlatform().resolution;
+    auto application = std::make_unique<Application>(Application::WithoutManagers{});
+    WindowInfo* info = application->getWindowInfo();
+    info->clientWidth = design.x;
+    info->clientHeight = design.y;
+    info->window = SDL_CreateWindow("ui_view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, design.x, design.y,
+                                    SDL_WINDOW_OPENGL);
+    if (!info->window) {
+        std::fprintf(stderr, "ui_view: %s\n", SDL_GetError());
+        return 1;
+    }
+    auto device = std::make_unique<TK::RenderSystem>(application.get());
+    device->init();
+    auto input = std::make_unique<TK::InputManager>();
+    input->init();
+    auto ui = std::make_unique<TK::UIManager>();
+
+    for (size_t t = 1; t < positional.size(); ++t)
+        if (!ui->loadUI(positional[0], positional[t]))
+            std::fprintf(stderr, "ui_view: %s of %s gives no widget\n", positional[t].c_str(), positional[0].c_str());
+
+    BoxView view(device.get());
+    int x = 0;
+    int y = 0;
+    int status = 0;
+    size_t next = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        std::vector<std::string> pngs;
+        for (; next < commands.size() && commands[next].frame == frame; ++next) {
+            if (commands[next].verb == "png")
+                pngs.push_back(commands[next].argument);
+            else
+                feed(*input, commands[next], x, y);
+        }
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        gClock += TK::TimerManager::getPerformanceFrequency() / 60;
+        timer->update();
+        input->update();
+        ui->update();
+        device->beginFrame();
+        ui->render();
+        if (boxes)
+            view.draw(ui->getShownWidgets());
+        device->endFrame();
+        if (!anyPng && frame == frames - 1)
+            pngs.push_back("ui_view");
+        for (const std::string& name : pngs) {
+            const std::string path = outDir + "/" + name + ".png";
+            printStates(frame, name, *ui);
+            if (writeFrame(path, info->clientWidth, info->clientHeight)) {
+                std::printf("wrote %s\n", path.c_str());
+            } else {
+                std::fprintf(stderr, "ui_view: cannot write %s\n", path.c_str());
+                status = 1;
+            }
+        }
+        device->present();
+    }
+
+    ui.reset();
+    input.reset();
+    sprites.reset();
+    fastSprites.reset();
+    device->releaseBatchData();
+    device.reset();
+    textures.reset();
+    SDL_DestroyWindow(info->window);
+    application.reset();
+    config.reset();
+    files.reset();
+    timer.reset();
+    TK::TimerManager::setCounterFunction(nullptr);
+    registry.reset();
+    allocators.reset();
+    log.reset();
+    TK::EngineNotificationDispatcher::destroy();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return status;
+}
