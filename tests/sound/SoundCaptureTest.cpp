@@ -30,13 +30,16 @@ void runFrames(TK::SoundManager& sm, double seconds) {
     }
 }
 
-// Frames until the sound has ended (at most the given time).
-void runUntilEnded(TK::SoundManager& sm, int handle, double limit) {
+// Frames until the sound has ended; false when it still plays after the given time.
+bool runUntilEnded(TK::SoundManager& sm, int handle, double limit) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
-    while (sm.isPlaying(handle) && std::chrono::steady_clock::now() < end) {
+    while (sm.isPlaying(handle)) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
         sm.update();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return true;
 }
 
 class SoundCaptureScenario : public soundtest::ContentFixture {};
@@ -54,10 +57,11 @@ TEST_F(SoundCaptureScenario, DISABLED_Run) {
     const std::string name = scenario;
     if (name == "levels") {
         const int id = sm.createResource(TK::SoundResourceDesc("tone", 0, 1.0f, false, 1));
-        runUntilEnded(sm, sm.playSound(id), 2.0);
+        // A sound that does not loop stops playing once its last buffer is done.
+        EXPECT_TRUE(runUntilEnded(sm, sm.playSound(id), 2.0));
         runFrames(sm, 0.15);
         sm.setEffectsVolume(0.5f);
-        runUntilEnded(sm, sm.playSound(id), 2.0);
+        EXPECT_TRUE(runUntilEnded(sm, sm.playSound(id), 2.0));
         runFrames(sm, 0.15);
     } else if (name == "loop") {
         const int handle = sm.playSound(sm.createResource(TK::SoundResourceDesc("loop", 1, 1.0f, true, 0)));

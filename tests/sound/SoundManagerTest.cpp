@@ -362,6 +362,25 @@ TEST_F(SoundManagerPolicy, ConcurrentRegistrationsTakeDistinctIdsAndOneWinsEachN
     EXPECT_EQ(seen.count(sm().acquireResource(TK::SoundResourceDesc("shared", 0, 1, false, 0))), 0u);
 }
 
+class SoundWithoutSource : public soundtest::ContentFixture {};
+
+// A source that could not be made (here: no current context) is never addressed again.
+TEST_F(SoundWithoutSource, IsNeverAddressedAndNeverPlays) {
+    addSine("tone", 20000);
+    TK::SoundResourceOAL resource(TK::SoundResourceDesc("tone", 1, 1.0f, true, 0));
+    TK::SoundOAL sound(&resource);
+    EXPECT_FALSE(sound.hasSource());
+    EXPECT_EQ(mLog.lines->count("OpenAL Error"), 1) << "the failed creation only";
+    sound.play();
+    sound.refill();
+    sound.setVolume(0.5f);
+    EXPECT_FALSE(sound.isPlaying());
+    sound.stop();
+    sound.destroySource();
+    EXPECT_EQ(mLog.lines->count("OpenAL Error"), 1);
+    EXPECT_EQ(resource.getChunk(0)->getUseCount(), 0);
+}
+
 class NoSoundDevice : public soundtest::ContentFixture {};
 
 TEST_F(NoSoundDevice, EveryOperationIsASilentNoOp) {
