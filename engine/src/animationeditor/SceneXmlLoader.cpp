@@ -1,0 +1,298 @@
+#include "animationeditor/SceneXmlLoader.h"
+
+#include <locale.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "ContentDirectory.h"
+#include "ContentPath.h"
+#include "File.h"
+#include "FileSystem.h"
+#include "LocalFile.h"
+#include "LogSystem.h"
+#include "animationeditor/MovieCamera.h"
+#include "animationeditor/SceneNodeData.h"
+#include "animationeditor/markers/MarkerMapperXml.h"
+
+namespace AE {
+
+namespace {
+
+// Scene documents are small; anything larger is a damaged archive entry, not a scene.
+const uint32_t kMaxSceneBytes = 64u << 20;
+
+locale_t cLocale() {
+    static locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return locale;
+}
+
+// Reads the whole file; false when it is too large or shorter than it claims.
+bool readWhole(TK::File& file, std::vector<char>& text, const std::string& path) {
+    const uint32_t size = file.size();
+    if (size > kMaxSceneBytes) {
+        TK::logf("ERROR: Scene '%s' is %u bytes long, more than a scene can be", path.c_str(), size);
+        return false;
+    }
+    text.assign(size_t(size) + 1, '\0');
+    uint32_t done = 0;
+    while (done < size) {
+        const int got = file.read(text.data() + done, int(size - done));
+        if (got <= 0)
+            break;
+        done += uint32_t(got);
+    }
+    if (done != size) {
+        TK::logf("ERROR: Scene '%s' could not be read whole (%u of %u bytes)", path.c_str(), done, size);
+        return false;
+    }
+    text.resize(size);
+    return true;
+}
+
+// A colour channel as the colour setters take it: finite and small enough to convert.
+float channel(float v) { return std::fmax(-1e6f, std::fmin(1e6f, v)); }
+
+TK::Color colourOf(const pugi::xml_node& e) {
+    TK::Color c;
+    c.setFloats(channel(SceneXmlLoader::readFloat(e, "R")), channel(SceneXmlLoader::readFloat(e, "G")),
+                channel(SceneXmlLoader::readFloat(e, "B")), channel(SceneXmlLoader::readFloat(e, "A")));
+    return c;
+}
+
+// The shear block: all four entries only when "shear00" is present, else the identity.
+TK::Matrix3 shearOf(const pugi::xml_node& e) {
+    TK::Matrix3 shear;
+    if (SceneXmlLoader::has(e, "shear00")) {
+        shear.m[0] = SceneXmlLoader::readFloat(e, "shear00");
+        shear.m[1] = SceneXmlLoader::readFloat(e, "shear01");
+        shear.m[3] = SceneXmlLoader::readFloat(e, "shear10");
+        shear.m[4] = SceneXmlLoader::readFloat(e, "shear11");
+    }
+    return shear;
+}
+
+}  // namespace
+
+// ---- value readings --------------------------------------------------------------------------
+
+float SceneXmlLoader::readFloat(const pugi::xml_node& e, const char* name) {
+    const pugi::xml_attribute a = e.attribute(name);
+    if (!a)
+        return 0.0f;
+    const double v = strtod_l(a.value(), nullptr, cLocale());
+    if (std::isnan(v))
+        return 0.0f;
+    return static_cast<float>(std::fmax(-double(FLT_MAX), std::fmin(double(FLT_MAX), v)));
+}
+
+int SceneXmlLoader::readInt(const pugi::xml_node& e, const char* name) {
+    const pugi::xml_attribute a = e.attribute(name);
+    if (!a)
+        return 0;
+    const long v = std::strtol(a.value(), nullptr, 10);
+    return static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+}
+
+unsigned SceneXmlLoader::readUnsigned(const pugi::xml_node& e, const char* name) {
+    const pugi::xml_attribute a = e.attribute(name);
+    if (!a)
+        return 0;
+    const unsigned long v = std::strtoul(a.value(), nullptr, 10);
+    return static_cast<unsigned>(v > UINT_MAX ? UINT_MAX : v);
+}
+
+bool SceneXmlLoader::readBool(const pugi::xml_node& e, const char* name) {
+    const char c = e.attribute(name).value()[0];
+    return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
+}
+
+std::string SceneXmlLoader::readString(const pugi::xml_node& e, const char* name) { return e.attribute(name).value(); }
+
+// ---- loading ---------------------------------------------------------------------------------
+
+bool SceneXmlLoader::load(const std::string& path, ISceneNode*& root) {
+    mPath = path;
+    std::vector<char> text;
+    bool haveText = false;
+    if (TK::FileSystem* files = TK::FileSystem::instancePointer()) {
+        std::unique_ptr<TK::File> file(files->open(path, "default"));
+        if (file) {
+            if (!readWhole(*file, text, path))
+                return false;
+            haveText = true;
+        }
+    }
+    if (!haveText) {
+        // Not a listed resource: a file below the content directory, when the path is safe.
+        if (!TK::isSafeContentPath(path)) {
+            TK::logUnsafeContentPath(path);
+            return false;
+        }
+        TK::LocalFile file;
+        if (!file.open(gContentDirectory + path))
+            return false;
+        if (!readWhole(file, text, path))
+            return false;
+    }
+    const pugi::xml_parse_result parsed =
+        mDocument.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!parsed) {
+        TK::logf("ERROR: Scene '%s' is not well-formed XML: %s at byte %lld", path.c_str(), parsed.description(),
+                 static_cast<long long>(parsed.offset));
+        return false;
+    }
+    if (!root) {
+        root = new ISceneNode();
+        root->setName(path);
+    }
+    root->setResourceFile(path);
+    const pugi::xml_node scene = mDocument.child("Scene");
+    for (pugi::xml_node object : scene.children("Object"))
+        readObject(root, object);
+    readMarkers(*root, scene);
+    root->update(0.0f);
+    mDocument.reset();
+    registerLoadedScene(root);
+    return true;
+}
+
+ISceneNode* loadScene(const std::string& path) {
+    SceneXmlLoader loader;
+    ISceneNode* root = nullptr;
+    return loader.load(path, root) ? root : nullptr;
+}
+
+void SceneXmlLoader::notifyEffectMissing(const std::string& fileName) {
+    for (EffectMissingListener* listener : mListeners)
+        listener->onEffectMissing(this, fileName);
+}
+
+ISceneNode* SceneXmlLoader::readObject(ISceneNode* parent, const pugi::xml_node& element) {
+    const std::string type = readString(element, "type");
+    ISceneNode* node = nullptr;
+    if (type == "Sprite" || type == "ParticleFX" || type == "Sound" || type == "Text") {
+        TK::logf("ERROR: Scene '%s': object '%s' of type %s cannot be shown yet; left out", mPath.c_str(),
+                 readString(element, "name").c_str(), type.c_str());
+        return nullptr;
+    }
+    if (type == "MovieCamera")
+        node = readCameraNode(element);
+    else
+        node = readEmptyNode(element);
+    if (!node)
+        return nullptr;
+    if (parent)
+        parent->addChild(node, true);
+    pugi::xml_node child = element.child("Childs").child("Object");
+    for (; child; child = child.next_sibling())
+        readObject(node, child);
+    readMarkers(*node, element);
+    return node;
+}
+
+bool SceneXmlLoader::frameNumber(const pugi::xml_node& frame, uint32_t& number) {
+    const int f = readInt(frame, "StartFrame");
+    if (f < 0) {
+        TK::logf("ERROR: Scene '%s': key frame %d is negative; left out", mPath.c_str(), f);
+        return false;
+    }
+    number = static_cast<uint32_t>(f);
+    return true;
+}
+
+ISceneNode* SceneXmlLoader::readEmptyNode(const pugi::xml_node& element) {
+    ISceneNode* node = new ISceneNode();
+    node->setName(readString(element, "name"));
+    const pugi::xml_node p = element.child("Parameters");
+    node->setX(readFloat(p, "X"));
+    node->setY(readFloat(p, "Y"));
+    node->setPosZ(readFloat(p, "Z"));
+    node->setRotation(readFloat(p, "angle"));
+    node->setScaleX(readFloat(p, "scaleX"));
+    node->setScaleY(readFloat(p, "scaleY"));
+    node->setColorFromFloats(channel(readFloat(p, "R")), channel(readFloat(p, "G")), channel(readFloat(p, "B")),
+                             channel(readFloat(p, "A")));
+    node->setPivotPoint(readFloat(p, "PivotPointX"), readFloat(p, "PivotPointY"));
+    node->setEnabled(readBool(p, "Enable"));
+    node->setShear(shearOf(p));
+    node->setParallaxEnabled(has(p, "ParallaxEnabled") ? readBool(p, "ParallaxEnabled") : true);
+    const pugi::xml_node frames = element.child("frames");
+    node->setLoop(readBool(frames, "loop"), false);
+    for (pugi::xml_node frame : frames.children("frame")) {
+        uint32_t f = 0;
+        if (!frameNumber(frame, f))
+            continue;
+        const pugi::xml_node a = frame.child("Attributes");
+        readFrameData(a, *node, f);
+        node->setKeyFrame(readFloat(a, "X"), readFloat(a, "Y"), readFloat(a, "Z"), readFloat(a, "angle"),
+                          readFloat(a, "scaleX"), readFloat(a, "scaleY"), colourOf(a),
+                          TK::Vector2<float>(readFloat(a, "PivotPointX"), readFloat(a, "PivotPointY")), shearOf(a), f);
+    }
+    return node;
+}
+
+ISceneNode* SceneXmlLoader::readCameraNode(const pugi::xml_node& element) {
+    MovieCamera* camera = new MovieCamera();
+    camera->setName(readString(element, "name"));
+    const pugi::xml_node p = element.child("Parameters");
+    camera->setX(readFloat(p, "X"));
+    camera->setY(readFloat(p, "Y"));
+    camera->setPosZ(readFloat(p, "Z"));
+    camera->setRotation(readFloat(p, "angle"));
+    camera->setPivotPoint(readFloat(p, "PivotPointX"), readFloat(p, "PivotPoint.y"));
+    camera->setEnabled(readBool(p, "Enable"));
+    camera->setParallaxCoef(readFloat(p, "parallaxCoef"));
+    camera->setScaleX(readFloat(p, "scaleX"));
+    camera->setScaleY(readFloat(p, "scaleY"));
+    camera->setParallaxEnabled(has(p, "ParallaxEnabled") ? readBool(p, "ParallaxEnabled") : readBool(p, "parallaxEnable"));
+    const pugi::xml_node frames = element.child("frames");
+    camera->setLoop(readBool(frames, "loop"), false);
+    for (pugi::xml_node frame : frames.children("frame")) {
+        uint32_t f = 0;
+        if (!frameNumber(frame, f))
+            continue;
+        const pugi::xml_node a = frame.child("Attributes");
+        readFrameData(a, *camera, f);
+        camera->setKeyFrame(TK::Vector2<float>(readFloat(a, "X"), readFloat(a, "Y")), readFloat(a, "angle"),
+                            TK::Vector2<float>(readFloat(a, "scaleX"), readFloat(a, "scaleY")), f);
+    }
+    for (pugi::xml_node activation : element.child("Activationframes").children("Attribute"))
+        camera->addActivationFrame(readInt(activation, "startFrame"));
+    return camera;
+}
+
+void SceneXmlLoader::readFrameData(const pugi::xml_node& a, ISceneNode& node, uint32_t frame) {
+    IFrameData d;
+    d.mPosition.set(readFloat(a, "X"), readFloat(a, "Y"));
+    d.mPositionBezier.set(readFloat(a, "bezierX"), readFloat(a, "bezierY"));
+    d.mPositionBezierCoeff.set(readFloat(a, "bezierCoeffX"), readFloat(a, "bezierCoeffY"));
+    d.mPositionBezierEnabled = readBool(a, "bezierPosEnabled");
+    d.mPosZ = readFloat(a, "Z");
+    d.mPivotPoint.set(readFloat(a, "PivotPointX"), readFloat(a, "PivotPointY"));
+    d.mRotation = readFloat(a, "angle");
+    d.mRotationBezier = readFloat(a, "bezierAngle");
+    d.mRotationBezierCoeff = readFloat(a, "bezierCoeffAngle");
+    d.mRotationBezierEnabled = readBool(a, "bezierAngleEnabled");
+    d.mScale.set(readFloat(a, "scaleX"), readFloat(a, "scaleY"));
+    d.mScaleBezier.set(readFloat(a, "bezierScaleX"), readFloat(a, "bezierScaleY"));
+    d.mScaleBezierCoeff.set(readFloat(a, "bezierCoeffScaleX"), readFloat(a, "bezierCoeffScaleY"));
+    d.mScaleBezierEnabled = readBool(a, "bezierScaleEnabled");
+    d.mColor = colourOf(a);
+    d.mShear.m[0] = readFloat(a, "shear00");
+    d.mShear.m[1] = readFloat(a, "shear01");
+    d.mShear.m[3] = readFloat(a, "shear10");
+    d.mShear.m[4] = readFloat(a, "shear11");
+    node.writeFrameData(frame, d);
+}
+
+void SceneXmlLoader::readMarkers(ISceneNode& node, const pugi::xml_node& element) {
+    const pugi::xml_node markers = element.child("markers");
+    for (pugi::xml_node marker : markers.children())
+        MarkerMapperXml(marker, node);
+}
+
+}  // namespace AE
