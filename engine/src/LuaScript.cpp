@@ -6,6 +6,7 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "LogSystem.h"
 #include "LuaScript2.h"
 #include "ResourceReader.h"
 
@@ -16,8 +17,8 @@ LuaScript::LuaScript() : mState(newDataLuaState()), mOwnsState(true) {}
 LuaScript::LuaScript(lua_State* L) : mState(L), mOwnsState(false) {}
 
 LuaScript::~LuaScript() {
-    if (mOwnsState && mState)
-        lua_close(mState);
+    if (mOwnsState)
+        closeDataLuaState(mState);
 }
 
 bool LuaScript::load(const std::string& fileName) {
@@ -28,8 +29,10 @@ bool LuaScript::load(const std::string& fileName) {
 }
 
 bool LuaScript::loadBuffer(const char* data, size_t size, const std::string& chunkName) {
-    if (isPrecompiledLuaChunk(data, size))
-        return false;  // text scripts only
+    if (isPrecompiledLuaChunk(data, size)) {
+        logf("ERROR: Precompiled script '%s' refused: text scripts only", chunkName.c_str());
+        return false;
+    }
     return runLuaChunk(mState, data, size, chunkName.c_str());
 }
 

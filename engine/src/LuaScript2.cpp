@@ -18,67 +18,6 @@ namespace TK {
 
 namespace {
 
-const char kScriptPath[] = "./data/scripts/?.dat;./data/scripts/?.lua;./data/scripts/?/init.lua;";
-
-int onLuaPanic(lua_State* L) {
-    const char* message = lua_tostring(L, -1);
-    std::string text = std::string("Lua panic: ") + (message ? message : "unknown error");
-    reportAssert("TK", text.c_str(), "lua_script_2", 0);
-}
-
-// The results of loadstring and load: the loaded function, or nil and a message. Precompiled
-// chunks are refused.
-int pushTextChunk(lua_State* L, const char* text, size_t size, const char* chunkName) {
-    if (isPrecompiledLuaChunk(text, size)) {
-        lua_pushnil(L);
-        lua_pushliteral(L, "precompiled chunks are not accepted");
-        return 2;
-    }
-    if (luaL_loadbuffer(L, text, size, chunkName) != 0) {
-        lua_pushnil(L);
-        lua_insert(L, -2);
-        return 2;
-    }
-    return 1;
-}
-
-// loadstring (s [, chunkname]) that refuses precompiled chunks.
-int textLoadString(lua_State* L) {
-    size_t size = 0;
-    const char* text = luaL_checklstring(L, 1, &size);
-    const char* chunkName = luaL_optstring(L, 2, text);
-    return pushTextChunk(L, text, size, chunkName);
-}
-
-// load (func [, chunkname]): collects the pieces the function returns, then loads them as text.
-int textLoad(lua_State* L) {
-    luaL_checktype(L, 1, LUA_TFUNCTION);
-    const char* chunkName = luaL_optstring(L, 2, "=(load)");
-    luaL_Buffer buffer;
-    luaL_buffinit(L, &buffer);
-    for (;;) {
-        lua_pushvalue(L, 1);
-        lua_call(L, 0, 1);
-        if (lua_isnil(L, -1)) {
-            lua_pop(L, 1);
-            break;
-        }
-        if (!lua_isstring(L, -1))
-            return luaL_error(L, "reader function must return a string");
-        size_t pieceSize = 0;
-        lua_tolstring(L, -1, &pieceSize);
-        if (pieceSize == 0) {
-            lua_pop(L, 1);
-            break;
-        }
-        luaL_addvalue(&buffer);
-    }
-    luaL_pushresult(&buffer);
-    size_t size = 0;
-    const char* text = lua_tolstring(L, -1, &size);
-    return pushTextChunk(L, text, size, chunkName);
-}
-
 int protectedGetTable(lua_State* L) {
     lua_gettable(L, 1);
     return 1;
@@ -106,7 +45,7 @@ void pushFieldOf(lua_State* L, int tableIndex, const char* key) {
     lua_pushcfunction(L, protectedGetTable);
     lua_pushvalue(L, tableIndex);
     lua_pushstring(L, key);
-    if (lua_pcall(L, 2, 1, 0) != 0) {
+    if (protectedLuaCall(L, 2, 1) != 0) {
         lua_pop(L, 1);
         lua_pushnil(L);
     }
@@ -146,31 +85,6 @@ constexpr int kRectChainLimit = 8;
 
 }  // namespace
 
-void setLuaPanicHandler(lua_State* L) { lua_atpanic(L, onLuaPanic); }
-
-lua_State* newDataLuaState() {
-    lua_State* L = luaL_newstate();
-    TK_ASSERT(L, "Failed to create a Lua state");
-    setLuaPanicHandler(L);
-    openDataLibraries(L);
-    return L;
-}
-
-bool isPrecompiledLuaChunk(const char* data, size_t size) { return size > 0 && data[0] == LUA_SIGNATURE[0]; }
-
-bool runLuaChunk(lua_State* L, const char* data, size_t size, const char* chunkName) {
-    checkLuaStack(L, 1);
-    if (luaL_loadbuffer(L, data, size, chunkName) != 0) {
-        lua_pop(L, 1);
-        return false;
-    }
-    if (lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
-        lua_pop(L, 1);
-        return false;
-    }
-    return true;
-}
-
 int truncLuaNumber(double value) {
     if (std::isnan(value))
         return 0;
@@ -183,71 +97,9 @@ int truncLuaNumber(double value) {
 
 Point truncatedPoint(const Vector2<float>& v) { return Point(truncLuaNumber(v.x), truncLuaNumber(v.y)); }
 
-void checkLuaStack(lua_State* L, int n) {
-    if (!lua_checkstack(L, n))
-        reportAssert("TK", "Lua stack overflow", "lua_script_2", 0);
-}
-
-void openDataLibraries(lua_State* L) {
-    static const luaL_Reg kLibraries[] = {
-        {"", luaopen_base},          {LUA_TABLIBNAME, luaopen_table},    {LUA_STRLIBNAME, luaopen_string},
-        {LUA_MATHLIBNAME, luaopen_math}, {LUA_OSLIBNAME, luaopen_os}, {LUA_LOADLIBNAME, luaopen_package},
-    };
-    for (const luaL_Reg& library : kLibraries) {
-        lua_pushcfunction(L, library.func);
-        lua_pushstring(L, library.name);
-        lua_call(L, 1, 0);
-    }
-    checkLuaStack(L, 8);
-
-    // Base: no file access; load and loadstring take text only.
-    lua_pushnil(L);
-    lua_setglobal(L, "dofile");
-    lua_pushnil(L);
-    lua_setglobal(L, "loadfile");
-    lua_pushcfunction(L, textLoadString);
-    lua_setglobal(L, "loadstring");
-    lua_pushcfunction(L, textLoad);
-    lua_setglobal(L, "load");
-
-    // os: time, clock and date only.
-    lua_getglobal(L, LUA_OSLIBNAME);
-    lua_newtable(L);
-    for (const char* name : {"time", "clock", "date"}) {
-        lua_getfield(L, -2, name);
-        lua_setfield(L, -2, name);
-    }
-    lua_pushvalue(L, -1);
-    lua_setglobal(L, LUA_OSLIBNAME);
-    lua_getglobal(L, LUA_LOADLIBNAME);
-    lua_getfield(L, -1, "loaded");
-    lua_pushvalue(L, -3);
-    lua_setfield(L, -2, LUA_OSLIBNAME);
-    lua_pop(L, 4);  // loaded, package, new os, old os
-
-    // package: only the Lua-file searcher, our script path, no native code.
-    lua_getglobal(L, LUA_LOADLIBNAME);
-    lua_getfield(L, -1, "loaders");
-    lua_newtable(L);
-    lua_rawgeti(L, -2, 2);  // the Lua-file searcher
-    lua_rawseti(L, -2, 1);
-    lua_setfield(L, -3, "loaders");
-    lua_pop(L, 1);
-    lua_pushstring(L, kScriptPath);
-    lua_setfield(L, -2, "path");
-    lua_pushliteral(L, "");
-    lua_setfield(L, -2, "cpath");
-    lua_pushnil(L);
-    lua_setfield(L, -2, "loadlib");
-    lua_pop(L, 1);
-}
-
 LuaScript2::LuaScript2() : mState(newDataLuaState()) {}
 
-LuaScript2::~LuaScript2() {
-    if (mState)
-        lua_close(mState);
-}
+LuaScript2::~LuaScript2() { closeDataLuaState(mState); }
 
 bool LuaScript2::load(const std::string& fileName, const std::string& package) {
     std::string text;

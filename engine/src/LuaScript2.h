@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Color.h"
+#include "LuaSandbox.h"
 #include "Point.h"
 #include "Rect.h"
 #include "Vector2.h"
@@ -11,27 +12,6 @@
 struct lua_State;
 
 namespace TK {
-
-// Opens the Lua libraries that data scripts may use: base without dofile and loadfile (load and
-// loadstring accept text only), table, string, math, os with only time, clock and date, and
-// package with only the Lua-file searcher over "./data/scripts/". Nothing a data file can call
-// runs a command, opens an arbitrary file or loads native code.
-void openDataLibraries(lua_State* L);
-
-// An unprotected Lua error in the state becomes a fatal assertion with Lua's message.
-void setLuaPanicHandler(lua_State* L);
-
-// Grows the stack by n slots or stops with a fatal assertion.
-void checkLuaStack(lua_State* L, int n);
-
-// A new state with the panic handler and the data libraries; fatal when none can be made.
-lua_State* newDataLuaState();
-
-// True when the bytes start as a precompiled chunk (byte 27) rather than text.
-bool isPrecompiledLuaChunk(const char* data, size_t size);
-
-// Loads and runs a chunk; on a load or run error the message is popped and false returned.
-bool runLuaChunk(lua_State* L, const char* data, size_t size, const char* chunkName);
 
 // A number truncated toward zero and clamped to the int range; NaN gives 0.
 int truncLuaNumber(double value);

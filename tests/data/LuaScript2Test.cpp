@@ -13,6 +13,7 @@ extern "C" {
 #include "DataTestSupport.h"
 #include "TkpWriter.h"
 #include "LuaScript2.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -291,6 +292,7 @@ std::string compile(const char* text) {
 }
 
 TEST(LuaScript2, PrecompiledChunksLoadFromMemory) {
+    testsupport::LogScope log;
     std::string chunk = compile("answer = 41 + 1");
     ASSERT_EQ(chunk[0], '\x1b');
     TK::LuaScript2 script;
@@ -307,6 +309,7 @@ TEST(LuaScript2, PrecompiledChunksLoadFromMemory) {
 // Data scripts cannot run commands, open files or load native code; such a call is a script
 // error and the caller goes on.
 TEST(LuaScript2, DataScriptsRunInTheDataSandbox) {
+    testsupport::LogScope log;
     const char* refused[] = {
         "os.execute('touch /tmp/pelloran_sandbox_escape')",
         "io.open('/etc/passwd')",
@@ -335,6 +338,8 @@ TEST(LuaScript2, DataScriptsRunInTheDataSandbox) {
         }
         EXPECT_FALSE(ok) << text;
         EXPECT_EQ(lua_gettop(script.getLuaState()), 0) << "error message left on the stack: " << text;
+        EXPECT_TRUE(log.lines->has("ERROR: Script 'sandbox' failed", "")) << text;
+        log.lines->clear();
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/pelloran_sandbox_escape"));
 

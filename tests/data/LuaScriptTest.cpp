@@ -10,6 +10,7 @@ extern "C" {
 
 #include "DataTestSupport.h"
 #include "LuaScript.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -134,11 +135,14 @@ TEST(LuaScript, VectorsOfTheTableOnTopOrOfTheGlobals) {
 }
 
 TEST(LuaScript, TextOnlyAndSandboxed) {
+    testsupport::LogScope log;
     TK::LuaScript script;
     std::string binary = std::string("\x1bLua\x51\x00", 6) + "anything";
     EXPECT_FALSE(script.loadBuffer(binary.data(), binary.size(), "binary"));
+    EXPECT_TRUE(log.lines->has("ERROR:", "'binary'"));
     const char command[] = "os.execute('true')";
     EXPECT_FALSE(script.loadBuffer(command, std::strlen(command), "command"));
+    EXPECT_TRUE(log.lines->has("ERROR:", "'command'"));
     EXPECT_EQ(script.getTop(), 0);
     const char fine[] = "x = os.time()";
     EXPECT_TRUE(script.loadBuffer(fine, std::strlen(fine), "fine"));

@@ -103,14 +103,24 @@ TEST_F(TextManagerTest, FileWithoutRootGivesNoEntries) {
     EXPECT_EQ(texts().translate("X"), u"!ERROR!");
 }
 
-TEST_F(TextManagerTest, MalformedFilesAreFatal) {
+TEST_F(TextManagerTest, MalformedFilesAreFatalAndNamed) {
     addStrings("strings0_xml", "<root><s><text>X</text>");
-    EXPECT_EXIT(texts().load(), ::testing::ExitedWithCode(255), "Failed to parse XML");
+    EXPECT_EXIT(texts().load(), ::testing::ExitedWithCode(255), "Failed to parse XML 'strings0_xml'");
 }
 
-TEST_F(TextManagerTest, InvalidUtf8TextIsFatal) {
-    addStrings("strings0_xml", stringFile(entry("BAD", "\xC3\x28")));
-    EXPECT_EXIT(texts().load(), ::testing::ExitedWithCode(255), "Description:\n  \n");
+// A damaged text is repaired, not fatal: every bad sequence becomes U+FFFD, the good text around
+// it stays, the warning names the file, and the later files are still read.
+TEST_F(TextManagerTest, InvalidUtf8TextIsRepairedWithAWarningNamingTheFile) {
+    addStrings("strings0_xml", stringFile(entry("BAD", "a\xC3\x28" "b") + entry("TRUNCATED", "end\xE2\x82") +
+                                          entry("GOOD", "caf\xC3\xA9")));
+    addStrings("strings1_xml", stringFile(entry("LATER", "later")));
+    texts().load();
+    EXPECT_EQ(texts().translate("BAD"), u"a\uFFFD(b");
+    EXPECT_EQ(texts().translate("TRUNCATED"), u"end\uFFFD");
+    EXPECT_EQ(texts().translate("GOOD"), u"caf\u00E9");
+    EXPECT_EQ(texts().translate("LATER"), u"later");
+    EXPECT_TRUE(mLines->has("WARNING:", "'strings0_xml'"));
+    EXPECT_FALSE(mLines->has("WARNING:", "'strings1_xml'"));
 }
 
 }  // namespace

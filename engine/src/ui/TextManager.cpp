@@ -1,5 +1,7 @@
 #include "ui/TextManager.h"
 
+#include <iterator>
+
 #include <pugixml.hpp>
 #include <utf8.h>
 
@@ -30,15 +32,24 @@ int TextManager::loadFile(const std::string& name, const std::string& package) {
     }
 
     pugi::xml_document document;
-    if (!document.load_buffer(bytes.data(), bytes.size()))
-        reportAssert("TK", "Failed to parse XML", __FILE__, __LINE__);
+    pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
+    if (!parsed) {
+        std::string message = "Failed to parse XML '" + name + "': " + parsed.description() + " at byte " +
+                              std::to_string(parsed.offset);
+        reportAssert("TK", message.c_str(), __FILE__, __LINE__);
+    }
     bytes.clear();
 
     for (pugi::xml_node entry : document.child("root").children()) {
         std::string id = entry.child("text").text().get();
         std::string text = entry.child("translate").text().get();
-        if (!utf8::is_valid(text.begin(), text.end()))
-            reportAssert("TK", "", __FILE__, __LINE__);
+        if (!utf8::is_valid(text.begin(), text.end())) {
+            logf("WARNING: String file '%s': invalid UTF-8 in the text of '%s'; bad sequences replaced with U+FFFD",
+                 name.c_str(), id.c_str());
+            std::string repaired;
+            utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(repaired), 0xFFFDu);
+            text = std::move(repaired);
+        }
         mTexts.emplace(std::move(id), utf8ToWide(text));
     }
     return 0;
