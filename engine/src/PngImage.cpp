@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,9 @@ void pngErrorCallback(png_structp png, png_const_charp message) {
 }
 
 void pngWarningCallback(png_structp, png_const_charp) {}
+
+constexpr uint64_t kMaxDeflateRatio = 1032;
+constexpr uint64_t kDeflateSlack = 4096;
 
 struct PngHeader {
     uint32_t width = 0;
@@ -65,6 +69,13 @@ bool decodePng(PngReadState* state, std::vector<uint8_t>* data, std::vector<png_
     if (width == 0 || height == 0 || width > kMaxImageDimension || height > kMaxImageDimension)
         png_error(png, "image size out of range");
 
+    // Deflate expands its input at most about 1032 times: a header that claims more rows than the
+    // rest of the file can hold is refused before anything is allocated for them.
+    const uint64_t channels = png_get_channels(png, info);
+    const uint64_t filteredBytes = uint64_t(height) * (1 + (uint64_t(width) * channels * uint64_t(bitDepth) + 7) / 8);
+    if (filteredBytes > uint64_t(state->source->remaining()) * kMaxDeflateRatio + kDeflateSlack)
+        png_error(png, "image data too short for the size in its header");
+
     bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     header->kind = (colorType == PNG_COLOR_TYPE_RGB && !hasTrns) ? IK_RGB : IK_RGBA;
 
@@ -75,18 +86,31 @@ bool decodePng(PngReadState* state, std::vector<uint8_t>* data, std::vector<png_
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
     size_t rowBytes = png_get_rowbytes(png, info);
     if (rowBytes != size_t(width) * 4)
         png_error(png, "unexpected row layout");
 
-    data->resize(size_t(width) * height * 4);
-    rows->resize(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        (*rows)[y] = data->data() + size_t(y) * rowBytes;
-    png_read_image(png, rows->data());
+    if (passes == 1) {
+        // The buffer grows as rows arrive, so a file that ends early costs only what it held.
+        const size_t fullSize = size_t(height) * rowBytes;
+        for (png_uint_32 y = 0; y < height; ++y) {
+            const size_t needed = size_t(y + 1) * rowBytes;
+            if (needed > data->capacity())
+                data->reserve(std::min(fullSize, std::max(needed, data->capacity() * 2)));
+            data->resize(needed);
+            png_read_row(png, data->data() + size_t(y) * rowBytes, nullptr);
+        }
+    } else {
+        // Every pass of an interlaced image fills rows all over the image.
+        data->resize(size_t(width) * height * 4);
+        rows->resize(height);
+        for (png_uint_32 y = 0; y < height; ++y)
+            (*rows)[y] = data->data() + size_t(y) * rowBytes;
+        png_read_image(png, rows->data());
+    }
     png_destroy_read_struct(&png, &info, nullptr);
     header->width = width;
     header->height = height;

@@ -1,6 +1,7 @@
 #include "ZipReader.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include <zlib.h>
@@ -13,6 +14,24 @@ namespace TK {
 
 namespace {
 constexpr size_t kMaxMemberName = 255;
+// Deflate expands its input at most about 1032 times.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+constexpr uint64_t kDeflateSlack = 1024;
+
+// True when the sizes a member declares can be true of an archive of that length: its compressed
+// bytes fit in the archive, and its uncompressed size is what they can expand to.
+bool plausibleMemberSizes(const unz_file_info64& info, uint64_t archiveSize) {
+    if (info.compressed_size > archiveSize)
+        return false;
+    switch (info.compression_method) {
+        case 0:
+            return info.uncompressed_size == info.compressed_size;
+        case Z_DEFLATED:
+            return info.uncompressed_size <= info.compressed_size * kMaxDeflateRatio + kDeflateSlack;
+        default:
+            return false;  // no other method is read
+    }
+}
 }  // namespace
 
 // ---- ZipReader ----
@@ -38,6 +57,9 @@ bool ZipReader::openArchive() {
     unzFile handle = unzOpen64(mArchivePath.c_str());
     if (!handle)
         return false;
+    std::error_code error;
+    uintmax_t size = std::filesystem::file_size(mArchivePath, error);
+    mArchiveSize = error ? 0 : static_cast<uint64_t>(size);
     mOpened = true;
     cacheFileLocationInfo(handle);
     mPool.push_back(handle);
@@ -153,8 +175,14 @@ bool ZippedFile::open(const std::string& path) {
     char name[kMaxMemberName + 1];
     if (unzGetCurrentFileInfo64(mHandle, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
         return fail();
-    if (info.uncompressed_size > UINT32_MAX)
+    // The declared size decides what the caller allocates: it must be one the member's data can
+    // hold before anyone trusts it.
+    if (info.uncompressed_size > UINT32_MAX || !plausibleMemberSizes(info, mReader->getArchiveSize())) {
+        logf("ERROR: Zip member '%s' declares sizes its data cannot hold (%llu bytes from %llu).", mName.c_str(),
+             static_cast<unsigned long long>(info.uncompressed_size),
+             static_cast<unsigned long long>(info.compressed_size));
         return fail();
+    }
     mSize = static_cast<uint32_t>(info.uncompressed_size);
     mExpectedCrc = static_cast<uint32_t>(info.crc);
     if (unzOpenCurrentFile3(mHandle, nullptr, nullptr, 0, nullptr) != UNZ_OK)

@@ -33,6 +33,8 @@ public:
     bool isOpened() const { return mOpened; }
     size_t getPoolSize();
     size_t getMemberCount() const { return mDirectory.size(); }
+    // Length in bytes of the archive file, taken when it was opened.
+    uint64_t getArchiveSize() const { return mArchiveSize; }
 
 private:
     bool openArchive();
@@ -40,6 +42,7 @@ private:
 
     std::string mArchivePath;
     bool mOpened = false;
+    uint64_t mArchiveSize = 0;
     std::map<std::string, unz64_file_pos> mDirectory;
     std::vector<unzFile> mPool;
     Mutex mPoolMutex;

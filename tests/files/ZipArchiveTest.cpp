@@ -1,7 +1,10 @@
 #include <thread>
 
 #include "FilesTestSupport.h"
+#include "FileSystem.h"
+#include "ResourceReader.h"
 #include "ZipReader.h"
+#include "support/PeakHeap.h"
 
 using filestest::readAll;
 using filestest::ZipMember;
@@ -35,6 +38,36 @@ size_t dataOffset(const std::vector<char>& zip, const std::string& name) {
         }
     }
     return 0;
+}
+
+// Rewrites a 32-bit field of the member's local header and of its central directory entry, at
+// the offsets the zip format gives for the local header and the central entry.
+void patchMemberField(std::vector<char>& zip, const std::string& name, size_t localOffset, size_t centralOffset,
+                      uint32_t value) {
+    auto u16 = [&](size_t at) {
+        return static_cast<size_t>(static_cast<unsigned char>(zip[at])) |
+               (static_cast<size_t>(static_cast<unsigned char>(zip[at + 1])) << 8);
+    };
+    auto put32 = [&](size_t at) {
+        for (int i = 0; i < 4; ++i)
+            zip[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    for (size_t i = 0; i + 46 < zip.size(); ++i) {
+        if (zip[i] != 'P' || zip[i + 1] != 'K')
+            continue;
+        if (zip[i + 2] == 3 && zip[i + 3] == 4 && std::string(zip.data() + i + 30, u16(i + 26)) == name)
+            put32(i + localOffset);
+        if (zip[i + 2] == 1 && zip[i + 3] == 2 && std::string(zip.data() + i + 46, u16(i + 28)) == name)
+            put32(i + centralOffset);
+    }
+}
+
+void patchUncompressedSize(std::vector<char>& zip, const std::string& name, uint32_t value) {
+    patchMemberField(zip, name, 22, 24, value);
+}
+
+void patchCompressedSize(std::vector<char>& zip, const std::string& name, uint32_t value) {
+    patchMemberField(zip, name, 18, 20, value);
 }
 
 }  // namespace
@@ -159,6 +192,38 @@ TEST_F(ZipArchive, DamagedMemberBytesGiveANegativeReadAndCloseTheFile) {
     std::unique_ptr<TK::File> good(reader.open("/good.txt"));
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(readAll(good.get()), "good");
+}
+
+// A small archive whose members declare hundreds of MiB: the sizes are refused against the
+// member's compressed size and the archive's length before anything that large is allocated.
+TEST_F(ZipArchive, DeclaredSizesAreCheckedBeforeAllocation) {
+    writeZip(zipPath(), {{"deflated.lua", "x = 1\n", true},
+                         {"stored.lua", "y = 2\n", false},
+                         {"longer.lua", "z = 3\n", true},
+                         {"good.lua", "w = 4\n", true}});
+    std::vector<char> zip = readRaw(zipPath());
+    const uint32_t huge = 200u * 1024u * 1024u;  // below the readers' general file-size limit
+    patchUncompressedSize(zip, "deflated.lua", huge);
+    patchUncompressedSize(zip, "stored.lua", huge);
+    patchCompressedSize(zip, "longer.lua", huge);
+    writeFile(zipPath(), zip);
+    ASSERT_LT(zip.size(), 1024u);
+
+    TK::FileSystem files;
+    for (const char* name : {"deflated.lua", "stored.lua", "longer.lua", "good.lua"})
+        files.setFileLocation(name, std::string("/") + name, "default");
+    for (const char* name : {"deflated.lua", "stored.lua", "longer.lua"}) {
+        SCOPED_TRACE(name);
+        std::string out;
+        bool read = true;
+        uint64_t peak = testsupport::peakHeapGrowthDuring([&] { read = TK::readResource(name, "default", out); });
+        EXPECT_FALSE(read);
+        EXPECT_LT(peak, 4u * 1024u * 1024u);
+        EXPECT_TRUE(mCapture->has("ERROR: Zip member '", std::string(name) + "' declares sizes"));
+    }
+    std::string out;
+    ASSERT_TRUE(TK::readResource("good.lua", "default", out));
+    EXPECT_EQ(out, "w = 4\n");
 }
 
 TEST_F(ZipArchive, MembersReadInParallel) {

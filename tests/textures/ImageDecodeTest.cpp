@@ -12,6 +12,9 @@
 #include "TKTImage.h"
 #include "TextureTestSupport.h"
 #include "TktWriter.h"
+#include "support/PeakHeap.h"
+
+#include <zlib.h>
 
 using namespace TK;
 using textest::pattern;
@@ -246,6 +249,68 @@ TEST_F(ImageDecode, DamagedPngFilesFailCleanly) {
         EXPECT_EQ(image.loadFromMemory(d.bytes.data(), d.bytes.size(), d.label), 1);
         EXPECT_EQ(image.getData(), nullptr);
         EXPECT_EQ(image.getWidth(), 0u);
+    }
+}
+
+// One PNG chunk: length, type, data and the CRC over type and data.
+void appendPngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+    auto put32 = [&out](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<uint8_t>(v >> shift));
+    };
+    put32(static_cast<uint32_t>(data.size()));
+    size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put32(static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+// A valid header that claims a huge image, then a few bytes of pixel data: the header alone must
+// not make the reader allocate the whole image.
+// A private chunk of padding bytes after the pixel data, when given, makes the file long enough
+// to justify the size in its header.
+std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height, uint8_t interlace, size_t pixelBytes,
+                                 size_t paddingBytes = 0) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header = {uint8_t(width >> 24),  uint8_t(width >> 16),  uint8_t(width >> 8),  uint8_t(width),
+                                   uint8_t(height >> 24), uint8_t(height >> 16), uint8_t(height >> 8), uint8_t(height),
+                                   8, PNG_COLOR_TYPE_RGB_ALPHA, 0, 0, interlace};
+    appendPngChunk(png, "IHDR", header);
+    std::vector<uint8_t> raw(pixelBytes, 0);
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> packed(packedSize);
+    compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()));
+    packed.resize(packedSize);
+    appendPngChunk(png, "IDAT", packed);
+    if (paddingBytes)
+        appendPngChunk(png, "prVt", std::vector<uint8_t>(paddingBytes, 0x55));
+    appendPngChunk(png, "IEND", {});
+    return png;
+}
+
+TEST_F(ImageDecode, HugePngHeadersAllocateOnlyWhatTheFileJustifies) {
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"16384 x 16384, no pixels", pngClaiming(16384, 16384, 0, 0)},
+        {"16384 x 16384 interlaced, no pixels", pngClaiming(16384, 16384, 1, 0)},
+        {"16384 x 4096, one row", pngClaiming(16384, 4096, 0, 16384 * 4 + 1)},
+        // The file holds enough compressed bytes to justify the size, but the rows stop early:
+        // the buffer grows only with the rows that came.
+        {"4096 x 4096, 64 of 4096 rows", pngClaiming(4096, 4096, 0, 64 * (4096 * 4 + 1), 80 * 1024)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PngImage image;
+        int result = 0;
+        uint64_t peak = testsupport::peakHeapGrowthDuring(
+            [&] { result = image.loadFromMemory(c.bytes.data(), c.bytes.size(), c.label); });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(image.getData(), nullptr);
+        EXPECT_LT(peak, 8u * 1024u * 1024u);
+        EXPECT_TRUE(log.lines->has("ERROR:", c.label));
     }
 }
 
