@@ -8,6 +8,7 @@ directories = {
         { "/filelists/fonts.lua" },
         { "/filelists/sounds.lua" },
         { "/filelists/ui.lua" },
+        { "/filelists/board.lua" },
         { "/filelists/en.lua" },
         { "/filelists/ru.lua" },
     },

@@ -1,0 +1,161 @@
+#include "Behavior.h"
+
+extern "C" {
+#include <lua.h>
+}
+
+#include <memory>
+#include <vector>
+
+#include "Assert.h"
+#include "Chip.h"
+#include "ChipPrototype.h"
+#include "LuaScript2.h"
+#include "sound_system/SoundManager.h"
+
+namespace {
+
+struct RegistryEntry {
+    int32_t type;
+    uint8_t colourIndex;
+    std::unique_ptr<Behavior> prototype;
+};
+
+std::vector<RegistryEntry>& registry() {
+    static std::vector<RegistryEntry> entries;
+    return entries;
+}
+
+// A number key read as a flag (non-zero is true); the default when it is missing or not a number.
+bool readFlag(TK::LuaScript2& lua, const char* key, bool missing) {
+    float value = 0.0f;
+    if (!lua.getFloat(key, &value))
+        return missing;
+    return value != 0.0f;
+}
+
+}  // namespace
+
+bool Behavior::runDestroyActions(GameField* field, Chip* chip) {
+    if (onDestroySound != 0)
+        if (TK::SoundManager* sound = TK::SoundManager::instancePointer())
+            sound->playSound(onDestroySound);
+    return OnDestroyActions.run(field, chip, nullptr);
+}
+
+bool Behavior::runIdleActions(GameField* field, Chip* chip, float* timer) {
+    return OnIdleActions.run(field, chip, timer);
+}
+
+int32_t behaviorTypeFromName(const std::string& name) {
+    static const struct {
+        const char* name;
+        int32_t type;
+    } kNames[] = {
+        {"Simple", BT_SIMPLE},
+        {"Chain", BT_CHAIN},
+        {"DChain", BT_DCHAIN},
+        {"Wall", BT_WALL},
+        {"DWall", BT_DWALL},
+        {"CWall", BT_CWALL},
+        {"StrongWall", BT_STRONG_WALL},
+        {"FallingLevelGoal", BT_FALLING_LEVEL_GOAL},
+        {"ChipUp", BT_CHIP_UP},
+        {"Bomb", BT_BOMB},
+        {"WaveDSide", BT_WAVE_DSIDE},
+        {"WaveVer", BT_WAVE_VER},
+        {"WaveHor", BT_WAVE_HOR},
+        {"Cross", BT_CROSS},
+        {"SuperBomb", BT_SUPER_BOMB},
+        {"SuperWaveDSide", BT_SUPER_WAVE_DSIDE},
+        {"SuperWaveVer", BT_SUPER_WAVE_VER},
+        {"SuperWaveVerF", BT_SUPER_WAVE_VER},
+        {"SuperWaveHor", BT_SUPER_WAVE_HOR},
+        {"SuperCross", BT_SUPER_CROSS},
+        {"Star", BT_STAR},
+        {"SuperStar", BT_SUPER_STAR},
+        {"Storm", BT_STORM},
+        {"Ice", BT_ICE},
+        {"IceChip1", BT_ICE_CHIP1},
+        {"IceChip2", BT_ICE_CHIP2},
+        {"IceChip3", BT_ICE_CHIP3},
+        {"ChainBomb", BT_CHAIN_BOMB},
+        {"ChipGenerator", BT_CHIP_GENERATOR},
+        {"StuffChip", BT_STUFF_CHIP},
+        {"AnyBonus", BT_ANY_BONUS},
+    };
+    for (const auto& entry : kNames)
+        if (name == entry.name)
+            return entry.type;
+    if (name.rfind("Cell", 0) == 0)
+        return BT_CELL;
+    return BT_SIMPLE;
+}
+
+Behavior* loadBehavior(TK::LuaScript2& lua, const std::string& suffix) {
+    auto behavior = std::make_unique<Behavior>();
+    std::string name;
+    lua.getString("Name", &name);
+    behavior->type = behaviorTypeFromName(name);
+    // Read as a number: missing or of another kind means the drawables take the colour suffix.
+    // The action and drawable readers will take drawableSuffix.
+    const bool multipleColors = readFlag(lua, "MultipleColors", true);
+    const std::string drawableSuffix = multipleColors ? suffix : std::string();
+    (void)drawableSuffix;
+    behavior->CanFalling = readFlag(lua, "CanFalling", true);
+    behavior->CanIterateWithGroup = readFlag(lua, "CanIterateWithGroup", true);
+    behavior->LevelGoal = readFlag(lua, "LevelGoal", false);
+    int score = 0;
+    behavior->score = readIntFromLua(lua, "score", &score) ? score : 0;
+    std::string sound;
+    lua.getString("onDestroySound", &sound);
+    behavior->onDestroySound = 0;
+    if (!sound.empty())
+        if (TK::SoundManager* manager = TK::SoundManager::instancePointer()) {
+            TK::SoundResourceDesc params;
+            params.fileName = sound;
+            behavior->onDestroySound = manager->acquireResource(params);
+        }
+    registerBehavior(*behavior, static_cast<uint8_t>(colourIndexFromSuffix(suffix)));
+    behavior->OnIdleDrawables.setRestartOnShow(false);
+    behavior->OnSelectDrawables.setRestartOnShow(false);
+    behavior->InGroupDrawables.setRestartOnShow(false);
+    behavior->OnDetonateDrawables.setRestartOnShow(false);
+    return behavior.release();
+}
+
+void registerBehavior(const Behavior& behavior, uint8_t colourIndex) {
+    for (const RegistryEntry& entry : registry())
+        if (entry.type == behavior.type && entry.colourIndex == colourIndex)
+            return;
+    registry().push_back({behavior.type, colourIndex, std::make_unique<Behavior>(behavior)});
+}
+
+Behavior* createBehavior(int32_t type, uint8_t colourIndex) {
+    const Behavior* chosen = nullptr;
+    for (const RegistryEntry& entry : registry()) {
+        if (entry.type != type)
+            continue;
+        if (!chosen || entry.colourIndex == colourIndex)
+            chosen = entry.prototype.get();
+    }
+    TK_ASSERT(chosen != nullptr, "Failed to create behavior");
+    return new Behavior(*chosen);
+}
+
+void clearBehaviorRegistry() { registry().clear(); }
+
+BehaviorKey makeBehaviorKey(const Behavior* behavior) {
+    if (!behavior)
+        return {};
+    return {behavior->type, behavior->score};
+}
+
+void Behavior::update(Chip* chip, float dt) {
+    OnIdleDrawables.update(dt);
+    OnSelectDrawables.update(dt);
+    InGroupDrawables.update(dt);
+    OnDetonateDrawables.update(dt);
+    if (!chip || !chip->selected)
+        HotspotDrawables.update(dt);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Draws a board.
+//
+// Stand-in: only what the board's rules call is here (the board origin on screen, the per-level
+// reset, the explosion distortion and the crack effect, as overridable notifications that do
+// nothing). Drawing, the distortion pass and the effects themselves come with the renderer.
+#include "Point.h"
+#include "Vector2.h"
+
+class GameField;
+
+class GameFieldRenderer {
+public:
+    explicit GameFieldRenderer(GameField* field) : mField(field) {}
+    virtual ~GameFieldRenderer() = default;
+
+    // The board is drawn at the point shifted down by one cell.
+    void setFieldOffset(const TK::Point& point);
+    const TK::Vector2<float>& getOrigin() const { return mOrigin; }
+
+    // A level was loaded into the board: forget the deferred draws and per-level state.
+    virtual void resetLevel() {}
+    // An explosion distortion at a board pixel position.
+    virtual void addDistortion(const TK::Vector2<float>& /*position*/, const TK::Vector2<float>& /*size*/,
+                               float /*duration*/, int /*strategy*/) {}
+    // The crack effect of a reinforced cell at its board pixel position (top-left).
+    virtual void addCrackEffect(const TK::Point& /*position*/) {}
+
+protected:
+    GameField* mField;
+    TK::Vector2<float> mOrigin;
+};

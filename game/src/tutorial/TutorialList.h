@@ -1,0 +1,12 @@
+#pragma once
+// The tutorial lessons of the game, as the board sees them: whether a click on a cell is allowed.
+//
+// Stand-in: allows every click; the tutorial subsystem replaces the rule. Without an instance
+// every click is allowed.
+#include "Point.h"
+#include "Singleton.h"
+
+class TutorialList : public TK::Singleton<TutorialList> {
+public:
+    virtual bool isClickAllowed(const TK::Point& /*cell*/) { return true; }
+};
