@@ -5,6 +5,7 @@
 
 #include "BoardTestSupport.h"
 #include "ConfigManager.h"
+#include "sound_system/SoundManager.h"
 
 namespace {
 
@@ -313,6 +314,24 @@ TEST_F(BundledLevels, DeadlockLevelHasNoGroupAnywhere) {
     for (int y = 1; y <= field.getGridHeight(); ++y)
         for (int x = 0; x < field.getGridWidth(); ++x)
             EXPECT_EQ(field.selectGroupAt(TK::Point(x, y), true), 0) << x << "," << y;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BundledLevels, BoardSoundsPlayThroughTheSoundManager) {
+    TK::SoundManager sound;
+    ASSERT_TRUE(sound.isInitialized());
+    ChipManager chips;  // registers the bundled sound table
+    GameLevel level;
+    GameField field(&level);
+    ASSERT_TRUE(field.loadLevel("level_06_lua"));
+    for (int i = 0; i < 200 && !field.isLevelBegun(); ++i)
+        field.update(0.016f);
+    EXPECT_TRUE(sound.getEffectQueue().empty());
+    field.onCellClicked(TK::Point(10, 11), true);  // no group anywhere: a miss
+    EXPECT_EQ(sound.getEffectQueue().size(), 1u);
 }
 
 }  // namespace
