@@ -254,6 +254,24 @@ TEST_F(ManagerTest, MarkedTreesAreFreedByTheNextUpdate) {
     EXPECT_EQ(manager->getCapturedWidget(), nullptr);
 }
 
+TEST_F(ManagerTest, ATreeFreedByAnotherTreesUpdateIsNotUpdated) {
+    uitest::ProbeWidget* first = uitest::probe(&journal, "first", nullptr, 500, 500, 10, 10);
+    uitest::ProbeWidget* second = uitest::probe(&journal, "second", nullptr, 500, 500, 10, 10);
+    uitest::ProbeWidget* third = uitest::probe(&journal, "third", nullptr, 500, 500, 10, 10);
+    for (UIWidget* w : {first, second, third})
+        manager->addWidget(w);
+    first->onUpdate = [&](float) {
+        journal.add("update first");
+        manager->destroyWidget(second);
+    };
+    second->onUpdate = [&](float) { journal.add("update second"); };
+    third->onUpdate = [&](float) { journal.add("update third"); };
+    journal.take();
+    manager->update();
+    EXPECT_EQ(journal.take(), "update first update third");
+    EXPECT_EQ(manager->getTopLevelWidgets(), (Widgets{first, third}));
+}
+
 TEST_F(ManagerTest, CaptureRules) {
     UIWidget a("a", nullptr);
     UIWidget b("b", nullptr);

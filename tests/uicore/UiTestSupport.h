@@ -68,6 +68,10 @@ public:
         if (mJournal)
             mJournal->add("draw " + mName);
     }
+    void updateDerived(float dt) override {
+        if (onUpdate)
+            onUpdate(dt);
+    }
     void connect(const std::string& slot, TK::IFunction* function) override {
         if (slot == "clicked")
             clicked.connect(function);
@@ -79,6 +83,7 @@ public:
     bool logStates = true;
     std::function<void(int32_t)> onMessage;
     std::function<void()> onDestroy;
+    std::function<void(float)> onUpdate;
 
 private:
     Journal* mJournal;

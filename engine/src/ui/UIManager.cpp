@@ -376,10 +376,13 @@ void UIManager::update() {
     ScopedLock lock(&mLock);
     TimerManager* timer = TimerManager::instancePointer();
     const float dt = timer ? timer->getDeltaTime() : 0.0f;
+    // A tree's update may free another tree: each root is checked against the live list first.
     const std::vector<UIWidget*> roots = mTopLevelWidgets;
     for (UIWidget* root : roots)
-        root->update(dt);
-    for (UIWidget* root : roots)
+        if (std::find(mTopLevelWidgets.begin(), mTopLevelWidgets.end(), root) != mTopLevelWidgets.end())
+            root->update(dt);
+    const std::vector<UIWidget*> remaining = mTopLevelWidgets;
+    for (UIWidget* root : remaining)
         if (root->isMarkedForDeletion()) {
             mCapturedWidget = nullptr;
             freeTree(root);
