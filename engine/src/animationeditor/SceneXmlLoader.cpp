@@ -16,6 +16,7 @@
 #include "LogSystem.h"
 #include "animationeditor/MovieCamera.h"
 #include "animationeditor/SceneNodeData.h"
+#include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/markers/MarkerMapperXml.h"
 
 namespace AE {
@@ -72,6 +73,16 @@ TK::Matrix3 shearOf(const pugi::xml_node& e) {
         shear.m[3] = SceneXmlLoader::readFloat(e, "shear10");
         shear.m[4] = SceneXmlLoader::readFloat(e, "shear11");
     }
+    return shear;
+}
+
+// The four shear entries, each read (missing ones 0).
+TK::Matrix3 allShearOf(const pugi::xml_node& e) {
+    TK::Matrix3 shear;
+    shear.m[0] = SceneXmlLoader::readFloat(e, "shear00");
+    shear.m[1] = SceneXmlLoader::readFloat(e, "shear01");
+    shear.m[3] = SceneXmlLoader::readFloat(e, "shear10");
+    shear.m[4] = SceneXmlLoader::readFloat(e, "shear11");
     return shear;
 }
 
@@ -174,12 +185,14 @@ void SceneXmlLoader::notifyEffectMissing(const std::string& fileName) {
 ISceneNode* SceneXmlLoader::readObject(ISceneNode* parent, const pugi::xml_node& element) {
     const std::string type = readString(element, "type");
     ISceneNode* node = nullptr;
-    if (type == "Sprite" || type == "ParticleFX" || type == "Sound" || type == "Text") {
+    if (type == "ParticleFX" || type == "Sound" || type == "Text") {
         TK::logf("ERROR: Scene '%s': object '%s' of type %s cannot be shown yet; left out", mPath.c_str(),
                  readString(element, "name").c_str(), type.c_str());
         return nullptr;
     }
-    if (type == "MovieCamera")
+    if (type == "Sprite")
+        node = readSpriteNode(element);
+    else if (type == "MovieCamera")
         node = readCameraNode(element);
     else
         node = readEmptyNode(element);
@@ -231,6 +244,86 @@ ISceneNode* SceneXmlLoader::readEmptyNode(const pugi::xml_node& element) {
         node->setKeyFrame(readFloat(a, "X"), readFloat(a, "Y"), readFloat(a, "Z"), readFloat(a, "angle"),
                           readFloat(a, "scaleX"), readFloat(a, "scaleY"), colourOf(a),
                           TK::Vector2<float>(readFloat(a, "PivotPointX"), readFloat(a, "PivotPointY")), shearOf(a), f);
+    }
+    return node;
+}
+
+ISceneNode* SceneXmlLoader::readSpriteNode(const pugi::xml_node& element) {
+    const std::string file = readString(element, "filename");
+    const std::string table = readString(element, "tablename");
+    const bool image = table == "default";
+    SpriteSceneNode* node = new SpriteSceneNode();
+    if (image)
+        node->loadImage(file);
+    else
+        node->loadSprite(file, table);
+    if (!node->hasSprite()) {
+        delete node;
+        if (image)
+            TK::logf("ERROR: Failed to create sprite from %s", file.c_str());
+        else
+            TK::logf("ERROR: Failed to create sprite from %s %s", file.c_str(), table.c_str());
+        return nullptr;
+    }
+    node->setName(readString(element, "name"));
+    const pugi::xml_node p = element.child("Parameters");
+    node->setX(readFloat(p, "X"));
+    node->setY(readFloat(p, "Y"));
+    node->setPosZ(readFloat(p, "Z"));
+    node->setRotation(readFloat(p, "angle"));
+    node->setScaleX(readFloat(p, "scaleX"));
+    node->setScaleY(readFloat(p, "scaleY"));
+    node->setColorFromFloats(channel(readFloat(p, "R")), channel(readFloat(p, "G")), channel(readFloat(p, "B")),
+                             channel(readFloat(p, "A")));
+    node->setBlendMode(readInt(p, "BlendMode"));
+    node->setPivotPoint(readFloat(p, "PivotPointX"), readFloat(p, "PivotPointY"));
+    node->setEnabled(readBool(p, "Enable"));
+    node->setShear(shearOf(p));
+    node->setUseStencil(readInt(p, "UseStencil"));
+    node->setDistortion(readBool(p, "Distortion"));
+    node->setParallaxEnabled(has(p, "ParallaxEnabled") ? readBool(p, "ParallaxEnabled") : true);
+    // The clip values carry over from frame to frame until a frame names them again.
+    bool clip = false;
+    TK::Rect clipRect;
+    if (has(p, "clipEnabled")) {
+        clip = readBool(p, "clipEnabled");
+        clipRect.set(readFloat(p, "clipRectL"), readFloat(p, "clipRectT"), readFloat(p, "clipRectR"),
+                     readFloat(p, "clipRectB"));
+    }
+    node->setClipEnabled(clip);
+    node->setClipRect(clipRect);
+    const pugi::xml_node frames = element.child("frames");
+    node->setLoop(readBool(frames, "loop"), false);
+    if (!image) {
+        if (node->getFrame(0) != -1)
+            node->loadLuaFrameAnimation(table);
+        else
+            node->loadFrameAnimation(node->getResourceName(), 0, 0, 1);
+    }
+    const bool keyShear = has(p, "shear00");
+    for (pugi::xml_node frame : frames.children("frame")) {
+        uint32_t f = 0;
+        if (!frameNumber(frame, f))
+            continue;
+        const pugi::xml_node a = frame.child("Attributes");
+        readFrameData(a, *node, f);
+        int frameIndex = readInt(a, "frameIndex");
+        if (frameIndex >= node->getFrameCount() || frameIndex < 0) {
+            if (frameIndex < 0 || frameIndex > node->getFrameCount())
+                TK::logf("ERROR: Scene '%s': sprite '%s' shows frame %d of %d; frame 0 shown", mPath.c_str(),
+                         node->getName().c_str(), frameIndex, node->getFrameCount());
+            frameIndex = 0;
+        }
+        if (has(a, "clipEnabled")) {
+            clip = readBool(a, "clipEnabled");
+            clipRect.set(readFloat(a, "clipRectL"), readFloat(a, "clipRectT"), readFloat(a, "clipRectR"),
+                         readFloat(a, "clipRectB"));
+        }
+        node->setKeyFrame(readFloat(a, "X"), readFloat(a, "Y"), readFloat(a, "Z"), readFloat(a, "angle"),
+                          readFloat(a, "scaleX"), readFloat(a, "scaleY"), colourOf(a), readInt(a, "BlendMode"),
+                          TK::Vector2<float>(readFloat(a, "PivotPointX"), readFloat(a, "PivotPointY")), frameIndex,
+                          TK::Vector2<float>(readFloat(a, "texX"), readFloat(a, "texY")),
+                          keyShear ? allShearOf(a) : TK::Matrix3(), readBool(a, "animFrameIndex"), clip, clipRect, f);
     }
     return node;
 }
