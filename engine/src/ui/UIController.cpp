@@ -18,8 +18,8 @@ void UIController::processMessage(int32_t message) {
         if (UIWidget* captured = manager->getCapturedWidget()) {
             result |= routeMessage(message, captured);
         } else {
-            // A routed widget may load or free nothing (handlers run later), but showing and
-            // hiding may register nothing new either: walk a copy all the same.
+            // Handlers that load or free trees run after routing; a copy keeps the walk valid
+            // should a widget register a tree while it handles the message.
             const std::vector<UIWidget*> roots = manager->getTopLevelWidgets();
             for (UIWidget* root : roots)
                 if (root->isShown())
