@@ -13,9 +13,6 @@
 #include "modes/Mode.h"
 #include "tutorial/TutorialList.h"
 
-#ifdef PELLORAN_CHEATS
-#include "InputManager.h"
-#endif
 
 void GameField::clickAt(const TK::Vector2<float>& point, bool left) {
     if (!(point.x >= 0.0f && point.y >= 0.0f) || !(point.x < 1.0e6f && point.y < 1.0e6f))
@@ -38,7 +35,7 @@ void GameField::onCellClicked(const TK::Point& at, bool left) {
     mIdleTime = 0.0f;
     updateSelection(true);
 #ifdef PELLORAN_CHEATS
-    // Tester build: a right click destroys the chip outright.
+    // Tester build: a right click (released) destroys the chip outright.
     if (!left) {
         if (cell->chip)
             destroyChip(cell->chip, true, false);

@@ -1,6 +1,7 @@
 // Clicks: selection, misses, destruction of groups and layers, walls, reinforced cells, and the
 // calls the mode hears, in order.
 #include <algorithm>
+#include <set>
 
 #include "BoardTestSupport.h"
 
@@ -30,7 +31,10 @@ struct ShortEffect : Drawable {
     bool isAlive() const override { return life > 0; }
 };
 
-class Clicks : public BoardFixture {};
+class Clicks : public BoardFixture {
+protected:
+    bool clickPairAboveWalls();
+};
 
 TEST_F(Clicks, GroupIsDestroyedWithTheModeCallsInOrderAndTheBoardWaitsHalfASecond) {
     start(3, 3);
@@ -455,6 +459,78 @@ TEST_F(Clicks, InGroupMarkIsSetForChipsWithAnInGroupLookInGroupsOfThree) {
     EXPECT_EQ(chipAt(0, 2)->inGroup, 0);  // a pair
     EXPECT_EQ(chipAt(3, 1)->inGroup, 1);  // three greens
     EXPECT_EQ(chipAt(3, 2)->inGroup, 0);  // in the group but without the look
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Clicks, ModeHearsEachChipsScoreNeighbourQuestionsAndDestructionInTurn) {
+    std::set<bool> orders;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TearDown();
+        SetUp();
+        TK::setFixedRandomSeed(seed);
+        orders.insert(clickPairAboveWalls());
+    }
+    EXPECT_EQ(orders.size(), 2u) << "both creation orders seen";
+}
+
+// Clicks a red pair standing on a wall and a strong wall; answers whether the left chip went first.
+bool Clicks::clickPairAboveWalls() {
+    start(2, 2);
+    EXPECT_TRUE(load(boardtest::levelFromMap({"RR", "WX"})));
+    settle();
+    // The pair is destroyed in the chip manager's order (the random order of creation).
+    const Chip* first = nullptr;
+    for (size_t i = 0; i < chips->getChipCount() && !first; ++i)
+        if (chips->getChip(i)->group == 0 && chips->getChip(i)->behaviors.hasType(BT_SIMPLE))
+            first = chips->getChip(i);
+    if (!first) {
+        ADD_FAILURE() << "no red chip";
+        return false;
+    }
+    const bool leftFirst = first->position.x < 1.0f;
+    click(0, 1);
+    std::vector<std::string> expected = {"createBonusChip (0,1) chips=2"};
+    const std::vector<std::string> left = {
+        "addScore 1/10 at (0.5,1.5)",
+        "onNeighbourHit (0,1)->(1,1)",  // asked, but a plain chip is no wall
+        "onNeighbourHit (0,1)->(0,2)",
+        "addScore 4/100 at (0.5,2.5)",  // the wall below loses its only layer
+        "onChipDestroyed (0,2) types=4",
+        "onChipDestroyed (0,1) types=1",
+    };
+    const std::vector<std::string> right = {
+        "addScore 1/10 at (1.5,1.5)",
+        "onNeighbourHit (1,1)->(1,2)",  // a strong wall takes no hit
+        "onChipDestroyed (1,1) types=1",
+    };
+    // The second chip is not asked about the first: that one was already hit this frame.
+    const std::vector<std::string> rightFirst = {
+        "addScore 1/10 at (1.5,1.5)",
+        "onNeighbourHit (1,1)->(0,1)",
+        "onNeighbourHit (1,1)->(1,2)",
+        "onChipDestroyed (1,1) types=1",
+    };
+    const std::vector<std::string> leftSecond = {
+        "addScore 1/10 at (0.5,1.5)",
+        "onNeighbourHit (0,1)->(0,2)",
+        "addScore 4/100 at (0.5,2.5)",
+        "onChipDestroyed (0,2) types=4",
+        "onChipDestroyed (0,1) types=1",
+    };
+    if (leftFirst) {
+        expected.insert(expected.end(), left.begin(), left.end());
+        expected.insert(expected.end(), right.begin(), right.end());
+    } else {
+        expected.insert(expected.end(), rightFirst.begin(), rightFirst.end());
+        expected.insert(expected.end(), leftSecond.begin(), leftSecond.end());
+    }
+    expected.push_back("onMoveMade (0,1) records=2");
+    EXPECT_EQ(mode.calls, expected);
+    return leftFirst;
 }
 
 }  // namespace
