@@ -5,6 +5,7 @@ directories = {
         { "/filelists/default.lua" },
         { "/filelists/textures.lua" },
         { "/filelists/sprites.lua" },
+        { "/filelists/scenes.lua" },
         { "/filelists/fonts.lua" },
         { "/filelists/sounds.lua" },
         { "/filelists/ui.lua" },

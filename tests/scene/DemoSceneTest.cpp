@@ -1,0 +1,172 @@
+// The bundled demo scenes played as the scene viewer plays them, through the real device with the
+// real content, compared with stored frames (tests/scene/fixtures/golden, made by
+// build/tools/scene_view with the same marker and frame count). A failing frame is written out.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Application.h"
+#include "ConfigManager.h"
+#include "ContentDirectory.h"
+#include "EngineAllocators.h"
+#include "FileSystem.h"
+#include "LogSystem.h"
+#include "NotificationDispatcher.h"
+#include "RenderSystem.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "TextureManager.h"
+#include "animationeditor/SceneXmlLoader.h"
+#include "animationeditor/SpriteXmlCache.h"
+#include "support/FramePixels.h"
+#include "support/LogCapture.h"
+#include "support/RenderDevice.h"
+#include "support/TempContent.h"
+
+namespace {
+
+bool readPng(const std::string& path, testsupport::Image& image) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return false;
+    png.format = PNG_FORMAT_RGBA;
+    image.width = int(png.width);
+    image.height = int(png.height);
+    image.rgba.resize(PNG_IMAGE_SIZE(png));
+    return png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr) != 0;
+}
+
+class DemoScenes : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        sContent = new testsupport::ContentDirectoryScope(std::string(PELLORAN_SOURCE_DIR) + "/media/");
+        TK::EngineNotificationDispatcher::create();
+        sLog = new TK::LogSystem();
+        sAllocators = new TK::EngineAllocators();
+        sAllocators->init();
+        sFiles = new TK::FileSystem();
+        sConfig = new TK::ConfigManager();
+        sFiles->loadFilesLocation();
+        sTextures = new TK::TextureManager();
+        sSprites = new TK::SpriteManager<TK::Sprite>();
+        const TK::Point design = sConfig->getCurrentPlatform().resolution;
+        sApplication = new Application(Application::WithoutManagers{});
+        sWindow = new testsupport::DeviceWindow();
+        ASSERT_TRUE(sWindow->open(*sApplication, design.x, design.y, "demo scenes"));
+        sDevice = sWindow->device();
+        AE::setDataVersion(1);
+    }
+    static void TearDownTestSuite() {
+        AE::setDataVersion(0);
+        AE::clearSpriteXmlCache();
+        delete sSprites;
+        delete sWindow;
+        delete sApplication;
+        delete sTextures;
+        delete sConfig;
+        delete sFiles;
+        delete sAllocators;
+        delete sLog;
+        TK::EngineNotificationDispatcher::destroy();
+        delete sContent;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+protected:
+    // Plays the scene's marker for `frames` frames of 1/24 s (the first at 0) and returns the last.
+    static testsupport::Image play(const std::string& scene, const std::string& marker, int frames) {
+        std::unique_ptr<AE::ISceneNode> root(AE::loadScene(scene));
+        testsupport::Image image;
+        if (!root || !root->playMarker(marker, true))
+            return image;
+        for (int frame = 0; frame < frames; ++frame) {
+            sTextures->update();
+            root->update(frame == 0 ? 0.0f : 1.0f / 24.0f);
+            sDevice->beginFrame();
+            root->render();
+            if (frame == frames - 1) {
+                sDevice->flush();
+                const TK::GL::Framebuffer& target = sDevice->getFrameTarget();
+                image = testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
+            }
+            sDevice->endFrame();
+        }
+        for (size_t i = 3; i < image.rgba.size(); i += 4)
+            image.rgba[i] = 255;
+        return image;
+    }
+
+    // Pixels may differ by a few levels (rasteriser rounding); at most 0.2 % may differ more.
+    static ::testing::AssertionResult matchesGolden(const testsupport::Image& got, const std::string& name) {
+        testsupport::Image want;
+        const std::string path = std::string(TEST_FIXTURE_DIR) + "/golden/" + name + ".png";
+        if (!readPng(path, want))
+            return ::testing::AssertionFailure() << "cannot read " << path;
+        if (got.width != want.width || got.height != want.height)
+            return ::testing::AssertionFailure() << "frame " << got.width << " x " << got.height << ", golden "
+                                                 << want.width << " x " << want.height;
+        size_t off = 0;
+        for (size_t i = 0; i < got.rgba.size(); i += 4)
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(int(got.rgba[i + c]) - int(want.rgba[i + c])) > 6) {
+                    ++off;
+                    break;
+                }
+        const size_t allowed = size_t(got.width) * got.height / 500;
+        if (off <= allowed)
+            return ::testing::AssertionSuccess();
+        const std::string written = testsupport::writePng(got, testsupport::currentTestName() + "." + name);
+        return ::testing::AssertionFailure() << off << " pixels differ from " << path << "; frame written to "
+                                             << written;
+    }
+
+    testsupport::LogScope log;
+    static testsupport::ContentDirectoryScope* sContent;
+    static TK::LogSystem* sLog;
+    static TK::EngineAllocators* sAllocators;
+    static TK::FileSystem* sFiles;
+    static TK::ConfigManager* sConfig;
+    static TK::TextureManager* sTextures;
+    static TK::SpriteManager<TK::Sprite>* sSprites;
+    static Application* sApplication;
+    static testsupport::DeviceWindow* sWindow;
+    static TK::RenderSystem* sDevice;
+};
+
+testsupport::ContentDirectoryScope* DemoScenes::sContent = nullptr;
+TK::LogSystem* DemoScenes::sLog = nullptr;
+TK::EngineAllocators* DemoScenes::sAllocators = nullptr;
+TK::FileSystem* DemoScenes::sFiles = nullptr;
+TK::ConfigManager* DemoScenes::sConfig = nullptr;
+TK::TextureManager* DemoScenes::sTextures = nullptr;
+TK::SpriteManager<TK::Sprite>* DemoScenes::sSprites = nullptr;
+Application* DemoScenes::sApplication = nullptr;
+testsupport::DeviceWindow* DemoScenes::sWindow = nullptr;
+TK::RenderSystem* DemoScenes::sDevice = nullptr;
+
+}  // namespace
+
+TEST_F(DemoScenes, FramesMatchTheStoredPictures) {
+    struct Case {
+        const char* scene;
+        const char* marker;
+        int frames;
+        const char* golden;
+    } cases[] = {
+        {"demo_scene_xml", "show", 13, "demo_show_12"},
+        {"demo_scene_xml", "idle", 25, "demo_idle_24"},
+        {"camera_scene_xml", "run", 61, "camera_run_60"},
+    };
+    for (const Case& c : cases) {
+        testsupport::Image frame = play(c.scene, c.marker, c.frames);
+        ASSERT_FALSE(frame.rgba.empty()) << c.scene << " did not load or has no marker " << c.marker;
+        EXPECT_TRUE(matchesGolden(frame, c.golden)) << c.scene << " / " << c.marker;
+    }
+    EXPECT_FALSE(log.lines->has("ERROR:", "")) << "the demo scenes load without errors";
+}

@@ -1,0 +1,238 @@
+// scene_view: loads a scene of the content directory, plays it and saves what it shows.
+//
+//   scene_view [--marker NAME] [--frames N] [--step SECONDS] [--png FILE] [--dump FILE]
+//              [--data-version V] [--window] SCENE
+//
+// SCENE is a scene's resource name (for example "demo_scene_xml"). With --marker the scene plays
+// that marker (restarted); without it every node plays forward. Each frame advances the scene by
+// --step seconds (default 1/24 s); N frames are drawn (default 1, 0 with --window: until the
+// window is closed). --png writes the last frame at the design size (a FILE containing "%d" gets
+// one picture per frame, numbered from 0); --dump writes the state of every node and marker after
+// the last frame. The data version defaults to 1, as in the game. Run from the repository root
+// (content directory "./media/"); without --window no window is shown.
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "ConfigManager.h"
+#include "ContentDirectory.h"
+#include "EngineAllocators.h"
+#include "FileSystem.h"
+#include "ImageWriter.h"
+#include "LogSystem.h"
+#include "NotificationDispatcher.h"
+#include "RenderSystem.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "TextureManager.h"
+#include "animationeditor/MovieCamera.h"
+#include "animationeditor/SceneXmlLoader.h"
+#include "animationeditor/SpriteSceneNode.h"
+#include "animationeditor/SpriteXmlCache.h"
+#include "animationeditor/markers/Marker.h"
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: scene_view [--marker NAME] [--frames N] [--step SECONDS] [--png FILE] [--dump FILE]\n"
+                 "                  [--data-version V] [--window] SCENE\n");
+}
+
+const char* kindName(int kind) {
+    static const char* names[] = {"node", "sprite", "particle", "sound", "text", "camera"};
+    return kind >= 0 && kind <= 5 ? names[kind] : "?";
+}
+
+// One line per node (pre-order, indented by depth), then its markers.
+void dumpNode(const AE::ISceneNode& n, int depth, std::string& out) {
+    char line[512];
+    const TK::Vector2<float> p = n.getPosition();
+    std::snprintf(line, sizeof line,
+                  "%*s%s [%s] enabled=%d playing=%d time=%.4f pos=(%.3f, %.3f) z=%.3f rot=%.3f scale=(%.3f, %.3f) "
+                  "color=%08" PRIX32 " derived=%08" PRIX32,
+                  depth * 2, "", n.getName().c_str(), kindName(n.getType()), n.isEnabled(), n.isPlaying(),
+                  n.getAnimation()->getTime(), p.x, p.y, n.getPosZ(), n.getRotation(), n.getScaleX(), n.getScaleY(),
+                  n.getColor().argb, n.getDerivedColor().argb);
+    out += line;
+    if (auto* s = dynamic_cast<const AE::SpriteSceneNode*>(&n)) {
+        const TK::Rect& r = s->getFrameRect();
+        std::snprintf(line, sizeof line, " frame=%d rect=(%.1f, %.1f, %.1f, %.1f) blend=%d stencil=%d clip=%d",
+                      s->getFrameIndex(), r.left, r.top, r.right, r.bottom, s->getBlendMode(), s->getUseStencil(),
+                      s->isClipEnabled());
+        out += line;
+    }
+    if (auto* c = dynamic_cast<const AE::MovieCamera*>(&n)) {
+        std::snprintf(line, sizeof line, " activation=%.4f clock=%.4f", c->getActivationTime(), c->getClock());
+        out += line;
+    }
+    if (const AE::ISceneNode* parent = n.getParent(); !parent && n.getCamera())
+        out += " camera=" + n.getCamera()->getName();
+    out += "\n";
+    for (int i = 0; i < n.getMarkerCount(); ++i) {
+        const AE::Marker* m = n.getMarkerAt(i);
+        std::snprintf(line, sizeof line, "%*s  marker %s state=%d elapsed=%.4f segments=%d\n", depth * 2, "",
+                      m->getName().c_str(), m->getState(), m->getElapsed(), m->getSegmentCount());
+        out += line;
+    }
+    for (int i = 0; i < n.getChildCount(); ++i)
+        dumpNode(*n.getChild(i), depth + 1, out);
+}
+
+bool writeFrame(TK::RenderSystem& device, const std::string& path) {
+    device.flush();
+    const TK::GL::Framebuffer& target = device.getFrameTarget();
+    const int width = target.getWidth(), height = target.getHeight();
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.getName());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());  // rows top-down
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;  // the frame is opaque
+    std::vector<uint8_t> png;
+    return TK::ImageWriter::writePngRgba(pixels.data(), uint32_t(width), uint32_t(height), png) &&
+           TK::ImageWriter::writeFile(path, png);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string scene, marker, pngPath, dumpPath;
+    int frames = -1;
+    float step = 1.0f / 24.0f;
+    int dataVersion = 1;
+    bool window = false;
+    for (int i = 1; i < argc; ++i) {
+        auto value = [&](const char* name) -> const char* {
+            if (std::strcmp(argv[i], name) || i + 1 >= argc)
+                return nullptr;
+            return argv[++i];
+        };
+        if (const char* v = value("--marker"))
+            marker = v;
+        else if (const char* v = value("--frames"))
+            frames = std::atoi(v);
+        else if (const char* v = value("--step"))
+            step = float(std::atof(v));
+        else if (const char* v = value("--png"))
+            pngPath = v;
+        else if (const char* v = value("--dump"))
+            dumpPath = v;
+        else if (const char* v = value("--data-version"))
+            dataVersion = std::atoi(v);
+        else if (!std::strcmp(argv[i], "--window"))
+            window = true;
+        else if (argv[i][0] == '-' || !scene.empty()) {
+            usage();
+            return 2;
+        } else
+            scene = argv[i];
+    }
+    if (scene.empty()) {
+        usage();
+        return 2;
+    }
+    if (frames < 0)
+        frames = window ? 0 : 1;
+    if (!window)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+    gContentDirectory = "./media/";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "scene_view: %s\n", SDL_GetError());
+        return 1;
+    }
+    TK::EngineNotificationDispatcher::create();
+    auto log = std::make_unique<TK::LogSystem>();
+    auto allocators = std::make_unique<TK::EngineAllocators>();
+    allocators->init();
+    auto files = std::make_unique<TK::FileSystem>();
+    auto config = std::make_unique<TK::ConfigManager>();
+    files->loadFilesLocation();
+    auto textures = std::make_unique<TK::TextureManager>();
+    auto sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
+    AE::setDataVersion(dataVersion);
+
+    const TK::Point design = config->getCurrentPlatform().resolution;
+    auto application = std::make_unique<Application>(Application::WithoutManagers{});
+    WindowInfo* info = application->getWindowInfo();
+    info->clientWidth = design.x;
+    info->clientHeight = design.y;
+    info->window = SDL_CreateWindow("scene_view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, design.x, design.y,
+                                    SDL_WINDOW_OPENGL | (window ? 0 : SDL_WINDOW_HIDDEN));
+    if (!info->window) {
+        std::fprintf(stderr, "scene_view: %s\n", SDL_GetError());
+        return 1;
+    }
+    auto device = std::make_unique<TK::RenderSystem>(application.get());
+    device->init();
+
+    int status = 0;
+    std::unique_ptr<AE::ISceneNode> root(AE::loadScene(scene));
+    if (!root) {
+        std::fprintf(stderr, "scene_view: cannot load scene %s\n", scene.c_str());
+        status = 1;
+    } else {
+        if (marker.empty())
+            root->playForward(true);
+        else if (!root->playMarker(marker, true))
+            status = 1;
+        bool running = status == 0;
+        for (int frame = 0; running && (frames == 0 || frame < frames); ++frame) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event))
+                if (event.type == SDL_QUIT)
+                    running = false;
+            textures->update();  // uploads what the scene's sprites asked for
+            root->update(frame == 0 ? 0.0f : step);
+            device->beginFrame();
+            root->render();
+            const bool last = frames > 0 && frame == frames - 1;
+            if (!pngPath.empty() && (last || pngPath.find("%d") != std::string::npos)) {
+                char name[1024];
+                std::snprintf(name, sizeof name, pngPath.c_str(), frame);
+                if (writeFrame(*device, name))
+                    std::printf("wrote %s\n", name);
+                else
+                    std::fprintf(stderr, "scene_view: cannot write %s\n", name);
+            }
+            device->endFrame();
+            device->present();
+            if (window && frames == 0)
+                SDL_Delay(16);
+        }
+        if (!dumpPath.empty()) {
+            std::string text;
+            dumpNode(*root, 0, text);
+            if (TK::ImageWriter::writeFile(dumpPath, std::vector<uint8_t>(text.begin(), text.end())))
+                std::printf("wrote %s\n", dumpPath.c_str());
+        }
+    }
+
+    root.reset();
+    AE::clearSpriteXmlCache();
+    sprites.reset();
+    device->releaseBatchData();
+    device.reset();
+    textures.reset();
+    SDL_DestroyWindow(info->window);
+    application.reset();
+    config.reset();
+    files.reset();
+    allocators.reset();
+    log.reset();
+    TK::EngineNotificationDispatcher::destroy();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return status;
+}
