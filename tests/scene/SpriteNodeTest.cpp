@@ -303,3 +303,42 @@ TEST_F(SpriteNodes, SpriteObjectsOfASceneDocument) {
     c->goToFrame(20);
     EXPECT_EQ(c->getSrcRect(), Rect(32, 0, 48, 16));
 }
+
+TEST_F(SpriteNodes, SpriteTracksOfAWrittenKeyComeFromTheRecordThePreviousKeyOrTheNode) {
+    SpriteSceneNode n;
+    n.loadSprite("scene_sprites", "cell");
+    n.setBlendMode(2);
+    n.setClipEnabled(true);
+    AE::IFrameData common;
+    n.writeFrameData(0, common);  // first key, no sprite record: the node's own values
+    AE::SceneNodeAnimation* a = n.getAnimation();
+    EXPECT_EQ(a->getValue<int>("blendMode", 0), 2);
+    EXPECT_TRUE(a->getValue<bool>("clipEnabled", 0));
+
+    a->getValue<V2>("texPos", 0) = V2(3, 4);
+    n.setBlendMode(0);
+    n.writeFrameData(10, common);  // a later key: the previous key's values
+    EXPECT_EQ(a->getValue<int>("blendMode", 1), 2);
+    EXPECT_EQ(a->getValue<V2>("texPos", 1), V2(3, 4));
+
+    AE::SpriteFrameData sprite;
+    sprite.mBlendMode = 1;
+    sprite.mFrameIndex = 2;
+    sprite.mClipRect = Rect(1, 2, 3, 4);
+    n.writeFrameData(20, sprite);  // a sprite record: its own fields
+    EXPECT_EQ(a->getValue<int>("blendMode", 2), 1);
+    EXPECT_EQ(a->getValue<int>("frameIndex", 2), 2);
+    EXPECT_EQ(a->getValue<float>("clipRectB", 2), 4.0f);
+    EXPECT_FALSE(a->getValue<bool>("clipEnabled", 2));
+
+    std::unique_ptr<AE::IFrameData> back(n.createFrameData(20, false));
+    auto* typed = dynamic_cast<AE::SpriteFrameData*>(back.get());
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->mFrameIndex, 2);
+    EXPECT_EQ(typed->mClipRect, Rect(1, 2, 3, 4));
+
+    n.copyKeyFrame(20, 30);
+    EXPECT_EQ(a->getValue<int>("frameIndex", 3), 2) << "copies carry the sprite tracks";
+    n.insertKeyFrame(25);  // between 20 and 30: the evaluated values at frame 25
+    EXPECT_EQ(a->getValue<int>("blendMode", 3), 1);
+}
