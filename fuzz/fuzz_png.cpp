@@ -1,0 +1,24 @@
+// PngImage files read through the file system as textures are: the reader picked by signature,
+// then the png reader itself on the same file.
+#include <memory>
+
+#include "FileSystem.h"
+#include "FuzzSupport.h"
+#include "PngImage.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::setUp();
+    fuzz::writeContent("/textures/item.png", data, size);
+    fuzz::run([&] {
+        TK::FileSystem files;
+        files.setFileLocation("item", "/textures/item.png", "default");
+        if (std::unique_ptr<TK::Image> chosen = TK::createImageReaderFor(data, size))
+            chosen->load("item", "default");
+        TK::PngImage image;
+        int loaded = image.load("item", "default");
+        (void)loaded;
+        if (loaded == 0)
+            image.expandToPowerOfTwo();
+    });
+    return 0;
+}
