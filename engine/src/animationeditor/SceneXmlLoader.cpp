@@ -16,6 +16,7 @@
 #include "LogSystem.h"
 #include "animationeditor/MovieCamera.h"
 #include "animationeditor/SceneNodeData.h"
+#include "animationeditor/SoundSceneNode.h"
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/markers/MarkerMapperXml.h"
 
@@ -185,7 +186,7 @@ void SceneXmlLoader::notifyEffectMissing(const std::string& fileName) {
 ISceneNode* SceneXmlLoader::readObject(ISceneNode* parent, const pugi::xml_node& element) {
     const std::string type = readString(element, "type");
     ISceneNode* node = nullptr;
-    if (type == "ParticleFX" || type == "Sound" || type == "Text") {
+    if (type == "ParticleFX" || type == "Text") {
         TK::logf("ERROR: Scene '%s': object '%s' of type %s cannot be shown yet; left out", mPath.c_str(),
                  readString(element, "name").c_str(), type.c_str());
         return nullptr;
@@ -194,6 +195,8 @@ ISceneNode* SceneXmlLoader::readObject(ISceneNode* parent, const pugi::xml_node&
         node = readSpriteNode(element);
     else if (type == "MovieCamera")
         node = readCameraNode(element);
+    else if (type == "Sound")
+        node = readSoundNode(element);
     else
         node = readEmptyNode(element);
     if (!node)
@@ -356,6 +359,42 @@ ISceneNode* SceneXmlLoader::readCameraNode(const pugi::xml_node& element) {
     for (pugi::xml_node activation : element.child("Activationframes").children("Attribute"))
         camera->addActivationFrame(readInt(activation, "startFrame"));
     return camera;
+}
+
+ISceneNode* SceneXmlLoader::readSoundNode(const pugi::xml_node& element) {
+    const std::string file = readString(element, "filename");
+    SoundSceneNode* node = new SoundSceneNode();
+    node->setX(0.0f);
+    node->setY(0.0f);
+    node->setName(readString(element, "name"));
+    const pugi::xml_node p = element.child("Parameters");
+    node->loadSound(file, readInt(p, "SoundGroup"));
+    node->setVolume(readFloat(p, "Volume"));
+    node->setPlaying(readBool(p, "Playing"));
+    node->setEnabled(readBool(p, "Enable"));
+    const pugi::xml_node frames = element.child("frames");
+    node->setLoop(readBool(frames, "loop"), false);
+    node->setX(readFloat(p, "X"));
+    node->setY(readFloat(p, "Y"));
+    node->setPosZ(readFloat(p, "Z"));
+    node->setRotation(readFloat(p, "Angle"));
+    node->setPivotPoint(readFloat(p, "PivotPointX"), readFloat(p, "PivotPoint.y"));
+    node->setEnabled(readBool(p, "Enable"));
+    node->setFading(readBool(p, "fading"));
+    node->setPriority(readInt(p, "priority"));
+    node->setParallaxEnabled(has(p, "ParallaxEnabled") ? readBool(p, "ParallaxEnabled") : true);
+    for (pugi::xml_node frame : frames.children("frame")) {
+        uint32_t f = 0;
+        if (!frameNumber(frame, f))
+            continue;
+        const pugi::xml_node a = frame.child("Attributes");
+        readFrameData(a, *node, f);
+        // The key takes the node's own colour: the frame's.
+        node->setColor(colourOf(a));
+        node->setKeyFrame(readInt(a, "playSound"), readFloat(a, "Volume"), f);
+    }
+    node->setColor(colourOf(p));
+    return node;
 }
 
 void SceneXmlLoader::readFrameData(const pugi::xml_node& a, ISceneNode& node, uint32_t frame) {

@@ -49,6 +49,8 @@ public:
     ISceneNode* readCameraNode(const pugi::xml_node& element);
     // Null (with an error line) when the sprite cannot be made.
     ISceneNode* readSpriteNode(const pugi::xml_node& element);
+    // A sound whose file cannot be registered still gives a node (it plays nothing).
+    ISceneNode* readSoundNode(const pugi::xml_node& element);
     // The common key values of an "Attributes" element with their curve parameters into the key at
     // the frame.
     void readFrameData(const pugi::xml_node& attributes, ISceneNode& node, uint32_t frame);
