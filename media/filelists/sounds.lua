@@ -1,10 +1,8 @@
--- Package list of the bundled sounds (made by tools/sound_gen), the sound-resource table and the
--- scene that shows the sound scene node.
+-- Package list of the bundled sounds (made by tools/sound_gen) and the sound-resource table.
 name = "default"
 
 filelist = {
     { name = "sound_resources_lua", filename = "/sounds/sound_resources.lua" },
-    { name = "sound_demo_xml", filename = "/scenes/sound_demo.xml" },
     { name = "button_clicked_sound", filename = "/sounds/button_click.ogg" },
     { name = "wrong_click_sound", filename = "/sounds/wrong_click.ogg" },
     { name = "click_miss_sound", filename = "/sounds/click_miss.ogg" },
