@@ -8,6 +8,7 @@ directories = {
         { "/filelists/scenes.lua" },
         { "/filelists/fonts.lua" },
         { "/filelists/sounds.lua" },
+        { "/filelists/movies.lua" },
         { "/filelists/ui.lua" },
         { "/filelists/board.lua" },
         { "/filelists/en.lua" },

@@ -1,25 +1,86 @@
 #pragma once
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "Color.h"
 #include "Mutex.h"
 #include "Singleton.h"
+#include "Vector2.h"
+#include "sound_system/SoundManager.h"
+#include "sound_system/Subtitles.h"
+#include "ui/FontPreset.h"
 
 namespace TK {
 
-// Plays the queued movies in the order they were loaded.
+class VideoSurface;
+
+// One queued movie.
+struct MovieEntry {
+    std::string videoFile;       // at most 63 characters
+    std::string soundTrackFile;  // at most 63 characters; empty: none
+    Subtitles subtitles;
+    VideoSurface* surface = nullptr;  // the streamer's
+    SoundResourceId soundResource = 0;
+    SoundHandle soundHandle = 0;
+    FontPreset labelPreset;
+    const std::u16string* labelText = nullptr;  // the text manager's
+    Vector2<float> labelPosition;
+    float labelWidth = 0.0f;
+    float labelHeight = 0.0f;
+    Vector2<float> videoSize;
+};
+
+// Plays the queued movies in the order they were loaded, each over the whole frame with its sound
+// track, subtitles and a clickable "SKIP" label.
 class VideoPlayer : public Singleton<VideoPlayer> {
 public:
+    static constexpr int MAX_MOVIES = 8;
+    static constexpr size_t MAX_NAME_LENGTH = 63;
+    static constexpr float LABEL_MARGIN = 64.0f;
+
     VideoPlayer();
     ~VideoPlayer() override;
 
-    // First in Application::update: advances the current movie.
+    // Queues the movie described by the XML resource (package "default"): 0 queued, 1 not (queue
+    // full, missing file or "Movie" element, empty video name).
+    int loadMovie(const std::string& movieFile);
+    // First in Application::update: starts, lays out, ends and skips movies.
     void update();
     // Draws the current movie in a frame of its own (instead of the game's render).
     void render();
     // True while any movie is queued.
-    bool isPlaying() const { return mMovieCount != 0; }
+    bool isPlaying();
+    // Ends the current movie (the next one starts at the next update).
+    void skipMovie();
+    // Stops and forgets every queued movie.
+    void clearQueue();
+
+    int getMovieCount();
+    // The started movie, or null.
+    MovieEntry* getCurrentMovie();
+    const Color& getLabelColor() const { return mLabelColor; }
+    bool isLabelHovered() const { return mLabelHovered; }
+    // Pause after each drawn movie frame (16 ms; 0 in checks).
+    void setFrameSleep(unsigned milliseconds) { mFrameSleep = milliseconds; }
 
 private:
+    void loadSkipLabel(XmlDataReader& reader, MovieEntry& entry);
+    void updateSkipLabel(MovieEntry& entry);
+    void startMovie(MovieEntry& entry);
+    void stopMovie(MovieEntry& entry);
+    void layoutMovie(MovieEntry& entry);
+    void drawMovie(MovieEntry& entry);
+    void drawSkipLabel(MovieEntry& entry);
+    void popCurrent();
+
+    // Entries are moved through the queue, never copied: each owns its subtitles and fonts.
+    std::deque<std::unique_ptr<MovieEntry>> mMovies;
+    int mCurrent = -1;
     Mutex mMutex;
-    int mMovieCount = 0;
+    Color mLabelColor;
+    bool mLabelHovered = false;
+    unsigned mFrameSleep = 16;
 };
 
 }  // namespace TK

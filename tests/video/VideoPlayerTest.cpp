@@ -1,0 +1,279 @@
+// The video player over the bundled content: queueing, the letterboxed picture, the sound track,
+// subtitles, the skip label and the order of several movies, on a real device with a hand-driven
+// play clock and one decoding pass per frame.
+#include <gtest/gtest.h>
+
+#include "Application.h"
+#include "ConfigManager.h"
+#include "EngineAllocators.h"
+#include "FastSprite.h"
+#include "FileSystem.h"
+#include "InputManager.h"
+#include "NotificationDispatcher.h"
+#include "RenderSystem.h"
+#include "ScreenFit.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "TextureManager.h"
+#include "VideoTestSupport.h"
+#include "sound_system/SoundManager.h"
+#include "sound_system/VideoPlayer.h"
+#include "sound_system/VideoSurface.h"
+#include "sound_system/VideoSurfaceStreamer.h"
+#include "support/FramePixels.h"
+#include "support/LogCapture.h"
+#include "support/RenderDevice.h"
+#include "support/TempContent.h"
+#include "textures/TextureTestSupport.h"
+#include "ui/TextManager.h"
+#include "ui/UIFontManager.h"
+
+using namespace TK;
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;  // the pc platform's design size
+
+class VideoPlayback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        content = std::make_unique<testsupport::ContentDirectoryScope>("./media/");
+        logScope = std::make_unique<testsupport::LogScope>();
+        allocators = std::make_unique<EngineAllocators>();
+        allocators->init();
+        files = std::make_unique<FileSystem>();
+        config = std::make_unique<ConfigManager>();
+        files->loadFilesLocation();
+        files->addReader(new textest::AbsolutePathReader());
+        EngineNotificationDispatcher::create();
+        textures = std::make_unique<TextureManager>();
+        sprites = std::make_unique<SpriteManager<Sprite>>();
+        fastSprites = std::make_unique<SpriteManager<FastSprite>>();
+        application = std::make_unique<Application>(Application::WithoutManagers{});
+        window = std::make_unique<testsupport::DeviceWindow>();
+        ASSERT_TRUE(window->open(*application, kWidth, kHeight, "video"));
+        device = window->device();
+        device->setClearColor(Color(0, 0, 0, 255));
+        input = std::make_unique<InputManager>();
+        input->init();
+        fonts = std::make_unique<UIFontManager>();
+        texts = std::make_unique<TextManager>();
+        texts->load();
+        sounds = std::make_unique<SoundManager>();
+        streamer = std::make_unique<VideoSurfaceStreamer>(VideoSurfaceStreamer::WithoutWorker{});
+        player = std::make_unique<VideoPlayer>();
+        player->setFrameSleep(0);
+    }
+    void TearDown() override {
+        player.reset();
+        streamer.reset();
+        sounds.reset();
+        texts.reset();
+        fonts.reset();
+        input.reset();
+        window.reset();
+        device = nullptr;
+        application.reset();
+        fastSprites.reset();
+        sprites.reset();
+        textures.reset();
+        EngineNotificationDispatcher::destroy();
+        config.reset();
+        files.reset();
+        allocators.reset();
+        logScope.reset();
+        content.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // One application frame while a movie is queued: input, decoding, the player's update and
+    // its own frame. A newly started movie gets the hand-driven clock.
+    void frame(float seconds) {
+        now = seconds;
+        input->update();
+        player->update();
+        MovieEntry* movie = player->getCurrentMovie();
+        if (movie && movie->surface && movie->surface != clocked) {
+            movie->surface->setClock(new videotest::ManualClock(&now));
+            clocked = movie->surface;
+        }
+        streamer->runPass(true);
+        player->render();
+    }
+    testsupport::Image drawn() {
+        device->beginFrame();
+        if (MovieEntry* movie = player->getCurrentMovie())
+            if (movie->surface)
+                movie->surface->render();
+        device->flush();
+        const GL::Framebuffer& target = device->getFrameTarget();
+        testsupport::Image image =
+            testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
+        device->endFrame();
+        return image;
+    }
+    void click(int x, int y, uint8_t button) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+        input->handleEvent(event);
+        event = SDL_Event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = button;
+        event.button.state = SDL_PRESSED;
+        event.button.x = x;
+        event.button.y = y;
+        input->handleEvent(event);
+    }
+    void release(uint8_t button) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONUP;
+        event.button.button = button;
+        event.button.state = SDL_RELEASED;
+        input->handleEvent(event);
+    }
+    std::string writeMovie(const std::string& name, const std::string& xml) {
+        const std::string path = dir.write(name + ".xml", std::vector<uint8_t>(xml.begin(), xml.end()));
+        files->setFileLocation(name, path, "default");
+        return name;
+    }
+
+    std::unique_ptr<testsupport::ContentDirectoryScope> content;
+    std::unique_ptr<testsupport::LogScope> logScope;
+    std::unique_ptr<EngineAllocators> allocators;
+    std::unique_ptr<FileSystem> files;
+    std::unique_ptr<ConfigManager> config;
+    std::unique_ptr<TextureManager> textures;
+    std::unique_ptr<SpriteManager<Sprite>> sprites;
+    std::unique_ptr<SpriteManager<FastSprite>> fastSprites;
+    std::unique_ptr<Application> application;
+    std::unique_ptr<testsupport::DeviceWindow> window;
+    RenderSystem* device = nullptr;
+    std::unique_ptr<InputManager> input;
+    std::unique_ptr<UIFontManager> fonts;
+    std::unique_ptr<TextManager> texts;
+    std::unique_ptr<SoundManager> sounds;
+    std::unique_ptr<VideoSurfaceStreamer> streamer;
+    std::unique_ptr<VideoPlayer> player;
+    textest::TempDir dir;
+    float now = 0.0f;
+    VideoSurface* clocked = nullptr;
+};
+
+TEST_F(VideoPlayback, QueueTakesEightMoviesAndRefusesBrokenOnes) {
+    testsupport::LogCapture& log = *logScope->lines;
+    struct Case {
+        const char* label;
+        std::string movie;
+    };
+    const Case refused[] = {
+        {"missing file", "no_such_movie_xml"},
+        {"no Movie element", writeMovie("nomovie_xml", "<root><Film/></root>")},
+        {"empty video name", writeMovie("novideo_xml", "<root><Movie><VideoFilename v=\"\"/></Movie></root>")},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.label);
+        log.clear();
+        EXPECT_EQ(player->loadMovie(c.movie), 1);
+        EXPECT_TRUE(log.has("ERROR: VideoPlayer", ""));
+        EXPECT_FALSE(player->isPlaying());
+    }
+    for (int i = 0; i < VideoPlayer::MAX_MOVIES; ++i)
+        EXPECT_EQ(player->loadMovie(i % 2 ? "movie_final_xml" : "movie_intro_xml"), 0);
+    EXPECT_EQ(player->loadMovie("movie_intro_xml"), 1);
+    EXPECT_EQ(player->getMovieCount(), VideoPlayer::MAX_MOVIES);
+    player->clearQueue();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(fonts->getFontCount(), 0u) << "every queued movie gave its fonts back";
+
+    // A name longer than 63 characters is looked up by its first 63; a movie whose video cannot
+    // be played is over at its first update.
+    const std::string longName(70, 'v');
+    writeMovie("long_xml", "<root><Movie><VideoFilename v=\"" + longName + "\"/></Movie></root>");
+    ASSERT_EQ(player->loadMovie("long_xml"), 0);
+    log.clear();
+    frame(0.0f);
+    EXPECT_TRUE(log.has("ERROR: VideoSurfaceStreamer: cannot open the video '" + longName.substr(0, 63) + "'", ""));
+    EXPECT_FALSE(log.has("ERROR", longName.substr(0, 64)));
+    EXPECT_FALSE(player->isPlaying());
+}
+
+TEST_F(VideoPlayback, IntroPlaysLetterboxedWithSoundAndSubtitlesThenTheFinalFollows) {
+    ASSERT_EQ(player->loadMovie("movie_intro_xml"), 0);
+    ASSERT_EQ(player->loadMovie("movie_final_xml"), 0);
+    frame(0.0f);
+    MovieEntry* intro = player->getCurrentMovie();
+    ASSERT_NE(intro, nullptr);
+    ASSERT_NE(intro->surface, nullptr);
+    EXPECT_EQ(intro->videoFile, "intro_video");
+    EXPECT_EQ(intro->videoSize, Vector2<float>(160.0f, 96.0f));
+    EXPECT_NE(intro->soundHandle, 0);
+    EXPECT_TRUE(sounds->isPlaying(intro->soundHandle));
+    const SoundHandle introSound = intro->soundHandle;
+
+    // 160 x 96 in 1280 x 720: 1200 x 720, bars of 40 on the left and right.
+    float t = 0.0f;
+    for (; t < 1.0f; t += 1.0f / 15.0f)
+        frame(t);
+    EXPECT_GE(intro->surface->getFramesDecoded(), 14);
+    EXPECT_NEAR(intro->surface->getTime(), t - 1.0f / 15.0f, 1e-4);
+    const testsupport::Image image = drawn();
+    const uint8_t* bar = image.at(20, 360);
+    EXPECT_EQ(bar[0] + bar[1] + bar[2], 0) << "letterbox bar";
+    const uint8_t* hills = image.at(640, 700);
+    EXPECT_GT(hills[1], hills[0]) << "green hills at the bottom of the picture";
+    const uint8_t* sky = image.at(200, 40);
+    EXPECT_GT(sky[2], sky[0]) << "blue sky at the top";
+
+    const Subtitles::Entry* line = intro->subtitles.currentEntry();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(intro->subtitles.hasPreset());
+    EXPECT_EQ(*line->text, texts->translate("MOVIE_INTRO_1"));
+    EXPECT_NE(*line->text, texts->translate("NO_SUCH_KEY"));
+    EXPECT_TRUE(line->laidOut);
+
+    // Hovering dims the label; a right click on it skips to the final movie in the same update.
+    const Vector2<float> label = intro->labelPosition + Vector2<float>(intro->labelWidth, intro->labelHeight) * 0.5f;
+    ASSERT_GT(intro->labelWidth, 0.0f);
+    EXPECT_NEAR(intro->labelPosition.x, kWidth - 64.0f - intro->labelWidth, 1e-3);
+    EXPECT_NEAR(intro->labelPosition.y, 64.0f, 1e-3);
+    click(int(label.x), int(label.y), SDL_BUTTON_RIGHT);
+    frame(t);
+    MovieEntry* final = player->getCurrentMovie();
+    ASSERT_NE(final, nullptr);
+    EXPECT_EQ(final->videoFile, "final_video");
+    EXPECT_NE(final->soundHandle, 0);
+    EXPECT_NE(final->soundHandle, introSound);
+    EXPECT_FALSE(sounds->isPlaying(introSound));
+    EXPECT_FALSE(final->subtitles.hasPreset()) << "the final movie uses the system font";
+
+    // The final movie runs to its end (3 s at 15 frames a second) and the game's frames resume.
+    for (int i = 0; i < 200 && player->isPlaying(); ++i) {
+        t += 1.0f / 15.0f;
+        frame(t);
+    }
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(streamer->getSurfaceCount(), 0);
+    EXPECT_EQ(logScope->lines->count("ERROR"), 0);
+}
+
+TEST_F(VideoPlayback, LeftClickOutsideTheLabelDoesNotSkip) {
+    ASSERT_EQ(player->loadMovie("movie_final_xml"), 0);
+    frame(0.0f);
+    MovieEntry* movie = player->getCurrentMovie();
+    ASSERT_NE(movie, nullptr);
+    click(640, 360, SDL_BUTTON_LEFT);
+    frame(0.1f);
+    EXPECT_EQ(player->getCurrentMovie(), movie);
+    EXPECT_FALSE(player->isLabelHovered());
+    release(SDL_BUTTON_LEFT);
+    frame(0.15f);
+    const Vector2<float> label = movie->labelPosition + Vector2<float>(movie->labelWidth, movie->labelHeight) * 0.5f;
+    click(int(label.x), int(label.y), SDL_BUTTON_LEFT);
+    frame(0.2f);
+    EXPECT_FALSE(player->isPlaying());
+}
+
+}  // namespace
