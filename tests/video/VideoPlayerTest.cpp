@@ -277,3 +277,62 @@ TEST_F(VideoPlayback, LeftClickOutsideTheLabelDoesNotSkip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VideoPlayback, SubtitlesPickTheFirstEntryOfTheirTimeAndGrowUpAndLeft) {
+    writeMovie("subtitled_xml",
+               "<root><Movie><VideoFilename v=\"final_video\"/><Subtitles>"
+               "<v0><beg v=\"0\"/><end v=\"2\"/><text v=\"MOVIE_INTRO_1\"/></v0>"
+               "<v1><beg v=\"2\"/><end v=\"4\"/><text v=\"MOVIE_INTRO_2\"/></v1>"
+               "<v2><beg v=\"1\"/><end v=\"3\"/><text v=\"NO_SUCH_SUBTITLE\"/></v2>"
+               "<v4><beg v=\"0\"/><end v=\"9\"/><text v=\"MOVIE_FINAL_1\"/></v4>"
+               "</Subtitles></Movie></root>");
+    ASSERT_EQ(player->loadMovie("subtitled_xml"), 0);
+    frame(0.0f);
+    MovieEntry* movie = player->getCurrentMovie();
+    ASSERT_NE(movie, nullptr);
+    Subtitles& subtitles = movie->subtitles;
+    ASSERT_EQ(subtitles.getEntries().size(), 3u) << "numbering stops at the first gap";
+    EXPECT_FALSE(subtitles.hasPreset());
+    EXPECT_EQ(subtitles.getFont(), fonts->findFont("system_font_fnt"));
+    // 1280 x 720: two thirds of the width, centred, and the bottom 12.5 %.
+    EXPECT_NEAR(subtitles.getAreaSize().x, 1280.0f / 1.5f, 1e-3);
+    EXPECT_NEAR(subtitles.getAreaSize().y, 90.0f, 1e-3);
+    EXPECT_NEAR(subtitles.getAreaPosition().x, (1280.0f - 1280.0f / 1.5f) / 2.0f, 1e-3);
+    EXPECT_NEAR(subtitles.getAreaPosition().y, 630.0f, 1e-3);
+    struct Case {
+        float time;
+        const char* key;  // null: nothing shows
+    };
+    const Case cases[] = {{0.5f, "MOVIE_INTRO_1"}, {1.5f, "MOVIE_INTRO_1"}, {2.0f, "MOVIE_INTRO_2"},
+                          {3.5f, "MOVIE_INTRO_2"}, {4.0f, nullptr},         {-1.0f, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        subtitles.setTime(c.time);
+        const Subtitles::Entry* entry = subtitles.currentEntry();
+        if (!c.key) {
+            EXPECT_EQ(entry, nullptr);
+            continue;
+        }
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(*entry->text, texts->translate(c.key));
+    }
+    EXPECT_EQ(*subtitles.getEntries()[2].text, texts->translate("NO_SUCH_SUBTITLE")) << "the missing-key text";
+
+    // Drawing lays an entry out once; its box keeps the area's bottom-right corner.
+    subtitles.setTime(0.5f);
+    device->beginFrame();
+    subtitles.render();
+    device->endFrame();
+    const Subtitles::Entry& first = subtitles.getEntries()[0];
+    ASSERT_TRUE(first.laidOut);
+    EXPECT_GE(first.boxSize.x, subtitles.getAreaSize().x);
+    EXPECT_GE(first.boxSize.y, subtitles.getAreaSize().y);
+    const Vector2<float> areaEnd = subtitles.getAreaPosition() + subtitles.getAreaSize();
+    EXPECT_NEAR(first.boxPosition.x + first.boxSize.x, areaEnd.x, 1e-3);
+    EXPECT_NEAR(first.boxPosition.y + first.boxSize.y, areaEnd.y, 1e-3);
+    EXPECT_FALSE(subtitles.getEntries()[1].laidOut);
+}
+
+}  // namespace
