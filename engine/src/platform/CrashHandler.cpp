@@ -340,7 +340,9 @@ void dumpBacktrace(Sink& sink, void* const* frames, int count) {
             backtrace_symbols_fd(frames, count, fd);
 }
 
-void dumpStack(Sink& sink, const CrashInfo& info) {
+// Reads the raw words of the faulting stack, which crosses the red zones that the address
+// sanitizer puts around locals: exempt from its checks.
+__attribute__((no_sanitize("address"))) void dumpStack(Sink& sink, const CrashInfo& info) {
     uintptr_t sp = 0;
 #if defined(__x86_64__)
     if (info.context)
