@@ -32,6 +32,9 @@
 #include "RenderSystem.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
+#include "FastSprite.h"
+#include "ui/TextManager.h"
+#include "ui/UIFontManager.h"
 #include "TextureManager.h"
 #include "animationeditor/MovieCamera.h"
 #include "animationeditor/SceneXmlLoader.h"
@@ -162,6 +165,11 @@ int main(int argc, char** argv) {
     files->loadFilesLocation();
     auto textures = std::make_unique<TK::TextureManager>();
     auto sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
+    // Text nodes draw with the UI fonts and translate their keys through the text manager.
+    auto glyphSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
+    auto fonts = std::make_unique<TK::UIFontManager>();
+    auto texts = std::make_unique<TK::TextManager>();
+    texts->load();
     AE::setDataVersion(dataVersion);
 
     const TK::Point design = config->getCurrentPlatform().resolution;
@@ -221,6 +229,9 @@ int main(int argc, char** argv) {
     }
 
     root.reset();
+    texts.reset();
+    fonts.reset();
+    glyphSprites.reset();
     AE::clearSpriteXmlCache();
     sprites.reset();
     device->releaseBatchData();

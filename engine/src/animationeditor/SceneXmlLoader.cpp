@@ -14,10 +14,12 @@
 #include "FileSystem.h"
 #include "LocalFile.h"
 #include "LogSystem.h"
+#include "StringUtils.h"
 #include "animationeditor/MovieCamera.h"
 #include "animationeditor/SceneNodeData.h"
 #include "animationeditor/SoundSceneNode.h"
 #include "animationeditor/SpriteSceneNode.h"
+#include "animationeditor/TextSceneNode.h"
 #include "animationeditor/markers/MarkerMapperXml.h"
 
 namespace AE {
@@ -186,13 +188,15 @@ void SceneXmlLoader::notifyEffectMissing(const std::string& fileName) {
 ISceneNode* SceneXmlLoader::readObject(ISceneNode* parent, const pugi::xml_node& element) {
     const std::string type = readString(element, "type");
     ISceneNode* node = nullptr;
-    if (type == "ParticleFX" || type == "Text") {
+    if (type == "ParticleFX") {
         TK::logf("ERROR: Scene '%s': object '%s' of type %s cannot be shown yet; left out", mPath.c_str(),
                  readString(element, "name").c_str(), type.c_str());
         return nullptr;
     }
     if (type == "Sprite")
         node = readSpriteNode(element);
+    else if (type == "Text")
+        node = readTextNode(element);
     else if (type == "MovieCamera")
         node = readCameraNode(element);
     else if (type == "Sound")
@@ -331,6 +335,72 @@ ISceneNode* SceneXmlLoader::readSpriteNode(const pugi::xml_node& element) {
     return node;
 }
 
+ISceneNode* SceneXmlLoader::readTextNode(const pugi::xml_node& element) {
+    const std::string font = readString(element, "filename");
+    TextSceneNode* node = new TextSceneNode(font, std::u16string());
+    node->setName(readString(element, "name"));
+    const pugi::xml_node p = element.child("Parameters");
+    node->setX(readFloat(p, "X"));
+    node->setY(readFloat(p, "Y"));
+    node->setPosZ(readFloat(p, "Z"));
+    node->setRotation(readFloat(p, "angle"));
+    node->setScaleX(readFloat(p, "scaleX"));
+    node->setScaleY(readFloat(p, "scaleY"));
+    node->setColorFromFloats(channel(readFloat(p, "R")), channel(readFloat(p, "G")), channel(readFloat(p, "B")),
+                             channel(readFloat(p, "A")));
+    node->setPivotPoint(readFloat(p, "PivotPointX"), readFloat(p, "PivotPointY"));
+    node->setEnabled(readBool(p, "Enable"));
+    node->setShear(shearOf(p));
+    node->setParallaxEnabled(has(p, "ParallaxEnabled") ? readBool(p, "ParallaxEnabled") : true);
+    // The document is UTF-8 whatever the platform's code page.
+    node->setWideText(TK::utf8ToWide(readString(p, "Text")));
+    node->setWordWrap(readBool(p, "WordWrap"));
+    node->setClipping(readBool(p, "Clipping"));
+    node->setLocalized(readBool(p, "LocaleEnable"));
+    node->setPixelPrecision(readBool(p, "PixelPrec"));
+    node->setXCoeff(readFloat(p, "XCoeff"));
+    node->setYCoeff(readFloat(p, "YCoeff"));
+    node->setVAlign(int(readUnsigned(p, "VAlign")));
+    node->setHAlign(int(readUnsigned(p, "HAlign")));
+    node->setSize(TK::Vector2<float>(readFloat(p, "TextAreaX"), readFloat(p, "TextAreaY")));
+    node->setClipLeftTop(TK::Vector2<float>(readFloat(p, "ClipRect0"), readFloat(p, "ClipRect1")));
+    node->setClipRightBottom(TK::Vector2<float>(readFloat(p, "ClipRect2"), readFloat(p, "ClipRect3")));
+    node->setMaxChar(readInt(p, "MaxChar"));
+    node->setPreset(readString(p, "Preset"));
+    node->setUsePreset(readBool(p, "UsePreset"));
+    node->setStencil(readBool(p, "Stencil"));
+    node->setDistortion(readBool(p, "Distortion"));
+    if (!node->getFont())
+        TK::logf("ERROR: Scene '%s': text '%s' names font '%s' that cannot be loaded; it draws nothing",
+                 mPath.c_str(), node->getName().c_str(), font.c_str());
+    if (readBool(p, "UsePreset") && !node->getUsePreset())
+        TK::logf("ERROR: Scene '%s': text '%s': preset '%s' cannot be read; its own values stay", mPath.c_str(),
+                 node->getName().c_str(), node->getPreset().c_str());
+    const pugi::xml_node frames = element.child("frames");
+    node->setLoop(readBool(frames, "loop"), false);
+    const bool keyShear = has(p, "shear00");
+    TextFrameData record;
+    for (pugi::xml_node frame : frames.children("frame")) {
+        uint32_t f = 0;
+        if (!frameNumber(frame, f))
+            continue;
+        const pugi::xml_node a = frame.child("Attributes");
+        fillFrameData(a, record);
+        if (!keyShear)
+            record.mShear = TK::Matrix3();
+        record.mXCoeff = readFloat(a, "XCoeff");
+        record.mYCoeff = readFloat(a, "YCoeff");
+        record.mVAlign = int(readUnsigned(a, "VAlign"));
+        record.mHAlign = int(readUnsigned(a, "HAlign"));
+        record.mMaxChar = readInt(a, "MaxChar");
+        record.mTextArea.set(readFloat(a, "TextAreaX"), readFloat(a, "TextAreaY"));
+        record.mClipLT.set(readFloat(a, "ClipRect0"), readFloat(a, "ClipRect1"));
+        record.mClipRB.set(readFloat(a, "ClipRect2"), readFloat(a, "ClipRect3"));
+        node->writeFrameData(f, record);
+    }
+    return node;
+}
+
 ISceneNode* SceneXmlLoader::readCameraNode(const pugi::xml_node& element) {
     MovieCamera* camera = new MovieCamera();
     camera->setName(readString(element, "name"));
@@ -397,8 +467,7 @@ ISceneNode* SceneXmlLoader::readSoundNode(const pugi::xml_node& element) {
     return node;
 }
 
-void SceneXmlLoader::readFrameData(const pugi::xml_node& a, ISceneNode& node, uint32_t frame) {
-    IFrameData d;
+void SceneXmlLoader::fillFrameData(const pugi::xml_node& a, IFrameData& d) {
     d.mPosition.set(readFloat(a, "X"), readFloat(a, "Y"));
     d.mPositionBezier.set(readFloat(a, "bezierX"), readFloat(a, "bezierY"));
     d.mPositionBezierCoeff.set(readFloat(a, "bezierCoeffX"), readFloat(a, "bezierCoeffY"));
@@ -414,10 +483,12 @@ void SceneXmlLoader::readFrameData(const pugi::xml_node& a, ISceneNode& node, ui
     d.mScaleBezierCoeff.set(readFloat(a, "bezierCoeffScaleX"), readFloat(a, "bezierCoeffScaleY"));
     d.mScaleBezierEnabled = readBool(a, "bezierScaleEnabled");
     d.mColor = colourOf(a);
-    d.mShear.m[0] = readFloat(a, "shear00");
-    d.mShear.m[1] = readFloat(a, "shear01");
-    d.mShear.m[3] = readFloat(a, "shear10");
-    d.mShear.m[4] = readFloat(a, "shear11");
+    d.mShear = allShearOf(a);
+}
+
+void SceneXmlLoader::readFrameData(const pugi::xml_node& a, ISceneNode& node, uint32_t frame) {
+    IFrameData d;
+    fillFrameData(a, d);
     node.writeFrameData(frame, d);
 }
 

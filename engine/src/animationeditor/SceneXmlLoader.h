@@ -49,11 +49,14 @@ public:
     ISceneNode* readCameraNode(const pugi::xml_node& element);
     // Null (with an error line) when the sprite cannot be made.
     ISceneNode* readSpriteNode(const pugi::xml_node& element);
+    ISceneNode* readTextNode(const pugi::xml_node& element);
     // A sound whose file cannot be registered still gives a node (it plays nothing).
     ISceneNode* readSoundNode(const pugi::xml_node& element);
     // The common key values of an "Attributes" element with their curve parameters into the key at
     // the frame.
     void readFrameData(const pugi::xml_node& attributes, ISceneNode& node, uint32_t frame);
+    // The same common key values into a record (shear included), without writing them.
+    static void fillFrameData(const pugi::xml_node& attributes, IFrameData& data);
     void readMarkers(ISceneNode& node, const pugi::xml_node& element);
 
     void addListener(EffectMissingListener* listener) { mListeners.push_back(listener); }
