@@ -6,6 +6,8 @@
 
 #include "ConfigManager.h"
 #include "GameProperties.h"
+#include "ProgressSaver.h"
+#include "RemoteStorage.h"
 #include "RenderSystem.h"
 #include "TimerManager.h"
 #include "facebook/FacebookDataSaver.h"
@@ -31,13 +33,23 @@ void GameApplication::onRender() {
 }
 
 void GameApplication::create() {
+    if (!RemoteStorage::instancePointer())
+        new RemoteStorage();
+    if (!ProgressSaver::instancePointer())
+        new ProgressSaver();
+    RemoteStorage::getInstance()->addListener(ProgressSaver::getInstance());
     new GameProperties();
+    GameProperties::getInstance()->getProfile()->setStartCount(GameProperties::getInstance()->getProfile()->getStartCount() + 1);
     new FacebookDataSaver();
 }
 
 void GameApplication::destroy() {
-    delete FacebookDataSaver::instancePointer();
+    if (ProgressSaver* saver = ProgressSaver::instancePointer())
+        saver->saveProgress();
     delete GameProperties::instancePointer();
+    delete ProgressSaver::instancePointer();
+    delete RemoteStorage::instancePointer();
+    delete FacebookDataSaver::instancePointer();
 }
 
 void GameApplication::onUpdateLoading() {

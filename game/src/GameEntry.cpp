@@ -14,7 +14,7 @@ void createPlatformConfig() { new ("main_win", __LINE__) PlatformConfig(); }
 
 bool isFullScreen() {
     GameProperties* properties = GameProperties::instancePointer();
-    PlayerProfile* profile = properties ? properties->getCurrentProfile() : nullptr;
+    PlayerProfile* profile = properties ? properties->getProfile() : nullptr;
     return profile && profile->isFullScreen() != 0;
 }
 

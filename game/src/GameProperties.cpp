@@ -1,4 +1,158 @@
 #include "GameProperties.h"
 
-GameProperties::GameProperties() = default;
-GameProperties::~GameProperties() = default;
+#include <cinttypes>
+#include <cstdio>
+
+#include "SaveFile.h"
+#include "SaveStream.h"
+
+namespace {
+
+const char* const kLastProfileFile = "last_profile.dat";
+const char* const kProfileBlock = "profile";
+const char* const kTutorialBlock = "tutorial";
+
+}  // namespace
+
+GameProperties::GameProperties() : mProfile(std::make_unique<PlayerProfile>()) {
+    // Without "last_profile.dat" (or with too short a data part) the new profile stays.
+    const int size = saveFileDataSize(kLastProfileFile);
+    if (size < 8)
+        return;
+    // A damaged file gives identifier 0.
+    std::vector<uint8_t> data;
+    uint64_t id = 0;
+    if (readSaveFileData(kLastProfileFile, data)) {
+        SaveReader in(data);
+        id = in.readU64();
+        if (in.failed())
+            id = 0;
+    }
+    loadProfile(id);
+}
+
+GameProperties::~GameProperties() {
+    mComponents.clear();
+    mProfile.reset();
+}
+
+std::string GameProperties::profileFileName(uint64_t id) {
+    char name[64];
+    std::snprintf(name, sizeof name, "profile_%" PRIu64 ".dat", id);
+    return name;
+}
+
+void GameProperties::registerComponent(std::unique_ptr<ProfileComponent> component) {
+    if (!component)
+        return;
+    const std::string name = component->getComponentName();
+    mComponents.emplace(name, std::move(component));
+}
+
+ProfileComponent* GameProperties::getComponent(const std::string& name) const {
+    auto it = mComponents.find(name);
+    return it == mComponents.end() ? nullptr : it->second.get();
+}
+
+std::vector<uint8_t> GameProperties::buildProfileData() const {
+    std::map<std::string, std::vector<uint8_t>> blocks;
+    {
+        SaveWriter out(blocks[kProfileBlock]);
+        mProfile->write(out);
+    }
+    for (const auto& [name, component] : mComponents) {
+        SaveWriter out(blocks[name]);
+        component->save(out);
+    }
+    if (mTutorial) {
+        SaveWriter out(blocks[kTutorialBlock]);
+        mTutorial->save(out);
+    }
+    std::vector<uint8_t> data;
+    SaveWriter out(data);
+    out.writeU32(static_cast<uint32_t>(blocks.size()));
+    for (const auto& [name, bytes] : blocks) {
+        out.writeString(name);
+        out.writeU32(static_cast<uint32_t>(bytes.size()));
+        out.writeBytes(bytes.data(), bytes.size());
+    }
+    return data;
+}
+
+bool GameProperties::saveProfile() {
+    std::vector<uint8_t> last;
+    SaveWriter(last).writeU64(mProfile->getId());
+    writeSaveFile(kLastProfileFile, last.data(), last.size());
+    const std::vector<uint8_t> data = buildProfileData();
+    return writeSaveFile(profileFileName(mProfile->getId()).c_str(), data.data(), data.size()) == 0;
+}
+
+bool GameProperties::parseProfileData(const std::vector<uint8_t>& data) {
+    SaveReader in(data);
+    // Each block takes at least its name's 0 byte and its size.
+    const uint32_t count = in.readCount(5);
+    std::map<std::string, std::pair<size_t, size_t>> blocks;
+    for (uint32_t i = 0; i < count && !in.failed(); ++i) {
+        const std::string name = in.readString();
+        const uint32_t size = in.readCount(1);
+        const size_t start = in.position();
+        if (!in.skip(size))
+            break;
+        blocks[name] = {start, size};
+    }
+    if (in.failed())
+        return false;
+    auto profileBlock = blocks.find(kProfileBlock);
+    if (profileBlock == blocks.end())
+        return false;
+    const uint8_t* profileBytes = data.data() + profileBlock->second.first;
+    const size_t profileSize = profileBlock->second.second;
+    // The record is checked on a scratch profile first: a damaged one must leave nothing behind,
+    // not even the fields that a reset keeps.
+    {
+        PlayerProfile scratch;
+        SaveReader check(profileBytes, profileSize);
+        if (!scratch.read(check))
+            return false;
+    }
+    for (const auto& [name, component] : mComponents) {
+        auto block = blocks.find(name);
+        if (block == blocks.end())
+            continue;
+        SaveReader componentIn(data.data() + block->second.first, block->second.second);
+        if (!component->load(componentIn))
+            return false;
+    }
+    auto tutorialBlock = blocks.find(kTutorialBlock);
+    if (mTutorial && tutorialBlock != blocks.end()) {
+        SaveReader tutorialIn(data.data() + tutorialBlock->second.first, tutorialBlock->second.second);
+        if (!mTutorial->load(tutorialIn))
+            return false;
+    }
+    SaveReader profileIn(profileBytes, profileSize);
+    return mProfile->read(profileIn);
+}
+
+bool GameProperties::loadProfile(uint64_t id) {
+    resetAll();
+    std::vector<uint8_t> data;
+    if (!readSaveFileData(profileFileName(id).c_str(), data))
+        return false;
+    if (parseProfileData(data))
+        return true;
+    // A damaged file counts as a missing one: nothing read from it stays.
+    resetAll();
+    return false;
+}
+
+void GameProperties::resetAll() {
+    mProfile->reset();
+    for (auto& [name, component] : mComponents)
+        component->resetProgress(0);
+}
+
+void GameProperties::resetComponents() {
+    mProfile->resetProgress();
+    for (auto& [name, component] : mComponents)
+        component->resetProgress(1);
+}

@@ -1,15 +1,61 @@
 #pragma once
+// The player's persistent state: the current profile and the components stored with it, kept in
+// the save files "last_profile.dat" (the identifier of the profile in use) and "profile_<id>.dat".
+//
+// The profile file's data part is a u32 block count, then per block, in ascending byte order of the
+// names: the name and a 0 byte, a u32 size and that many bytes. Blocks: "profile" (the profile
+// record), one per registered component under its name, and "tutorial". A file without a "profile"
+// block, or with a block or record that does not fit, is damaged and gives a fresh profile.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "PlayerProfile.h"
+#include "ProfileComponent.h"
 #include "Singleton.h"
 
-// The current player's profile.
+class Mode;
+
 class GameProperties : public TK::Singleton<GameProperties> {
 public:
+    // A fresh profile; then the profile named by "last_profile.dat" is loaded when that file exists.
     GameProperties();
     ~GameProperties() override;
 
-    PlayerProfile* getCurrentProfile() { return &mProfile; }
+    PlayerProfile* getProfile() { return mProfile.get(); }
+
+    // Registers an owned component under its name; a second one of the same name is dropped.
+    void registerComponent(std::unique_ptr<ProfileComponent> component);
+    // The registered component of that name, or null.
+    ProfileComponent* getComponent(const std::string& name) const;
+    // The tutorial list's block ("tutorial"); not owned, null for none.
+    void setTutorial(ProfileComponent* tutorial) { mTutorial = tutorial; }
+
+    Mode* getActiveMode() const { return mActiveMode; }
+    void setActiveMode(Mode* mode) { mActiveMode = mode; }
+
+    // Writes "last_profile.dat" and the profile file; true when the profile file was written.
+    bool saveProfile();
+    // Resets everything, then reads the profile file of that identifier; false (fresh state with
+    // that identifier) when it is missing or damaged.
+    bool loadProfile(uint64_t id);
+    // The profile's reset and every component's resetProgress(0).
+    void resetAll();
+    // The profile's resetProgress and every component's resetProgress(1).
+    void resetComponents();
+
+    // The profile file's name for an identifier.
+    static std::string profileFileName(uint64_t id);
+    // The data part of the profile file as it would be written now.
+    std::vector<uint8_t> buildProfileData() const;
 
 private:
-    PlayerProfile mProfile;
+    bool parseProfileData(const std::vector<uint8_t>& data);
+
+    std::map<std::string, std::unique_ptr<ProfileComponent>> mComponents;
+    ProfileComponent* mTutorial = nullptr;
+    Mode* mActiveMode = nullptr;
+    std::unique_ptr<PlayerProfile> mProfile;
 };

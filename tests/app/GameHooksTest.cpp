@@ -13,6 +13,10 @@
 namespace fs = std::filesystem;
 
 TEST(GameHooks, ProfileOptionsReachTheLoopAndTheWindowRecord) {
+    // The profile's save files go to a folder of this test.
+    const fs::path data = fs::path(testing::TempDir()) / "hooks_profile_data";
+    fs::remove_all(data);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
     const TK::platform::ProgramHooks hooks = makeProgramHooks();
     Application* app = hooks.createApplication();
     gApplication = app;
@@ -22,15 +26,20 @@ TEST(GameHooks, ProfileOptionsReachTheLoopAndTheWindowRecord) {
     // No profile before the game's create: windowed.
     EXPECT_FALSE(hooks.isFullScreen());
     app->create();
-    PlayerProfile* profile = GameProperties::getInstance()->getCurrentProfile();
+    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+    // A new profile plays full screen.
+    EXPECT_TRUE(hooks.isFullScreen());
+    profile->setFullScreen(0);
     EXPECT_FALSE(hooks.isFullScreen());
     profile->setFullScreen(1);
     EXPECT_TRUE(hooks.isFullScreen());
 
-    profile->setGameCursor(1);
-    EXPECT_EQ(app->getWindowInfo()->gameCursor, 1);
+    // A new profile draws the game's cursor; a change reaches the window record at once.
+    EXPECT_EQ(profile->isGameCursor(), 1);
     profile->setGameCursor(0);
     EXPECT_EQ(app->getWindowInfo()->gameCursor, 0);
+    profile->setGameCursor(1);
+    EXPECT_EQ(app->getWindowInfo()->gameCursor, 1);
 
     hooks.createPlatformConfig();
     EXPECT_NE(PlatformConfig::instancePointer(), nullptr);
@@ -39,8 +48,13 @@ TEST(GameHooks, ProfileOptionsReachTheLoopAndTheWindowRecord) {
     app->release();
     EXPECT_EQ(GameProperties::instancePointer(), nullptr);
     EXPECT_EQ(FacebookDataSaver::instancePointer(), nullptr);
+    // The game's teardown saved the profile.
+    EXPECT_TRUE(fs::exists(data / "Zolvey/Mirathos/profile_0.dat"));
+    EXPECT_TRUE(fs::exists(data / "Zolvey/Mirathos/last_profile.dat"));
     gApplication = nullptr;
     delete app;
+    unsetenv("XDG_DATA_HOME");
+    fs::remove_all(data);
 }
 
 TEST(GameHooks, WindowDestroySavesSocialDataOnlyWhenTheSaverExists) {
@@ -60,11 +74,18 @@ TEST(GameHooks, WindowDestroySavesSocialDataOnlyWhenTheSaverExists) {
     }
     std::ifstream in(folder / "facebook_data.dat", std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<unsigned char> expected = {2, 0, 0, 0};
+    std::vector<unsigned char> payload = {2, 0, 0, 0};
     const uint64_t values[] = {1, 2, 0x1122334455667788ull, 3};
     for (uint64_t v : values)
         for (int i = 0; i < 8; ++i)
-            expected.push_back(static_cast<unsigned char>(v >> (8 * i)));
+            payload.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    // Behind the save-file header: the byte sum of the payload and the version word of platform 0.
+    uint32_t sum = 0;
+    for (unsigned char b : payload)
+        sum += b;
+    std::vector<unsigned char> expected = {static_cast<unsigned char>(sum), static_cast<unsigned char>(sum >> 8), 0, 0,
+                                           0x41, 0, 0, 0};
+    expected.insert(expected.end(), payload.begin(), payload.end());
     EXPECT_EQ(bytes, expected);
     EXPECT_FALSE(fs::exists(folder / "facebook_data.dat.tmp"));
     fs::remove_all(folder);

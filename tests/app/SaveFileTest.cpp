@@ -69,7 +69,7 @@ TEST(SocialDataSave, SocialDataIsOnDiskBeforeItReplacesTheOldFile) {
         FacebookDataSaver saver;
         saver.setFolder(folder.string() + "/");
         saver.getEntries() = {{7, 9}};
-        saver.save();
+        EXPECT_TRUE(saver.save());
     }
     std::vector<std::string> synced;
     {
@@ -79,10 +79,13 @@ TEST(SocialDataSave, SocialDataIsOnDiskBeforeItReplacesTheOldFile) {
     }
 
     const std::vector<unsigned char> bytes = readBytes(folder / "facebook_data.dat");
-    ASSERT_EQ(bytes.size(), 4u + 16u);
-    EXPECT_EQ(bytes[0], 1);
-    EXPECT_EQ(bytes[4], 7);
-    EXPECT_EQ(bytes[12], 9);
+    // The save-file header (byte sum 1 + 7 + 9 = 17, version word), then the payload.
+    ASSERT_EQ(bytes.size(), 8u + 4u + 16u);
+    EXPECT_EQ(bytes[0], 17);
+    EXPECT_EQ(bytes[4], 0x41);
+    EXPECT_EQ(bytes[8], 1);
+    EXPECT_EQ(bytes[12], 7);
+    EXPECT_EQ(bytes[20], 9);
     EXPECT_FALSE(fs::exists(folder / "facebook_data.dat.tmp"));
 
     // The new bytes were flushed to the disk under the temporary name (before the rename), and the
@@ -115,7 +118,7 @@ TEST(SocialDataSave, FailedSaveKeepsTheOldFile) {
         FacebookDataSaver saver;
         saver.setFolder(folder.string() + "/");
         saver.getEntries() = {{1, 2}, {3, 4}};
-        saver.save();
+        EXPECT_FALSE(saver.save());
     }
     const std::vector<unsigned char> bytes = readBytes(folder / "facebook_data.dat");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old content");

@@ -6,8 +6,8 @@
 
 #include "Singleton.h"
 
-// Keeps the social data in "facebook_data.dat" of the per-user folder: the entry count as a
-// 32-bit value, then two 64-bit values per entry.
+// Keeps the social data in the save file "facebook_data.dat" of the per-user folder: the entry
+// count as a 32-bit value, then two 64-bit values per entry, behind the save-file header.
 class FacebookDataSaver : public TK::Singleton<FacebookDataSaver> {
 public:
     using Entry = std::pair<uint64_t, uint64_t>;
@@ -15,8 +15,9 @@ public:
     FacebookDataSaver();
     ~FacebookDataSaver() override;
 
-    // Writes the file (through a temporary file renamed over the old one).
-    void save();
+    // Writes the file (through a temporary file renamed over the old one); false when it could not
+    // be written, the previous file then stays.
+    bool save();
     // The folder the file goes to; by default the game's per-user folder.
     void setFolder(const std::string& folder) { mFolder = folder; }
 

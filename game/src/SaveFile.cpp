@@ -1,0 +1,188 @@
+#include "SaveFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "LogSystem.h"
+#include "PlatformConfig.h"
+#include "UserDataPath.h"
+
+namespace {
+
+std::string gFolderOverride;
+
+void logError(const char* what, const std::string& path) {
+    char line[1024];
+    std::snprintf(line, sizeof line, "ERROR: %s %s", what, path.c_str());
+    TK::logLine(line);
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0)
+            return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool readAll(int fd, uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t got = ::read(fd, data, size);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (got == 0)
+            return false;
+        data += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+void putU32(uint8_t* out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint32_t getU32(const uint8_t* in) {
+    return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+}
+
+// The file's length, or -1 when it cannot be opened as a regular file.
+long long fileLength(int fd) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return static_cast<long long>(info.st_size);
+}
+
+}  // namespace
+
+uint32_t saveFileByteSum(const void* bytes, size_t count) {
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    uint32_t sum = 0;
+    for (size_t i = 0; i < count; ++i)
+        sum += p[i];
+    return sum;
+}
+
+uint32_t saveVersionWord() {
+    long code = 0;
+    if (PlatformConfig* config = PlatformConfig::instancePointer())
+        code = std::strtol(config->getPlatformCode().c_str(), nullptr, 10);
+    return (static_cast<uint32_t>(code) << 16) | 0x41u;
+}
+
+std::string saveFolder() {
+    if (!gFolderOverride.empty())
+        return gFolderOverride;
+    return TK::getUserDataPath("Zolvey/Mirathos");
+}
+
+void setSaveFolder(const std::string& folder) { gFolderOverride = folder; }
+
+int writeSaveFile(const char* name, const void* data, size_t size) {
+    return writeSaveFileTo(saveFolder(), name, data, size, saveVersionWord());
+}
+
+int writeSaveFileTo(const std::string& folder, const char* name, const void* data, size_t size, uint32_t versionWord) {
+    const std::string path = folder + name;
+    if (folder.empty() || size > static_cast<size_t>(kMaxSaveDataSize)) {
+        logError("Failed to write save file", path);
+        return 1;
+    }
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        logError("Failed to create save file", temporary);
+        return 1;
+    }
+    uint8_t header[8];
+    putU32(header, saveFileByteSum(data, size));
+    putU32(header + 4, versionWord);
+    bool ok = writeAll(fd, header, sizeof header) && writeAll(fd, static_cast<const uint8_t*>(data), size);
+    // The new bytes must be on the disk before they replace the old file: otherwise a crash soon
+    // after the rename can leave a short file in place of both.
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        logError("Failed to write save file", path);
+        return 1;
+    }
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return 0;
+}
+
+bool readSaveFileDataFrom(const std::string& folder, const char* name, uint32_t versionWord, std::vector<uint8_t>& data) {
+    data.clear();
+    if (folder.empty())
+        return false;
+    const std::string path = folder + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const long long length = fileLength(fd);
+    bool ok = length > 8 && length - 8 <= kMaxSaveDataSize;
+    uint8_t header[8];
+    if (ok) {
+        data.resize(static_cast<size_t>(length - 8));
+        ok = readAll(fd, header, sizeof header) && readAll(fd, data.data(), data.size());
+    }
+    ::close(fd);
+    ok = ok && getU32(header) == saveFileByteSum(data.data(), data.size()) && getU32(header + 4) == versionWord;
+    if (!ok)
+        data.clear();
+    return ok;
+}
+
+bool readSaveFileData(const char* name, std::vector<uint8_t>& data) {
+    return readSaveFileDataFrom(saveFolder(), name, saveVersionWord(), data);
+}
+
+int readSaveFile(const char* name, void* buffer, int maxSize) {
+    if (maxSize <= 0 || !buffer)
+        return -1;
+    std::vector<uint8_t> data;
+    if (!readSaveFileData(name, data))
+        return -1;
+    const size_t n = std::min(data.size(), static_cast<size_t>(maxSize));
+    std::memcpy(buffer, data.data(), n);
+    return static_cast<int>(n);
+}
+
+int saveFileDataSize(const char* name) {
+    const std::string folder = saveFolder();
+    if (folder.empty())
+        return -1;
+    const std::string path = folder + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const long long length = fileLength(fd);
+    ::close(fd);
+    if (length < 8 || length - 8 > 0x7fffffffLL)
+        return -1;
+    return static_cast<int>(length - 8);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The player's save files: a small binary file in the per-user folder "Zolvey/Mirathos", made of an
+// 8-byte header (u32 byte-sum checksum of the data part, u32 version word) and the data part, all
+// little-endian. A file written under another platform code does not load.
+//
+// Writes are atomic: the bytes go to "<name>.tmp", every write is checked, the file is synced and
+// renamed over the old one, and the folder is synced. A failed write removes the temporary file and
+// leaves the previous file as it was.
+//
+// Save files are outside input: a file that is shorter than its header, longer than the largest
+// data part, or whose checksum or version word does not match, reads as missing.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The largest data part a save file may hold.
+constexpr int kMaxSaveDataSize = 65536;
+
+// Byte sum of the data, each byte unsigned, modulo 2^32.
+uint32_t saveFileByteSum(const void* bytes, size_t count);
+// (platform code << 16) | 0x41, with the platform code of the running program.
+uint32_t saveVersionWord();
+
+// The folder the save files live in, ending with '/': the per-user folder, unless a folder was set
+// with setSaveFolder. Empty when no folder is known.
+std::string saveFolder();
+// Sets the folder of the save files (ending with '/'); empty returns to the per-user folder.
+void setSaveFolder(const std::string& folder);
+
+// Writes a save file in the save folder: 0 on success, 1 on failure (an "ERROR:" line is logged and
+// the previous file stays).
+int writeSaveFile(const char* name, const void* data, size_t size);
+// The same with an explicit folder (ending with '/') and version word.
+int writeSaveFileTo(const std::string& folder, const char* name, const void* data, size_t size, uint32_t versionWord);
+
+// Copies at most maxSize (> 0) data bytes of a checked save file into buffer; returns the number
+// copied, or -1 when the file is missing or damaged, or maxSize is not positive.
+int readSaveFile(const char* name, void* buffer, int maxSize);
+// The size of the data part as the file's length says (header not checked), or -1.
+int saveFileDataSize(const char* name);
+
+// The whole checked data part of a save file, or false when it is missing or damaged.
+bool readSaveFileData(const char* name, std::vector<uint8_t>& data);
+bool readSaveFileDataFrom(const std::string& folder, const char* name, uint32_t versionWord, std::vector<uint8_t>& data);
