@@ -100,7 +100,8 @@ bool GameProperties::parseProfileData(const std::vector<uint8_t>& data) {
             break;
         blocks[name] = {start, size};
     }
-    if (in.failed())
+    // Bytes after the last block are not the writer's: the file is damaged.
+    if (in.failed() || in.remaining() != 0)
         return false;
     auto profileBlock = blocks.find(kProfileBlock);
     if (profileBlock == blocks.end())

@@ -1,0 +1,98 @@
+#pragma once
+// Helpers of the save tests: the save tool run as a program, a save folder of the test's own, and
+// the game's singletons around a profile.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameProperties.h"
+#include "ProgressSaver.h"
+#include "RemoteStorage.h"
+#include "SaveFile.h"
+#include "support/TempDir.h"
+
+namespace savetest {
+
+inline std::string toolPath() { return std::string(PELLORAN_BINARY_DIR) + "/tools/save_tool"; }
+
+// Runs the save tool with the arguments (each quoted); its standard output.
+inline std::string runTool(const std::vector<std::string>& args, int* exitCode = nullptr) {
+    std::string command = "'" + toolPath() + "'";
+    for (const std::string& arg : args)
+        command += " '" + arg + "'";
+    command += " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, got);
+    const int status = pclose(pipe);
+    if (exitCode)
+        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+// The key=value lines of a dump; repeated keys (markers, blocks) are joined with ';'.
+inline std::map<std::string, std::string> dumpFields(const std::string& path) {
+    std::map<std::string, std::string> fields;
+    std::istringstream in(runTool({"dump", path}));
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        std::string& value = fields[line.substr(0, eq)];
+        value += (value.empty() ? "" : ";") + line.substr(eq + 1);
+    }
+    return fields;
+}
+
+// A memory-backed folder when there is one: saves sync every file, which a disk makes slow.
+inline std::filesystem::path fastTempBase() {
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0)
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+// A save folder of the test's own, set as the game's save folder while it lives.
+class SaveFolder {
+public:
+    SaveFolder() : mDir("pelloran_saves", fastTempBase()) { setSaveFolder(folder()); }
+    ~SaveFolder() { setSaveFolder(std::string()); }
+    std::string folder() const { return mDir.path().string() + "/"; }
+    std::string file(const std::string& name) const { return mDir.file(name); }
+
+private:
+    testsupport::TempDir mDir;
+};
+
+// The singletons the profile saves through, as the game creates them.
+class Profiles {
+public:
+    Profiles() {
+        mStorage = std::make_unique<RemoteStorage>();
+        mSaver = std::make_unique<ProgressSaver>();
+        mProperties = std::make_unique<GameProperties>();
+    }
+    GameProperties* properties() { return mProperties.get(); }
+    PlayerProfile* profile() { return mProperties->getProfile(); }
+
+private:
+    std::unique_ptr<RemoteStorage> mStorage;
+    std::unique_ptr<ProgressSaver> mSaver;
+    std::unique_ptr<GameProperties> mProperties;
+};
+
+}  // namespace savetest

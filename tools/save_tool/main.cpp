@@ -1,0 +1,698 @@
+// save_tool: writes, dumps and damages the game's save files, for test fixtures and for people
+// looking into a player's files. It has its own encoder of the formats, so that it notices when the
+// game's files drift from them.
+//
+//   save_tool profile OUT [--version V] [--platform P] [key=value ...]
+//       A profile file: the block list with a "profile" block of layout V (0..10, default 10),
+//       plus any "block=NAME:HEX" blocks. Keys (lists are comma-separated, records count@time):
+//         id gold silver stars fullscreen cursor music effects active boosters finished
+//         unlockedBoosters unlockedPassive timedStars resetFlag createdAt dailyDay dailyCount
+//         startCount passiveFlag passivePurchases boosterPurchases tally marker=KEY:VALUE reserved2
+//   save_tool last OUT ID [--platform P]        "last_profile.dat" naming profile ID
+//   save_tool social OUT [first:second ...] [--platform P]   "facebook_data.dat"
+//   save_tool dump FILE [--platform P]          the header, and the blocks and profile fields as
+//                                               key=value lines that "profile" takes back
+//   save_tool damage IN OUT KIND                a damaged copy; KIND is one of the list below
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Fail {
+    std::string what;
+};
+
+[[noreturn]] void fail(const std::string& what) { throw Fail{what}; }
+
+void putU32(Bytes& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void putU64(Bytes& b, uint64_t v) {
+    for (int i = 0; i < 8; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void putFloat(Bytes& b, float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    putU32(b, bits);
+}
+void putString(Bytes& b, const std::string& s) {
+    b.insert(b.end(), s.begin(), s.end());
+    b.push_back(0);
+}
+
+// A reader that reports where the bytes end early.
+struct Reader {
+    const Bytes& b;
+    size_t pos = 0;
+    void need(size_t n) {
+        if (n > b.size() - pos)
+            fail("the data ends at byte " + std::to_string(b.size()) + " inside a value at " + std::to_string(pos));
+    }
+    uint8_t u8() {
+        need(1);
+        return b[pos++];
+    }
+    uint32_t u32() {
+        need(4);
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | b[pos + i];
+        pos += 4;
+        return v;
+    }
+    uint64_t u64() {
+        need(8);
+        uint64_t v = 0;
+        for (int i = 7; i >= 0; --i)
+            v = v << 8 | b[pos + i];
+        pos += 8;
+        return v;
+    }
+    float f32() {
+        const uint32_t bits = u32();
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    std::string str() {
+        size_t end = pos;
+        while (end < b.size() && b[end] != 0)
+            ++end;
+        if (end == b.size())
+            fail("a string without its 0 byte at " + std::to_string(pos));
+        std::string s(b.begin() + static_cast<long>(pos), b.begin() + static_cast<long>(end));
+        pos = end + 1;
+        return s;
+    }
+    uint32_t count(size_t elementSize) {
+        const size_t at = pos;
+        const uint32_t n = u32();
+        if (elementSize && n > (b.size() - pos) / elementSize)
+            fail("the count " + std::to_string(n) + " at " + std::to_string(at) + " exceeds the data");
+        return n;
+    }
+};
+
+uint32_t byteSum(const Bytes& b, size_t from = 0) {
+    uint32_t s = 0;
+    for (size_t i = from; i < b.size(); ++i)
+        s += b[i];
+    return s;
+}
+
+uint32_t versionWord(int platform) { return (static_cast<uint32_t>(platform) << 16) | 0x41u; }
+
+Bytes container(const Bytes& data, int platform) {
+    Bytes file;
+    putU32(file, byteSum(data));
+    putU32(file, versionWord(platform));
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+void writeFile(const std::string& path, const Bytes& b) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    if (!out)
+        fail("cannot write " + path);
+}
+
+Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        fail("cannot open " + path);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    if (s.empty())
+        return parts;
+    std::stringstream in(s);
+    std::string part;
+    while (std::getline(in, part, sep))
+        parts.push_back(part);
+    return parts;
+}
+
+int64_t toInt(const std::string& s) {
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(s.c_str(), &end, 0);
+    if (errno || end == s.c_str() || *end)
+        fail("not a number: " + s);
+    return v;
+}
+
+uint64_t toU64(const std::string& s) {
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(s.c_str(), &end, 0);
+    if (errno || end == s.c_str() || *end)
+        fail("not a number: " + s);
+    return v;
+}
+
+struct Record {
+    int32_t value = 1;
+    uint64_t time = 0;
+};
+
+// Every field of the profile record, with the new-profile values.
+struct Profile {
+    uint64_t id = 0;
+    int32_t gold = 20, silver = 350, stars = 0;
+    uint8_t fullscreen = 1, cursor = 1;
+    float music = 0.8f, effects = 0.8f;
+    std::vector<uint8_t> active = {0, 0, 0};
+    std::vector<int32_t> boosters = {0, 0, 0, 0, 0};
+    uint8_t finished = 0;
+    std::vector<uint32_t> unlockedBoosters, unlockedPassive;
+    std::vector<Record> timedStars;
+    uint8_t resetFlag = 0;
+    uint64_t createdAt = 0, dailyDay = 0;
+    uint32_t dailyCount = 0, startCount = 0;
+    uint8_t passiveFlag = 0;
+    std::vector<Record> passivePurchases = {{}, {}, {}};
+    std::vector<Record> boosterPurchases = {{}, {}, {}, {}, {}};
+    uint64_t tally = 0;
+    std::vector<std::pair<std::string, std::string>> markers;
+    uint64_t reserved2 = 0;
+};
+
+std::vector<Record> parseRecords(const std::string& s) {
+    std::vector<Record> records;
+    for (const std::string& part : split(s, ',')) {
+        const size_t at = part.find('@');
+        if (at == std::string::npos)
+            fail("a record is count@time: " + part);
+        records.push_back({static_cast<int32_t>(toInt(part.substr(0, at))), toU64(part.substr(at + 1))});
+    }
+    return records;
+}
+
+template <class T>
+std::vector<T> parseList(const std::string& s) {
+    std::vector<T> list;
+    for (const std::string& part : split(s, ','))
+        list.push_back(static_cast<T>(toInt(part)));
+    return list;
+}
+
+void setField(Profile& p, const std::string& key, const std::string& value) {
+    if (key == "id") p.id = toU64(value);
+    else if (key == "gold") p.gold = static_cast<int32_t>(toInt(value));
+    else if (key == "silver") p.silver = static_cast<int32_t>(toInt(value));
+    else if (key == "stars") p.stars = static_cast<int32_t>(toInt(value));
+    else if (key == "fullscreen") p.fullscreen = static_cast<uint8_t>(toInt(value));
+    else if (key == "cursor") p.cursor = static_cast<uint8_t>(toInt(value));
+    else if (key == "music") p.music = std::strtof(value.c_str(), nullptr);
+    else if (key == "effects") p.effects = std::strtof(value.c_str(), nullptr);
+    else if (key == "active") p.active = parseList<uint8_t>(value);
+    else if (key == "boosters") p.boosters = parseList<int32_t>(value);
+    else if (key == "finished") p.finished = static_cast<uint8_t>(toInt(value));
+    else if (key == "unlockedBoosters") p.unlockedBoosters = parseList<uint32_t>(value);
+    else if (key == "unlockedPassive") p.unlockedPassive = parseList<uint32_t>(value);
+    else if (key == "timedStars") p.timedStars = parseRecords(value);
+    else if (key == "resetFlag") p.resetFlag = static_cast<uint8_t>(toInt(value));
+    else if (key == "createdAt") p.createdAt = toU64(value);
+    else if (key == "dailyDay") p.dailyDay = toU64(value);
+    else if (key == "dailyCount") p.dailyCount = static_cast<uint32_t>(toU64(value));
+    else if (key == "startCount") p.startCount = static_cast<uint32_t>(toU64(value));
+    else if (key == "passiveFlag") p.passiveFlag = static_cast<uint8_t>(toInt(value));
+    else if (key == "passivePurchases") p.passivePurchases = parseRecords(value);
+    else if (key == "boosterPurchases") p.boosterPurchases = parseRecords(value);
+    else if (key == "tally") p.tally = toU64(value);
+    else if (key == "marker") {
+        const size_t colon = value.find(':');
+        if (colon == std::string::npos)
+            fail("a marker is KEY:VALUE: " + value);
+        p.markers.push_back({value.substr(0, colon), value.substr(colon + 1)});
+    } else if (key == "reserved2") p.reserved2 = toU64(value);
+    else fail("unknown field: " + key);
+}
+
+void putRecords(Bytes& b, const std::vector<Record>& records) {
+    putU32(b, static_cast<uint32_t>(records.size()));
+    for (const Record& r : records) {
+        putU32(b, static_cast<uint32_t>(r.value));
+        putU32(b, 0);
+        putU64(b, r.time);
+    }
+}
+
+void putList(Bytes& b, const std::vector<uint32_t>& list) {
+    putU32(b, static_cast<uint32_t>(list.size()));
+    for (uint32_t v : list)
+        putU32(b, v);
+}
+
+// The profile record in layout `version`.
+Bytes encodeProfile(const Profile& p, int version) {
+    Bytes b;
+    putU32(b, static_cast<uint32_t>(version));
+    putU64(b, p.id);
+    b.push_back(p.fullscreen);
+    b.push_back(p.cursor);
+    putFloat(b, p.music);
+    putFloat(b, p.effects);
+    putU32(b, static_cast<uint32_t>(p.gold));
+    putU32(b, static_cast<uint32_t>(p.silver));
+    putU32(b, static_cast<uint32_t>(p.stars));
+    if (version >= 10) {
+        putU32(b, static_cast<uint32_t>(p.active.size()));
+        b.insert(b.end(), p.active.begin(), p.active.end());
+        putU32(b, static_cast<uint32_t>(p.boosters.size()));
+        for (int32_t v : p.boosters)
+            putU32(b, static_cast<uint32_t>(v));
+    } else {
+        // A leading byte, then two flags; a leading byte, then three held-or-not boosters.
+        b.push_back(0);
+        for (size_t i = 0; i < 2; ++i)
+            b.push_back(i < p.active.size() ? p.active[i] : 0);
+        b.push_back(0);
+        for (size_t i = 0; i < 3; ++i)
+            b.push_back(i < p.boosters.size() && p.boosters[i] != 0 ? 1 : 0);
+    }
+    b.push_back(p.finished);
+    putList(b, p.unlockedBoosters);
+    putList(b, p.unlockedPassive);
+    putRecords(b, p.timedStars);
+    if (version >= 1)
+        b.push_back(p.resetFlag);
+    if (version >= 2)
+        putU64(b, p.createdAt);
+    if (version >= 3) {
+        putU64(b, p.dailyDay);
+        putU32(b, p.dailyCount);
+    }
+    if (version >= 4)
+        putU32(b, p.startCount);
+    if (version >= 5)
+        b.push_back(p.passiveFlag);
+    if (version >= 6) {
+        putRecords(b, p.passivePurchases);
+        putRecords(b, p.boosterPurchases);
+    }
+    if (version >= 7)
+        putU64(b, p.tally);
+    if (version >= 8) {
+        std::map<std::string, std::string> sorted;
+        for (const auto& [k, v] : p.markers)
+            sorted[k] = v;
+        putU32(b, static_cast<uint32_t>(sorted.size()));
+        for (const auto& [k, v] : sorted) {
+            putString(b, k);
+            putString(b, v);
+        }
+    }
+    if (version >= 9)
+        putU64(b, p.reserved2);
+    return b;
+}
+
+// The block list: blocks in the order given (the game sorts them; fixtures may not).
+Bytes encodeBlocks(const std::vector<std::pair<std::string, Bytes>>& blocks) {
+    Bytes b;
+    putU32(b, static_cast<uint32_t>(blocks.size()));
+    for (const auto& [name, bytes] : blocks) {
+        putString(b, name);
+        putU32(b, static_cast<uint32_t>(bytes.size()));
+        b.insert(b.end(), bytes.begin(), bytes.end());
+    }
+    return b;
+}
+
+Bytes fromHex(const std::string& hex) {
+    if (hex.size() % 2)
+        fail("odd hex: " + hex);
+    Bytes b;
+    for (size_t i = 0; i < hex.size(); i += 2)
+        b.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    return b;
+}
+
+std::string joinRecords(const std::vector<Record>& records) {
+    std::string s;
+    for (const Record& r : records)
+        s += (s.empty() ? "" : ",") + std::to_string(r.value) + "@" + std::to_string(r.time);
+    return s;
+}
+
+template <class T>
+std::string joinList(const std::vector<T>& list) {
+    std::string s;
+    for (const T& v : list)
+        s += (s.empty() ? "" : ",") + std::to_string(static_cast<int64_t>(v));
+    return s;
+}
+
+std::vector<Record> readRecords(Reader& r) {
+    std::vector<Record> records(r.count(16));
+    for (Record& rec : records) {
+        rec.value = static_cast<int32_t>(r.u32());
+        r.u32();
+        rec.time = r.u64();
+    }
+    return records;
+}
+
+std::vector<uint32_t> readList(Reader& r) {
+    std::vector<uint32_t> list(r.count(4));
+    for (uint32_t& v : list)
+        v = r.u32();
+    return list;
+}
+
+// Prints the fields of a profile record as key=value lines.
+void dumpProfile(const Bytes& block) {
+    Reader r{block};
+    const int32_t version = static_cast<int32_t>(r.u32());
+    std::printf("version=%d\n", version);
+    if (version < 0)
+        return;
+    std::printf("id=%llu\n", static_cast<unsigned long long>(r.u64()));
+    std::printf("fullscreen=%u\n", r.u8());
+    std::printf("cursor=%u\n", r.u8());
+    std::printf("music=%.9g\n", static_cast<double>(r.f32()));
+    std::printf("effects=%.9g\n", static_cast<double>(r.f32()));
+    std::printf("gold=%d\n", static_cast<int32_t>(r.u32()));
+    std::printf("silver=%d\n", static_cast<int32_t>(r.u32()));
+    std::printf("stars=%d\n", static_cast<int32_t>(r.u32()));
+    if (version >= 10) {
+        std::vector<uint8_t> active(r.count(1));
+        for (uint8_t& v : active)
+            v = r.u8();
+        std::vector<int32_t> boosters(r.count(4));
+        for (int32_t& v : boosters)
+            v = static_cast<int32_t>(r.u32());
+        std::printf("active=%s\nboosters=%s\n", joinList(active).c_str(), joinList(boosters).c_str());
+    } else {
+        r.u8();
+        std::vector<uint8_t> active = {r.u8(), r.u8()};
+        r.u8();
+        std::vector<uint8_t> held = {r.u8(), r.u8(), r.u8()};
+        std::printf("active=%s\nboosters=%s\n", joinList(active).c_str(), joinList(held).c_str());
+    }
+    std::printf("finished=%u\n", r.u8());
+    std::printf("unlockedBoosters=%s\n", joinList(readList(r)).c_str());
+    std::printf("unlockedPassive=%s\n", joinList(readList(r)).c_str());
+    std::printf("timedStars=%s\n", joinRecords(readRecords(r)).c_str());
+    if (version >= 1)
+        std::printf("resetFlag=%u\n", r.u8());
+    if (version >= 2)
+        std::printf("createdAt=%llu\n", static_cast<unsigned long long>(r.u64()));
+    if (version >= 3) {
+        std::printf("dailyDay=%llu\n", static_cast<unsigned long long>(r.u64()));
+        std::printf("dailyCount=%u\n", r.u32());
+    }
+    if (version >= 4)
+        std::printf("startCount=%u\n", r.u32());
+    if (version >= 5)
+        std::printf("passiveFlag=%u\n", r.u8());
+    if (version >= 6) {
+        std::printf("passivePurchases=%s\n", joinRecords(readRecords(r)).c_str());
+        std::printf("boosterPurchases=%s\n", joinRecords(readRecords(r)).c_str());
+    }
+    if (version >= 7)
+        std::printf("tally=%llu\n", static_cast<unsigned long long>(r.u64()));
+    if (version >= 8) {
+        const uint32_t n = r.count(2);
+        for (uint32_t i = 0; i < n; ++i) {
+            const std::string key = r.str();
+            const std::string value = r.str();
+            std::printf("marker=%s:%s\n", key.c_str(), value.c_str());
+        }
+    }
+    if (version >= 9)
+        std::printf("reserved2=%llu\n", static_cast<unsigned long long>(r.u64()));
+    if (r.pos != block.size())
+        std::printf("trailing=%zu\n", block.size() - r.pos);
+}
+
+// The blocks of a profile file's data part, in file order.
+std::vector<std::pair<std::string, Bytes>> readBlocks(const Bytes& data) {
+    Reader r{data};
+    std::vector<std::pair<std::string, Bytes>> blocks;
+    const uint32_t n = r.count(5);
+    for (uint32_t i = 0; i < n; ++i) {
+        std::string name = r.str();
+        const uint32_t size = r.count(1);
+        Bytes bytes(data.begin() + static_cast<long>(r.pos), data.begin() + static_cast<long>(r.pos + size));
+        r.pos += size;
+        blocks.push_back({name, bytes});
+    }
+    return blocks;
+}
+
+int dump(const std::string& path, int platform) {
+    const Bytes file = readFile(path);
+    if (file.size() < 8)
+        fail("shorter than the 8-byte header");
+    Reader header{file};
+    const uint32_t sum = header.u32();
+    const uint32_t word = header.u32();
+    const Bytes data(file.begin() + 8, file.end());
+    std::printf("size=%zu\nchecksum=%u%s\nversionWord=0x%x%s\n", data.size(), sum,
+                sum == byteSum(data) ? "" : " (wrong)", word, word == versionWord(platform) ? "" : " (another platform)");
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (name == "last_profile.dat") {
+        Reader r{data};
+        std::printf("lastProfile=%llu\n", static_cast<unsigned long long>(r.u64()));
+    } else if (name == "facebook_data.dat") {
+        Reader r{data};
+        const uint32_t n = r.count(16);
+        std::printf("entries=%u\n", n);
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint64_t first = r.u64();
+            std::printf("entry=%llu:%llu\n", static_cast<unsigned long long>(first),
+                        static_cast<unsigned long long>(r.u64()));
+        }
+    } else {
+        for (const auto& [blockName, bytes] : readBlocks(data)) {
+            std::printf("block=%s:%zu\n", blockName.c_str(), bytes.size());
+            if (blockName == "profile")
+                dumpProfile(bytes);
+        }
+    }
+    return 0;
+}
+
+// The damage kinds: each names what it does to a valid file.
+const char* const kDamageKinds[] = {
+    "flip",          // one data byte changed, the checksum left as it was
+    "platform",      // the version word of another platform
+    "short",         // cut inside the header
+    "cut",           // the last data byte removed, the checksum fixed up
+    "long",          // one byte appended, the checksum fixed up
+    "empty",         // an empty data part
+    "huge",          // a data part over 64 KiB, the checksum fixed up
+    "blockcount",    // the block count far beyond the data
+    "blocksize",     // the first block's size beyond the data
+    "noname",        // the data ends inside the first block's name
+    "noprofile",     // the "profile" block renamed
+    "profilecut",    // the "profile" block cut short (sizes kept consistent)
+    "profilecount",  // the profile's first list count far beyond its block
+    "markerstring",  // the profile block ends inside a marker string
+};
+
+void fixSum(Bytes& file) {
+    const uint32_t sum = byteSum(file, 8);
+    for (int i = 0; i < 4; ++i)
+        file[static_cast<size_t>(i)] = static_cast<uint8_t>(sum >> (8 * i));
+}
+
+// Rebuilds a profile file with the profile block changed by edit.
+template <class Edit>
+Bytes editProfileBlock(const Bytes& file, Edit edit) {
+    auto blocks = readBlocks(Bytes(file.begin() + 8, file.end()));
+    bool found = false;
+    for (auto& [name, bytes] : blocks)
+        if (name == "profile") {
+            edit(bytes);
+            found = true;
+        }
+    if (!found)
+        fail("no profile block");
+    Bytes out(file.begin(), file.begin() + 8);
+    const Bytes data = encodeBlocks(blocks);
+    out.insert(out.end(), data.begin(), data.end());
+    fixSum(out);
+    return out;
+}
+
+Bytes damage(Bytes file, const std::string& kind) {
+    if (file.size() < 9)
+        fail("the input has no data part");
+    if (kind == "flip") {
+        file[8 + (file.size() - 8) / 2] ^= 0x5a;
+    } else if (kind == "platform") {
+        file[6] ^= 1;
+    } else if (kind == "short") {
+        file.resize(5);
+    } else if (kind == "cut") {
+        file.pop_back();
+        fixSum(file);
+    } else if (kind == "long") {
+        file.push_back(7);
+        fixSum(file);
+    } else if (kind == "empty") {
+        file.resize(8);
+        fixSum(file);
+    } else if (kind == "huge") {
+        file.resize(8 + 65537, 1);
+        fixSum(file);
+    } else if (kind == "blockcount") {
+        file[8] = file[9] = file[10] = 0xff;
+        file[11] = 0x0f;
+        fixSum(file);
+    } else if (kind == "blocksize") {
+        size_t at = 12;
+        while (at < file.size() && file[at] != 0)
+            ++at;
+        if (at + 5 > file.size())
+            fail("no first block");
+        file[at + 1] = file[at + 2] = file[at + 3] = 0xff;
+        file[at + 4] = 0x00;
+        fixSum(file);
+    } else if (kind == "noname") {
+        file.resize(8 + 4 + 3);
+        fixSum(file);
+    } else if (kind == "noprofile") {
+        file = editProfileBlock(file, [](Bytes&) {});
+        const Bytes data(file.begin() + 8, file.end());
+        auto blocks = readBlocks(data);
+        for (auto& [name, bytes] : blocks)
+            if (name == "profile")
+                name = "profilx";
+        Bytes out(file.begin(), file.begin() + 8);
+        const Bytes encoded = encodeBlocks(blocks);
+        out.insert(out.end(), encoded.begin(), encoded.end());
+        fixSum(out);
+        file = out;
+    } else if (kind == "profilecut") {
+        file = editProfileBlock(file, [](Bytes& b) { b.resize(b.size() / 2); });
+    } else if (kind == "profilecount") {
+        // The first count of a version-10 block: the passive-bonus flags at offset 34.
+        file = editProfileBlock(file, [](Bytes& b) {
+            if (b.size() < 38)
+                fail("the profile block is too short");
+            b[34] = b[35] = b[36] = 0xff;
+            b[37] = 0x7f;
+        });
+    } else if (kind == "markerstring") {
+        // A marker whose value runs to the end of the block: the reserved value and the value's 0
+        // byte are dropped.
+        file = editProfileBlock(file, [](Bytes& b) {
+            if (b.size() < 10 || b[b.size() - 9] != 0)
+                fail("the profile block does not end in a marker");
+            b.resize(b.size() - 9);
+        });
+    } else {
+        fail("unknown damage kind: " + kind);
+    }
+    return file;
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: save_tool profile OUT [--version V] [--platform P] [key=value ...]\n"
+                 "       save_tool last OUT ID [--platform P]\n"
+                 "       save_tool social OUT [first:second ...] [--platform P]\n"
+                 "       save_tool dump FILE [--platform P]\n"
+                 "       save_tool damage IN OUT KIND\n"
+                 "damage kinds:");
+    for (const char* kind : kDamageKinds)
+        std::fprintf(stderr, " %s", kind);
+    std::fprintf(stderr, "\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3)
+        return usage();
+    try {
+        const std::string command = argv[1];
+        std::vector<std::string> args;
+        int platform = 0;
+        int version = 10;
+        for (int i = 2; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if ((arg == "--platform" || arg == "--version") && i + 1 < argc) {
+                (arg == "--platform" ? platform : version) = static_cast<int>(toInt(argv[++i]));
+                continue;
+            }
+            args.push_back(arg);
+        }
+        if (command == "profile") {
+            if (version < 0 || version > 10)
+                fail("layouts 0..10 exist");
+            Profile profile;
+            std::vector<std::pair<std::string, Bytes>> extra;
+            for (size_t i = 1; i < args.size(); ++i) {
+                const size_t eq = args[i].find('=');
+                if (eq == std::string::npos)
+                    fail("expected key=value: " + args[i]);
+                const std::string key = args[i].substr(0, eq);
+                const std::string value = args[i].substr(eq + 1);
+                if (key == "block") {
+                    const size_t colon = value.find(':');
+                    extra.push_back({value.substr(0, colon), colon == std::string::npos ? Bytes() : fromHex(value.substr(colon + 1))});
+                } else {
+                    setField(profile, key, value);
+                }
+            }
+            std::vector<std::pair<std::string, Bytes>> blocks = extra;
+            blocks.push_back({"profile", encodeProfile(profile, version)});
+            writeFile(args.at(0), container(encodeBlocks(blocks), platform));
+        } else if (command == "last") {
+            if (args.size() != 2)
+                return usage();
+            Bytes data;
+            putU64(data, toU64(args[1]));
+            writeFile(args[0], container(data, platform));
+        } else if (command == "social") {
+            Bytes data;
+            putU32(data, static_cast<uint32_t>(args.size() - 1));
+            for (size_t i = 1; i < args.size(); ++i) {
+                const size_t colon = args[i].find(':');
+                if (colon == std::string::npos)
+                    fail("an entry is first:second: " + args[i]);
+                putU64(data, toU64(args[i].substr(0, colon)));
+                putU64(data, toU64(args[i].substr(colon + 1)));
+            }
+            writeFile(args.at(0), container(data, platform));
+        } else if (command == "dump") {
+            return dump(args.at(0), platform);
+        } else if (command == "damage") {
+            if (args.size() != 3)
+                return usage();
+            writeFile(args[1], damage(readFile(args[0]), args[2]));
+        } else {
+            return usage();
+        }
+    } catch (const Fail& f) {
+        std::fprintf(stderr, "save_tool: %s\n", f.what.c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "save_tool: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
