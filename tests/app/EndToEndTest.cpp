@@ -124,12 +124,15 @@ TEST_F(EndToEnd, RunsFramesAndEndsCleanlyOnSigint) {
     program.signal(SIGINT);
     EXPECT_EQ(program.waitExit(), 0);
 
-    // The destroy path saved the (empty) social data.
+    // The destroy path saved the (empty) social data: the save-file header (byte sum 0, version
+    // word of platform 0), then a zero count.
     const std::string saved = home + "/data/Zolvey/Mirathos/facebook_data.dat";
     ASSERT_TRUE(fs::exists(saved));
     std::ifstream in(saved, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, std::vector<char>(4, 0));
+    EXPECT_EQ(bytes, (std::vector<char>{0, 0, 0, 0, 0x41, 0, 0, 0, 0, 0, 0, 0}));
+    // The game's teardown saved the profile.
+    EXPECT_TRUE(fs::exists(home + "/data/Zolvey/Mirathos/profile_0.dat"));
 
     // The start-up wrote its lines in the managers' order, then applied the window.
     std::ifstream log(logFile);
