@@ -7,6 +7,7 @@ extern "C" {
 #include <memory>
 #include <vector>
 
+#include "Actions.h"
 #include "Assert.h"
 #include "Chip.h"
 #include "ChipPrototype.h"
@@ -98,10 +99,19 @@ Behavior* loadBehavior(TK::LuaScript2& lua, const std::string& suffix) {
     lua.getString("Name", &name);
     behavior->type = behaviorTypeFromName(name);
     // Read as a number: missing or of another kind means the drawables take the colour suffix.
-    // The action and drawable readers will take drawableSuffix.
+    // The drawable reader will take drawableSuffix.
     const bool multipleColors = readFlag(lua, "MultipleColors", true);
     const std::string drawableSuffix = multipleColors ? suffix : std::string();
     (void)drawableSuffix;
+    static const struct {
+        const char* key;
+        ActionsGroup Behavior::*list;
+    } kActionLists[] = {{"OnDestroyActions", &Behavior::OnDestroyActions}, {"OnIdleActions", &Behavior::OnIdleActions}};
+    for (const auto& entry : kActionLists)
+        if (lua.openTable(entry.key)) {
+            loadActionList(behavior.get()->*entry.list, lua);
+            lua.closeTable();
+        }
     behavior->CanFalling = readFlag(lua, "CanFalling", true);
     behavior->CanIterateWithGroup = readFlag(lua, "CanIterateWithGroup", true);
     behavior->LevelGoal = readFlag(lua, "LevelGoal", false);
@@ -141,6 +151,13 @@ Behavior* createBehavior(int32_t type, uint8_t colourIndex) {
     }
     TK_ASSERT(chosen != nullptr, "Failed to create behavior");
     return new Behavior(*chosen);
+}
+
+bool isBehaviorRegistered(int32_t type) {
+    for (const RegistryEntry& entry : registry())
+        if (entry.type == type)
+            return true;
+    return false;
 }
 
 void clearBehaviorRegistry() { registry().clear(); }

@@ -94,8 +94,8 @@ int32_t behaviorTypeFromName(const std::string& name);
 // Reads the behavior table the script is positioned on. suffix is the prototype's colour suffix.
 // The behavior is registered (a copy) under its type and the suffix's colour index; the caller
 // owns the result.
-// Stand-in: the action lists and the drawable lists are not read yet (their readers come with the
-// action and drawable classes); every other key is.
+// Stand-in: the drawable lists are not read yet (their reader comes with the drawable classes);
+// every other key is.
 Behavior* loadBehavior(TK::LuaScript2& lua, const std::string& suffix);
 
 // Keeps a copy of the behavior unless an entry of the same type and colour exists.
@@ -103,5 +103,7 @@ void registerBehavior(const Behavior& behavior, uint8_t colourIndex);
 // A copy of the registered prototype: the last entry of that type and colour, else the first of
 // the type. A type nobody registered is a fatal assertion "Failed to create behavior".
 Behavior* createBehavior(int32_t type, uint8_t colourIndex);
+// Some prototype of the type was registered (createBehavior would succeed).
+bool isBehaviorRegistered(int32_t type);
 void clearBehaviorRegistry();
 BehaviorKey makeBehaviorKey(const Behavior* behavior);

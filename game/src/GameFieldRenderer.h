@@ -4,6 +4,8 @@
 // Stand-in: only what the board's rules call is here (the board origin on screen, the per-level
 // reset, the explosion distortion and the crack effect, as overridable notifications that do
 // nothing). Drawing, the distortion pass and the effects themselves come with the renderer.
+#include <string>
+
 #include "Point.h"
 #include "Vector2.h"
 
@@ -25,6 +27,10 @@ public:
                                float /*duration*/, int /*strategy*/) {}
     // The crack effect of a reinforced cell at its board pixel position (top-left).
     virtual void addCrackEffect(const TK::Point& /*position*/) {}
+    // A scene effect (scene resource key) at a board pixel position, started after the delay at
+    // its marker "init"; the effect list keeps effects sorted by layer, highest first.
+    virtual void addSceneEffect(const std::string& /*sceneKey*/, const TK::Vector2<float>& /*position*/,
+                                int /*layer*/, float /*delay*/) {}
 
 protected:
     GameField* mField;

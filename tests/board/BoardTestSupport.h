@@ -104,8 +104,15 @@ public:
         distortions.push_back(position);
     }
     void addCrackEffect(const TK::Point& position) override { cracks.push_back(position); }
+    void addSceneEffect(const std::string& key, const TK::Vector2<float>& position, int layer, float delay) override {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s at (%.1f,%.1f) layer %d delay %.2f", key.c_str(), position.x, position.y,
+                      layer, delay);
+        sceneEffects.push_back(text);
+    }
 
     int resets = 0;
+    std::vector<std::string> sceneEffects;
     std::vector<TK::Vector2<float>> distortions;
     std::vector<TK::Point> cracks;
 };
