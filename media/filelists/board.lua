@@ -9,4 +9,5 @@ filelist = {
     { name = "level_04_lua", filename = "/board/levels/level_04.lua" },
     { name = "level_05_lua", filename = "/board/levels/level_05.lua" },
     { name = "level_06_lua", filename = "/board/levels/level_06.lua" },
+    { name = "level_07_lua", filename = "/board/levels/level_07.lua" },
 }

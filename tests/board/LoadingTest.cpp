@@ -277,6 +277,7 @@ TEST_F(BundledLevels, EveryLevelLoadsCleanlyAndPlays) {
         {"level_04_lua", 11 * 12, 4},                        // the four plain walls
         {"level_05_lua", 11 * 12, 2},
         {"level_06_lua", 25, 0},
+        {"level_07_lua", 9 * 8, 22 + 3},  // reinforced layers; falling goal, rising goal, ice
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,11 +300,38 @@ TEST_F(BundledLevels, EveryLevelLoadsCleanlyAndPlays) {
         // A few clicks across the middle; the board comes back to rest full.
         for (int i = 0; i < 6; ++i) {
             field.onCellClicked(TK::Point(8 + i, 10), true);
-            for (int f = 0; f < 300 && (field.isSettling() || field.getTaskManager()->hasTasks()); ++f)
+            for (int f = 0; f < 1200 && (field.isSettling() || field.getTaskManager()->hasTasks()); ++f)
                 field.update(0.016f);
             EXPECT_FALSE(field.isSettling());
         }
     }
+}
+
+TEST_F(BundledLevels, BonusLevelSetsOffEveryBonusAndComesBackToRest) {
+    ChipManager chips;
+    GameLevel level;
+    boardtest::FakeMode mode;
+    level.setMode(&mode);
+    GameField field(&level);
+    ASSERT_TRUE(field.loadLevel("level_07_lua"));
+    for (int i = 0; i < 200 && !field.isLevelBegun(); ++i)
+        field.update(0.016f);
+    ASSERT_TRUE(field.isLevelBegun());
+    const TK::Point bonuses[] = {{7, 6},  {13, 6}, {10, 7},  {8, 8},   {12, 8},  {6, 9},  {14, 9},
+                                 {7, 12}, {13, 12}, {8, 13}, {12, 13}, {6, 13}, {14, 13}, {9, 6}};
+    for (const TK::Point& at : bonuses) {
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        Chip* chip = field.getCell(at.x, at.y)->chip;
+        if (!chip || field.isPlainSimpleChip(chip))
+            continue;  // an earlier blast already took it
+        field.destroyChip(chip, true, false);
+        for (int f = 0; f < 1200 && (field.isSettling() || field.getTaskManager()->hasTasks()); ++f)
+            field.update(0.016f);
+        EXPECT_FALSE(field.getTaskManager()->hasTasks());
+        EXPECT_FALSE(level.isInputLocked());
+    }
+    EXPECT_FALSE(logScope->lines->has("ERROR:", ""));
+    EXPECT_GT(mode.only("onChipDestroyed").size(), 40u);
 }
 
 TEST_F(BundledLevels, DeadlockLevelHasNoGroupAnywhere) {
