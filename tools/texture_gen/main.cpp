@@ -4,6 +4,10 @@
 //                 checks: every cell has its own colour and its number)
 // soft_mask       128 x 128 white disc whose alpha falls off softly; transparent corners
 // normal_map      128 x 128 radial displacement: red and green 127 mean no shift, blue 255
+// particle_atlas  128 x 64 particle images, white with alpha shapes: 32-pixel soft dot (0, 0),
+//                 star (32, 0), ring (64, 0), soft-edged square (96, 0); a 64 x 16 tail ribbon
+//                 (0, 32) whose alpha rises from its left end to its right end; an opaque white
+//                 32-pixel square (64, 32)
 // The TKT versions are made from the PNG files with tkt_write.
 #include <algorithm>
 #include <cmath>
@@ -103,6 +107,38 @@ Canvas normalMap() {
     return c;
 }
 
+Canvas particleAtlas() {
+    Canvas c(128, 64);
+    auto cell = [&c](uint32_t ox, uint32_t oy, auto alphaAt) {
+        for (uint32_t y = 0; y < 32; ++y)
+            for (uint32_t x = 0; x < 32; ++x) {
+                double dx = x + 0.5 - 16, dy = y + 0.5 - 16;
+                double a = std::clamp(alphaAt(dx, dy), 0.0, 1.0);
+                c.set(ox + x, oy + y, 255, 255, 255, uint8_t(std::lround(a * 255)));
+            }
+    };
+    cell(0, 0, [](double dx, double dy) { return 1.0 - smoothstep(2, 15.5, std::hypot(dx, dy)); });
+    cell(32, 0, [](double dx, double dy) {
+        double d = std::hypot(dx, dy);
+        double arms = std::max(1.0 - std::fabs(dx) / 2.5, 1.0 - std::fabs(dy) / 2.5);
+        return std::max(arms * (1.0 - smoothstep(6, 15.5, d)), 1.0 - smoothstep(2, 5, d));
+    });
+    cell(64, 0, [](double dx, double dy) { return 1.0 - smoothstep(1.5, 3.5, std::fabs(std::hypot(dx, dy) - 11)); });
+    cell(96, 0, [](double dx, double dy) {
+        return (1.0 - smoothstep(10, 15.5, std::fabs(dx))) * (1.0 - smoothstep(10, 15.5, std::fabs(dy)));
+    });
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 64; ++x) {
+            double across = 1.0 - smoothstep(4, 8, std::fabs(y + 0.5 - 8));
+            double along = (x + 0.5) / 64.0;
+            c.set(x, 32 + y, 255, 255, 255, uint8_t(std::lround(across * along * 255)));
+        }
+    for (uint32_t y = 32; y < 64; ++y)
+        for (uint32_t x = 64; x < 96; ++x)
+            c.set(x, y, 255, 255, 255, 255);
+    return c;
+}
+
 bool writeImage(const std::string& folder, const std::string& name, const Canvas& c) {
     std::vector<uint8_t> png;
     if (!TK::ImageWriter::writePngRgba(c.rgba.data(), c.width, c.height, png) ||
@@ -122,7 +158,7 @@ int main(int argc, char** argv) {
     }
     std::string folder = argv[1];
     bool ok = writeImage(folder, "numbered_atlas", numberedAtlas()) && writeImage(folder, "soft_mask", softMask()) &&
-              writeImage(folder, "normal_map", normalMap());
+              writeImage(folder, "normal_map", normalMap()) && writeImage(folder, "particle_atlas", particleAtlas());
     if (!ok) {
         std::fprintf(stderr, "texture_gen: cannot write into %s\n", folder.c_str());
         return 1;

@@ -1,0 +1,194 @@
+// particle_view: plays a particle effect of the content directory at a fixed seed and time step
+// and saves frames as PNG.
+//
+//   particle_view [--seed N] [--dt SECONDS] [--frames N] [--every K] [--out PREFIX]
+//                 [--at X Y] [--move DX DY] EFFECT...
+//
+// EFFECT is an effect's resource name ("fire_fx"); several are drawn side by side, each at the
+// centre of its own column unless --at places them all. --move shifts the effects by (DX, DY)
+// units per second (to show global coordinates and tails). The run lasts --frames frames of --dt
+// seconds (default 120 of 1/60 s) from generator seed --seed (default 1); every K-th frame and
+// the last one are written as PREFIX_NNNN.png (default prefix "particle_view"). Run from the
+// repository root (content directory "./media/").
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "ConfigManager.h"
+#include "ContentDirectory.h"
+#include "EngineAllocators.h"
+#include "FileSystem.h"
+#include "ImageWriter.h"
+#include "LogSystem.h"
+#include "NotificationDispatcher.h"
+#include "ObjectFactory.h"
+#include "ParticleFX.h"
+#include "ParticleSystem.h"
+#include "Random.h"
+#include "RenderSystem.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "TextureManager.h"
+
+namespace {
+
+bool writeFramePng(const std::string& path, int width, int height) {
+    std::vector<uint8_t> raw(size_t(width) * height * 4), rows(raw.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    for (int y = 0; y < height; ++y)  // GL rows are bottom-up
+        std::memcpy(&rows[size_t(y) * width * 4], &raw[size_t(height - 1 - y) * width * 4], size_t(width) * 4);
+    std::vector<uint8_t> png;
+    return TK::ImageWriter::writePngRgba(rows.data(), uint32_t(width), uint32_t(height), png) &&
+           TK::ImageWriter::writeFile(path, png);
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: particle_view [--seed N] [--dt SECONDS] [--frames N] [--every K] [--out PREFIX] "
+                 "[--at X Y] [--move DX DY] EFFECT...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    uint32_t seed = 1;
+    float dt = 1.0f / 60.0f;
+    int frames = 120;
+    int every = 0;
+    std::string prefix = "particle_view";
+    bool placed = false;
+    TK::Vector2<float> at, move;
+    std::vector<std::string> names;
+    for (int i = 1; i < argc; ++i) {
+        auto more = [&](int n) { return i + n < argc; };
+        if (!std::strcmp(argv[i], "--seed") && more(1)) {
+            seed = uint32_t(std::strtoul(argv[++i], nullptr, 10));
+        } else if (!std::strcmp(argv[i], "--dt") && more(1)) {
+            dt = std::strtof(argv[++i], nullptr);
+        } else if (!std::strcmp(argv[i], "--frames") && more(1)) {
+            frames = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--every") && more(1)) {
+            every = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--out") && more(1)) {
+            prefix = argv[++i];
+        } else if (!std::strcmp(argv[i], "--at") && more(2)) {
+            placed = true;
+            at.x = std::strtof(argv[++i], nullptr);
+            at.y = std::strtof(argv[++i], nullptr);
+        } else if (!std::strcmp(argv[i], "--move") && more(2)) {
+            move.x = std::strtof(argv[++i], nullptr);
+            move.y = std::strtof(argv[++i], nullptr);
+        } else if (argv[i][0] == '-') {
+            return usage();
+        } else {
+            names.push_back(argv[i]);
+        }
+    }
+    if (names.empty() || frames < 1 || !(dt >= 0.0f))
+        return usage();
+
+    gContentDirectory = "./media/";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "particle_view: %s\n", SDL_GetError());
+        return 1;
+    }
+    TK::EngineNotificationDispatcher::create();
+    auto log = std::make_unique<TK::LogSystem>();
+    auto allocators = std::make_unique<TK::EngineAllocators>();
+    allocators->init();
+    auto files = std::make_unique<TK::FileSystem>();
+    auto config = std::make_unique<TK::ConfigManager>();
+    files->loadFilesLocation();
+    auto textures = std::make_unique<TK::TextureManager>();
+    auto sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
+    auto fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
+    auto factory = std::make_unique<TK::ObjectFactory>();
+    auto particles = std::make_unique<TK::ParticleSystem>();
+    particles->setAutoUpdate(false);
+
+    const TK::Point design = config->getCurrentPlatform().resolution;
+    auto application = std::make_unique<Application>(Application::WithoutManagers{});
+    WindowInfo* info = application->getWindowInfo();
+    info->clientWidth = design.x;
+    info->clientHeight = design.y;
+    info->window = SDL_CreateWindow("particle_view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, design.x,
+                                    design.y, SDL_WINDOW_OPENGL);
+    if (!info->window) {
+        std::fprintf(stderr, "particle_view: %s\n", SDL_GetError());
+        return 1;
+    }
+    auto device = std::make_unique<TK::RenderSystem>(application.get());
+    device->init();
+
+    TK::srand(seed);
+    std::vector<TK::ParticleFX*> effects;
+    for (size_t k = 0; k < names.size(); ++k) {
+        TK::ParticleFX* effect = particles->createParticleFX(names[k], false);
+        if (!effect) {
+            std::fprintf(stderr, "particle_view: no effect %s\n", names[k].c_str());
+            continue;
+        }
+        const float column = design.x * (k + 0.5f) / names.size();
+        effect->setPosition(placed ? at : TK::Vector2<float>(column, design.y * 0.5f));
+        effects.push_back(effect);
+    }
+
+    int status = effects.empty() ? 1 : 0;
+    for (int frame = 0; frame < frames && !effects.empty(); ++frame) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        for (TK::ParticleFX* effect : effects) {
+            // An animated effect sets its own position; the shift applies to the others.
+            if (!effect->getAnimation())
+                effect->setPosition(effect->mPosition + move * dt);
+            effect->update(dt);
+        }
+        textures->update();
+        device->beginFrame();
+        for (TK::ParticleFX* effect : effects)
+            effect->render();
+        device->endFrame();
+        if ((every > 0 && frame % every == 0) || frame == frames - 1) {
+            char path[1024];
+            std::snprintf(path, sizeof path, "%s_%04d.png", prefix.c_str(), frame);
+            if (writeFramePng(path, info->clientWidth, info->clientHeight)) {
+                std::printf("wrote %s\n", path);
+            } else {
+                std::fprintf(stderr, "particle_view: cannot write %s\n", path);
+                status = 1;
+            }
+        }
+        device->present();
+    }
+
+    for (TK::ParticleFX* effect : effects)
+        particles->releaseParticleFX(effect);
+    particles.reset();
+    factory.reset();
+    sprites.reset();
+    fastSprites.reset();
+    device->releaseBatchData();
+    device.reset();
+    textures.reset();
+    SDL_DestroyWindow(info->window);
+    application.reset();
+    config.reset();
+    files.reset();
+    allocators.reset();
+    log.reset();
+    TK::EngineNotificationDispatcher::destroy();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return status;
+}
