@@ -11,8 +11,8 @@
 //   down KEY, up KEY  a key by its SDL name ("Return", "A", "Space", ...)
 //   png NAME        after drawing that frame, writes OUT/NAME.png and prints every widget's state
 // Frames are 1/60 s apart; the program runs N frames (default: one past the last command). Plain
-// widgets draw nothing of their own, so unless --no-boxes is given each shown widget's hit area is
-// filled with its colour and transparency, and outlined while the pointer is over it. Without
+// containers draw nothing of their own, so unless --no-boxes is given each shown plain widget's hit
+// area is filled with its colour and transparency, and outlined while the pointer is over it. Without
 // any png command the last frame goes to OUT/ui_view.png. Run from the repository root.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -27,6 +27,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "Application.h"
@@ -45,6 +46,8 @@
 #include "TimerManager.h"
 #include "VertexBuffer.h"
 #include "ui/LexBindedFunctionManager.h"
+#include "ui/TextManager.h"
+#include "ui/UIFontManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIWidget.h"
 
@@ -153,7 +156,9 @@ private:
     void drawTree(TK::UIWidget* w, std::set<TK::UIWidget*>& done) {
         if (!w->isVisible() || !done.insert(w).second)
             return;
-        const TK::Rect r = hitArea(w);
+        // Only plain containers: every other class draws itself.
+        const bool plain = typeid(*w) == typeid(TK::UIWidget);
+        const TK::Rect r = plain ? hitArea(w) : TK::Rect();
         const float alpha = std::clamp(w->getTransparency(), 0.0f, 1.0f) * w->getColor().getAlphaFloat();
         if (alpha > 0.0f && r.right > r.left && r.bottom > r.top) {
             TK::Color c = w->getColor();
@@ -288,6 +293,9 @@ int main(int argc, char** argv) {
     device->init();
     auto input = std::make_unique<TK::InputManager>();
     input->init();
+    auto fonts = std::make_unique<TK::UIFontManager>();
+    auto texts = std::make_unique<TK::TextManager>();
+    texts->load();
     auto ui = std::make_unique<TK::UIManager>();
 
     for (size_t t = 1; t < positional.size(); ++t)
@@ -315,9 +323,10 @@ int main(int argc, char** argv) {
         input->update();
         ui->update();
         device->beginFrame();
-        ui->render();
+        // The boxes go under the widgets that draw themselves.
         if (boxes)
             view.draw(ui->getShownWidgets());
+        ui->render();
         device->endFrame();
         if (!anyPng && frame == frames - 1)
             pngs.push_back("ui_view");
@@ -335,6 +344,8 @@ int main(int argc, char** argv) {
     }
 
     ui.reset();
+    fonts.reset();
+    texts.reset();
     input.reset();
     sprites.reset();
     fastSprites.reset();

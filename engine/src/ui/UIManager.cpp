@@ -513,6 +513,11 @@ void UIManager::postSignal(Signal* signal) {
         mPostedSignals.push_back(signal);
 }
 
+void UIManager::cancelSignal(Signal* signal) {
+    ScopedLock lock(&mLock);
+    mPostedSignals.erase(std::remove(mPostedSignals.begin(), mPostedSignals.end(), signal), mPostedSignals.end());
+}
+
 void UIManager::emitPostedSignals() {
     mLock.lock();
     ++mEmitting;

@@ -79,6 +79,8 @@ public:
     bool isCaptureExclusive() const { return mCaptureExclusive; }
 
     void postSignal(Signal* signal);
+    // Takes a signal out of the queue (its owner is going away).
+    void cancelSignal(Signal* signal);
     // Emits the queued signals one at a time with the lock released.
     void emitPostedSignals();
 
@@ -94,8 +96,30 @@ public:
     void commandHide(std::string name);
     void commandHideForcibly(std::string name);
 
-    // Creator of a plain container widget ("UIWidget").
+    // Creators of the widget classes: construct, read the class keys, run load, append to the parent.
     UIWidget* createUIWidget(LuaScript2& script, const std::string& name, UIWidget* parent);
+    UIWidget* createUISprite(LuaScript2& script, const std::string& name, UIWidget* parent);
+    UIWidget* createUIButton(LuaScript2& script, const std::string& name, UIWidget* parent);
+    UIWidget* createUILabel(LuaScript2& script, const std::string& name, UIWidget* parent);
+    UIWidget* createUIProgressBar(LuaScript2& script, const std::string& name, UIWidget* parent);
+    UIWidget* createUIScrollArea(LuaScript2& script, const std::string& name, UIWidget* parent);
+    UIWidget* createUICheckBox(LuaScript2& script, const std::string& name, UIWidget* parent);
+    UIWidget* createUITextEdit(LuaScript2& script, const std::string& name, UIWidget* parent);
+    UIWidget* createUIListView(LuaScript2& script, const std::string& name, UIWidget* parent);
+
+    // The class keys of the open table, read by each class's load (and for implicit children).
+    void loadSpriteProperties(UIWidget* widget, LuaScript2& script);
+    void loadLabelProperties(UIWidget* widget, LuaScript2& script);
+    void loadProgressBarProperties(UIWidget* widget, LuaScript2& script);
+    void loadScrollAreaProperties(UIWidget* widget, LuaScript2& script);
+    void loadCheckBoxProperties(UIWidget* widget, LuaScript2& script);
+    void loadTextEditProperties(UIWidget* widget, LuaScript2& script);
+    void loadListViewProperties(UIWidget* widget, LuaScript2& script);
+
+    // Implicit children: the caption label of a button, check box or text edit, and the child
+    // scroll area of a list view, described by the widget's own table.
+    void createCaption(UIWidget* widget, LuaScript2& script);
+    void createChildScrollArea(UIWidget* widget, LuaScript2& script);
 
 private:
     UIWidget* buildWidget(LuaScript2& script, UIWidget* parent);

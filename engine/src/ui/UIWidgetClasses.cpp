@@ -6,20 +6,20 @@ namespace TK {
 
 namespace {
 
-// The widget classes other than the plain container register their creators here as they are
-// built; until then a description that names them makes no widget (reported by the manager).
+// Classes without a creator are not available in this build: a description that names them
+// makes no widget (reported by the manager).
 const UIWidgetClass kClasses[] = {
     {"UIWidget", 0, &UIManager::createUIWidget, nullptr},
-    {"UISprite", 9, nullptr, nullptr},
+    {"UISprite", 9, &UIManager::createUISprite, nullptr},
     {"UISceneNode", 7, nullptr, nullptr},
-    {"UIButton", 1, nullptr, nullptr},
+    {"UIButton", 1, &UIManager::createUIButton, &UIManager::createCaption},
     {"UIParticleFX", 5, nullptr, nullptr},
-    {"UILabel", 3, nullptr, nullptr},
-    {"UIProgressBar", 6, nullptr, nullptr},
-    {"UIScrollArea", 0, nullptr, nullptr},
-    {"UICheckBox", 2, nullptr, nullptr},
-    {"UITextEdit", 10, nullptr, nullptr},
-    {"UIListView", 4, nullptr, nullptr},
+    {"UILabel", 3, &UIManager::createUILabel, nullptr},
+    {"UIProgressBar", 6, &UIManager::createUIProgressBar, nullptr},
+    {"UIScrollArea", 0, &UIManager::createUIScrollArea, nullptr},
+    {"UICheckBox", 2, &UIManager::createUICheckBox, &UIManager::createCaption},
+    {"UITextEdit", 10, &UIManager::createUITextEdit, &UIManager::createCaption},
+    {"UIListView", 4, &UIManager::createUIListView, &UIManager::createChildScrollArea},
     {"UISceneList", 11, nullptr, nullptr},
 };
 

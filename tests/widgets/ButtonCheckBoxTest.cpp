@@ -1,0 +1,164 @@
+// Buttons and check boxes driven by scripted mouse input, frame by frame, through the input
+// manager and the UI controller.
+#include "WidgetLua.h"
+#include "WidgetsTestSupport.h"
+#include "ui/UIButton.h"
+#include "ui/UICheckBox.h"
+#include "ui/UIController.h"
+
+using namespace widgetstest;
+
+namespace {
+
+class Buttons : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        load(root("{ id = \"btn\", class = \"UIButton\", position = {100, 100}, customClientRect = {0, 0, 40, 20}, " +
+                  states("btn") + " }"));
+        button = dynamic_cast<TK::UIButton*>(ui().getTopLevelWidgets()[0]->findChild("btn"));
+        ASSERT_NE(button, nullptr);
+        button->connect("clicked", new Call([this] {
+            // Handlers run after routing: the button has let go of the mouse by then.
+            clicks.push_back(ui().getCapturedWidget() == nullptr ? "click" : "click-in-routing");
+        }));
+        frame();
+    }
+    TK::UIButton* button = nullptr;
+    std::vector<std::string> clicks;
+};
+
+TEST_F(Buttons, ReleaseOverTheButtonClicksOnceAfterRouting) {
+    move(110, 110);
+    frame();
+    press();
+    frame();
+    EXPECT_EQ(button->getCurrentStateName(), "onSelect") << "the press edge itself only claims the message";
+    frame();  // held
+    EXPECT_EQ(button->getCurrentStateName(), "onPress");
+    EXPECT_EQ(ui().getCapturedWidget(), button);
+    release();
+    frame();
+    EXPECT_EQ(clicks, std::vector<std::string>{"click"});
+    EXPECT_EQ(button->getCurrentStateName(), "onSelect");
+    EXPECT_EQ(ui().getCapturedWidget(), nullptr);
+    frames(3);
+    EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(Buttons, PressOrReleaseOutsideDoesNotClick) {
+    struct Case {
+        const char* name;
+        int pressX, releaseX;
+        bool entersPress;
+    };
+    const Case cases[] = {
+        {"pressed on, released outside", 110, 200, true},
+        {"pressed outside, released on", 200, 110, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clicks.clear();
+        std::vector<std::string> seen;
+        move(c.pressX, 110);
+        frame();
+        press();
+        frame();
+        for (int i = 0; i < 3; ++i) {
+            frame();
+            seen.push_back(button->getCurrentStateName());
+        }
+        move(c.releaseX, 110);
+        frame();
+        seen.push_back(button->getCurrentStateName());
+        release();
+        frame();
+        EXPECT_TRUE(clicks.empty());
+        const bool pressed = std::find(seen.begin(), seen.end(), "onPress") != seen.end();
+        EXPECT_EQ(pressed, c.entersPress);
+        EXPECT_EQ(ui().getCapturedWidget(), nullptr);
+        move(5, 5);
+        frames(2);
+    }
+}
+
+TEST_F(Buttons, SlotsTakeEachHandlerOnceAndDropOthers) {
+    int runs = 0;
+    bool deleted = false;
+    auto* handler = new Call([&] { ++runs; });
+    button->connect("clicked", handler);
+    button->connect("clicked", handler);
+    button->connect("pressed", new Call([] {}, [&] { deleted = true; }));
+    EXPECT_TRUE(deleted);
+    move(110, 110);
+    frame();
+    press();
+    frames(2);
+    release();
+    frame();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Buttons, ADestroyedButtonsQueuedClickIsDropped) {
+    // A click posted during routing must not reach a signal freed before the queue is emptied.
+    TK::Signal* signal = button->getClickedSignal();
+    ui().postSignal(signal);
+    ui().destroyWidget(ui().getTopLevelWidgets()[0]);
+    ui().emitPostedSignals();
+    EXPECT_TRUE(clicks.empty());
+}
+
+class CheckBoxes : public WidgetTest {
+protected:
+    void build(const std::string& thumb) {
+        load(root("{ id = \"box\", class = \"UICheckBox\", position = {100, 100}, customClientRect = {0, 0, 20, 20}, "
+                  "thumb = \"" + thumb + "\", " + states("box") +
+                  ", childs = { { id = \"mark\", class = \"UIWidget\", " + states("mark") + " } } }"));
+        box = dynamic_cast<TK::UICheckBox*>(ui().getTopLevelWidgets()[0]->findChild("box"));
+        ASSERT_NE(box, nullptr);
+        mark = box->findChild("mark");
+        frame();
+    }
+    void clickAt(int downX, int upX) {
+        move(downX, 110);
+        frame();
+        press();
+        frames(2);
+        move(upX, 110);
+        frame();
+        release();
+        frame();
+    }
+    TK::UICheckBox* box = nullptr;
+    TK::UIWidget* mark = nullptr;
+};
+
+TEST_F(CheckBoxes, ReleaseInsideTogglesAndTheMarkFollows) {
+    build("mark");
+    EXPECT_FALSE(mark->isVisible());
+    clickAt(110, 110);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(box->getCurrentStateName(), "onSelect");
+    clickAt(110, 112);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(mark->isVisible());
+}
+
+TEST_F(CheckBoxes, ReleaseOutsideKeepsTheValueAndSelects) {
+    build("mark");
+    clickAt(110, 200);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(box->getCurrentStateName(), "onSelect");
+    EXPECT_EQ(ui().getCapturedWidget(), nullptr);
+}
+
+TEST_F(CheckBoxes, AMissingMarkStillToggles) {
+    build("nothing");
+    clickAt(110, 110);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(box->getThumb(), nullptr);
+    EXPECT_TRUE(mark->isVisible());
+}
+
+}  // namespace
