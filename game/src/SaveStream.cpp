@@ -40,6 +40,8 @@ void SaveWriter::writeByteVector(const std::vector<uint8_t>& v) {
 }
 
 bool SaveReader::readBytes(void* out, size_t count) {
+    if (count == 0)
+        return !mFailed;  // an empty read touches no memory (out may be null)
     if (mFailed || count > mSize - mPos) {
         fail();
         std::memset(out, 0, count);

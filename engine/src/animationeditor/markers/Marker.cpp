@@ -161,12 +161,14 @@ void Marker::update(float dt) {
 
 void Marker::notifyListeners() {
     const std::vector<MarkerListener*> copy = mListeners;
+    // Kept outside the marker: a listener may delete it, after which no member can be read.
+    bool* const alive = mAlive;
     for (MarkerListener* listener : copy) {
         // A listener removed (and maybe deleted) by an earlier one is not called.
         if (std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
             continue;
         listener->onMarker(this);
-        if (mAlive && !*mAlive)
+        if (alive && !*alive)
             return;
     }
 }
