@@ -224,8 +224,10 @@ bool SceneXmlLoader::frameNumber(const pugi::xml_node& frame, uint32_t& number) 
     return true;
 }
 
-ISceneNode* SceneXmlLoader::readEmptyNode(const pugi::xml_node& element) {
-    ISceneNode* node = new ISceneNode();
+// Name and the parameters every drawn node kind reads alike: place, turn, scale, colour, pivot,
+// enabled flag, shear and parallax.
+void SceneXmlLoader::readCommonParameters(const pugi::xml_node& element, ISceneNode& target) {
+    ISceneNode* const node = &target;
     node->setName(readString(element, "name"));
     const pugi::xml_node p = element.child("Parameters");
     node->setX(readFloat(p, "X"));
@@ -240,6 +242,11 @@ ISceneNode* SceneXmlLoader::readEmptyNode(const pugi::xml_node& element) {
     node->setEnabled(readBool(p, "Enable"));
     node->setShear(shearOf(p));
     node->setParallaxEnabled(has(p, "ParallaxEnabled") ? readBool(p, "ParallaxEnabled") : true);
+}
+
+ISceneNode* SceneXmlLoader::readEmptyNode(const pugi::xml_node& element) {
+    ISceneNode* node = new ISceneNode();
+    readCommonParameters(element, *node);
     const pugi::xml_node frames = element.child("frames");
     node->setLoop(readBool(frames, "loop"), false);
     for (pugi::xml_node frame : frames.children("frame")) {
@@ -272,23 +279,11 @@ ISceneNode* SceneXmlLoader::readSpriteNode(const pugi::xml_node& element) {
             TK::logf("ERROR: Failed to create sprite from %s %s", file.c_str(), table.c_str());
         return nullptr;
     }
-    node->setName(readString(element, "name"));
+    readCommonParameters(element, *node);
     const pugi::xml_node p = element.child("Parameters");
-    node->setX(readFloat(p, "X"));
-    node->setY(readFloat(p, "Y"));
-    node->setPosZ(readFloat(p, "Z"));
-    node->setRotation(readFloat(p, "angle"));
-    node->setScaleX(readFloat(p, "scaleX"));
-    node->setScaleY(readFloat(p, "scaleY"));
-    node->setColorFromFloats(channel(readFloat(p, "R")), channel(readFloat(p, "G")), channel(readFloat(p, "B")),
-                             channel(readFloat(p, "A")));
     node->setBlendMode(readInt(p, "BlendMode"));
-    node->setPivotPoint(readFloat(p, "PivotPointX"), readFloat(p, "PivotPointY"));
-    node->setEnabled(readBool(p, "Enable"));
-    node->setShear(shearOf(p));
     node->setUseStencil(readInt(p, "UseStencil"));
     node->setDistortion(readBool(p, "Distortion"));
-    node->setParallaxEnabled(has(p, "ParallaxEnabled") ? readBool(p, "ParallaxEnabled") : true);
     // The clip values carry over from frame to frame until a frame names them again.
     bool clip = false;
     TK::Rect clipRect;
@@ -338,20 +333,8 @@ ISceneNode* SceneXmlLoader::readSpriteNode(const pugi::xml_node& element) {
 ISceneNode* SceneXmlLoader::readTextNode(const pugi::xml_node& element) {
     const std::string font = readString(element, "filename");
     TextSceneNode* node = new TextSceneNode(font, std::u16string());
-    node->setName(readString(element, "name"));
+    readCommonParameters(element, *node);
     const pugi::xml_node p = element.child("Parameters");
-    node->setX(readFloat(p, "X"));
-    node->setY(readFloat(p, "Y"));
-    node->setPosZ(readFloat(p, "Z"));
-    node->setRotation(readFloat(p, "angle"));
-    node->setScaleX(readFloat(p, "scaleX"));
-    node->setScaleY(readFloat(p, "scaleY"));
-    node->setColorFromFloats(channel(readFloat(p, "R")), channel(readFloat(p, "G")), channel(readFloat(p, "B")),
-                             channel(readFloat(p, "A")));
-    node->setPivotPoint(readFloat(p, "PivotPointX"), readFloat(p, "PivotPointY"));
-    node->setEnabled(readBool(p, "Enable"));
-    node->setShear(shearOf(p));
-    node->setParallaxEnabled(has(p, "ParallaxEnabled") ? readBool(p, "ParallaxEnabled") : true);
     // The document is UTF-8 whatever the platform's code page.
     node->setWideText(TK::utf8ToWide(readString(p, "Text")));
     node->setWordWrap(readBool(p, "WordWrap"));

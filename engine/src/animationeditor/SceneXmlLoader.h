@@ -45,6 +45,7 @@ public:
     // One "Object" element; the new node is added to parent (when there is one). Null when the
     // object yields no node (its children and markers are then skipped).
     ISceneNode* readObject(ISceneNode* parent, const pugi::xml_node& element);
+    void readCommonParameters(const pugi::xml_node& element, ISceneNode& node);
     ISceneNode* readEmptyNode(const pugi::xml_node& element);
     ISceneNode* readCameraNode(const pugi::xml_node& element);
     // Null (with an error line) when the sprite cannot be made.
