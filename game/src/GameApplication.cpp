@@ -6,6 +6,7 @@
 
 #include "ConfigManager.h"
 #include "GameProperties.h"
+#include "GameStateManager.h"
 #include "ProgressSaver.h"
 #include "RemoteStorage.h"
 #include "RenderSystem.h"
@@ -23,11 +24,17 @@ GameApplication::GameApplication() {
 
 GameApplication::~GameApplication() = default;
 
-void GameApplication::onUpdate() {}
+void GameApplication::onUpdate() {
+    const float dt = std::min(TK::TimerManager::getInstance()->getDeltaTime(), 0.033f);
+    if (GameStateManager* states = GameStateManager::instancePointer())
+        states->update(dt);
+}
 
 void GameApplication::onRender() {
     TK::RenderSystem* render = getRenderSystem();
     render->beginFrame();
+    if (GameStateManager* states = GameStateManager::instancePointer())
+        states->render();
     render->endFrame();
     render->present();
 }
@@ -39,11 +46,13 @@ void GameApplication::create() {
         new ProgressSaver();
     RemoteStorage::getInstance()->addListener(ProgressSaver::getInstance());
     new GameProperties();
+    new GameStateManager();
     GameProperties::getInstance()->getProfile()->setStartCount(GameProperties::getInstance()->getProfile()->getStartCount() + 1);
     new FacebookDataSaver();
 }
 
 void GameApplication::destroy() {
+    delete GameStateManager::instancePointer();
     if (ProgressSaver* saver = ProgressSaver::instancePointer())
         saver->saveProgress();
     delete GameProperties::instancePointer();

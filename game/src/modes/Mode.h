@@ -3,6 +3,7 @@
 // does nothing by default; the two questions answer false.
 //
 // Stand-in: level play adds the rest of the mode's operations.
+#include <string>
 #include <vector>
 
 #include "Behavior.h"
@@ -35,4 +36,10 @@ public:
     virtual void onCellReduced(Cell* /*cell*/) {}
     // Asked before a chip hits a wall next to it; true when the mode handled the hit.
     virtual bool onNeighbourHit(Chip* /*hitting*/, Chip* /*hit*/) { return false; }
+
+    // The game-state manager: a state was left while the mode is active (also when the state
+    // was entered again).
+    virtual void onStateDeactivated(const std::string& /*stateName*/) {}
+    // The mode stops being the active one.
+    virtual void release() {}
 };

@@ -9,4 +9,6 @@
 class TutorialList : public TK::Singleton<TutorialList> {
 public:
     virtual bool isClickAllowed(const TK::Point& /*cell*/) { return true; }
+    // Per frame, after the current game state's update.
+    virtual void update(float /*dt*/) {}
 };
