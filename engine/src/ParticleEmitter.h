@@ -80,6 +80,8 @@ public:
 
     void setAlpha(float alpha) { mAlpha = alpha; }
     void setEmitCoefficient(float coefficient) { mEmitCoefficient = coefficient; }
+    float getAlpha() const { return mAlpha; }
+    float getEmitCoefficient() const { return mEmitCoefficient; }
     void setOwner(ParticleFX* owner) { mOwner = owner; }
     ParticleFX* getOwner() const { return mOwner; }
     Vector2<float> getGlobalPosition() const;

@@ -83,14 +83,19 @@ ParticleFX* ParticleSystem::createParticleFX(const std::string& fileName, bool m
             ParticleFX* effect = pooled->second;
             mPool.erase(pooled);
             trackInUse(effect);
-            // A layer effect comes back without looping and animation: make it equal to a fresh
-            // copy again before it is restarted.
+            // A layer effect comes back without looping and animation, and any effect with the
+            // alpha, emission coefficient and place its last holder gave it: make it equal to a
+            // fresh copy again before it is restarted.
             auto prototype = mPrototypes.find(fileName);
             if (prototype != mPrototypes.end()) {
                 const auto& fresh = prototype->second->getEmitters();
                 const auto& used = effect->getEmitters();
-                for (size_t i = 0; i < used.size() && i < fresh.size(); ++i)
+                for (size_t i = 0; i < used.size() && i < fresh.size(); ++i) {
                     used[i]->mLooped = fresh[i]->mLooped;
+                    used[i]->setAlpha(fresh[i]->getAlpha());
+                    used[i]->setEmitCoefficient(fresh[i]->getEmitCoefficient());
+                }
+                effect->mPosition = prototype->second->mPosition;
                 if (!effect->getAnimation() && !effect->mAnimationFilename.empty())
                     effect->init();
             }

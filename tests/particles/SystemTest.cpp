@@ -295,6 +295,24 @@ TEST(ParticleSystem, APooledLayerEffectComesBackLikeAFreshCopy) {
     EXPECT_NE(again->getAnimation(), nullptr);
     EXPECT_TRUE(again->getEmitters()[0]->mLooped);
     EXPECT_FALSE(again->isFinished());
+    system.releaseParticleFX(again);
+}
+
+TEST(ParticleSystem, APooledEffectForgetsTheAlphaCoefficientAndPlaceOfItsLastHolder) {
+    Environment env(false);
+    env.write("pop_fx", popText());
+    TK::ParticleSystem& system = env.system();
+    ParticleFX* fx = system.createParticleFX("pop_fx", true);
+    fx->setAlpha(0.25f);
+    fx->setEmitCoefficient(3.0f);
+    fx->setPosition(70.0f, 80.0f);
+    system.releaseParticleFX(fx);
+    ParticleFX* again = system.createParticleFX("pop_fx", true);
+    ASSERT_EQ(again, fx);
+    EXPECT_EQ(again->getEmitters()[0]->getAlpha(), 1.0f);
+    EXPECT_EQ(again->getEmitters()[0]->getEmitCoefficient(), 1.0f);
+    EXPECT_EQ(again->mPosition, TK::Vector2<float>(0.0f, 0.0f));
+    system.releaseParticleFX(again);
 }
 
 TEST(ParticleSystem, AnAnimationMovesTheEffectAndItsEndFinishesIt) {

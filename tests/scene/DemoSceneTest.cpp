@@ -16,6 +16,9 @@
 #include "FileSystem.h"
 #include "LogSystem.h"
 #include "NotificationDispatcher.h"
+#include "ObjectFactory.h"
+#include "ParticleSystem.h"
+#include "Random.h"
 #include "RenderSystem.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
@@ -55,6 +58,8 @@ public:
         sFiles->loadFilesLocation();
         sTextures = new TK::TextureManager();
         sSprites = new TK::SpriteManager<TK::Sprite>();
+        sFactory = new TK::ObjectFactory();
+        sParticles = new TK::ParticleSystem();
         const TK::Point design = sConfig->getCurrentPlatform().resolution;
         sApplication = new Application(Application::WithoutManagers{});
         sWindow = new testsupport::DeviceWindow();
@@ -64,6 +69,8 @@ public:
     }
     static void TearDownTestSuite() {
         AE::setDataVersion(0);
+        delete sParticles;
+        delete sFactory;
         AE::clearSpriteXmlCache();
         delete sSprites;
         delete sWindow;
@@ -81,6 +88,7 @@ public:
 protected:
     // Plays the scene's marker for `frames` frames of 1/24 s (the first at 0) and returns the last.
     static testsupport::Image play(const std::string& scene, const std::string& marker, int frames) {
+        TK::srand(1);  // as the viewer seeds the particles
         std::unique_ptr<AE::ISceneNode> root(AE::loadScene(scene));
         testsupport::Image image;
         if (!root || !root->playMarker(marker, true))
@@ -134,6 +142,8 @@ protected:
     static TK::ConfigManager* sConfig;
     static TK::TextureManager* sTextures;
     static TK::SpriteManager<TK::Sprite>* sSprites;
+    static TK::ObjectFactory* sFactory;
+    static TK::ParticleSystem* sParticles;
     static Application* sApplication;
     static testsupport::DeviceWindow* sWindow;
     static TK::RenderSystem* sDevice;
@@ -146,6 +156,8 @@ TK::FileSystem* DemoScenes::sFiles = nullptr;
 TK::ConfigManager* DemoScenes::sConfig = nullptr;
 TK::TextureManager* DemoScenes::sTextures = nullptr;
 TK::SpriteManager<TK::Sprite>* DemoScenes::sSprites = nullptr;
+TK::ObjectFactory* DemoScenes::sFactory = nullptr;
+TK::ParticleSystem* DemoScenes::sParticles = nullptr;
 Application* DemoScenes::sApplication = nullptr;
 testsupport::DeviceWindow* DemoScenes::sWindow = nullptr;
 TK::RenderSystem* DemoScenes::sDevice = nullptr;
@@ -162,6 +174,7 @@ TEST_F(DemoScenes, FramesMatchTheStoredPictures) {
         {"demo_scene_xml", "show", 13, "demo_show_12"},
         {"demo_scene_xml", "idle", 25, "demo_idle_24"},
         {"camera_scene_xml", "run", 61, "camera_run_60"},
+        {"particle_scene_xml", "burn", 25, "particle_burn_24"},
     };
     for (const Case& c : cases) {
         testsupport::Image frame = play(c.scene, c.marker, c.frames);

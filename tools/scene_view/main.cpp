@@ -8,7 +8,8 @@
 // --step seconds (default 1/24 s); N frames are drawn (default 1, 0 with --window: until the
 // window is closed). --png writes the last frame at the design size (a FILE containing "%d" gets
 // one picture per frame, numbered from 0); --dump writes the state of every node and marker after
-// the last frame. The data version defaults to 1, as in the game. Run from the repository root
+// the last frame. The data version defaults to 1, as in the game; particles draw their random
+// numbers from seed 1, so that runs repeat. Run from the repository root
 // (content directory "./media/"); without --window no window is shown.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -28,6 +29,9 @@
 #include "FileSystem.h"
 #include "ImageWriter.h"
 #include "LogSystem.h"
+#include "ObjectFactory.h"
+#include "ParticleSystem.h"
+#include "Random.h"
 #include "NotificationDispatcher.h"
 #include "RenderSystem.h"
 #include "Sprite.h"
@@ -170,6 +174,10 @@ int main(int argc, char** argv) {
     auto fonts = std::make_unique<TK::UIFontManager>();
     auto texts = std::make_unique<TK::TextManager>();
     texts->load();
+    // Particle nodes take their effects from the particle system, as in the game.
+    auto factory = std::make_unique<TK::ObjectFactory>();
+    auto particles = std::make_unique<TK::ParticleSystem>();
+    TK::srand(1);
     AE::setDataVersion(dataVersion);
 
     const TK::Point design = config->getCurrentPlatform().resolution;
@@ -229,6 +237,8 @@ int main(int argc, char** argv) {
     }
 
     root.reset();
+    particles.reset();
+    factory.reset();
     texts.reset();
     fonts.reset();
     glyphSprites.reset();

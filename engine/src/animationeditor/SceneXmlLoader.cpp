@@ -16,6 +16,7 @@
 #include "LogSystem.h"
 #include "StringUtils.h"
 #include "animationeditor/MovieCamera.h"
+#include "animationeditor/ParticleSceneNode.h"
 #include "animationeditor/SceneNodeData.h"
 #include "animationeditor/SoundSceneNode.h"
 #include "animationeditor/SpriteSceneNode.h"
@@ -188,15 +189,12 @@ void SceneXmlLoader::notifyEffectMissing(const std::string& fileName) {
 ISceneNode* SceneXmlLoader::readObject(ISceneNode* parent, const pugi::xml_node& element) {
     const std::string type = readString(element, "type");
     ISceneNode* node = nullptr;
-    if (type == "ParticleFX") {
-        TK::logf("ERROR: Scene '%s': object '%s' of type %s cannot be shown yet; left out", mPath.c_str(),
-                 readString(element, "name").c_str(), type.c_str());
-        return nullptr;
-    }
     if (type == "Sprite")
         node = readSpriteNode(element);
     else if (type == "Text")
         node = readTextNode(element);
+    else if (type == "ParticleFX")
+        node = readParticleNode(element);
     else if (type == "MovieCamera")
         node = readCameraNode(element);
     else if (type == "Sound")
@@ -381,6 +379,50 @@ ISceneNode* SceneXmlLoader::readTextNode(const pugi::xml_node& element) {
         record.mClipRB.set(readFloat(a, "ClipRect2"), readFloat(a, "ClipRect3"));
         node->writeFrameData(f, record);
     }
+    return node;
+}
+
+ISceneNode* SceneXmlLoader::readParticleNode(const pugi::xml_node& element) {
+    const std::string file = readString(element, "filename");
+    if (file.empty()) {
+        TK::logf("ERROR: Scene '%s': particle object '%s' names no effect file; left out", mPath.c_str(),
+                 readString(element, "name").c_str());
+        return nullptr;
+    }
+    ParticleSceneNode* node = new ParticleSceneNode();
+    if (!node->loadEffect(file)) {
+        TK::logf("ERROR: Scene '%s': particle object '%s' names effect '%s' that cannot be loaded; it draws nothing",
+                 mPath.c_str(), readString(element, "name").c_str(), file.c_str());
+        notifyEffectMissing(file);
+    }
+    node->setName(readString(element, "name"));
+    const pugi::xml_node p = element.child("Parameters");
+    node->setX(readFloat(p, "X"));
+    node->setY(readFloat(p, "Y"));
+    node->setPosZ(readFloat(p, "Z"));
+    node->setEmitCoef(readFloat(p, "emitCoef"));
+    node->setPivotPoint(0.0f, 0.0f);
+    node->setEnabled(readBool(p, "Enable"));
+    node->setStencil(readBool(p, "Stencil"));
+    node->setDistortion(readBool(p, "Distortion"));
+    node->setParallaxEnabled(has(p, "ParallaxEnabled") ? readBool(p, "ParallaxEnabled") : true);
+    const pugi::xml_node frames = element.child("frames");
+    node->setLoop(readBool(frames, "loop"), false);
+    for (pugi::xml_node frame : frames.children("frame")) {
+        uint32_t f = 0;
+        if (!frameNumber(frame, f))
+            continue;
+        const pugi::xml_node a = frame.child("Attributes");
+        readFrameData(a, *node, f);
+        node->setKeyFrame(readFloat(a, "X"), readFloat(a, "Y"), readFloat(a, "Z"), readFloat(a, "emitCoef"),
+                          TK::Vector2<float>(readFloat(a, "PivotPointX"), readFloat(a, "PivotPointY")),
+                          readInt(a, "play"), f);
+    }
+    // "color" gives all four channels its low byte: 255 is opaque white, 0 transparent black.
+    uint32_t colour = 0xFFFFFFFFu;
+    if (has(p, "color"))
+        colour = (static_cast<uint32_t>(readInt(p, "color")) & 0xFFu) * 0x01010101u;
+    node->setColor(TK::Color::fromARGB(colour));
     return node;
 }
 

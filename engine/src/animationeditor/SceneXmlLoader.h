@@ -51,6 +51,9 @@ public:
     // Null (with an error line) when the sprite cannot be made.
     ISceneNode* readSpriteNode(const pugi::xml_node& element);
     ISceneNode* readTextNode(const pugi::xml_node& element);
+    // An effect that cannot be loaded still gives a node (it draws nothing) and is reported to the
+    // listeners; an object without a file name gives none (with an error line).
+    ISceneNode* readParticleNode(const pugi::xml_node& element);
     // A sound whose file cannot be registered still gives a node (it plays nothing).
     ISceneNode* readSoundNode(const pugi::xml_node& element);
     // The common key values of an "Attributes" element with their curve parameters into the key at
