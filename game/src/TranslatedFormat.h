@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+// One value for a text: an integer or a string. A string value refers to the caller's text, which
+// must live while the text is filled (a temporary in the call's argument list does).
 class FormatArg {
 public:
     template <std::integral T>
