@@ -5,8 +5,11 @@
 #include <string>
 #include <system_error>
 
+#include "Application.h"
 #include "ConfigManager.h"
+#include "GameStateManager.h"
 #include "LogSystem.h"
+#include "RenderSystem.h"
 #include "StringUtils.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/markers/Marker.h"
@@ -252,6 +255,16 @@ LayoutFrame currentLayoutFrame() {
     if (gFrameSource)
         return gFrameSource();
     LayoutFrame frame;
+    const GameStateManager* states = GameStateManager::instancePointer();
+    if (states && TK::ConfigManager::instancePointer()) {
+        frame.portrait = states->getPortrait() == 1;
+        frame.size = states->getDesignSize();
+        // The hidden border needs the window: none before the render system has one.
+        const TK::RenderSystem* render = TK::RenderSystem::instancePointer();
+        if (render && render->getApplication() && render->getApplication()->getWindowInfo())
+            frame.border = states->getVisibleOrigin();
+        return frame;
+    }
     frame.size.set(1024.0f, 768.0f);
     if (const TK::ConfigManager* config = TK::ConfigManager::instancePointer()) {
         const TK::Point& resolution = config->getCurrentPlatform().resolution;

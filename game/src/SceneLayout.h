@@ -34,9 +34,10 @@ struct LayoutFrame {
     TK::Vector2<float> border;
 };
 
-// Where the frame comes from: the game-state manager installs its source when it exists; without
-// one the frame is the current platform's design size, landscape unless the design is portrait,
-// with no hidden border (1024 x 768 when no configuration is loaded).
+// Where the frame comes from. An installed source comes first (tools and tests); otherwise the
+// game-state manager gives the orientation, the design size and the hidden border (no border
+// before the render system has a window); without a manager the frame is the current platform's
+// design size, upright when the design is, with no border (1024 x 768 without a configuration).
 using LayoutFrameSource = LayoutFrame (*)();
 void setLayoutFrameSource(LayoutFrameSource source);
 LayoutFrame currentLayoutFrame();

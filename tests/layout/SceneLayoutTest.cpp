@@ -9,6 +9,7 @@
 #include "ConfigManager.h"
 #include "EngineAllocators.h"
 #include "FileSystem.h"
+#include "GameStateManager.h"
 #include "SceneLayout.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
@@ -309,6 +310,27 @@ TEST(SceneLayout, TheFrameComesFromItsSource) {
     EXPECT_FALSE(fallback.portrait);
     EXPECT_FLOAT_EQ(fallback.size.x, 1024.0f);
     EXPECT_FLOAT_EQ(fallback.size.y, 768.0f);
+}
+
+TEST(SceneLayout, TheGameStateManagerGivesTheFrame) {
+    TK::ConfigManager::Platform platform;
+    platform.name = "square";
+    platform.resolution = TK::Point(1000, 1000);
+    TK::ConfigManager config(platform);
+    GameStateManager states{GameStateManager::WithoutStates{}};
+    Fixture fx({"#hor:r-26", "#ver:b-26"});
+
+    states.onOrientationChanged(0);
+    layoutScene(fx.root.get());
+    EXPECT_FLOAT_EQ(fx.node->getPosition().x, 1700.0f);
+    EXPECT_FLOAT_EQ(fx.node->getPosition().y, 9.0f);
+
+    states.onOrientationChanged(1);
+    layoutScene(fx.root.get());
+    EXPECT_FLOAT_EQ(fx.node->getPosition().y, 1700.0f);
+    const LayoutFrame f = currentLayoutFrame();
+    EXPECT_TRUE(f.portrait);
+    EXPECT_FLOAT_EQ(f.border.x, 0.0f) << "no window, no hidden border";
 }
 
 // The bundled demo scene, in landscape with a cropped window and in portrait.
