@@ -11,6 +11,9 @@ extern "C" {
 #include "Assert.h"
 #include "Chip.h"
 #include "ChipPrototype.h"
+#include "Drawables.h"
+#include "GameField.h"
+#include "game_level/GameLevel.h"
 #include "LuaScript2.h"
 #include "sound_system/SoundManager.h"
 
@@ -99,10 +102,8 @@ Behavior* loadBehavior(TK::LuaScript2& lua, const std::string& suffix) {
     lua.getString("Name", &name);
     behavior->type = behaviorTypeFromName(name);
     // Read as a number: missing or of another kind means the drawables take the colour suffix.
-    // The drawable reader will take drawableSuffix.
     const bool multipleColors = readFlag(lua, "MultipleColors", true);
     const std::string drawableSuffix = multipleColors ? suffix : std::string();
-    (void)drawableSuffix;
     static const struct {
         const char* key;
         ActionsGroup Behavior::*list;
@@ -110,6 +111,19 @@ Behavior* loadBehavior(TK::LuaScript2& lua, const std::string& suffix) {
     for (const auto& entry : kActionLists)
         if (lua.openTable(entry.key)) {
             loadActionList(behavior.get()->*entry.list, lua);
+            lua.closeTable();
+        }
+    static const struct {
+        const char* key;
+        DrawablesGroup Behavior::*list;
+    } kDrawableLists[] = {
+        {"OnIdleDrawables", &Behavior::OnIdleDrawables},     {"OnSelectDrawables", &Behavior::OnSelectDrawables},
+        {"OnDestroyDrawables", &Behavior::OnDestroyDrawables}, {"HotspotDrawables", &Behavior::HotspotDrawables},
+        {"InGroupDrawables", &Behavior::InGroupDrawables},   {"OnDetonateDrawables", &Behavior::OnDetonateDrawables},
+    };
+    for (const auto& entry : kDrawableLists)
+        if (lua.openTable(entry.key)) {
+            loadDrawableList(behavior.get()->*entry.list, lua, drawableSuffix);
             lua.closeTable();
         }
     behavior->CanFalling = readFlag(lua, "CanFalling", true);
@@ -175,4 +189,68 @@ void Behavior::update(Chip* chip, float dt) {
     OnDetonateDrawables.update(dt);
     if (!chip || !chip->selected)
         HotspotDrawables.update(dt);
+}
+
+void Behavior::draw(GameFieldRenderer* renderer, GameField* field, Chip* chip, float x, float y) {
+    if (!chip)
+        return;
+    const float alpha = field && field->getLevel() ? field->getLevel()->getFade() : 1.0f;
+    DrawablesGroup* shown = nullptr;
+    if (chip->selected) {
+        if (!OnSelectDrawables.empty()) {
+            OnSelectDrawables.setVisible(true);
+            OnIdleDrawables.setVisible(false);
+            HotspotDrawables.setVisible(false);
+            InGroupDrawables.setVisible(false);
+            shown = &OnSelectDrawables;
+        } else {
+            OnSelectDrawables.setVisible(false);
+            HotspotDrawables.setVisible(false);
+            OnIdleDrawables.setVisible(true);
+            shown = &OnIdleDrawables;
+        }
+    } else {
+        OnSelectDrawables.setVisible(false);
+        if (chip->inGroup && !InGroupDrawables.empty()) {
+            InGroupDrawables.setVisible(true);
+            HotspotDrawables.setVisible(false);
+            OnIdleDrawables.setVisible(false);
+            shown = &InGroupDrawables;
+        } else {
+            InGroupDrawables.setVisible(false);
+            bool hotspot = false;
+            if (field && !HotspotDrawables.empty()) {
+                const GameFieldParameters& p = field->getParameters();
+                const float length = p.chipHotspotAnimationSpeed;
+                const float start = p.chipHotspotDelayCoeff *
+                                    ((chip->position.x - 0.5f) + (chip->position.y - 0.5f)) * (length / 2.0f);
+                const float timer = field->getHotspotTimer();
+                hotspot = start <= timer && timer < start + length;
+            }
+            if (hotspot) {
+                HotspotDrawables.setVisible(true);
+                OnIdleDrawables.setVisible(false);
+                shown = &HotspotDrawables;
+            } else {
+                OnIdleDrawables.setVisible(true);
+                HotspotDrawables.setVisible(false);
+                shown = &OnIdleDrawables;
+            }
+        }
+    }
+    shown->setAlpha(alpha);
+    shown->draw(renderer, chip, x, y);
+    if (chip->detonateMark >= 1) {
+        OnDetonateDrawables.setVisible(true);
+        OnDetonateDrawables.setAlpha(alpha);
+        OnDetonateDrawables.draw(renderer, chip, x, y);
+    } else {
+        OnDetonateDrawables.setVisible(false);
+    }
+}
+
+void Behavior::playSceneMarker(const std::string& name) {
+    for (Drawable* drawable : OnIdleDrawables.objects())
+        if (auto* scene = dynamic_cast<SceneDrawable*>(drawable))
+            scene->playMarker(name);
 }

@@ -10,6 +10,7 @@
 
 class Chip;
 class GameField;
+class GameFieldRenderer;
 
 namespace TK {
 class LuaScript2;
@@ -70,6 +71,13 @@ public:
     bool runIdleActions(GameField* field, Chip* chip, float* timer);
     // Advances the drawables of the looks (the hotspot look only while the chip is not selected).
     void update(Chip* chip, float dt);
+    // Shows the look of the chip's state and hides the others, then hands the shown lists to the
+    // renderer at the chip's top-left pixel (x, y): the select look, else the in-group look, else
+    // the hotspot look inside the chip's hotspot window, else the idle look; the detonate look on
+    // top while the chip is marked. Everything takes the level's board fade-in as its opacity.
+    void draw(GameFieldRenderer* renderer, GameField* field, Chip* chip, float x, float y);
+    // Every scene of the idle look that has the marker plays it (restarting it).
+    void playSceneMarker(const std::string& name);
 
     ActionsGroup OnDestroyActions;
     ActionsGroup OnIdleActions;
@@ -94,8 +102,6 @@ int32_t behaviorTypeFromName(const std::string& name);
 // Reads the behavior table the script is positioned on. suffix is the prototype's colour suffix.
 // The behavior is registered (a copy) under its type and the suffix's colour index; the caller
 // owns the result.
-// Stand-in: the drawable lists are not read yet (their reader comes with the drawable classes);
-// every other key is.
 Behavior* loadBehavior(TK::LuaScript2& lua, const std::string& suffix);
 
 // Keeps a copy of the behavior unless an entry of the same type and colour exists.

@@ -126,3 +126,13 @@ float BehaviorsGroup::getIdleTimer(const Behavior* behavior) const {
     auto it = mTimers.find(behavior);
     return it == mTimers.end() ? 0.0f : it->second;
 }
+
+void BehaviorsGroup::draw(GameFieldRenderer* renderer, GameField* field, Chip* chip, float x, float y) {
+    for (size_t i = 0; i < mObjects.size(); ++i)
+        mObjects[i]->draw(renderer, field, chip, x, y);
+}
+
+void BehaviorsGroup::playSceneMarker(const std::string& name) {
+    for (Behavior* behavior : mObjects)
+        behavior->playSceneMarker(name);
+}

@@ -37,6 +37,10 @@ public:
     // false the board destroys the chip with a forced hit that also hits the neighbours.
     void runIdleActions(GameField* field, Chip* chip, float dt);
     void update(Chip* chip, float dt);
+    // Draws every behavior in order (Behavior::draw).
+    virtual void draw(GameFieldRenderer* renderer, GameField* field, Chip* chip, float x, float y);
+    // Every behavior plays the marker on the scenes of its idle look.
+    void playSceneMarker(const std::string& name);
 
     // True when every behavior allows it (also for an empty group).
     bool canFall() const;

@@ -36,7 +36,7 @@ int Chip::getAttribute(const std::string& name) const {
     return it == attributes.end() ? 0 : it->second;
 }
 
-void Chip::playSceneMarker(const std::string&) {}
+void Chip::playSceneMarker(const std::string& name) { behaviors.playSceneMarker(name); }
 
 DestroyedChipInfo::DestroyedChipInfo(Chip& source)
     : position(source.position.toPoint()),

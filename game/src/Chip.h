@@ -38,7 +38,6 @@ public:
     int getAttribute(const std::string& name) const;
     void setAttribute(const std::string& name, int value) { attributes[name] = value; }
     // Every behavior plays the marker on the scenes of its idle look that have it.
-    // Stand-in: does nothing until the scene drawables exist.
     void playSceneMarker(const std::string& name);
 
     TK::Vector2<float> position{0.5f, 0.5f};  // cell units, centre of the chip

@@ -201,8 +201,10 @@ TK::LuaScript2* ChipManager::getDescriptionScript(const std::string& fileName) {
     if (it != mScripts.end())
         return it->second.get();
     auto script = std::make_unique<TK::LuaScript2>();
-    if (!script->load(fileName, "default"))
-        TK::reportAssert("TK", "", __FILE__, __LINE__);
+    if (!script->load(fileName, "default")) {
+        TK::logf("ERROR: ChipManager: cannot load the description '%s'", fileName.c_str());
+        return nullptr;
+    }
     TK::LuaScript2* result = script.get();
     mScripts.emplace(fileName, std::move(script));
     return result;

@@ -63,7 +63,8 @@ public:
     Chip* getChip(size_t index) const { return mChips[index].get(); }
     void deleteAllChips();
 
-    // The cached script of a description file (fatal when it cannot be loaded).
+    // The cached script of a description file; null, with an "ERROR:" line, when it cannot be
+    // loaded.
     TK::LuaScript2* getDescriptionScript(const std::string& fileName);
     void clearDescriptionScripts();
 

@@ -12,11 +12,13 @@ extern "C" {
 #include "ChipAppearence.h"
 #include "ChipManager.h"
 #include "Drawable.h"
+#include "Drawables.h"
 #include "FieldHint.h"
 #include "GameFieldRenderer.h"
 #include "LogSystem.h"
 #include "LuaScript.h"
 #include "LuaScript2.h"
+#include "ParticleSystem.h"
 #include "Random.h"
 #include "TaskManager.h"
 #include "game_level/GameLevel.h"
@@ -142,9 +144,25 @@ void GameField::initialize() {
     mHint = std::make_unique<FieldHint>(this);
     mEffects.reserve(100);
     TK::logLine("void GameField::initialize() -end");
+    createWaveDrawables();
     loadSounds();
     loadConfig();
     mWrongClickSound = acquireSound(kSoundNames[kWrongClickSound], true, 0);
+}
+
+void GameField::createWaveDrawables() {
+    // Without a particle system (tools and tests of the rules alone) the slots stay empty.
+    if (!TK::ParticleSystem::instancePointer())
+        return;
+    static const char* const kWaves[8] = {"wave_hor_fx", "wave_hor_fx", "wave_ver_fx", "wave_ver_fx",
+                                          "wave_tl_fx",  "wave_tl_fx",  "wave_tr_fx",  "wave_tr_fx"};
+    for (size_t i = 0; i < mWaveDrawables.size(); ++i) {
+        auto wave = std::make_unique<ParticleFXDrawable>(kWaves[i], 20);
+        if (wave->hasEffect())
+            mWaveDrawables[i] = std::move(wave);
+        else
+            TK::logf("ERROR: Fail to load particle from %s", kWaves[i]);
+    }
 }
 
 void GameField::loadSounds() {
@@ -220,6 +238,7 @@ void GameField::loadConfig() {
         p.estimateSuspendTime = defaults.estimateSuspendTime;
     }
     mSuspendTime = p.estimateSuspendTime;
+    Drawable::setCellSize(p.cellSize);
 }
 
 void GameField::clearBoard() {

@@ -124,6 +124,7 @@ public:
     float getChipHotspotPeriod() const { return mParams.chipHotspotPeriod; }
     float getCellHotspotPeriod() const { return mParams.cellHotspotPeriod; }
     float getHotspotTimer() const { return mHotspotTimer; }
+    void setHotspotTimer(float seconds) { mHotspotTimer = seconds; }
     GameFieldRenderer* getRenderer() const { return mRenderer; }
     void setRenderer(GameFieldRenderer* renderer) { mRenderer = renderer; }
     GameLevel* getLevel() const { return mLevel; }
@@ -154,8 +155,8 @@ public:
     const std::string& getLevelName() const { return mLevelName; }
     const std::vector<FieldEntry>& getEffects() const { return mEffects; }
 
-    // The eight wave drawables. Stand-in: they are made with the particle drawables; until then
-    // the slots are empty unless set here (the board owns what it is given).
+    // The eight wave drawables (made when the board is built, if a particle system exists);
+    // replaced here by tests (the board owns what it is given).
     void setWaveDrawable(int kind, Drawable* drawable);
 
     // Test seam: called with the resource name of every sound the board plays.
@@ -165,6 +166,7 @@ private:
     enum BoardSound { kWrongClickSound, kTileDestroySound };
 
     void initialize();
+    void createWaveDrawables();
     bool inPlayableRows(int x, int y) const;
     void loadSounds();
     void loadConfig();

@@ -9,6 +9,7 @@
 #include "Point.h"
 #include "Vector2.h"
 
+class Drawable;
 class GameField;
 
 class GameFieldRenderer {
@@ -27,6 +28,9 @@ public:
                                float /*duration*/, int /*strategy*/) {}
     // The crack effect of a reinforced cell at its board pixel position (top-left).
     virtual void addCrackEffect(const TK::Point& /*position*/) {}
+    // A chip's or an effect's drawable to draw at a screen pixel position with its layer. The
+    // stand-in draws it at once.
+    virtual void queueDrawable(Drawable* drawable, float x, float y);
     // A scene effect (scene resource key) at a board pixel position, started after the delay at
     // its marker "init"; the effect list keeps effects sorted by layer, highest first.
     virtual void addSceneEffect(const std::string& /*sceneKey*/, const TK::Vector2<float>& /*position*/,
