@@ -77,48 +77,39 @@ bool readRule(std::string_view text, Rule& r, const char*& reason) {
         i += n;
         return true;
     };
-    // '!' right behind an edge command drops the border of its axis.
-    auto bang = [&](bool& drop) {
-        if (i < text.size() && text[i] == '!') {
-            drop = true;
+    // An axis command: its mode, for an edge a '!' that drops the axis's border, then its value.
+    auto axis = [&](unsigned& modes, unsigned mode, bool edge, bool& dropBorder, float& value) {
+        modes |= mode;
+        if (edge && i < text.size() && text[i] == '!') {
+            dropBorder = true;
             ++i;
         }
+        return number(value);
     };
     while (i < text.size()) {
         const char c = text[i++];
         const char next = i < text.size() ? text[i] : '\0';
+        bool ok = true;
         switch (c) {
             case 'a':
-                if (!number(r.rotation))
-                    return false;
+                ok = number(r.rotation);
                 r.hasRotation = true;
                 break;
             case 'l':
             case 'r':
-                r.horizontal |= c == 'l' ? LEFT : RIGHT;
-                bang(r.dropHorizontalBorder);
-                if (!number(r.horizontalValue))
-                    return false;
+                ok = axis(r.horizontal, c == 'l' ? LEFT : RIGHT, true, r.dropHorizontalBorder, r.horizontalValue);
                 break;
             case 't':
             case 'b':
-                r.vertical |= c == 't' ? TOP : BOTTOM;
-                bang(r.dropVerticalBorder);
-                if (!number(r.verticalValue))
-                    return false;
+                ok = axis(r.vertical, c == 't' ? TOP : BOTTOM, true, r.dropVerticalBorder, r.verticalValue);
                 break;
             case 'c':
-                if (next == 'h' || next == 'v') {
+                if (next == 'h') {
                     ++i;
-                    if (next == 'h') {
-                        r.horizontal |= HCENTRE;
-                        if (!number(r.horizontalValue))
-                            return false;
-                    } else {
-                        r.vertical |= VCENTRE;
-                        if (!number(r.verticalValue))
-                            return false;
-                    }
+                    ok = axis(r.horizontal, HCENTRE, false, r.dropHorizontalBorder, r.horizontalValue);
+                } else if (next == 'v') {
+                    ++i;
+                    ok = axis(r.vertical, VCENTRE, false, r.dropVerticalBorder, r.verticalValue);
                 }
                 break;
             case 's':
@@ -154,6 +145,8 @@ bool readRule(std::string_view text, Rule& r, const char*& reason) {
             default:
                 break;  // unknown characters are skipped
         }
+        if (!ok)
+            return false;
     }
     return true;
 }

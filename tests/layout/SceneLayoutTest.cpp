@@ -210,52 +210,48 @@ TEST(SceneLayout, MalformedRulesWarnAndLeaveTheNodeButNotItsChildren) {
     EXPECT_EQ(log.lines->count("WARNING:"), 0);
 }
 
-TEST(SceneLayout, NumberReaders) {
-    struct IntCase {
-        const char* text;
-        size_t read;  // npos: refused
-        int value;
-    } ints[] = {
-        {"-0", 2, 0},   {"42x", 2, 42}, {"-17-3", 5, -17}, {"--5", 3, 0}, {"", 0, 0},      {"x", 0, 0},
-        {"2147483647", 10, 2147483647}, {"2147483648", std::string_view::npos, 99},
-        {"0000000000000000000000000000001", 31, 1}, {"00000000000000000000000000000001", std::string_view::npos, 99},
-    };
-    for (const IntCase& c : ints) {
+namespace {
+
+template <class T>
+struct ReadCase {
+    const char* text;
+    size_t read;  // npos: refused, the value left as it was (99)
+    T value;
+};
+
+template <class T, size_t N, class Reader>
+void checkReads(const ReadCase<T> (&cases)[N], Reader reader) {
+    for (const ReadCase<T>& c : cases) {
         SCOPED_TRACE(c.text);
-        int value = 99;
-        EXPECT_EQ(parseInt(c.text, value), c.read);
+        T value = T(99);
+        EXPECT_EQ(reader(c.text, value), c.read);
         EXPECT_EQ(value, c.value);
     }
-    struct FloatCase {
-        const char* text;
-        size_t read;
-        float value;
-    } floats[] = {
+}
+
+constexpr size_t kRefused = std::string_view::npos;
+
+}  // namespace
+
+TEST(SceneLayout, NumberReaders) {
+    const ReadCase<int> ints[] = {
+        {"-0", 2, 0},   {"42x", 2, 42}, {"-17-3", 5, -17}, {"--5", 3, 0}, {"", 0, 0}, {"x", 0, 0},
+        {"2147483647", 10, 2147483647}, {"2147483648", kRefused, 99},
+        {"0000000000000000000000000000001", 31, 1}, {"00000000000000000000000000000001", kRefused, 99},
+    };
+    checkReads(ints, [](const char* t, int& v) { return parseInt(t, v); });
+    const ReadCase<float> floats[] = {
         {"1.25", 4, 1.25f}, {"-0.5sv", 4, -0.5f}, {".5", 2, 0.5f}, {"1.2.3", 5, 1.2f},
         {"-", 1, 0.0f},     {"", 0, 0.0f},         {"0.00000000000000000000000000001", 31, 1e-29f},
-        {"0.000000000000000000000000000001", std::string_view::npos, 99.0f},
+        {"0.000000000000000000000000000001", kRefused, 99.0f},
     };
-    for (const FloatCase& c : floats) {
-        SCOPED_TRACE(c.text);
-        float value = 99.0f;
-        EXPECT_EQ(parseFloat(c.text, value), c.read);
-        EXPECT_FLOAT_EQ(value, c.value);
-    }
-    struct NumberCase {
-        const char* text;
-        size_t read;
-        float value;
-    } numbers[] = {
+    checkReads(floats, [](const char* t, float& v) { return parseFloat(t, v); });
+    const ReadCase<float> numbers[] = {
         {"-40t", 3, 40.0f}, {"--15", 4, -15.0f}, {"20", 0, 0.0f}, {"", 0, 0.0f}, {"-", 1, 0.0f},
-        {"-1234567", 8, 1234567.0f}, {"-12345678", std::string_view::npos, 99.0f},
-        {"--123456", 8, -123456.0f}, {"--1234567", std::string_view::npos, 99.0f},
+        {"-1234567", 8, 1234567.0f}, {"-12345678", kRefused, 99.0f},
+        {"--123456", 8, -123456.0f}, {"--1234567", kRefused, 99.0f},
     };
-    for (const NumberCase& c : numbers) {
-        SCOPED_TRACE(c.text);
-        float value = 99.0f;
-        EXPECT_EQ(parseLayoutNumber(c.text, value), c.read);
-        EXPECT_FLOAT_EQ(value, c.value);
-    }
+    checkReads(numbers, [](const char* t, float& v) { return parseLayoutNumber(t, v); });
 }
 
 namespace {
