@@ -11,6 +11,7 @@ directories = {
         { "/filelists/movies.lua" },
         { "/filelists/ui.lua" },
         { "/filelists/board.lua" },
+        { "/filelists/level.lua" },
         { "/filelists/particles.lua" },
         { "/filelists/en.lua" },
         { "/filelists/ru.lua" },

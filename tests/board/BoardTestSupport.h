@@ -49,6 +49,10 @@ inline std::string typesText(const std::vector<int32_t>& types) {
 // Every call of the board, one line each, in order.
 class FakeMode : public Mode {
 public:
+    std::string getComponentName() const override { return "FakeMode"; }
+    void save(SaveWriter&) const override {}
+    bool load(SaveReader&) override { return true; }
+    bool isLevelBegun() const override { return false; }
     void beginLevel() override { calls.push_back("beginLevel"); }
     bool createBonusChip(Cell* cell, const std::vector<Chip*>& chips) override {
         calls.push_back("createBonusChip " + cellText(cell) + " chips=" + std::to_string(chips.size()));

@@ -76,6 +76,10 @@ private:
 class FakeMode : public Mode {
 public:
     explicit FakeMode(Journal* journal) : mJournal(journal) {}
+    std::string getComponentName() const override { return "FakeMode"; }
+    void save(SaveWriter&) const override {}
+    bool load(SaveReader&) override { return true; }
+    bool isLevelBegun() const override { return false; }
     void onStateDeactivated(const std::string& name) override { mJournal->add("mode left " + name); }
     void release() override { mJournal->add("mode release"); }
 

@@ -1,36 +1,154 @@
 #pragma once
-// The level the board belongs to.
+// The game state in which one level is played ("GameLevel"). It owns the board and its renderer,
+// the two background scenes, the in-game interface window, the five end-effect scenes and the move
+// warning; it routes released mouse clicks to the board, updates and draws the level's helpers in
+// priority order, and leaves every decision about the level's course to the active game mode: it
+// plays the end effect the mode asks for and tells the mode when the effect's "init" marker ends.
 //
-// Stand-in: only what the board uses is here (the level's mode, its board fade-in factor, the
-// input lock and the background animation the board asks for); level play grows it into the
-// level state.
+// The first entry loads on an engine job (board, renderer, interface, effect scenes, then the
+// level itself through the mode); nothing on that path draws or touches the GPU. Leaving the state
+// releases everything, so the next entry loads again; re-entering the current state (a replay)
+// keeps the board and starts the level again on it.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "animationeditor/markers/Marker.h"
+#include "game_level/GameLevelEffect.h"
+
+class GameField;
+class GameFieldRenderer;
+class GameHelper;
 class Mode;
+class MoveWarning;
 
-class GameLevel {
+namespace AE {
+class ISceneNode;
+}
+namespace TK {
+class UIWidget;
+}
+
+class GameLevel : public AE::MarkerListener {
 public:
-    Mode* getMode() const { return mMode; }
-    void setMode(Mode* mode) { mMode = mode; }
-    float getFade() const { return mFade; }
-    void setFade(float fade) { mFade = fade; }
+    static constexpr const char* kStateName = "GameLevel";
+    // Seconds of the board's fade-in; no click is taken meanwhile.
+    static constexpr float kFadeSeconds = 2.0f;
 
-    // Locks nest: the input is free again once every lock was undone.
+    GameLevel();
+    GameLevel(const GameLevel&) = delete;
+    GameLevel& operator=(const GameLevel&) = delete;
+    ~GameLevel() override;
+
+    // The level state of the game (the one made last), or null.
+    static GameLevel* current();
+
+    // --- the game-state slots ---
+    // First entry: starts the loading job.
+    void load();
+    void unload();
+    void update(float dt);
+    void render();
+    void onActivate();
+    void onDeactivate();
+    std::string getName() const { return kStateName; }
+    void onOrientationChanged(int portrait);
+    bool isInitialised() const { return mInitialised.load(std::memory_order_acquire); }
+
+    void initializeAsync();
+    // The loading job's work; also run directly when no job manager exists.
+    void loadJob();
+    void draw() { render(); }
+
+    // --- for the mode, the board, the helpers and the tutorial ---
+    void setMode(Mode* mode) { mMode = mode; }
+    Mode* getMode() const { return mMode; }
+    GameField* getField() const { return mField.get(); }
+    GameFieldRenderer* getRenderer() const { return mRenderer.get(); }
+    // Loads the level into the board and starts it; false (with an "ERROR:" line, and no level)
+    // when the board could not load the file.
+    bool startLevel(const std::string& levelKey);
+    void setBackground1(const std::string& sceneKey);
+    void setBackground2(const std::string& sceneKey);
+    AE::ISceneNode* getBackground1() const { return mBackground1; }
+    AE::ISceneNode* getBackground2() const { return mBackground2; }
+
+    void addHelper(GameHelper* helper);
+    void removeHelper(GameHelper* helper);
+    // Orders the helpers by descending priority (ties keep their order).
+    void sortHelpers();
+    const std::vector<GameHelper*>& getHelpers() const { return mHelpers; }
+
+    void showEffect(GameLevelEffect effect);
+    bool isEffectPlaying() const { return mEffectMarker != nullptr; }
+    GameLevelEffect getCurrentEffect() const { return mEffect; }
+    AE::ISceneNode* getCurrentEffectScene() const { return mEffectScene; }
+    void playBackgroundAnimation(const std::string& markerName);
+    // The name last asked of playBackgroundAnimation (whether or not the scene has it).
+    const std::string& getBackgroundAnimation() const { return mBackgroundAnimation; }
+    // The anchor "@v:NAME" (portrait) or "@h:NAME" (landscape) of the second background; a
+    // default point (origin, depth 0) when there is no such anchor.
+    LayoutPoint getLayoutPoint(const std::string& name) const;
+    void setInterfaceEnabled(bool enabled);
+    TK::UIWidget* getInterface() const { return mInterface; }
+
+    // Locks nest: clicks reach the board only while no lock is held.
     void lockInput() { ++mInputLocks; }
     void unlockInput() {
         if (mInputLocks > 0)
             --mInputLocks;
     }
     bool isInputLocked() const { return mInputLocks > 0; }
+    int getInputLocks() const { return mInputLocks; }
 
-    // Plays the named animation of the level's background scene (none is loaded yet: the name is
-    // kept).
-    void playBackgroundAnimation(const std::string& name) { mBackgroundAnimation = name; }
-    const std::string& getBackgroundAnimation() const { return mBackgroundAnimation; }
+    bool isFading() const { return mFading; }
+    // The board's fade-in value, 0..1; the renderer draws the board's particle layers with it.
+    float getFade() const { return mFade; }
+    void setFade(float fade) { mFade = fade; }
+    bool isPortrait() const { return mPortrait != 0; }
+
+    // Bound to the Lua command "showIngameMenu".
+    void showIngameMenu();
+    void registerCommands();
+    void unregisterCommands();
+
+    void onMarker(AE::Marker* marker) override;
+
+    int getAmbientHandle() const { return mAmbientHandle; }
+    MoveWarning* getMoveWarning() const { return mMoveWarning.get(); }
 
 private:
-    Mode* mMode = nullptr;
-    int mInputLocks = 0;
+    void startFade();
+    void releaseAmbient();
+    void takeClick();
+    void deleteEffectScenes();
+
+    AE::ISceneNode* mBackground1 = nullptr;
+    AE::ISceneNode* mBackground2 = nullptr;
+    AE::Marker* mBackgroundMarker = nullptr;
     std::string mBackgroundAnimation;
+    AE::ISceneNode* mFieldNode = nullptr;
+    std::array<AE::ISceneNode*, kGameLevelEffectCount> mEffectScenes{};
+    AE::ISceneNode* mEffectScene = nullptr;
+    AE::Marker* mEffectMarker = nullptr;
+    GameLevelEffect mEffect = kEffectWin;
+    std::unique_ptr<GameField> mField;
+    std::unique_ptr<GameFieldRenderer> mRenderer;
+    Mode* mMode = nullptr;
+    TK::UIWidget* mInterface = nullptr;
+    std::unique_ptr<MoveWarning> mMoveWarning;
+    bool mFading = false;
     float mFade = 1.0f;
+    int32_t mInputLocks = 0;
+    bool mClickTaken = false;
+    std::vector<GameHelper*> mHelpers;
+    int mAmbientResource = 0;
+    int mAmbientHandle = 0;
+    bool mLayoutPending = false;
+    bool mCommandsRegistered = false;
+    int mPortrait = 0;
+    std::atomic<bool> mInitialised{false};
 };

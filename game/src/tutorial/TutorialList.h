@@ -1,5 +1,6 @@
 #pragma once
-// The tutorial lessons of the game, as the board sees them: whether a click on a cell is allowed.
+// The tutorial lessons of the game, as the board and the level see them: whether a click on a cell
+// is allowed and whether a lesson is showing.
 //
 // Stand-in: allows every click; the tutorial subsystem replaces the rule. Without an instance
 // every click is allowed.
@@ -11,4 +12,6 @@ public:
     virtual bool isClickAllowed(const TK::Point& /*cell*/) { return true; }
     // Per frame, after the current game state's update.
     virtual void update(float /*dt*/) {}
+    // Whether a lesson is showing (never, until the lessons exist).
+    virtual bool isLessonActive() const { return false; }
 };

@@ -1,0 +1,60 @@
+#include "game_level/MoveWarning.h"
+
+#include <string>
+
+#include "SceneLayout.h"
+#include "animationeditor/SceneNode.h"
+#include "animationeditor/SceneXmlLoader.h"
+#include "game_level/GameLevel.h"
+
+namespace {
+int32_t currentPortrait() {
+    GameLevel* level = GameLevel::current();
+    return level && level->isPortrait() ? 1 : 0;
+}
+}  // namespace
+
+MoveWarning::MoveWarning() : mScene(AE::loadScene("move_warning_xml")) {
+    mPortrait = currentPortrait();
+    if (mScene) {
+        layoutScene(mScene);
+        mScene->stop(true);
+    }
+}
+
+MoveWarning::~MoveWarning() { delete mScene; }
+
+int32_t MoveWarning::sourceValue() const {
+    // Moves left plus moves still to come (stand-in until the move limit lands).
+    (void)mSource;
+    return -1;
+}
+
+void MoveWarning::setSource(const MoveLimitHelper* source) {
+    mSource = source;
+    if (mSource)
+        mShown = sourceValue();
+}
+
+void MoveWarning::update(float dt) {
+    if (!mScene)
+        return;
+    const int32_t portrait = currentPortrait();
+    if (portrait != mPortrait) {
+        layoutScene(mScene);
+        mPortrait = portrait;
+    }
+    if (mSource) {
+        const int32_t value = sourceValue();
+        if (value >= 0 && value <= 5 && value != mShown) {
+            mShown = value;
+            mScene->playMarkerIfExists(std::to_string(value), true);
+        }
+    }
+    mScene->update(dt);
+}
+
+void MoveWarning::draw() {
+    if (mScene)
+        mScene->render();
+}

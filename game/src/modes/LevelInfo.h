@@ -1,0 +1,25 @@
+#pragma once
+// One level of the course: its file, title, backgrounds and star thresholds, and what the player
+// reached in it.
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct LevelInfo {
+    static constexpr int32_t kDefaultStars[3] = {500, 1000, 2000};
+
+    int32_t id = 0;
+    std::string file;  // the level script's key without suffix and "_lua"
+    std::string title;
+    std::string back1;
+    std::string back2;
+    std::array<int32_t, 3> stars{kDefaultStars[0], kDefaultStars[1], kDefaultStars[2]};
+    bool finished = false;
+    int32_t bestScore = 0;
+
+    // The level script's key for a mode suffix.
+    std::string scriptKey(const std::string& suffix) const { return file + suffix + "_lua"; }
+    // Reads the thresholds from the array "stars" of the level's table "GameField": at most three
+    // entries, in order; a missing or unusable entry keeps its default (500, 1000, 2000).
+    void loadStars(const std::string& suffix);
+};

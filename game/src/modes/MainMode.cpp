@@ -1,0 +1,351 @@
+#include "modes/MainMode.h"
+
+#include "Chip.h"
+#include "GameField.h"
+#include "InputManager.h"
+#include "LogSystem.h"
+#include "LuaScript.h"
+#include "SaveStream.h"
+#include "TaskManager.h"
+#include "game_level/GameLevel.h"
+
+extern "C" {
+#include <lua.h>
+}
+
+namespace {
+#ifdef PELLORAN_CHEATS
+bool testerKeyReleased(int key) {
+    TK::InputManager* input = TK::InputManager::instancePointer();
+    return input && input->getKeyboardDevice() && input->getKeyboardDevice()->isKeyReleased(key);
+}
+#endif
+}  // namespace
+
+MainMode::MainMode(const std::string& suffix) : mSuffix(suffix) {}
+
+MainMode::~MainMode() { deleteHelpers(); }
+
+GameLevel* MainMode::level() const { return GameLevel::current(); }
+
+GameField* MainMode::field() const {
+    GameLevel* l = level();
+    return l ? l->getField() : nullptr;
+}
+
+void MainMode::save(SaveWriter& /*out*/) const {}
+
+bool MainMode::load(SaveReader& /*in*/) { return true; }
+
+void MainMode::playLevel(const LevelInfo& info) {
+    mCurrentLevel = info;
+    mLevelKey = info.scriptKey(mSuffix);
+    mOutcome = Outcome::kNone;
+    if (GameLevel* l = level())
+        l->setMode(this);
+    mLevelBegun = false;
+    enterLevelState();
+}
+
+void MainMode::enterLevelState() {
+    GameLevel* l = level();
+    if (!l)
+        return;
+    if (l->isInitialised()) {
+        // Re-entering the current level state: the helpers go, the loaded board stays.
+        onStateDeactivated(l->getName());
+        l->onActivate();
+    } else {
+        l->load();
+    }
+}
+
+void MainMode::replay() {
+    mLevelBegun = false;
+    mOutcome = Outcome::kNone;
+    enterLevelState();
+}
+
+void MainMode::newGame() { replay(); }
+
+void MainMode::reloadStarThresholds() { mCurrentLevel.loadStars(mSuffix); }
+
+void MainMode::onStateActivated(const std::string& stateName) {
+    if (stateName != GameLevel::kStateName)
+        return;
+    GameLevel* l = level();
+    if (!l)
+        return;
+    l->setBackground1(mCurrentLevel.back1);
+    l->setBackground2(mCurrentLevel.back2);
+    l->startLevel(mLevelKey);
+}
+
+void MainMode::onStateDeactivated(const std::string& stateName) {
+    if (stateName == GameLevel::kStateName)
+        deleteHelpers();
+}
+
+void MainMode::loadLevel(TK::LuaScript& script) {
+    createLevelHelpers();
+    layoutInterface(level() && level()->isPortrait());
+    readLevelTable(script);
+
+    // The limit: "LevelLimit", else "LevelTime"; its kind from "LevelLimitType" (0 moves, else a timer).
+    lua_State* L = script.getState();
+    const int top = lua_gettop(L);
+    float limit = 0.0f;
+    int32_t type = 0;
+    lua_getglobal(L, "GameField");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "LevelLimit");
+        if (lua_type(L, -1) != LUA_TNUMBER) {
+            lua_pop(L, 1);
+            lua_getfield(L, -1, "LevelTime");
+        }
+        if (lua_type(L, -1) == LUA_TNUMBER)
+            limit = static_cast<float>(lua_tonumber(L, -1));
+        lua_pop(L, 1);
+        lua_getfield(L, -1, "LevelLimitType");
+        if (lua_type(L, -1) == LUA_TNUMBER) {
+            const double value = lua_tonumber(L, -1);
+            type = value > -1000.0 && value < 1000.0 ? static_cast<int32_t>(value) : 1;
+        }
+        lua_pop(L, 1);
+    }
+    lua_settop(L, top);
+    // A limit must be a positive, finite number of moves or seconds (at most a day's worth).
+    if (!(limit > 0.0f) || limit > 86400.0f) {
+        if (limit != 0.0f)
+            TK::logf("ERROR: Level '%s': limit %g is out of range", mLevelKey.c_str(), static_cast<double>(limit));
+        // Every level must give a limit: without one the level would never be judged. It counts as
+        // spent from the start, so the level ends on its first quiet frame.
+        TK::logf("ERROR: Level '%s' has no move or time limit", mLevelKey.c_str());
+        createLimitHelper(0.0f, type);
+        return;
+    }
+    createLimitHelper(limit, type);
+}
+
+void MainMode::createHelpers() {
+    mAutoPlay = false;
+    mNoMovesShown = false;
+    resetHelpers();
+    mLevelStarted = false;
+    layoutInterface(level() && level()->isPortrait());
+}
+
+void MainMode::beginLevel() {
+    mReplaying = mCurrentLevel.finished;
+    mLimitEnded = false;
+    mWinEffectDone = false;
+    mRunning = false;
+    if (GameLevel* l = level())
+        l->setInterfaceEnabled(true);
+    if (isTimerLevel())
+        stopClock();
+    if (mLimitHelper)
+        limitStart();
+    else
+        mLevelStarted = true;
+    mLevelBegun = true;
+}
+
+void MainMode::onLimitStarted() { mLevelStarted = true; }
+
+void MainMode::onClockStarted() { mRunning = true; }
+
+void MainMode::onMoveMade(const std::vector<DestroyedChipInfo>& records, Cell* cell) {
+    if (records.empty())
+        return;
+    if (isTimerLevel())
+        startClock();
+    limitOnMove();
+    mNoMovesShown = false;
+    setScoreCell(cell);
+}
+
+void MainMode::lockInputOnce() {
+    if (GameLevel* l = level())
+        if (!l->isInputLocked())
+            l->lockInput();
+}
+
+void MainMode::onChipDestroyed(const DestroyedChipInfo& record) {
+    goalsChipDestroyed(record);
+    if (hasGoals() && goalsComplete())
+        if (GameLevel* l = level())
+            l->lockInput();
+}
+
+void MainMode::addScore(const BehaviorKey& key, const TK::Vector2<float>& chipPosition) {
+    if (key.type == 0)
+        return;
+    mRunning = true;
+    if (GameField* f = field())
+        setScoreCell(f->getCellAt(chipPosition));
+    addPoints(key.score);
+}
+
+void MainMode::onCellReduced(Cell* cell) {
+    if (!cell)
+        return;
+    const int32_t points = cell->solidity == 1 || cell->solidity == 2 ? kCellPoints : 0;
+    addPoints(points);
+    goalsCellReduced(cell);
+    if (hasGoals() && goalsComplete())
+        if (GameLevel* l = level())
+            l->lockInput();
+}
+
+void MainMode::layoutInterface(bool portrait) {
+    if (mProgressHelper)
+        placeHelpers(portrait);
+}
+
+
+void MainMode::update(float dt) {
+    (void)dt;
+    GameLevel* l = level();
+    GameField* f = field();
+    if (!l || !f)
+        return;
+#ifdef PELLORAN_CHEATS
+    if (testerKeyReleased('A')) {
+        mAutoPlay = !mAutoPlay;
+        mRunning = true;
+    } else if (testerKeyReleased('N')) {
+        checkNoPossibleMoves();
+    }
+#endif
+    // 2. Only a running level is judged (no dialog exists to be shown meanwhile).
+    if (!mRunning || !mLevelBegun)
+        return;
+    const bool exhausted = limitExhausted();
+    const int32_t firstStar = mCurrentLevel.stars[0];
+    // 3.
+    if (exhausted) {
+        lockInputOnce();
+        if (f->isSettling())
+            return;
+    }
+    // 4.
+    if (exhausted && !mLimitEnded) {
+        mLimitEnded = hasGoals() ? !goalsComplete() : getScore() < firstStar;
+        if (mLimitEnded)
+            l->showEffect(isTimerLevel() ? kEffectTimeUp : kEffectNoMoreMoves);
+    }
+    // 5.
+    if (f->getTaskManager()->hasTasks() || mLimitEnded)
+        return;
+    // 6.
+    const bool notWon = hasGoals() ? !goalsComplete() : (!exhausted || getScore() < firstStar);
+    // 7.
+    if (mNoMovesShown)
+        return;
+#ifdef PELLORAN_CHEATS
+    // 8.
+    if (mAutoPlay && !exhausted && notWon) {
+        autoMove();
+        return;
+    }
+#endif
+    // 9.
+    if (notWon || f->isSuspended() || f->hasFallingChips() || !mRunning)
+        return;
+    // 10.
+    if (!mWinEffectDone && !l->isEffectPlaying()) {
+        l->setInterfaceEnabled(false);
+        l->lockInput();
+        l->showEffect(kEffectWin);
+        l->setInterfaceEnabled(false);
+    }
+    // 11.
+    if (f->hasFallingChips() || !mWinEffectDone)
+        return;
+    // 12.
+    if (exhausted) {
+        if (shownScore() != getScore() || mOutcome != Outcome::kNone)
+            return;
+        bookWin();
+        return;
+    }
+    // 13.
+    autoMove();
+}
+
+void MainMode::autoMove() {
+    GameField* f = field();
+    if (!f || mNoMovesShown || f->getTaskManager()->hasTasks() || f->getIdleTime() < kAutoMoveIdle ||
+        f->hasFallingChips())
+        return;
+    if (isTimerLevel()) {
+        stopClock();
+        takeSeconds(kAutoMoveSeconds);
+    }
+    // The largest group on the board; on ties the first found, scanning rows from the top.
+    TK::Point best;
+    int bestCount = 0;
+    for (int y = 1; y <= f->getGridHeight(); ++y)
+        for (int x = 0; x < f->getGridWidth(); ++x) {
+            Cell* cell = f->getCell(x, y);
+            if (!cell || !cell->chip || cell->chip->moveState != 0)
+                continue;
+            const int count = f->selectGroupAt(TK::Point(x, y), false);
+            if (count > bestCount) {
+                bestCount = count;
+                best = TK::Point(x, y);
+            }
+        }
+    f->updateSelection(false);
+    if (bestCount < 2) {
+        checkNoPossibleMoves();
+        return;
+    }
+    f->onCellClicked(best, true);
+}
+
+void MainMode::checkNoPossibleMoves() {
+    GameField* f = field();
+    GameLevel* l = level();
+    if (!f || !l || !f->isAppearanceFinished() || mNoMovesShown || limitExhausted())
+        return;
+    mNoMovesShown = true;
+    l->showEffect(kEffectNoPossibleMoves);
+    if (isTimerLevel())
+        stopClock();
+}
+
+void MainMode::onEffectPlayed(GameLevelEffect effect) {
+    GameLevel* l = level();
+    switch (effect) {
+        case kEffectWin:
+            mWinEffectDone = true;
+            break;
+        case kEffectFail:
+            // The fail window would open here.
+            mOutcome = Outcome::kFailed;
+            if (l)
+                l->lockInput();
+            break;
+        case kEffectNoMoreMoves:
+        case kEffectTimeUp:
+            // The no-moves window would offer more moves or time; without it the offer is refused.
+            if (l)
+                l->showEffect(kEffectFail);
+            break;
+        case kEffectNoPossibleMoves:
+            // Stand-in until the board can reshuffle: the board stays as it is.
+            mNoMovesShown = false;
+            if (isTimerLevel())
+                startClock();
+            break;
+    }
+}
+
+void MainMode::bookWin() {
+    mCurrentLevel.finished = true;
+    if (getScore() > mCurrentLevel.bestScore)
+        mCurrentLevel.bestScore = getScore();
+    mOutcome = Outcome::kWon;
+}

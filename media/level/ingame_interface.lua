@@ -1,0 +1,30 @@
+-- The in-game interface (table IngameInterface): the menu button, placed by the level at its
+-- "menuButton" anchor. Its click runs the command "showIngameMenu". Booleans are numbers.
+IngameInterface = {
+  id = "ingameInterface", class = "UIWidget",
+  customClientRect = {0, 0, 80, 48},
+  childs = {
+    { id = "btnMenu", class = "UIButton", position = {0, 0},
+      childs = {
+        { id = "btnMenuFace", class = "UISprite", position = {0, 0}, imagename = "level_sprites", tablename = "badge",
+          scale = {5, 3},
+          states = { { id = "onIdle", propertyChanges = {
+              { target = "btnMenuFace", property = "transparency", duration = 0.2, value = 1 } } } } },
+      },
+      states = {
+        { id = "onIdle", propertyChanges = {
+            { target = "btnMenu", property = "transparency", duration = 0.2, value = 1 },
+            { target = "btnMenu", property = "offset", duration = 0.1, value = {0, 0} } } },
+        { id = "onPress", propertyChanges = {
+            { target = "btnMenu", property = "offset", duration = 0.05, value = {0, 3} } } },
+      } },
+  },
+  events = {
+    { element = "btnMenu", slot = "clicked", command = "showIngameMenu" },
+  },
+  states = {
+    { id = "onIdle", propertyChanges = {
+        { target = "ingameInterface", property = "transparency", duration = 0.3, value = 1 } } },
+  },
+  initialState = "onIdle",
+}

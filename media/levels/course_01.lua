@@ -1,0 +1,20 @@
+-- Course level 1: a 9 x 7 field, 18 moves, no goal but the score (400 points for the first star).
+local cells, chips = {}, {}
+for y = 1, 15 do
+    for x = 0, 20 do
+        if x < 6 or x > 14 or y < 6 or y > 12 then
+            cells[#cells + 1] = { PosX = x, PosY = y, Solidity = 0 }
+        else
+            chips[#chips + 1] = { Type = "Random", PosX = x, PosY = y }
+        end
+    end
+end
+
+GameField = {
+    LevelLimit = 18,
+    LevelLimitType = 0,
+    stars = { 400, 800, 1400 },
+    Grid = { Cells = cells },
+    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y" },
+    Chips = chips,
+}

@@ -1,0 +1,25 @@
+-- Course level 3: tiles. The bottom rows of a 9 x 8 field are reinforced (two and three layers);
+-- every chip destroyed on a reinforced cell wears one layer off. 28 moves.
+local cells, chips = {}, {}
+for y = 1, 15 do
+    for x = 0, 20 do
+        if x < 6 or x > 14 or y < 5 or y > 12 then
+            cells[#cells + 1] = { PosX = x, PosY = y, Solidity = 0 }
+        else
+            if y >= 11 then
+                cells[#cells + 1] = { PosX = x, PosY = y, Solidity = (x % 2 == 0) and 3 or 2 }
+            end
+            chips[#chips + 1] = { Type = "Random", PosX = x, PosY = y }
+        end
+    end
+end
+
+GameField = {
+    LevelLimit = 28,
+    LevelLimitType = 0,
+    LevelGoals = { 2, 0 },
+    stars = { 2000, 4000, 6000 },
+    Grid = { Cells = cells },
+    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y" },
+    Chips = chips,
+}

@@ -1,0 +1,243 @@
+// The level state: loading on a job, clicks, the input lock, helpers in priority order, end
+// effects and their report to the mode, backgrounds and anchors, leaving and replaying.
+#include <thread>
+
+#include "LevelTestSupport.h"
+#include "game_helpers/GameHelper.h"
+#include "game_level/MoveWarning.h"
+#include "ui/LexBindedFunctionManager.h"
+#include "ui/LexBinder.h"
+
+using namespace leveltest;
+
+namespace {
+
+const std::vector<std::string> kOpenField = {"RRGGBB", "GGBBRR", "RRGGBB", "GGBBRR", "RRGGBB"};
+
+class LevelState : public LevelFixture {
+protected:
+    void SetUp() override {
+        LevelFixture::SetUp();
+        addResource("test_level_lua", boardtest::levelFromMap(kOpenField));
+    }
+    void enter(bool onJob = true) {
+        makeLevel(&mode, onJob);
+        ASSERT_TRUE(mode.started);
+    }
+    RecordingMode mode;
+};
+
+class OrderHelper : public GameHelper {
+public:
+    OrderHelper(std::vector<std::string>* log, std::string name) : mLog(log), mName(std::move(name)) {}
+    void update(float) override { mLog->push_back("update " + mName); }
+    void drawBelowField() override { mLog->push_back("below " + mName); }
+    void drawAboveField() override { mLog->push_back("above " + mName); }
+
+private:
+    std::vector<std::string>* mLog;
+    std::string mName;
+};
+
+}  // namespace
+
+TEST_F(LevelState, LoadsOnAJobThreadAndStartsTheLevelThroughTheMode) {
+    enter(true);
+    EXPECT_NE(mode.activatedOn, std::this_thread::get_id()) << "the level starts on the loading job";
+    EXPECT_EQ(mode.calls, (std::vector<std::string>{"activated GameLevel", "createHelpers"}));
+    EXPECT_TRUE(logScope->lines->has("void GameLevel::initializeAsync() -begin", ""));
+    EXPECT_TRUE(logScope->lines->has("Loading gamefield...", ""));
+    EXPECT_TRUE(level->isFading());
+    EXPECT_EQ(level->getFade(), 0.0f);
+    // The first update lays the level out, then the board fades in over two seconds.
+    frame(0.5f);
+    EXPECT_EQ(mode.only("layout"), std::vector<std::string>{"layout h"});
+    EXPECT_FLOAT_EQ(level->getFade(), 0.25f);
+    frame(1.0f);
+    frame(1.0f);
+    EXPECT_FALSE(level->isFading());
+    EXPECT_EQ(level->getFade(), 1.0f);
+    // The board stands at the anchor "#game_field" (shifted down by one cell).
+    EXPECT_EQ(level->getRenderer()->getOrigin(), TK::Vector2<float>(100.0f, 60.0f));
+}
+
+TEST_F(LevelState, WithoutAJobManagerTheLevelLoadsAtOnce) {
+    enter(false);
+    EXPECT_EQ(mode.activatedOn, std::this_thread::get_id());
+    EXPECT_TRUE(level->isInitialised());
+}
+
+TEST_F(LevelState, ClicksDuringTheFadeAreLostAndTheFirstAfterItReachesTheBoard) {
+    enter();
+    clickCell(0, 1);
+    EXPECT_TRUE(mode.only("move").empty()) << "released while fading";
+    untilBegun();
+    clickCell(0, 1);
+    EXPECT_EQ(mode.only("move"), std::vector<std::string>{"move (0,1) records=2"});
+}
+
+TEST_F(LevelState, ARightButtonReleaseClicksWithTheLeftFlagFalse) {
+    enter();
+    untilBegun();
+    // The board's right click selects without destroying: no move is made.
+    clickCell(0, 1, SDL_BUTTON_RIGHT);
+    EXPECT_TRUE(mode.only("move").empty());
+    EXPECT_GT(level->getField()->getSelectedChipsNum(), 0);
+}
+
+TEST_F(LevelState, ClicksWhileTheInputIsLockedAreDroppedAndLocksNest) {
+    enter();
+    untilBegun();
+    level->lockInput();
+    level->lockInput();
+    clickCell(0, 1);
+    level->unlockInput();
+    clickCell(0, 1);
+    EXPECT_TRUE(mode.only("move").empty());
+    level->unlockInput();
+    level->unlockInput();  // never below zero
+    EXPECT_EQ(level->getInputLocks(), 0);
+    clickCell(0, 1);
+    EXPECT_EQ(mode.only("move").size(), 1u);
+}
+
+TEST_F(LevelState, HelpersRunAndDrawByDescendingPriorityAndLeaveTheListWhenDeleted) {
+    enter();
+    std::vector<std::string> log;
+    auto low = std::make_unique<OrderHelper>(&log, "low");
+    auto high = std::make_unique<OrderHelper>(&log, "high");
+    auto mid = std::make_unique<OrderHelper>(&log, "mid");
+    level->addHelper(low.get());
+    level->addHelper(high.get());
+    level->addHelper(mid.get());
+    level->addHelper(mid.get());  // once only
+    high->setPriority(30);
+    mid->setPriority(20);
+    ASSERT_EQ(level->getHelpers().size(), 3u);
+    frame();
+    level->render();
+    EXPECT_EQ(log, (std::vector<std::string>{"update high", "update mid", "update low", "below high", "below mid",
+                                             "below low", "above high", "above mid", "above low"}));
+    mid.reset();
+    EXPECT_EQ(level->getHelpers().size(), 2u);
+    EXPECT_EQ(high->getLevel(), level.get());
+    level->removeHelper(high.get());
+    EXPECT_EQ(high->getLevel(), nullptr);
+    EXPECT_EQ(level->getHelpers(), std::vector<GameHelper*>{low.get()});
+}
+
+TEST_F(LevelState, AnEndEffectReportsToTheModeWhenItsInitMarkerEnds) {
+    enter();
+    untilBegun();
+    level->showEffect(kEffectWin);
+    EXPECT_TRUE(level->isEffectPlaying());
+    EXPECT_EQ(level->getCurrentEffectScene()->getWorldPosition(), TK::Vector2<float>(300.0f, 200.0f))
+        << "placed at the anchor fieldCenter";
+    frames(20);  // 12 frames of 24 per second: half a second
+    EXPECT_TRUE(mode.only("effect").empty());
+    frames(20);
+    EXPECT_EQ(mode.only("effect"), std::vector<std::string>{"effect 0"});
+    EXPECT_FALSE(level->isEffectPlaying());
+    EXPECT_NE(level->getCurrentEffectScene(), nullptr) << "the scene stays shown until the next activation";
+}
+
+TEST_F(LevelState, ASecondEffectReplacesTheFirstAndOnlyItsEndIsReported) {
+    enter();
+    untilBegun();
+    level->showEffect(kEffectNoMoreMoves);
+    frames(10);
+    level->showEffect(kEffectFail);
+    frames(60);
+    EXPECT_EQ(mode.only("effect"), std::vector<std::string>{"effect 1"});
+}
+
+TEST_F(LevelState, AnEffectSceneWithoutInitIsReportedAtOnce) {
+    addScene("time_up_xml", "<Scene><Object name=\"body\"/></Scene>");
+    enter();
+    level->showEffect(kEffectTimeUp);
+    EXPECT_EQ(mode.only("effect"), std::vector<std::string>{"effect 4"});
+    EXPECT_FALSE(level->isEffectPlaying());
+    EXPECT_TRUE(logScope->lines->has("ERROR:", "init"));
+}
+
+TEST_F(LevelState, LayoutPointsComeFromTheAnchorsOfTheOrientation) {
+    enter();
+    LayoutPoint score = level->getLayoutPoint("score");
+    EXPECT_EQ(score.position, TK::Vector2<float>(10.0f, 10.0f));
+    EXPECT_EQ(score.depth, 30);
+    level->onOrientationChanged(1);
+    EXPECT_EQ(level->getLayoutPoint("score").position, TK::Vector2<float>(1010.0f, 10.0f));
+    LayoutPoint missing = level->getLayoutPoint("nowhere");
+    EXPECT_EQ(missing.position, TK::Vector2<float>());
+    EXPECT_EQ(missing.depth, 0);
+    // Anchors are never drawn.
+    EXPECT_FALSE(level->getBackground2()->findNode("@h:score")->isEnabled());
+    EXPECT_TRUE(level->getBackground2()->findNode("#game_field")->isEnabled());
+}
+
+TEST_F(LevelState, ABackgroundAnimationMovesTheBoardUntilItEndsAndASecondOneStopsTheFirst) {
+    enter();
+    untilBegun();
+    level->playBackgroundAnimation("shake");
+    frames(4);
+    const TK::Vector2<float> shaken = level->getRenderer()->getOrigin();
+    EXPECT_NE(shaken, TK::Vector2<float>(100.0f, 60.0f)) << "the board follows the shaker";
+    frames(30);
+    EXPECT_EQ(level->getRenderer()->getOrigin(), TK::Vector2<float>(100.0f, 60.0f)) << "back in place at the end";
+    level->playBackgroundAnimation("no_such_marker");
+    EXPECT_EQ(level->getBackgroundAnimation(), "no_such_marker");
+}
+
+TEST_F(LevelState, TheMoveWarningPlaysNothingWithoutAMoveLimit) {
+    enter();
+    ASSERT_NE(level->getMoveWarning(), nullptr);
+    EXPECT_EQ(level->getMoveWarning()->getSource(), nullptr);
+    EXPECT_EQ(level->getMoveWarning()->getShownValue(), -1);
+    frames(5);
+    EXPECT_EQ(level->getMoveWarning()->getShownValue(), -1);
+}
+
+TEST_F(LevelState, LeavingReleasesTheBoardAndReplayingKeepsIt) {
+    enter();
+    untilBegun();
+    GameField* board = level->getField();
+    // A replay: the mode hears that the state was left, then the state is activated again.
+    mode.onStateDeactivated(level->getName());
+    level->lockInput();
+    level->showEffect(kEffectFail);
+    level->onActivate();
+    EXPECT_EQ(level->getField(), board);
+    EXPECT_FALSE(level->isEffectPlaying());
+    EXPECT_EQ(level->getCurrentEffectScene(), nullptr);
+    EXPECT_EQ(level->getInputLocks(), 0);
+    EXPECT_TRUE(level->isFading());
+    // Leaving: everything is released and the next entry loads again.
+    level->onDeactivate();
+    EXPECT_FALSE(level->isInitialised());
+    EXPECT_EQ(level->getField(), nullptr);
+    EXPECT_EQ(level->getMode(), nullptr);
+    EXPECT_EQ(level->getBackground2(), nullptr);
+}
+
+TEST_F(LevelState, ABadLevelFileStartsNoLevel) {
+    addResource("test_level_lua", "GameField = 12");
+    makeLevel(&mode);
+    EXPECT_FALSE(mode.started);
+    EXPECT_TRUE(logScope->lines->has("ERROR:", "was not started"));
+    EXPECT_TRUE(mode.only("createHelpers").empty());
+    frames(200);
+    EXPECT_FALSE(level->getField()->isLevelBegun());
+    clickCell(0, 1);
+    EXPECT_TRUE(mode.only("move").empty());
+}
+
+TEST_F(LevelState, TheMenuCommandReachesTheMode) {
+    auto commands = std::make_unique<TK::LexBindedFunctionManager>();
+    enter();
+    TK::ILexBinder* binder = commands->findBinder("showIngameMenu");
+    ASSERT_NE(binder, nullptr);
+    binder->execute();
+    EXPECT_EQ(mode.only("menu").size(), 1u);
+    level->onDeactivate();
+    EXPECT_EQ(commands->findBinder("showIngameMenu"), nullptr);
+}
