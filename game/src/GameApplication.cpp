@@ -12,6 +12,7 @@
 #include "RenderSystem.h"
 #include "TimerManager.h"
 #include "facebook/FacebookDataSaver.h"
+#include "game_level/LevelTester.h"
 #include "ui/TextManager.h"
 
 GameApplication::GameApplication() {
@@ -49,9 +50,11 @@ void GameApplication::create() {
     new GameStateManager();
     GameProperties::getInstance()->getProfile()->setStartCount(GameProperties::getInstance()->getProfile()->getStartCount() + 1);
     new FacebookDataSaver();
+    LevelTester::start();
 }
 
 void GameApplication::destroy() {
+    LevelTester::stop();
     delete GameStateManager::instancePointer();
     if (ProgressSaver* saver = ProgressSaver::instancePointer())
         saver->saveProgress();

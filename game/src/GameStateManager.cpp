@@ -7,6 +7,7 @@
 #include "GameState.h"
 #include "LogSystem.h"
 #include "ScreenFit.h"
+#include "game_level/GameLevel.h"
 #include "modes/Mode.h"
 #include "tutorial/TutorialList.h"
 #include "ui/LexBindedFunctionManager.h"
@@ -57,6 +58,8 @@ void GameStateManager::createStates() {
     // The level, the main menu and the movie state are kept for direct use; the logo state only
     // runs first. A state whose screen is not part of the game yet is left out: switching to its
     // name then does nothing.
+    mGameLevel = new GameLevel();
+    addState(mGameLevel);
 }
 
 GameStateManager::~GameStateManager() {

@@ -1,4 +1,8 @@
 // Program entry of Pelloran and Pelloran_cheats.
 #include "GameEntry.h"
+#include "game_level/LevelTester.h"
 
-int main() { return TK::platform::runProgram(makeProgramHooks()); }
+int main(int argc, char** argv) {
+    LevelTester::parseCommandLine(argc, argv);
+    return TK::platform::runProgram(makeProgramHooks());
+}

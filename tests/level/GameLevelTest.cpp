@@ -76,13 +76,12 @@ TEST_F(LevelState, ClicksDuringTheFadeAreLostAndTheFirstAfterItReachesTheBoard) 
     EXPECT_EQ(mode.only("move"), std::vector<std::string>{"move (0,1) records=2"});
 }
 
-TEST_F(LevelState, ARightButtonReleaseClicksWithTheLeftFlagFalse) {
+TEST_F(LevelState, ARightButtonReleaseClicksTheBoardToo) {
     enter();
     untilBegun();
-    // The board's right click selects without destroying: no move is made.
+    // Outside the tester build the board treats both buttons alike.
     clickCell(0, 1, SDL_BUTTON_RIGHT);
-    EXPECT_TRUE(mode.only("move").empty());
-    EXPECT_GT(level->getField()->getSelectedChipsNum(), 0);
+    EXPECT_EQ(mode.only("move"), std::vector<std::string>{"move (0,1) records=2"});
 }
 
 TEST_F(LevelState, ClicksWhileTheInputIsLockedAreDroppedAndLocksNest) {

@@ -17,6 +17,7 @@
 #include "InputManager.h"
 #include "JobManager.h"
 #include "Random.h"
+#include "animationeditor/SceneNode.h"
 #include "game_level/GameLevel.h"
 #include "modes/Mode.h"
 #include "support/LogCapture.h"
@@ -34,11 +35,13 @@ inline std::string markerScene(int initFrames, const std::vector<std::pair<std::
     std::string markers = "<init><name>init</name><playList><segment name=\"body\" from=\"0\" to=\"" +
                           std::to_string(initFrames) + "\"/></playList></init>";
     int i = 0;
-    for (const auto& [name, frames] : more)
-        markers += "<m" + std::to_string(i) + "><name>" + name + "</name><playList><segment name=\"body\" from=\"0\" to=\"" +
-                   std::to_string(frames) + "\"/></playList></m" + std::to_string(i++) + ">";
+    for (const auto& [name, frames] : more) {
+        const std::string tag = "m" + std::to_string(i++);
+        markers += "<" + tag + "><name>" + name + "</name><playList><segment name=\"body\" from=\"0\" to=\"" +
+                   std::to_string(frames) + "\"/></playList></" + tag + ">";
+    }
     return "<Scene><Object name=\"body\"><Parameters X=\"0\" Y=\"0\"/><frames>"
-           "<frame StartFrame=\"0\"><Attributes X=\"0\" Y=\"0\"/></frame>"
+           "<frame StartFrame=\"0\"><Attributes X=\"0\" Y=\"0\" scaleX=\"1\" scaleY=\"1\"/></frame>"
            "<frame StartFrame=\"48\"><Attributes X=\"10\" Y=\"0\"/></frame></frames></Object>"
            "<markers>" +
            markers + "</markers></Scene>";
@@ -57,13 +60,15 @@ inline std::string background2() {
             const int shift = prefix[1] == 'v' ? 1000 : 0;
             anchors += std::string("<Object name=\"") + prefix + p.name + "\"><Parameters X=\"" +
                        std::to_string(p.x + shift) + "\" Y=\"" + std::to_string(p.y) + "\" Z=\"" +
-                       std::to_string(p.z) + "\"/></Object>";
+                       std::to_string(p.z) + "\" Enable=\"1\"/></Object>";
         }
     }
-    return "<Scene><Object name=\"#shaker\"><Parameters X=\"0\" Y=\"0\"/><frames>"
-           "<frame StartFrame=\"0\"><Attributes X=\"0\" Y=\"0\"/></frame>"
-           "<frame StartFrame=\"6\"><Attributes X=\"5\" Y=\"0\"/></frame></frames>"
-           "<Childs><Object name=\"#game_field\"><Parameters X=\"100\" Y=\"50\"/></Object></Childs></Object>" +
+    return "<Scene><Object name=\"#shaker\"><Parameters X=\"0\" Y=\"0\" scaleX=\"1\" scaleY=\"1\" Enable=\"1\"/><frames>"
+           "<frame StartFrame=\"0\"><Attributes X=\"0\" Y=\"0\" scaleX=\"1\" scaleY=\"1\"/></frame>"
+           "<frame StartFrame=\"3\"><Attributes X=\"5\" Y=\"0\" scaleX=\"1\" scaleY=\"1\"/></frame>"
+           "<frame StartFrame=\"6\"><Attributes X=\"0\" Y=\"0\" scaleX=\"1\" scaleY=\"1\"/></frame></frames>"
+           "<Childs><Object name=\"#game_field\"><Parameters X=\"100\" Y=\"50\" scaleX=\"1\" scaleY=\"1\" Enable=\"1\"/><frames>"
+           "<frame StartFrame=\"0\"><Attributes X=\"100\" Y=\"50\" scaleX=\"1\" scaleY=\"1\"/></frame></frames></Object></Childs></Object>" +
            anchors +
            "<markers><init><name>init</name><playList><segment name=\"#shaker\" from=\"0\" to=\"0\"/></playList></init>"
            "<shake><name>shake</name><playList><segment name=\"#shaker\" from=\"0\" to=\"6\"/></playList></shake>"

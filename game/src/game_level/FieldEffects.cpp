@@ -187,6 +187,8 @@ std::vector<FreezingRingEffect::Piece> FreezingRingEffect::pieces() const {
             Piece p{};
             middle(x * s, (x + 1) * s, ring.left, ring.right, p.left, p.right);
             middle(y * s, (y + 1) * s, ring.top, ring.bottom, p.top, p.bottom);
+            if (!(p.right > p.left) || !(p.bottom > p.top))
+                continue;  // the ring only touches the cell's edge
             p.srcLeft = (p.left - ring.left) * k;
             p.srcTop = (p.top - ring.top) * k;
             p.srcRight = (p.right - ring.left) * k;

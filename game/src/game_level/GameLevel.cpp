@@ -4,6 +4,7 @@
 
 #include "GameField.h"
 #include "GameFieldRenderer.h"
+#include "GameStateManager.h"
 #include "IFunction.h"
 #include "InputManager.h"
 #include "JobManager.h"
@@ -34,11 +35,26 @@ const char* const kEffectScenes[kGameLevelEffectCount] = {
 constexpr const char* kAmbientSound = "game_level_ambient_sound_1_sound";
 constexpr const char* kIngameMenuCommand = "showIngameMenu";
 
+// The game-state manager's orientation, else the level's own.
+int portraitNow(int own) {
+    const GameStateManager* states = GameStateManager::instancePointer();
+    return states ? states->getPortrait() : own;
+}
+
 // Dialogs do not exist yet: none is ever shown or pending.
 bool dialogsBusy() { return false; }
 
-TK::Vector2<float> pivotOf(const AE::ISceneNode* node) {
-    return node ? node->getWorldOrigin() : TK::Vector2<float>();
+// The node's pivot point on screen. World matrices are otherwise brought up to date only when the
+// scene is drawn, so the path from the root down to the node is refreshed first.
+TK::Vector2<float> pivotOf(AE::ISceneNode* node) {
+    if (!node)
+        return TK::Vector2<float>();
+    std::vector<AE::ISceneNode*> path;
+    for (AE::ISceneNode* n = node; n; n = n->getParent())
+        path.push_back(n);
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        (*it)->rebuildTransform();
+    return node->getWorldOrigin();
 }
 
 TK::Point toPoint(const TK::Vector2<float>& v) { return TK::Point(static_cast<int>(v.x), static_cast<int>(v.y)); }
@@ -105,7 +121,7 @@ void GameLevel::loadJob() {
     startFade();
     onActivate();
     mLayoutPending = true;
-    mInitialised.store(true, std::memory_order_release);
+    setInitialised(true);
 }
 
 void GameLevel::onActivate() {
@@ -213,7 +229,7 @@ void GameLevel::setBackground2(const std::string& sceneKey) {
     mBackground2->playMarker("init", true);
     layoutScene(mBackground2);
     disableAnchors(mBackground2);
-    onOrientationChanged(mPortrait);
+    onOrientationChanged(portraitNow(mPortrait));
 }
 
 void GameLevel::onOrientationChanged(int portrait) {
@@ -237,7 +253,7 @@ LayoutPoint GameLevel::getLayoutPoint(const std::string& name) const {
     AE::ISceneNode* anchor = mBackground2->findNode((mPortrait ? "@v:" : "@h:") + name);
     if (!anchor)
         return point;
-    point.position = anchor->getWorldOrigin();
+    point.position = pivotOf(anchor);
     point.depth = static_cast<int32_t>(anchor->getPosZ());
     point.rotation = anchor->getRotation();
     return point;
@@ -349,7 +365,7 @@ void GameLevel::update(float dt) {
     if (!isInitialised())
         return;
     if (mLayoutPending) {
-        onOrientationChanged(mPortrait);
+        onOrientationChanged(portraitNow(mPortrait));
         if (mMode)
             mMode->layoutInterface(mPortrait != 0);
         mLayoutPending = false;
@@ -443,7 +459,7 @@ void GameLevel::unload() {
         mInterface = nullptr;
     }
     unregisterCommands();
-    mInitialised.store(false, std::memory_order_release);
+    setInitialised(false);
 }
 
 void GameLevel::showIngameMenu() {

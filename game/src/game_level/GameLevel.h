@@ -10,12 +10,12 @@
 // releases everything, so the next entry loads again; re-entering the current state (a replay)
 // keeps the board and starts the level again on it.
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GameState.h"
 #include "animationeditor/markers/Marker.h"
 #include "game_level/GameLevelEffect.h"
 
@@ -32,7 +32,7 @@ namespace TK {
 class UIWidget;
 }
 
-class GameLevel : public AE::MarkerListener {
+class GameLevel : public IGameState, public AE::MarkerListener {
 public:
     static constexpr const char* kStateName = "GameLevel";
     // Seconds of the board's fade-in; no click is taken meanwhile.
@@ -48,15 +48,17 @@ public:
 
     // --- the game-state slots ---
     // First entry: starts the loading job.
-    void load();
-    void unload();
-    void update(float dt);
-    void render();
-    void onActivate();
-    void onDeactivate();
-    std::string getName() const { return kStateName; }
-    void onOrientationChanged(int portrait);
-    bool isInitialised() const { return mInitialised.load(std::memory_order_acquire); }
+    void load() override;
+    void unload() override;
+    void update(float dt) override;
+    void render() override;
+    void onActivate() override;
+    // Forgets the mode and the helpers and releases everything: the next entry loads again.
+    void onDeactivate() override;
+    std::string getName() const override { return kStateName; }
+    void onOrientationChanged(int portrait) override;
+    // The board's fade-in.
+    float getScreenAlpha() const override { return mFade; }
 
     void initializeAsync();
     // The loading job's work; also run directly when no job manager exists.
@@ -150,5 +152,4 @@ private:
     bool mLayoutPending = false;
     bool mCommandsRegistered = false;
     int mPortrait = 0;
-    std::atomic<bool> mInitialised{false};
 };

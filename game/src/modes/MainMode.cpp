@@ -2,6 +2,7 @@
 
 #include "Chip.h"
 #include "GameField.h"
+#include "GameStateManager.h"
 #include "InputManager.h"
 #include "LogSystem.h"
 #include "LuaScript.h"
@@ -48,6 +49,11 @@ void MainMode::playLevel(const LevelInfo& info) {
 }
 
 void MainMode::enterLevelState() {
+    if (GameStateManager* states = GameStateManager::instancePointer()) {
+        states->setState(GameLevel::kStateName);
+        return;
+    }
+    // Without a state manager (tools, tests) the switch is made here the way the manager makes it.
     GameLevel* l = level();
     if (!l)
         return;

@@ -1,0 +1,89 @@
+#include "game_level/LevelTester.h"
+
+#include <cctype>
+#include <cstring>
+#include <memory>
+
+#include "ChipManager.h"
+#include "LogSystem.h"
+#include "game_level/GameLevel.h"
+#include "modes/LevelInfo.h"
+#include "modes/MainMode.h"
+
+namespace {
+std::string sLevel;
+#ifdef PELLORAN_CHEATS
+std::unique_ptr<MainMode> sMode;
+std::unique_ptr<ChipManager> sChips;
+
+// A script key's level name: letters, digits and '_' only, at most 64 characters.
+bool isLevelName(const std::string& name) {
+    if (name.empty() || name.size() > 64)
+        return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+            return false;
+    return true;
+}
+#endif
+}  // namespace
+
+void LevelTester::parseCommandLine(int argc, char** argv) {
+#ifdef PELLORAN_CHEATS
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        std::string name;
+        if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc && argv[i + 1])
+            name = argv[++i];
+        else if (std::strncmp(argv[i], "--level=", 8) == 0)
+            name = argv[i] + 8;
+        else
+            continue;
+        if (isLevelName(name))
+            sLevel = name;
+        else
+            TK::logf("ERROR: '--level' wants a level name (letters, digits, '_'), not '%s'", name.c_str());
+    }
+#else
+    (void)argc;
+    (void)argv;
+#endif
+}
+
+const std::string& LevelTester::requestedLevel() { return sLevel; }
+
+void LevelTester::start() {
+#ifdef PELLORAN_CHEATS
+    if (sLevel.empty())
+        return;
+    if (!ChipManager::instancePointer())
+        sChips = std::make_unique<ChipManager>();
+    sMode = std::make_unique<MainMode>("");
+    sMode->initialize();
+    LevelInfo info;
+    info.file = sLevel;
+    info.title = sLevel;
+    info.back1 = "level_back1_xml";
+    info.back2 = "level_back2_xml";
+    info.loadStars(sMode->getSuffix());
+    TK::logf("Tester entry: level '%s'", info.scriptKey(sMode->getSuffix()).c_str());
+    sMode->playLevel(info);
+#endif
+}
+
+void LevelTester::stop() {
+#ifdef PELLORAN_CHEATS
+    // The level lets go of the mode and of its board (whose chips the chip manager made) first.
+    if (GameLevel* level = GameLevel::current()) {
+        if (sMode && level->getMode() == sMode.get()) {
+            sMode->onStateDeactivated(level->getName());
+            level->setMode(nullptr);
+        }
+        if (sChips && level->isInitialised())
+            level->onDeactivate();
+    }
+    if (sMode)
+        sMode->release();
+    sMode.reset();
+    sChips.reset();
+#endif
+}

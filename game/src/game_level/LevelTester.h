@@ -1,0 +1,16 @@
+#pragma once
+// Tester build only: "--level NAME" on the command line plays the level NAME (its script key
+// without "_lua", e.g. "course_01") right after start-up, without the menus or the map. The main
+// mode made for it is owned here. In the release build every operation does nothing.
+#include <string>
+
+class LevelTester {
+public:
+    // Remembers the level asked for ("--level NAME" or "--level=NAME"); other arguments are left.
+    static void parseCommandLine(int argc, char** argv);
+    static const std::string& requestedLevel();
+    // Once the game-state manager exists: enters the level state with the requested level.
+    static void start();
+    // Before the game-state manager goes: the mode made for the level goes too.
+    static void stop();
+};
