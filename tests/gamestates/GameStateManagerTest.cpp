@@ -288,7 +288,11 @@ TEST_F(GameStatesTest, TheGamesOwnManagerStartsInTheLogoStateOrSaysItHasNone) {
         EXPECT_EQ(states->getCurrentState(), logo);
     } else {
         EXPECT_EQ(lines->count("no state \"LogoGameState\""), 1);
-        EXPECT_EQ(states->getCurrentState(), nullptr);
+        // The first state registered is current, not loaded.
+        IGameState* level = states->findState("GameLevel");
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(states->getCurrentState(), level);
+        EXPECT_FALSE(level->isInitialised());
         EXPECT_FALSE(lines->has("ERROR:", "LogoGameState"));
     }
     runCommand("setState", {"Nowhere"});
