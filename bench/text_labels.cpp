@@ -2,7 +2,9 @@
 // ("font2_fnt") through the real render device, headless, beside LÖVE 11.4 printing the same
 // strings at the same places with its built-in sans font at 14 pixels (bench/love_text, run when
 // the `love` program is installed). Both sides count the process CPU time per frame (the
-// software rasteriser's threads included) and the ratio ours / LÖVE is printed at the end.
+// software rasteriser's threads included) and the ratio ours / LÖVE is printed at the end; the
+// main thread's CPU time per frame (the rasteriser's worker threads left out, as the particle
+// benchmark counts) is printed beside it.
 //   build/bench/bench_text_labels
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -33,9 +35,9 @@ const int kWidth = 1280;
 const int kHeight = 720;
 const int kLabels = 2000;
 
-double processCpuMs() {
+double cpuMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -103,35 +105,48 @@ struct Ours {
 };
 
 double gOursCpuMs = 0.0;
+double gOursMainMs = 0.0;
 
 void BM_OursLabels(benchmark::State& state) {
     static Ours* ours = new Ours();
     // Warm-up: the first frame end uploads the atlas; the rasteriser builds its variants.
     for (int i = 0; i < 20; ++i)
         ours->frame();
-    const double start = processCpuMs();
+    const double start = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    const double mainStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     for (auto _ : state)
         ours->frame();
-    gOursCpuMs = (processCpuMs() - start) / double(state.iterations());
+    gOursCpuMs = (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - start) / double(state.iterations());
+    gOursMainMs = (cpuMs(CLOCK_THREAD_CPUTIME_ID) - mainStart) / double(state.iterations());
     state.counters["process_cpu_ms_per_frame"] = gOursCpuMs;
+    state.counters["main_thread_cpu_ms_per_frame"] = gOursMainMs;
 }
 BENCHMARK(BM_OursLabels)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Runs the LÖVE peer and returns its CPU time per frame, or a negative value without it.
-double runLovePeer() {
+struct PeerTimes {
+    double process = -1.0;  // negative: no peer
+    double mainThread = -1.0;
+};
+
+// Runs the LÖVE peer and returns its CPU times per frame.
+PeerTimes runLovePeer() {
+    PeerTimes times;
     if (std::system("command -v love >/dev/null 2>&1") != 0)
-        return -1.0;
+        return times;
     const std::string command = "love '" + std::string(PELLORAN_SOURCE_DIR) + "/bench/love_text' 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
-        return -1.0;
+        return times;
     char line[256];
-    double value = -1.0;
-    while (std::fgets(line, sizeof line, pipe))
+    while (std::fgets(line, sizeof line, pipe)) {
+        double value = 0.0;
         if (std::sscanf(line, "cpu_ms_per_frame %lf", &value) == 1)
-            break;
+            times.process = value;
+        else if (std::sscanf(line, "main_thread_cpu_ms_per_frame %lf", &value) == 1)
+            times.mainThread = value;
+    }
     pclose(pipe);
-    return value;
+    return times;
 }
 
 }  // namespace
@@ -145,12 +160,17 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double love = runLovePeer();
+    const PeerTimes love = runLovePeer();
     std::printf("\nProcess CPU time per frame, %d labels of 20 characters (ms): ours %.3f", kLabels, gOursCpuMs);
-    if (love > 0.0)
-        std::printf(", LOVE 11.4 %.3f, ratio ours/LOVE %.2f\n", love, gOursCpuMs / love);
+    if (love.process > 0.0)
+        std::printf(", LOVE 11.4 %.3f, ratio ours/LOVE %.2f\n", love.process, gOursCpuMs / love.process);
     else
         std::printf(" (LOVE not installed: no peer)\n");
+    std::printf("Main-thread CPU time per frame (ms): ours %.3f", gOursMainMs);
+    if (love.mainThread > 0.0)
+        std::printf(", LOVE 11.4 %.3f, ratio ours/LOVE %.2f\n", love.mainThread, gOursMainMs / love.mainThread);
+    else
+        std::printf("\n");
     SDL_Quit();
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "VertexFormat.h"
 #include "platform/GLShader.h"
 #include "platform/GLTexture.h"
+#include "platform/HeapRetention.h"
 
 namespace TK {
 
@@ -167,6 +168,7 @@ void RenderSystemDX8::createDevice() {
     }
     SDL_GL_MakeCurrent(window, mContext);
     SDL_GL_SetSwapInterval(0);
+    platform::keepHeapWorkingSet();
 
     mFormatMask = VertexFormat::currentMask();
     mStride = VertexFormat::getStride(mFormatMask);
