@@ -1,5 +1,5 @@
 -- The widget gallery for tools/ui_view (table UiGallery): one of each widget class, drawn with
--- the bundled fonts and the gallery sprites. Booleans are numbers (1 or 0). Every widget has an
+-- the bundled fonts, the gallery sprites and scenes and a bundled particle effect. Booleans are numbers (1 or 0). Every widget has an
 -- "onIdle" state of its own, or it would end its build hidden.
 
 local function shown(id, more)
@@ -37,6 +37,11 @@ for i = 1, 6 do
     childs = { label("scrollText" .. i, 0, 0, 280, 38, "Scrolled line " .. i) } })
   lines[i].childs[1].halign = 1
   lines[i].childs[1].valign = 1
+end
+
+local stripItems = {}
+for i = 1, 6 do
+  stripItems[i] = { scene = "ui_gallery_item_xml", id = "item" .. i }
 end
 
 local entries = {}
@@ -104,5 +109,25 @@ UiGallery = {
       childs = { { id = "childScrollArea", class = "UIScrollArea", childs = entries,
                    states = shown("childScrollArea") } },
       states = shown("galleryList") },
+
+    -- Scene widgets: a particle effect, a scene node that answers the pointer with its markers
+    -- (and a node of its scene borrowed by a child widget), a strip list and a book.
+    { id = "galleryEffect", class = "UIParticleFX", filename = "fire_fx", position = {300, 650},
+      states = shown("galleryEffect") },
+    label("galleryEffectText", 80, 660, 200, 30, "Particle effect"),
+    { id = "galleryBadge", class = "UISceneNode", scene = "ui_gallery_badge_xml", position = {560, 520},
+      states = shown("galleryBadge", {
+        { id = "onSelect", propertyChanges = {
+            { target = "galleryBadge", property = "transparency", value = 1 } } } }),
+      childs = { { id = "galleryBadgeFace", class = "UISceneNode", scene = "@parentui_gallery_badge_xml/badge",
+                   states = shown("galleryBadgeFace") } } },
+    label("galleryBadgeText", 480, 600, 240, 30, "Scene node"),
+    { id = "galleryStrip", class = "UISceneList", scene = "ui_gallery_strip_xml", position = {880, 350},
+      type = "strip", scrolling = 3, orient = "ver", items = stripItems, states = shown("galleryStrip") },
+    { id = "galleryBook", class = "UISceneList", scene = "ui_gallery_book_xml", position = {920, 540},
+      type = "book", scrolling = 3, orient = "hor",
+      items = { { scene = "ui_gallery_page_xml", id = "page1" }, { scene = "ui_gallery_page_xml", id = "page2" },
+                { scene = "ui_gallery_page_xml", id = "page3" } },
+      states = shown("galleryBook") },
   },
 }

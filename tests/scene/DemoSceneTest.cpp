@@ -3,7 +3,6 @@
 // build/tools/scene_view with the same marker and frame count). A failing frame is written out.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <memory>
@@ -26,23 +25,12 @@
 #include "animationeditor/SceneXmlLoader.h"
 #include "animationeditor/SpriteXmlCache.h"
 #include "support/FramePixels.h"
+#include "support/Golden.h"
 #include "support/LogCapture.h"
 #include "support/RenderDevice.h"
 #include "support/TempContent.h"
 
 namespace {
-
-bool readPng(const std::string& path, testsupport::Image& image) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return false;
-    png.format = PNG_FORMAT_RGBA;
-    image.width = int(png.width);
-    image.height = int(png.height);
-    image.rgba.resize(PNG_IMAGE_SIZE(png));
-    return png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr) != 0;
-}
 
 class DemoScenes : public ::testing::Test {
 public:
@@ -110,30 +98,6 @@ protected:
         return image;
     }
 
-    // Pixels may differ by a few levels (rasteriser rounding); at most 0.2 % may differ more.
-    static ::testing::AssertionResult matchesGolden(const testsupport::Image& got, const std::string& name) {
-        testsupport::Image want;
-        const std::string path = std::string(TEST_FIXTURE_DIR) + "/golden/" + name + ".png";
-        if (!readPng(path, want))
-            return ::testing::AssertionFailure() << "cannot read " << path;
-        if (got.width != want.width || got.height != want.height)
-            return ::testing::AssertionFailure() << "frame " << got.width << " x " << got.height << ", golden "
-                                                 << want.width << " x " << want.height;
-        size_t off = 0;
-        for (size_t i = 0; i < got.rgba.size(); i += 4)
-            for (size_t c = 0; c < 3; ++c)
-                if (std::abs(int(got.rgba[i + c]) - int(want.rgba[i + c])) > 6) {
-                    ++off;
-                    break;
-                }
-        const size_t allowed = size_t(got.width) * got.height / 500;
-        if (off <= allowed)
-            return ::testing::AssertionSuccess();
-        const std::string written = testsupport::writePng(got, testsupport::currentTestName() + "." + name);
-        return ::testing::AssertionFailure() << off << " pixels differ from " << path << "; frame written to "
-                                             << written;
-    }
-
     testsupport::LogScope log;
     static testsupport::ContentDirectoryScope* sContent;
     static TK::LogSystem* sLog;
@@ -179,7 +143,8 @@ TEST_F(DemoScenes, FramesMatchTheStoredPictures) {
     for (const Case& c : cases) {
         testsupport::Image frame = play(c.scene, c.marker, c.frames);
         ASSERT_FALSE(frame.rgba.empty()) << c.scene << " did not load or has no marker " << c.marker;
-        EXPECT_TRUE(matchesGolden(frame, c.golden)) << c.scene << " / " << c.marker;
+        EXPECT_TRUE(testsupport::matchesGolden(frame, std::string(TEST_FIXTURE_DIR) + "/golden", c.golden))
+            << c.scene << " / " << c.marker;
     }
     EXPECT_FALSE(log.lines->has("ERROR:", "")) << "the demo scenes load without errors";
 }

@@ -19,7 +19,6 @@
 #include "NotificationDispatcher.h"
 #include "ObjectFactory.h"
 #include "ParticleEmitter.h"
-#include "ParticleEmitterShapes.h"
 #include "ParticleFX.h"
 #include "ParticleSystem.h"
 #include "Random.h"
@@ -27,7 +26,6 @@
 #include "Sprite.h"
 #include "SpriteManager.h"
 #include "TextureManager.h"
-#include "XmlOArchive.h"
 #include "animationeditor/ParticleSceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
 #include "animationeditor/SpriteSceneNode.h"
@@ -35,6 +33,7 @@
 #include "animationeditor/VectorStream.h"
 #include "support/FramePixels.h"
 #include "support/LogCapture.h"
+#include "support/ParticleEffects.h"
 #include "support/RenderDevice.h"
 #include "support/TempContent.h"
 
@@ -62,28 +61,6 @@ std::string bundled(const std::string& path) {
     return text.str();
 }
 
-TK::TimedValueInterval<float> flat(float v) { return TK::TimedValueInterval<float>(1, v, v); }
-
-// An effect file of one point emitter of the opaque white block sprite (32 pixels), whose
-// particles live long and stay where they are born.
-std::string effectText(float rate, int pool) {
-    TK::ParticleFX fx;
-    auto* e = new TK::ParticlePointEmitter();
-    e->mMaxParticlesCount = pool;
-    e->mEmitRate = flat(rate);
-    e->mInitialLifeTime = flat(100.0f);
-    e->mParticleColor = TK::TimedValueInterval<Color>(1, Color(255, 255, 255, 255), Color(255, 255, 255, 255));
-    e->mInitialScaleX = flat(1.0f);
-    e->mInitialScaleY = flat(1.0f);
-    e->mSpriteFileName = "particle_sprites";
-    e->mSpriteTableName = "particle_block";
-    fx.addEmitter(e);
-    TK::ParticleFX* pointer = &fx;
-    TK::XmlOArchive out;
-    out & TK::make_nvp("ParticleFX", pointer);
-    return out.saveToString();
-}
-
 class Recorder : public AE::EffectMissingListener {
 public:
     void onEffectMissing(AE::SceneXmlLoader*, const std::string& fileName) override { names.push_back(fileName); }
@@ -98,8 +75,8 @@ public:
         sContent->write("/particle_atlas.png", bundled("textures/particle_atlas.png"));
         sContent->write("/particle_sprites.lua", bundled("particles/particle_sprites.lua"));
         // One particle at once ("block"), and a steady stream of ten a second ("stream").
-        sContent->write("/block.xml", effectText(100.0f, 1));
-        sContent->write("/stream.xml", effectText(10.0f, 1000));
+        sContent->write("/block.xml", testsupport::blockEffectText(100.0f, 1));
+        sContent->write("/stream.xml", testsupport::blockEffectText(10.0f, 1000));
         sContent->write("/broken.xml",
                         "<root><ParticleFX class_name=\"\"><mParticleEmitters sz=\"1\"><e0 class_name=\"NoSuchEmitter\"/>"
                         "</mParticleEmitters></ParticleFX></root>");

@@ -97,16 +97,14 @@ TEST_F(ManagerTest, WrongValueFormsWarnAndKeepDefaults) {
     }
 }
 
-TEST_F(ManagerTest, UnknownOrUnavailableClassesBuildNothingAndTheRestGoesOn) {
+TEST_F(ManagerTest, UnknownClassesBuildNothingAndTheRestGoesOn) {
     UIWidget* root = build(R"(UI = { id = "root", class = "UIWidget", childs = {
-        { id = "a", class = "UIWidget" }, { id = "odd", class = "UIGadget" },
-        { id = "later", class = "UISceneList" }, { id = "b", class = "UIWidget" } } })");
+        { id = "a", class = "UIWidget" }, { id = "odd", class = "UIGadget" }, { id = "b", class = "UIWidget" } } })");
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->getChildren().size(), 2u);
     EXPECT_EQ(root->getChildren()[0]->getName(), "a");
     EXPECT_EQ(root->getChildren()[1]->getName(), "b");
     EXPECT_TRUE(lines->has("ERROR: ", "'UIGadget' of widget 'odd'"));
-    EXPECT_TRUE(lines->has("ERROR: ", "'UISceneList' of widget 'later'"));
     delete root;
 }
 

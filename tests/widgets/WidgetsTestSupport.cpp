@@ -45,6 +45,8 @@ void WidgetTest::SetUp() {
     mSprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
     mFastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
     mFonts = std::make_unique<TK::UIFontManager>();
+    mFactory = std::make_unique<TK::ObjectFactory>();
+    mParticles = std::make_unique<TK::ParticleSystem>();
     mRegistry = std::make_unique<TK::LexBindedFunctionManager>();
     gClock = 0;
     TK::TimerManager::setCounterFunction(frameClock);
@@ -68,6 +70,8 @@ void WidgetTest::TearDown() {
     mTimer.reset();
     TK::TimerManager::setCounterFunction(nullptr);
     mRegistry.reset();
+    mParticles.reset();
+    mFactory.reset();
     mFonts.reset();
     mFastSprites.reset();
     mSprites.reset();

@@ -1,8 +1,9 @@
 #pragma once
 // Set-up shared by the widget tests: one real render device for the program (a hidden 1280 x 720
 // window, design 1280 x 720), and per test a temporary content directory with the file system,
-// textures, sprite and font managers, the command registry, the UI manager, a frame clock and
-// the input manager fed with SDL events, so that input is scripted frame by frame.
+// textures, sprite and font managers, the particle system, the command registry, the UI manager,
+// a frame clock and the input manager fed with SDL events, so that input is scripted frame by
+// frame.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include "FileSystem.h"
 #include "InputManager.h"
 #include "LogSystem.h"
+#include "ObjectFactory.h"
+#include "ParticleSystem.h"
 #include "RenderSystem.h"
 #include "SpriteManager.h"
 #include "TextureManager.h"
@@ -87,6 +90,8 @@ protected:
     std::unique_ptr<TK::SpriteManager<TK::Sprite>> mSprites;
     std::unique_ptr<TK::SpriteManager<TK::FastSprite>> mFastSprites;
     std::unique_ptr<TK::UIFontManager> mFonts;
+    std::unique_ptr<TK::ObjectFactory> mFactory;
+    std::unique_ptr<TK::ParticleSystem> mParticles;
     std::unique_ptr<TK::LexBindedFunctionManager> mRegistry;
     std::unique_ptr<TK::TimerManager> mTimer;
     std::unique_ptr<TK::InputManager> mInput;

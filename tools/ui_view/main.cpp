@@ -30,6 +30,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "ObjectFactory.h"
+#include "ParticleSystem.h"
+#include "Random.h"
+#include "animationeditor/SpriteXmlCache.h"
 #include "Application.h"
 #include "ConfigManager.h"
 #include "ContentDirectory.h"
@@ -296,6 +300,11 @@ int main(int argc, char** argv) {
     auto fonts = std::make_unique<TK::UIFontManager>();
     auto texts = std::make_unique<TK::TextManager>();
     texts->load();
+    // Particle widgets take their effects from the particle system; seed 1 makes runs repeat.
+    auto factory = std::make_unique<TK::ObjectFactory>();
+    auto particles = std::make_unique<TK::ParticleSystem>();
+    particles->setAutoUpdate(false);
+    TK::srand(1);
     auto ui = std::make_unique<TK::UIManager>();
 
     for (size_t t = 1; t < positional.size(); ++t)
@@ -344,6 +353,9 @@ int main(int argc, char** argv) {
     }
 
     ui.reset();
+    particles.reset();
+    factory.reset();
+    AE::clearSpriteXmlCache();
     fonts.reset();
     texts.reset();
     input.reset();

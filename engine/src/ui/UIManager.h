@@ -106,6 +106,9 @@ public:
     UIWidget* createUICheckBox(LuaScript2& script, const std::string& name, UIWidget* parent);
     UIWidget* createUITextEdit(LuaScript2& script, const std::string& name, UIWidget* parent);
     UIWidget* createUIListView(LuaScript2& script, const std::string& name, UIWidget* parent);
+    UIWidget* createUIParticleFX(LuaScript2& script, const std::string& name, UIWidget* parent);
+    UIWidget* createUISceneNode(LuaScript2& script, const std::string& name, UIWidget* parent);
+    UIWidget* createUISceneList(LuaScript2& script, const std::string& name, UIWidget* parent);
 
     // The class keys of the open table, read by each class's load (and for implicit children).
     void loadSpriteProperties(UIWidget* widget, LuaScript2& script);

@@ -1,9 +1,11 @@
 // The widget class creators, the class key loaders and the implicit children of UIManager.
 #include <string>
 
+#include "Assert.h"
 #include "FastSprite.h"
 #include "LogSystem.h"
 #include "LuaScript2.h"
+#include "ParticleSystem.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
 #include "ui/FontPreset.h"
@@ -14,10 +16,16 @@
 #include "ui/UILabel.h"
 #include "ui/UIListView.h"
 #include "ui/UIManager.h"
+#include "ui/UIParticleFX.h"
 #include "ui/UIProgressBar.h"
+#include "ui/UISceneList.h"
+#include "ui/UISceneListItem.h"
+#include "ui/UISceneNode.h"
 #include "ui/UIScrollArea.h"
 #include "ui/UISprite.h"
 #include "ui/UITextEdit.h"
+#include "animationeditor/SceneNode.h"
+#include "animationeditor/SceneXmlLoader.h"
 
 namespace TK {
 
@@ -55,6 +63,30 @@ bool readPreset(const std::string& reference, FontPreset* preset) {
     if (colon == std::string::npos || !fonts)
         return false;
     return fonts->loadPreset(reference.substr(0, colon), reference.substr(colon + 1), preset) == 0;
+}
+
+// A '/'-separated path whose first part is the searched node's own name; one leading '/' is
+// dropped, so that "@parent/root/child" and "/root/child" name the same node.
+std::string scenePath(const std::string& text) { return !text.empty() && text[0] == '/' ? text.substr(1) : text; }
+
+// The node of a "scene" key: after "@parent", the path in the scene of the nearest scene-node
+// ancestor that has it (borrowed); otherwise the scene of that key, loaded (owned).
+AE::ISceneNode* findSceneNode(const std::string& scene, UIWidget* parent, bool* owned) {
+    *owned = false;
+    AE::ISceneNode* node = nullptr;
+    if (scene.find("@parent") != std::string::npos) {
+        const std::string path = scenePath(scene.size() > 7 ? scene.substr(7) : std::string());
+        for (UIWidget* w = parent; w && !node; w = w->getParent())
+            if (w->getType() == 7)
+                if (AE::ISceneNode* root = static_cast<UISceneNode*>(w)->getNode())
+                    node = root->findByPath(path);
+    } else {
+        node = AE::loadScene(scene);
+        *owned = node != nullptr;
+    }
+    if (!node)
+        logf("ERROR: Can't load scene node from %s!", scene.c_str());
+    return node;
 }
 
 }  // namespace
@@ -100,6 +132,77 @@ UIWidget* UIManager::createUITextEdit(LuaScript2& script, const std::string& nam
 }
 UIWidget* UIManager::createUIListView(LuaScript2& script, const std::string& name, UIWidget* parent) {
     return makeAndLoad<UIListView>(script, name, parent);
+}
+
+UIWidget* UIManager::createUIParticleFX(LuaScript2& script, const std::string& name, UIWidget* parent) {
+    UIDescriptionReader reader(script, name);
+    std::string file;
+    if (!reader.getString("filename", &file))
+        reportAssert("TK", "Failed to read filename for UIParticleFX", "src/ui/ui_manager", 0);
+    ParticleFX* effect = nullptr;
+    // A missing or damaged effect leaves the widget empty instead of ending the program.
+    if (ParticleSystem* system = ParticleSystem::instancePointer())
+        effect = system->createParticleFX(file, false);
+    if (!effect)
+        logf("ERROR: Can't load particle effect %s of widget '%s'", file.c_str(), name.c_str());
+    return finish(new UIParticleFX(name, effect, parent), script, parent);
+}
+
+UIWidget* UIManager::createUISceneNode(LuaScript2& script, const std::string& name, UIWidget* parent) {
+    UIDescriptionReader reader(script, name);
+    std::string scene;
+    std::string package = "default";
+    Vector2<float> scale(1.0f, 1.0f);
+    reader.getString("scene", &scene);
+    reader.getString("package", &package);
+    reader.getVector("scale", &scale);
+    bool owned = false;
+    AE::ISceneNode* node = findSceneNode(scene, parent, &owned);
+    auto* widget = new UISceneNode(name, node, parent, owned);
+    widget->setScale(scale);
+    return finish(widget, script, parent);
+}
+
+UIWidget* UIManager::createUISceneList(LuaScript2& script, const std::string& name, UIWidget* parent) {
+    UIDescriptionReader reader(script, name);
+    std::string scene;
+    std::string package = "default";
+    std::string type = "strip";
+    reader.getString("scene", &scene);
+    reader.getString("package", &package);
+    reader.getString("type", &type);
+    bool owned = false;
+    AE::ISceneNode* node = findSceneNode(scene, parent, &owned);
+    auto* list = new UISceneList(name, node, type == "book" ? 1 : 0, owned, parent);
+    int32_t flags = 0;
+    if (reader.getInt("scrolling", &flags))
+        list->setScrollingFlags(flags);
+    std::string orient;
+    if (reader.getString("orient", &orient))
+        list->setVertical(orient != "hor");
+    // An inert list (its scene has no "#list" or "#mask") takes no items.
+    if (list->getListNode()) {
+        reader.forEachEntry("items", [&]() {
+            UIDescriptionReader entry(script, name);
+            std::string itemScene;
+            std::string id;
+            entry.getString("scene", &itemScene);
+            entry.getString("id", &id);
+            if (!itemScene.empty() && itemScene[0] == '/') {
+                if (AE::ISceneNode* found = node->findByPath(scenePath(itemScene)))
+                    list->addItem(new UISceneListItem(found, id));
+                else
+                    logf("ERROR: Scene list '%s': no node %s for item '%s'", name.c_str(), itemScene.c_str(), id.c_str());
+                return;
+            }
+            auto* item = new UISceneListItem(itemScene, id);
+            if (item->getNode())
+                list->addItem(item);
+            else
+                delete item;
+        });
+    }
+    return finish(list, script, parent);
 }
 
 // ---- class keys ------------------------------------------------------------------------------------

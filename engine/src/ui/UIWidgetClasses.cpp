@@ -11,16 +11,16 @@ namespace {
 const UIWidgetClass kClasses[] = {
     {"UIWidget", 0, &UIManager::createUIWidget, nullptr},
     {"UISprite", 9, &UIManager::createUISprite, nullptr},
-    {"UISceneNode", 7, nullptr, nullptr},
+    {"UISceneNode", 7, &UIManager::createUISceneNode, nullptr},
     {"UIButton", 1, &UIManager::createUIButton, &UIManager::createCaption},
-    {"UIParticleFX", 5, nullptr, nullptr},
+    {"UIParticleFX", 5, &UIManager::createUIParticleFX, nullptr},
     {"UILabel", 3, &UIManager::createUILabel, nullptr},
     {"UIProgressBar", 6, &UIManager::createUIProgressBar, nullptr},
     {"UIScrollArea", 0, &UIManager::createUIScrollArea, nullptr},
     {"UICheckBox", 2, &UIManager::createUICheckBox, &UIManager::createCaption},
     {"UITextEdit", 10, &UIManager::createUITextEdit, &UIManager::createCaption},
     {"UIListView", 4, &UIManager::createUIListView, &UIManager::createChildScrollArea},
-    {"UISceneList", 11, nullptr, nullptr},
+    {"UISceneList", 11, &UIManager::createUISceneList, nullptr},
 };
 
 }  // namespace
