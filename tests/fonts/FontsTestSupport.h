@@ -27,6 +27,7 @@
 #include "support/LogCapture.h"
 #include "support/RenderDevice.h"
 #include "support/TempContent.h"
+#include "support/UIDevice.h"
 #include "ui/UIFontManager.h"
 
 namespace fontstest {
@@ -63,52 +64,42 @@ struct QuadRecorder {
 // The device and the managers that outlive single tests.
 class DeviceEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp() override {
+        sInstance = this;
+        mProgram.open();
+    }
+    void TearDown() override {
+        mProgram.close();
+        sInstance = nullptr;
+    }
 
     static DeviceEnvironment* get() { return sInstance; }
-    Application& application() { return *mApplication; }
-    TK::RenderSystem* device() { return mWindow->device(); }
+    Application& application() { return mProgram.application(); }
+    TK::RenderSystem* device() { return mProgram.device(); }
     // Replaces the configuration (for the language); the platform stays 256 x 128.
-    void setLanguage(const std::string& language);
+    void setLanguage(const std::string& language) { mProgram.setLanguage(language); }
     // Window size the screen fit sees (the design stays 256 x 128): 512 x 256 gives scale 2.
     void setWindowSize(int width, int height);
 
 private:
     static inline DeviceEnvironment* sInstance = nullptr;
-    std::unique_ptr<TK::LogSystem> mLog;
-    std::unique_ptr<TK::ConfigManager> mConfig;
-    std::unique_ptr<Application> mApplication;
-    std::unique_ptr<testsupport::DeviceWindow> mWindow;
+    testsupport::DeviceProgram mProgram{kWidth, kHeight, "font test"};
 };
 
 // Per test: a content directory with a file system, textures, sprite managers and a font
 // manager, the log captured, and the quad recorder attached to the device.
-class FontTest : public ::testing::Test {
+class FontTest : public ::testing::Test, protected testsupport::UIContent {
 protected:
+    FontTest() : testsupport::UIContent("pelloran_fonts") {}
     void SetUp() override;
     void TearDown() override;
 
-    // Writes a file below the content directory and lists it in package "default".
-    void addFile(const std::string& name, const std::string& path, const std::string& data);
     // An RGBA atlas of the size filled with one colour (white, opaque by default).
     void addAtlas(const std::string& name, int width, int height, uint32_t rgba = 0xFFFFFFFF);
-    // Copies a file of the repository's media folder into the content under the name.
-    void addMediaFile(const std::string& name, const std::string& mediaPath);
 
     TK::UIFontManager& fonts() { return *mFonts; }
     std::vector<Quad>& quads() { return mRecorder.quads; }
-    testsupport::LogCapture& log() { return *mLines; }
 
-    std::unique_ptr<testsupport::TempContent> mContent;
-    std::unique_ptr<TK::EngineAllocators> mAllocators;
-    std::unique_ptr<TK::FileSystem> mFiles;
-    std::unique_ptr<TK::TextureManager> mTextures;
-    std::unique_ptr<TK::SpriteManager<TK::Sprite>> mSprites;
-    std::unique_ptr<TK::SpriteManager<TK::FastSprite>> mFastSprites;
-    std::unique_ptr<TK::UIFontManager> mFonts;
-    std::unique_ptr<testsupport::LogScope> mLogScope;
-    testsupport::LogCapture* mLines = nullptr;
     QuadRecorder mRecorder;
 };
 

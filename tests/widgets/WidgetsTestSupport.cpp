@@ -14,37 +14,8 @@ int64_t gClock = 0;
 int64_t frameClock() { return gClock; }
 }  // namespace
 
-void DeviceEnvironment::SetUp() {
-    sInstance = this;
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    mLog = std::make_unique<TK::LogSystem>();
-    TK::EngineNotificationDispatcher::create();
-    mConfig = std::make_unique<TK::ConfigManager>(testsupport::pcPlatform(kWidth, kHeight), "en");
-    mApplication = std::make_unique<Application>(Application::WithoutManagers{});
-    mWindow = std::make_unique<testsupport::DeviceWindow>();
-    ASSERT_TRUE(mWindow->open(*mApplication, kWidth, kHeight, "widget test"));
-}
-
-void DeviceEnvironment::TearDown() {
-    mWindow.reset();
-    mApplication.reset();
-    mConfig.reset();
-    TK::EngineNotificationDispatcher::destroy();
-    mLog.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    sInstance = nullptr;
-}
-
 void WidgetTest::SetUp() {
     ASSERT_NE(DeviceEnvironment::get(), nullptr);
-    mContent = std::make_unique<testsupport::TempContent>("pelloran_widgets");
-    mAllocators = std::make_unique<TK::EngineAllocators>();
-    mAllocators->init();
-    mFiles = std::make_unique<TK::FileSystem>();
-    mTextures = std::make_unique<TK::TextureManager>();
-    mSprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-    mFastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
-    mFonts = std::make_unique<TK::UIFontManager>();
     mFactory = std::make_unique<TK::ObjectFactory>();
     mParticles = std::make_unique<TK::ParticleSystem>();
     mRegistry = std::make_unique<TK::LexBindedFunctionManager>();
@@ -54,8 +25,6 @@ void WidgetTest::SetUp() {
     mInput = std::make_unique<TK::InputManager>();
     mInput->init();
     mUi = std::make_unique<TK::UIManager>();
-    mLogScope = std::make_unique<testsupport::LogScope>();
-    mLines = mLogScope->lines;
     // Labels without a font of their own take the system font.
     addMediaFile("system_font_fnt", "/fonts/system_font.lua");
     addMediaFile("font2_image", "/fonts/font2_image.png");
@@ -72,27 +41,6 @@ void WidgetTest::TearDown() {
     mRegistry.reset();
     mParticles.reset();
     mFactory.reset();
-    mFonts.reset();
-    mFastSprites.reset();
-    mSprites.reset();
-    mTextures.reset();
-    mFiles.reset();
-    mAllocators.reset();
-    mLogScope.reset();
-    mContent.reset();
-}
-
-void WidgetTest::addFile(const std::string& name, const std::string& path, const std::string& data) {
-    mContent->write(path, data);
-    mFiles->setFileLocation(name, path, "default");
-}
-
-void WidgetTest::addMediaFile(const std::string& name, const std::string& mediaPath) {
-    std::ifstream in(std::string(PELLORAN_SOURCE_DIR) + "/media" + mediaPath, std::ios::binary);
-    ASSERT_TRUE(in) << mediaPath;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    addFile(name, mediaPath, bytes.str());
 }
 
 void WidgetTest::addAtlas() {

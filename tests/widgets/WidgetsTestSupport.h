@@ -27,6 +27,7 @@
 #include "support/LogCapture.h"
 #include "support/RenderDevice.h"
 #include "support/TempContent.h"
+#include "support/UIDevice.h"
 #include "ui/LexBindedFunctionManager.h"
 #include "ui/UIFontManager.h"
 #include "ui/UIManager.h"
@@ -38,28 +39,28 @@ constexpr int kHeight = 720;
 
 class DeviceEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp() override {
+        sInstance = this;
+        mProgram.open();
+    }
+    void TearDown() override {
+        mProgram.close();
+        sInstance = nullptr;
+    }
     static DeviceEnvironment* get() { return sInstance; }
-    TK::RenderSystem* device() { return mWindow->device(); }
+    TK::RenderSystem* device() { return mProgram.device(); }
 
 private:
     static inline DeviceEnvironment* sInstance = nullptr;
-    std::unique_ptr<TK::LogSystem> mLog;
-    std::unique_ptr<TK::ConfigManager> mConfig;
-    std::unique_ptr<Application> mApplication;
-    std::unique_ptr<testsupport::DeviceWindow> mWindow;
+    testsupport::DeviceProgram mProgram{kWidth, kHeight, "widget test"};
 };
 
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public ::testing::Test, protected testsupport::UIContent {
 protected:
+    WidgetTest() : testsupport::UIContent("pelloran_widgets") {}
     void SetUp() override;
     void TearDown() override;
 
-    // Writes a file below the content directory and lists it in package "default".
-    void addFile(const std::string& name, const std::string& path, const std::string& data);
-    // Copies a file of the repository's media folder into the content under the name.
-    void addMediaFile(const std::string& name, const std::string& mediaPath);
     // A 64 x 64 RGBA atlas, "test_atlas": the left half white, the right half red, opaque.
     void addAtlas();
     // A font "block_fnt" whose every printable ASCII glyph is a 10 x 20 block of white.
@@ -81,23 +82,13 @@ protected:
 
     TK::UIManager& ui() { return *mUi; }
     TK::RenderSystem* device() { return DeviceEnvironment::get()->device(); }
-    testsupport::LogCapture& log() { return *mLines; }
 
-    std::unique_ptr<testsupport::TempContent> mContent;
-    std::unique_ptr<TK::EngineAllocators> mAllocators;
-    std::unique_ptr<TK::FileSystem> mFiles;
-    std::unique_ptr<TK::TextureManager> mTextures;
-    std::unique_ptr<TK::SpriteManager<TK::Sprite>> mSprites;
-    std::unique_ptr<TK::SpriteManager<TK::FastSprite>> mFastSprites;
-    std::unique_ptr<TK::UIFontManager> mFonts;
     std::unique_ptr<TK::ObjectFactory> mFactory;
     std::unique_ptr<TK::ParticleSystem> mParticles;
     std::unique_ptr<TK::LexBindedFunctionManager> mRegistry;
     std::unique_ptr<TK::TimerManager> mTimer;
     std::unique_ptr<TK::InputManager> mInput;
     std::unique_ptr<TK::UIManager> mUi;
-    std::unique_ptr<testsupport::LogScope> mLogScope;
-    testsupport::LogCapture* mLines = nullptr;
     std::vector<SDL_Event> mPending;
     std::vector<SDL_Scancode> mReleaseNext;
     int mX = 0, mY = 0;

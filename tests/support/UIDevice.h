@@ -1,0 +1,128 @@
+#pragma once
+// Set-up shared by the programs that draw UI text and widgets with the real device:
+//   DeviceProgram: for the whole program, SDL video, the log, the notification dispatcher, the
+//     configuration ("pc" platform of the design size, a language), the application and a hidden
+//     window with its render device;
+//   UIContent: for one test (a base of the test fixture), a temporary content directory with the
+//     engine allocators, the file system, the texture manager, the sprite managers (plain and
+//     fast), the UI font manager and a capture of the log, and writers of content files.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "Application.h"
+#include "ConfigManager.h"
+#include "EngineAllocators.h"
+#include "FastSprite.h"
+#include "FileSystem.h"
+#include "LogSystem.h"
+#include "NotificationDispatcher.h"
+#include "RenderSystem.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "TextureManager.h"
+#include "support/LogCapture.h"
+#include "support/RenderDevice.h"
+#include "support/TempContent.h"
+#include "ui/UIFontManager.h"
+
+namespace testsupport {
+
+class DeviceProgram {
+public:
+    DeviceProgram(int width, int height, const char* title) : mWidth(width), mHeight(height), mTitle(title) {}
+
+    void open() {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        mLog = std::make_unique<TK::LogSystem>();
+        TK::EngineNotificationDispatcher::create();
+        setLanguage("en");
+        mApplication = std::make_unique<Application>(Application::WithoutManagers{});
+        mWindow = std::make_unique<DeviceWindow>();
+        ASSERT_TRUE(mWindow->open(*mApplication, mWidth, mHeight, mTitle));
+    }
+    void close() {
+        mWindow.reset();
+        mApplication.reset();
+        mConfig.reset();
+        TK::EngineNotificationDispatcher::destroy();
+        mLog.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    // Replaces the configuration; the platform keeps the design size.
+    void setLanguage(const std::string& language) {
+        mConfig.reset();
+        mConfig = std::make_unique<TK::ConfigManager>(pcPlatform(mWidth, mHeight), language);
+    }
+    Application& application() { return *mApplication; }
+    TK::RenderSystem* device() { return mWindow->device(); }
+
+private:
+    int mWidth;
+    int mHeight;
+    const char* mTitle;
+    std::unique_ptr<TK::LogSystem> mLog;
+    std::unique_ptr<TK::ConfigManager> mConfig;
+    std::unique_ptr<Application> mApplication;
+    std::unique_ptr<DeviceWindow> mWindow;
+};
+
+class UIContent {
+public:
+    explicit UIContent(const std::string& prefix)
+        : mContent(std::make_unique<TempContent>(prefix)), mAllocators(std::make_unique<TK::EngineAllocators>()) {
+        mAllocators->init();
+        mFiles = std::make_unique<TK::FileSystem>();
+        mTextures = std::make_unique<TK::TextureManager>();
+        mSprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
+        mFastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
+        mFonts = std::make_unique<TK::UIFontManager>();
+        mLogScope = std::make_unique<LogScope>();
+        mLines = mLogScope->lines;
+    }
+    // The managers go in the reverse order (a fixture may have let some of them go already).
+    virtual ~UIContent() {
+        mFonts.reset();
+        mFastSprites.reset();
+        mSprites.reset();
+        mTextures.reset();
+        mFiles.reset();
+        mAllocators.reset();
+        mLogScope.reset();
+        mContent.reset();
+    }
+    UIContent(const UIContent&) = delete;
+    UIContent& operator=(const UIContent&) = delete;
+
+    // Writes a file below the content directory and lists it in package "default".
+    void addFile(const std::string& name, const std::string& path, const std::string& data) {
+        mContent->write(path, data);
+        mFiles->setFileLocation(name, path, "default");
+    }
+    // Copies a file of the repository's media folder into the content under the name.
+    void addMediaFile(const std::string& name, const std::string& mediaPath) {
+        std::ifstream in(std::string(PELLORAN_SOURCE_DIR) + "/media" + mediaPath, std::ios::binary);
+        ASSERT_TRUE(in) << mediaPath;
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        addFile(name, mediaPath, bytes.str());
+    }
+    LogCapture& log() { return *mLines; }
+
+protected:
+    std::unique_ptr<TempContent> mContent;
+    std::unique_ptr<TK::EngineAllocators> mAllocators;
+    std::unique_ptr<TK::FileSystem> mFiles;
+    std::unique_ptr<TK::TextureManager> mTextures;
+    std::unique_ptr<TK::SpriteManager<TK::Sprite>> mSprites;
+    std::unique_ptr<TK::SpriteManager<TK::FastSprite>> mFastSprites;
+    std::unique_ptr<TK::UIFontManager> mFonts;
+    std::unique_ptr<LogScope> mLogScope;
+    LogCapture* mLines = nullptr;
+};
+
+}  // namespace testsupport
