@@ -1,0 +1,281 @@
+// A 1280 x 720 Ogg Theora movie (4 s at 25 frames a second, generated here with libtheora's encoder
+// into a temporary folder) played at its own pace through our video surface, its streaming thread
+// and the real render device, drawn at 60 frames a second, headless. Beside it, in the same run,
+// LÖVE 11.4 plays the same file with its video playback (bench/video_love, run when the `love`
+// program is installed). Both sides count the process CPU time (decoding threads and the
+// software rasteriser's threads included) from the start of playback to its end and divide it by
+// the movie's length in seconds; the ratio ours / LÖVE is printed at the end, with the wall time
+// each side took to play the movie.
+//   build/bench/bench_video
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Application.h"
+#include "ConfigManager.h"
+#include "ContentDirectory.h"
+#include "EngineAllocators.h"
+#include "FastSprite.h"
+#include "FileReader.h"
+#include "FileSystem.h"
+#include "LocalFile.h"
+#include "LocalReader.h"
+#include "LogSystem.h"
+#include "NotificationDispatcher.h"
+#include "RenderSystem.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "TextureManager.h"
+#include "TheoraWriter.h"
+#include "sound_system/VideoSurface.h"
+#include "sound_system/VideoSurfaceStreamer.h"
+
+namespace {
+
+const int kWidth = 1280;
+const int kHeight = 720;
+const int kFps = 25;
+const int kFrames = 100;
+const double kDrawInterval = 1.0 / 60.0;
+// Playback that has not ended this long after the movie's length is cut short.
+const double kOvertimeSeconds = 3.0;
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+double wallSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// Sleeps until the wall clock reaches `when`.
+void waitUntil(double when) {
+    const double left = when - wallSeconds();
+    if (left > 0.0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
+
+// Moving bands and rings over a colour ramp: every block changes from frame to frame, so the
+// decoder does real work on each of them.
+TK::YuvSample picture(int frame, int x, int y) {
+    const double t = frame / double(kFps);
+    const double rings = std::sin(std::hypot(x - 640.0 - 200.0 * std::cos(t), y - 360.0) * 0.06 - t * 6.0);
+    const double bands = std::sin(x * 0.021 + y * 0.013 + t * 3.0);
+    TK::YuvSample s;
+    s.y = uint8_t(std::lround(128.0 + 55.0 * rings + 40.0 * bands));
+    s.u = uint8_t(std::lround(128.0 + 60.0 * std::sin(x * 0.004 + t)));
+    s.v = uint8_t(std::lround(128.0 + 60.0 * std::cos(y * 0.006 - t)));
+    return s;
+}
+
+// Opens absolute paths: the movie lives in a temporary folder, outside the content directory.
+class AbsolutePathReader : public TK::FileReader {
+public:
+    TK::File* open(const std::string& path) override {
+        auto file = std::make_unique<TK::LocalFile>();
+        if (!file->open(path))
+            return nullptr;
+        return file.release();
+    }
+};
+
+struct Movie {
+    std::filesystem::path folder;
+    std::string path;
+
+    Movie() {
+        char pattern[] = "/tmp/pelloran_video_bench_XXXXXX";
+        if (!mkdtemp(pattern)) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        folder = pattern;
+        path = (folder / "movie_720p.ogg").string();
+        TK::TheoraMovieSettings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        settings.fpsNumerator = kFps;
+        settings.frames = kFrames;
+        settings.quality = 48;
+        const std::vector<uint8_t> bytes = TK::encodeOggTheora(settings, picture);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (bytes.empty() || !out) {
+            std::fprintf(stderr, "the benchmark movie could not be written\n");
+            std::exit(1);
+        }
+    }
+    ~Movie() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+Movie* gMovie = nullptr;
+
+struct Ours {
+    TK::LogSystem log;
+    TK::EngineAllocators allocators;
+    std::unique_ptr<TK::ConfigManager> config;
+    std::unique_ptr<TK::FileSystem> files;
+    TK::TextureManager textures;
+    TK::SpriteManager<TK::Sprite> sprites;
+    TK::SpriteManager<TK::FastSprite> fastSprites;
+    Application application{Application::WithoutManagers{}};
+    std::unique_ptr<TK::RenderSystem> device;
+    std::unique_ptr<TK::VideoSurfaceStreamer> streamer;
+
+    Ours() {
+        gContentDirectory = std::string(PELLORAN_SOURCE_DIR) + "/media/";
+        allocators.init();
+        TK::EngineNotificationDispatcher::create();
+        TK::ConfigManager::Platform pc;
+        pc.name = "pc";
+        pc.resolution = TK::Point(kWidth, kHeight);
+        config = std::make_unique<TK::ConfigManager>(pc);
+        files = std::make_unique<TK::FileSystem>(TK::FileSystem::NoReaders{});
+        files->addReader(new TK::LocalReader());
+        files->setFileLocation("yuv2rgb_ps", "/shaders/yuv2rgb_ps.glsl", "default");
+        files->setFileLocation("yuv2rgb_vs", "/shaders/yuv2rgb_vs.glsl", "default");
+        WindowInfo* info = application.getWindowInfo();
+        info->clientWidth = kWidth;
+        info->clientHeight = kHeight;
+        info->window = SDL_CreateWindow("ours", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!info->window) {
+            std::fprintf(stderr, "no window: %s\n", SDL_GetError());
+            std::exit(1);
+        }
+        device = std::make_unique<TK::RenderSystem>(&application);
+        device->init();
+        // The streaming thread decodes only while the application is active.
+        gApplication = &application;
+        application.activate();
+        streamer = std::make_unique<TK::VideoSurfaceStreamer>();
+    }
+    ~Ours() {
+        streamer.reset();
+        gApplication = nullptr;
+        device->releaseBatchData();
+        device.reset();
+        SDL_DestroyWindow(application.getWindowInfo()->window);
+        TK::EngineNotificationDispatcher::destroy();
+    }
+
+    void frame(TK::VideoSurface* surface) {
+        device->beginFrame();
+        surface->render();
+        device->endFrame();  // uploads the newly decoded frame
+        device->present();
+    }
+
+    // Plays the movie to its end; returns the process CPU seconds and the seconds played.
+    std::pair<double, double> play() {
+        // The second reader finds the movie by its absolute path.
+        files->addReader(new AbsolutePathReader());
+        files->setFileLocation("bench_movie", gMovie->path, "default");
+        TK::VideoSurface* surface = streamer->createSurface("bench_movie");
+        if (!surface) {
+            std::fprintf(stderr, "the benchmark movie does not play\n");
+            std::exit(1);
+        }
+        surface->setPosition(TK::Vector2<float>(0.0f, 0.0f));
+        surface->setSize(TK::Vector2<float>(float(kWidth), float(kHeight)));
+        const double length = double(kFrames) / kFps;
+        const double cpuStart = cpuSeconds();
+        const double start = wallSeconds();
+        double next = start;
+        while (!surface->isFinished() && wallSeconds() - start < length + kOvertimeSeconds) {
+            frame(surface);
+            next += kDrawInterval;
+            waitUntil(next);
+        }
+        const double played = wallSeconds() - start;
+        const double cpu = cpuSeconds() - cpuStart;
+        if (!surface->isFinished())
+            std::fprintf(stderr, "our playback did not end in time (%d frames decoded)\n", surface->getFramesDecoded());
+        streamer->releaseSurface(surface);
+        return {cpu, played};
+    }
+};
+
+double gOursCpuMsPerSecond = 0.0;
+double gOursPlayed = 0.0;
+
+void BM_OursVideo(benchmark::State& state) {
+    static Ours* ours = new Ours();
+    for (auto _ : state) {
+        const auto [cpu, played] = ours->play();
+        gOursCpuMsPerSecond = cpu * 1000.0 / (double(kFrames) / kFps);
+        gOursPlayed = played;
+    }
+    state.counters["process_cpu_ms_per_movie_second"] = gOursCpuMsPerSecond;
+    state.counters["seconds_played"] = gOursPlayed;
+}
+BENCHMARK(BM_OursVideo)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+struct PeerResult {
+    double cpuMsPerSecond = -1.0;  // negative: no peer
+    double played = 0.0;
+};
+
+// Runs the LÖVE peer on the same file.
+PeerResult runLovePeer() {
+    PeerResult result;
+    if (std::system("command -v love >/dev/null 2>&1") != 0)
+        return result;
+    const std::string command =
+        "love '" + std::string(PELLORAN_SOURCE_DIR) + "/bench/video_love' '" + gMovie->path + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) {
+        double cpu = 0.0, played = 0.0;
+        if (std::sscanf(line, "cpu_ms %lf %lf", &cpu, &played) == 2) {
+            result.cpuMsPerSecond = cpu / (double(kFrames) / kFps);
+            result.played = played;
+        }
+    }
+    pclose(pipe);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    Movie movie;
+    gMovie = &movie;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const PeerResult love = runLovePeer();
+    std::printf("\nProcess CPU time per second of movie, %d x %d Theora, %d frames at %d a second (ms): ours %.1f "
+                "(played in %.2f s)",
+                kWidth, kHeight, kFrames, kFps, gOursCpuMsPerSecond, gOursPlayed);
+    if (love.cpuMsPerSecond > 0.0)
+        std::printf(", LOVE 11.4 %.1f (played in %.2f s), ratio ours/LOVE %.2f\n", love.cpuMsPerSecond, love.played,
+                    gOursCpuMsPerSecond / love.cpuMsPerSecond);
+    else
+        std::printf(" (LOVE not installed or its playback failed: no peer)\n");
+    gMovie = nullptr;
+    SDL_Quit();
+    return 0;
+}
