@@ -20,9 +20,10 @@ ChipPrototypes = {
     -- A coloured wall gives way only to chips of its own colour.
     { Name = "CWall", DropRate = 0,
       Behavior = { { Name = "CWall", MultipleColors = true, CanFalling = 0, CanIterateWithGroup = 0, score = 80 } } },
-    -- Nothing next to it breaks a strong wall, and the cell under it keeps its layers.
+    -- Nothing next to it breaks a strong wall (only explosions do), and the cell under it keeps its
+    -- layers. It is a level goal (the strong-walls goal counts it).
     { Name = "StrongWall", DropRate = 0,
-      Behavior = { { Name = "StrongWall", CanFalling = 0, CanIterateWithGroup = 0, score = 0 } } },
+      Behavior = { { Name = "StrongWall", CanFalling = 0, CanIterateWithGroup = 0, LevelGoal = 1, score = 0 } } },
 
     -- A goal that falls with the chips and is collected on the floor.
     { Name = "FallingLevelGoal", DropRate = 0,

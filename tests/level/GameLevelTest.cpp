@@ -240,3 +240,23 @@ TEST_F(LevelState, TheMenuCommandReachesTheMode) {
     level->onDeactivate();
     EXPECT_EQ(commands->findBinder("showIngameMenu"), nullptr);
 }
+
+TEST_F(LevelState, DamagedLevelFilesGiveAnErrorAndNoLevelNeverACrash) {
+    const char* const files[] = {
+        "GameField = {",                                        // cut short
+        "return 1",                                             // no table
+        "while true do end",                                    // never ends
+        "GameField = { Grid = { Cells = { { PosX = 1e12, PosY = -3, Solidity = 1e9 } } } }",
+        "local t = {} for i = 1, 1e7 do t[i] = i end GameField = t",
+        "error('broken level')",
+    };
+    makeLevel(&mode);
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        addResource("test_level_lua", text);
+        logScope->lines->clear();
+        level->startLevel("test_level_lua");
+        EXPECT_TRUE(logScope->lines->has("ERROR:", "")) << "every damaged file is reported";
+        frames(3);
+    }
+}

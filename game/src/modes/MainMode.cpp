@@ -5,14 +5,9 @@
 #include "GameStateManager.h"
 #include "InputManager.h"
 #include "LogSystem.h"
-#include "LuaScript.h"
 #include "SaveStream.h"
 #include "TaskManager.h"
 #include "game_level/GameLevel.h"
-
-extern "C" {
-#include <lua.h>
-}
 
 namespace {
 #ifdef PELLORAN_CHEATS
@@ -95,42 +90,8 @@ void MainMode::onStateDeactivated(const std::string& stateName) {
 void MainMode::loadLevel(TK::LuaScript& script) {
     createLevelHelpers();
     layoutInterface(level() && level()->isPortrait());
+    // The star thresholds, the goals and the move or time limit of the level's table.
     readLevelTable(script);
-
-    // The limit: "LevelLimit", else "LevelTime"; its kind from "LevelLimitType" (0 moves, else a timer).
-    lua_State* L = script.getState();
-    const int top = lua_gettop(L);
-    float limit = 0.0f;
-    int32_t type = 0;
-    lua_getglobal(L, "GameField");
-    if (lua_istable(L, -1)) {
-        lua_getfield(L, -1, "LevelLimit");
-        if (lua_type(L, -1) != LUA_TNUMBER) {
-            lua_pop(L, 1);
-            lua_getfield(L, -1, "LevelTime");
-        }
-        if (lua_type(L, -1) == LUA_TNUMBER)
-            limit = static_cast<float>(lua_tonumber(L, -1));
-        lua_pop(L, 1);
-        lua_getfield(L, -1, "LevelLimitType");
-        if (lua_type(L, -1) == LUA_TNUMBER) {
-            const double value = lua_tonumber(L, -1);
-            type = value > -1000.0 && value < 1000.0 ? static_cast<int32_t>(value) : 1;
-        }
-        lua_pop(L, 1);
-    }
-    lua_settop(L, top);
-    // A limit must be a positive, finite number of moves or seconds (at most a day's worth).
-    if (!(limit > 0.0f) || limit > 86400.0f) {
-        if (limit != 0.0f)
-            TK::logf("ERROR: Level '%s': limit %g is out of range", mLevelKey.c_str(), static_cast<double>(limit));
-        // Every level must give a limit: without one the level would never be judged. It counts as
-        // spent from the start, so the level ends on its first quiet frame.
-        TK::logf("ERROR: Level '%s' has no move or time limit", mLevelKey.c_str());
-        createLimitHelper(0.0f, type);
-        return;
-    }
-    createLimitHelper(limit, type);
 }
 
 void MainMode::createHelpers() {
@@ -168,7 +129,7 @@ void MainMode::onMoveMade(const std::vector<DestroyedChipInfo>& records, Cell* c
         startClock();
     limitOnMove();
     mNoMovesShown = false;
-    setScoreCell(cell);
+    (void)cell;
 }
 
 void MainMode::lockInputOnce() {
@@ -188,8 +149,7 @@ void MainMode::addScore(const BehaviorKey& key, const TK::Vector2<float>& chipPo
     if (key.type == 0)
         return;
     mRunning = true;
-    if (GameField* f = field())
-        setScoreCell(f->getCellAt(chipPosition));
+    (void)chipPosition;
     addPoints(key.score);
 }
 

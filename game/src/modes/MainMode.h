@@ -1,6 +1,6 @@
 #pragma once
 // The game's mode: it sets up, runs and judges one level at a time. It creates the level's helpers
-// (goals, score, score texts, the move or time limit), forwards the board's events to them in a
+// (goals, score, the move or time limit), forwards the board's events to them in a
 // fixed order, and each frame applies the level-end rules: the win when the goals are complete (or,
 // on a level without goals, the first star's score when the limit is spent), the no-more-moves or
 // time-up effect when the limit is spent without it. After the win effect the moves left are played
@@ -24,7 +24,6 @@ class GoalsHelper;
 class LimitHelper;
 class MoveLimitHelper;
 class ProgressHelper;
-class ScoreTextHelper;
 class TimerHelper;
 
 class MainMode : public Mode, public LimitHelperListener {
@@ -83,7 +82,6 @@ public:
     LimitHelper* getLimitHelper() const { return mLimitHelper; }
     GoalsHelper* getGoalsHelper() const { return mGoalsHelper; }
     ProgressHelper* getProgressHelper() const { return mProgressHelper; }
-    ScoreTextHelper* getScoreTextHelper() const { return mScoreTextHelper; }
 
     bool isRunning() const { return mRunning; }
     bool isLimitEnded() const { return mLimitEnded; }
@@ -112,8 +110,8 @@ private:
     bool isTimerLevel() const;
     // The helper side (MainModeHelpers.cpp).
     void createLevelHelpers();
+    // Star thresholds, goals, and the limit helper (recreated for every level).
     void readLevelTable(TK::LuaScript& script);
-    void createLimitHelper(float limit, int32_t type);
     void resetHelpers();
     void placeHelpers(bool portrait);
     void limitStart();
@@ -123,8 +121,7 @@ private:
     void takeSeconds(float seconds);
     void goalsChipDestroyed(const DestroyedChipInfo& record);
     void goalsCellReduced(Cell* cell);
-    void setScoreCell(Cell* cell);
-    // Adds to the score, the score goal and the score texts.
+    // Adds to the score and the score goal.
     void addPoints(int32_t points);
     int32_t shownScore() const;
 
@@ -136,7 +133,6 @@ private:
     GoalsHelper* mGoalsHelper = nullptr;
     ProgressHelper* mProgressHelper = nullptr;
     LimitHelper* mLimitHelper = nullptr;
-    ScoreTextHelper* mScoreTextHelper = nullptr;
     bool mReplaying = false;
     bool mWinEffectDone = false;
     bool mLimitEnded = false;

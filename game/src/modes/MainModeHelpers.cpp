@@ -6,7 +6,6 @@
 
 void MainMode::createLevelHelpers() {}
 void MainMode::readLevelTable(TK::LuaScript&) {}
-void MainMode::createLimitHelper(float, int32_t) {}
 void MainMode::resetHelpers() {}
 void MainMode::placeHelpers(bool) {}
 void MainMode::deleteHelpers() {}
@@ -17,7 +16,6 @@ void MainMode::startClock() {}
 void MainMode::takeSeconds(float) {}
 void MainMode::goalsChipDestroyed(const DestroyedChipInfo&) {}
 void MainMode::goalsCellReduced(Cell*) {}
-void MainMode::setScoreCell(Cell*) {}
 void MainMode::addPoints(int32_t) {}
 int32_t MainMode::shownScore() const { return 0; }
 int32_t MainMode::getScore() const { return 0; }
