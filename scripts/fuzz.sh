@@ -9,12 +9,7 @@ cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET=${1:-10}
 bash scripts/deps.sh
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  # -O1 with line tables: quick to build, fast enough to run, readable stack traces.
-  CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DPELLORAN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG"
-fi
+bash scripts/configure-sanitized.sh
 cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target fuzz_targets
 
 mkdir -p "$BUILD_DIR/findings"

@@ -178,15 +178,16 @@ bool readContentFile(const std::string& path, std::string& out) {
     return readExactly(file.get(), out.data(), size);
 }
 
-// The one searcher of require: the fixed script path below the content directory, text only.
-// Returns the loaded chunk, or a string that tells what was tried.
-int searchScriptPath(lua_State* L) {
-    size_t length = 0;
-    const char* raw = luaL_checklstring(L, 1, &length);
+// Lua raises its errors with longjmp, which skips C++ destructors: the functions below do their
+// string work in a scope of their own and raise only after that scope has closed.
+
+// Finds and loads the module named by argument 1. Leaves the loaded chunk, or a string telling
+// what was tried, on the stack and returns true; on an error leaves the message and returns false.
+bool loadFromScriptPath(lua_State* L, const char* raw, size_t length) {
     const std::string name(raw, length);
     if (!isAcceptableModuleName(name)) {
         lua_pushliteral(L, "\n\tmodule name refused (absolute, with '..' or a NUL byte)");
-        return 1;
+        return true;
     }
     std::string relative = name;
     for (char& c : relative) {
@@ -214,17 +215,47 @@ int searchScriptPath(lua_State* L) {
             tried += "\n\tno file '" + path + "'";
             continue;
         }
-        if (isPrecompiledLuaChunk(text.data(), text.size()))
-            return luaL_error(L, "error loading module '%s' from file '%s': precompiled chunks are not accepted",
-                              name.c_str(), path.c_str());
+        if (isPrecompiledLuaChunk(text.data(), text.size())) {
+            const std::string message = "error loading module '" + name + "' from file '" + path +
+                                        "': precompiled chunks are not accepted";
+            lua_pushlstring(L, message.data(), message.size());
+            return false;
+        }
         const std::string chunkName = "@" + path;
-        if (luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str()) != 0)
-            return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name.c_str(), path.c_str(),
-                              lua_tostring(L, -1));
-        return 1;
+        if (luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str()) != 0) {
+            const std::string message = "error loading module '" + name + "' from file '" + path + "':\n\t" +
+                                        (lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+            lua_pop(L, 1);
+            lua_pushlstring(L, message.data(), message.size());
+            return false;
+        }
+        return true;
     }
     lua_pushlstring(L, tried.data(), tried.size());
+    return true;
+}
+
+// The one searcher of require: the fixed script path below the content directory, text only.
+// Returns the loaded chunk, or a string that tells what was tried.
+int searchScriptPath(lua_State* L) {
+    size_t length = 0;
+    const char* raw = luaL_checklstring(L, 1, &length);
+    if (!loadFromScriptPath(L, raw, length))
+        return lua_error(L);
     return 1;
+}
+
+// Pushes the refusal message for a module name that may not be loaded; false when it is fine.
+bool pushRefusedModuleName(lua_State* L, const char* raw, size_t length) {
+    const std::string name(raw, length);
+    if (isAcceptableModuleName(name))
+        return false;
+    std::string message = "module '";
+    for (char c : name)
+        message += (c == '\0') ? '?' : c;
+    message += "' refused: absolute, with '..' or a NUL byte";
+    lua_pushlstring(L, message.data(), message.size());
+    return true;
 }
 
 // require (name): the name is checked whole (the library's own require cuts it at a NUL byte)
@@ -232,13 +263,8 @@ int searchScriptPath(lua_State* L) {
 int guardedRequire(lua_State* L) {
     size_t length = 0;
     const char* raw = luaL_checklstring(L, 1, &length);
-    const std::string name(raw, length);
-    if (!isAcceptableModuleName(name)) {
-        std::string printable;
-        for (char c : name)
-            printable += (c == '\0') ? '?' : c;
-        return luaL_error(L, "module '%s' refused: absolute, with '..' or a NUL byte", printable.c_str());
-    }
+    if (pushRefusedModuleName(L, raw, length))
+        return lua_error(L);
     lua_settop(L, 1);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);

@@ -15,6 +15,19 @@
 #include "Thread.h"
 #include "platform/CrashHandler.h"
 
+// In the sanitizer build the sanitizers catch a deliberate null write or division by zero first
+// and report it their own way, so the tests that fault on purpose do not apply there.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TK_TESTS_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TK_TESTS_UNDER_ASAN)
+#define SKIP_WHERE_SANITIZERS_OWN_FAULTS() GTEST_SKIP() << "the sanitizers report deliberate faults themselves"
+#else
+#define SKIP_WHERE_SANITIZERS_OWN_FAULTS() static_cast<void>(0)
+#endif
+
 namespace {
 
 [[gnu::noinline]] void writeThroughNull() {
@@ -89,6 +102,7 @@ TEST(AssertDeathTest, MissingLogDoesNotReportItselfAgain) {
 }
 
 TEST_F(CrashDeathTest, SegmentationFaultWritesTheDumpWithMessageAndBacktrace) {
+    SKIP_WHERE_SANITIZERS_OWN_FAULTS();
     EXPECT_EXIT(
         {
             enter(dir.path());
@@ -128,6 +142,7 @@ TEST_F(CrashDeathTest, StackOverflowIsReportedFromTheAlternateStack) {
 }
 
 TEST_F(CrashDeathTest, DivisionByZeroHasItsOwnCode) {
+    SKIP_WHERE_SANITIZERS_OWN_FAULTS();
     EXPECT_EXIT(
         {
             enter(dir.path());
@@ -138,6 +153,7 @@ TEST_F(CrashDeathTest, DivisionByZeroHasItsOwnCode) {
 }
 
 TEST_F(CrashDeathTest, FaultOnAJobThreadIsReportedWithThatThreadsStack) {
+    SKIP_WHERE_SANITIZERS_OWN_FAULTS();
     EXPECT_EXIT(
         {
             enter(dir.path());
@@ -178,6 +194,7 @@ TEST_F(CrashDeathTest, UncaughtExceptionIsReported) {
 }
 
 TEST_F(CrashDeathTest, DumpIsNotWrittenThroughASymbolicLink) {
+    SKIP_WHERE_SANITIZERS_OWN_FAULTS();
     std::filesystem::path victim = dir.path() / "victim.txt";
     {
         std::ofstream out(victim);

@@ -33,7 +33,7 @@ namespace AE {
 
 class DataStream;
 class IFrameData;
-class ISceneNodeData;
+struct ISceneNodeData;
 class Marker;
 class MovieCamera;
 
