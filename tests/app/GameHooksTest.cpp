@@ -9,12 +9,14 @@
 #include "GameProperties.h"
 #include "PlatformConfig.h"
 #include "facebook/FacebookDataSaver.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 TEST(GameHooks, ProfileOptionsReachTheLoopAndTheWindowRecord) {
     // The profile's save files go to a folder of this test.
-    const fs::path data = fs::path(testing::TempDir()) / "hooks_profile_data";
+    testsupport::TempDir scratch("hooks_profile_data");
+    const fs::path data = scratch.path();
     fs::remove_all(data);
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     const TK::platform::ProgramHooks hooks = makeProgramHooks();
@@ -63,7 +65,8 @@ TEST(GameHooks, WindowDestroySavesSocialDataOnlyWhenTheSaverExists) {
     ASSERT_EQ(FacebookDataSaver::instancePointer(), nullptr);
     hooks.onWindowDestroy();
 
-    const fs::path folder = fs::path(testing::TempDir()) / "social_save/";
+    testsupport::TempDir scratch("social_save");
+    const fs::path folder = scratch.path() / "";
     fs::remove_all(folder);
     fs::create_directories(folder);
     {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "facebook/FacebookDataSaver.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +53,8 @@ std::vector<unsigned char> readBytes(const fs::path& path) {
 }  // namespace
 
 TEST(SocialDataSave, SocialDataIsOnDiskBeforeItReplacesTheOldFile) {
-    const fs::path folder = fs::weakly_canonical(fs::path(testing::TempDir()) / "review_social_sync");
+    testsupport::TempDir scratch("review_social_sync");
+    const fs::path folder = fs::weakly_canonical(scratch.path());
     fs::remove_all(folder);
     fs::create_directories(folder);
     {
@@ -104,7 +106,8 @@ TEST(SocialDataSave, SocialDataIsOnDiskBeforeItReplacesTheOldFile) {
 }
 
 TEST(SocialDataSave, FailedSaveKeepsTheOldFile) {
-    const fs::path folder = fs::path(testing::TempDir()) / "review_social_keep";
+    testsupport::TempDir scratch("review_social_keep");
+    const fs::path folder = scratch.path();
     fs::remove_all(folder);
     fs::create_directories(folder);
     {

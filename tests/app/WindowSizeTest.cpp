@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Window.h"
+#include "support/TempDir.h"
 
 using TK::Point;
 using TK::platform::computeWindowSize;
@@ -91,7 +92,8 @@ TEST(WindowSize, TableOverDesktopAndWorkArea) {
 }
 
 TEST(WindowSize, ResolutionFileIsReadAndBadValuesIgnored) {
-    const std::string path = testing::TempDir() + "resolution_test.txt";
+    testsupport::TempDir scratch("resolution_test");
+    const std::string path = scratch.file("resolution_test.txt");
     struct Case {
         const char* text;
         std::optional<Point> want;

@@ -9,11 +9,13 @@
 
 #include "LocalFile.h"
 #include "TkpWriter.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 TEST(TkpWriterSource, UnreadableSourceIsAnErrorNotAnException) {
-    const fs::path folder = fs::path(testing::TempDir()) / "review_tkp_sources";
+    testsupport::TempDir scratch("review_tkp_sources");
+    const fs::path folder = scratch.path();
     fs::remove_all(folder);
     fs::create_directories(folder / "a_folder");
 
@@ -36,7 +38,8 @@ TEST(TkpWriterSource, UnreadableSourceIsAnErrorNotAnException) {
 // A name in the content folder that is a pipe (or another non-regular file) is refused at once; it
 // must not wait for a writer that never comes.
 TEST(LocalFileDeathTest, PipeIsRefusedWithoutWaiting) {
-    const fs::path folder = fs::path(testing::TempDir()) / "review_local_pipe";
+    testsupport::TempDir scratch("review_local_pipe");
+    const fs::path folder = scratch.path();
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string pipe = (folder / "pipe").string();
