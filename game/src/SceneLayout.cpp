@@ -13,12 +13,12 @@
 #include "StringUtils.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/markers/Marker.h"
+#include "ui/UISceneNode.h"
 #include "ui/UIWidget.h"
 
 namespace {
 
 LayoutFrameSource gFrameSource = nullptr;
-SceneWidgetScene gSceneWidgetScene = nullptr;
 
 constexpr size_t kLongestNumber = 31;
 constexpr size_t kLongestLayoutNumber = 7;
@@ -277,8 +277,6 @@ void layoutScene(AE::ISceneNode* node, const LayoutFrame& frame) {
         layoutTree(node, frame, frame.portrait ? "#ver:" : "#hor:");
 }
 
-void setSceneWidgetScene(SceneWidgetScene access) { gSceneWidgetScene = access; }
-
 void layoutSceneTree(TK::UIWidget* widget) {
     if (widget)
         layoutSceneTree(widget, currentLayoutFrame());
@@ -287,8 +285,9 @@ void layoutSceneTree(TK::UIWidget* widget) {
 void layoutSceneTree(TK::UIWidget* widget, const LayoutFrame& frame) {
     if (!widget)
         return;
-    if (widget->getType() == kSceneWidgetType && gSceneWidgetScene)
-        layoutScene(gSceneWidgetScene(widget), frame);
+    if (widget->getType() == kSceneWidgetType)
+        if (auto* sceneWidget = dynamic_cast<TK::UISceneNode*>(widget))
+            layoutScene(sceneWidget->getNode(), frame);
     for (size_t c = 0; c < widget->getChildren().size(); ++c)
         layoutSceneTree(widget->getChildren()[c], frame);
 }

@@ -50,11 +50,6 @@ void layoutScene(AE::ISceneNode* node, const LayoutFrame& frame);
 void layoutSceneTree(TK::UIWidget* widget);
 void layoutSceneTree(TK::UIWidget* widget, const LayoutFrame& frame);
 
-// How the scene of a scene widget is reached; the scene widget module installs it. Without one,
-// scene widgets are passed over (their children are still visited).
-using SceneWidgetScene = AE::ISceneNode* (*)(TK::UIWidget* widget);
-void setSceneWidgetScene(SceneWidgetScene access);
-
 // The readers of the rule's numbers. Each starts at the beginning of text and returns the count of
 // characters it read, or std::string_view::npos when the number is longer than its form allows or
 // does not fit (out is then unchanged).

@@ -19,6 +19,7 @@
 #include "animationeditor/markers/Marker.h"
 #include "support/LogCapture.h"
 #include "support/TempContent.h"
+#include "ui/UISceneNode.h"
 #include "ui/UIWidget.h"
 
 using AE::ISceneNode;
@@ -256,16 +257,6 @@ TEST(SceneLayout, NumberReaders) {
 
 namespace {
 
-// A widget of the scene-widget type that shows a scene of its own.
-class SceneWidget : public TK::UIWidget {
-public:
-    SceneWidget(const std::string& name, ISceneNode* scene) : TK::UIWidget(name, nullptr), scene(scene) {}
-    int32_t getType() override { return 7; }
-    std::unique_ptr<ISceneNode> scene;
-};
-
-ISceneNode* sceneOf(TK::UIWidget* widget) { return static_cast<SceneWidget*>(widget)->scene.get(); }
-
 ISceneNode* markedScene(const char* marker) {
     ISceneNode* root = new ISceneNode();
     root->addMarker(new AE::Marker(marker));
@@ -275,22 +266,23 @@ ISceneNode* markedScene(const char* marker) {
 }  // namespace
 
 TEST(SceneLayout, SceneTreeLaysOutTheScenesOfEverySceneWidget) {
-    setSceneWidgetScene(sceneOf);
+    testsupport::LogScope log;
     TK::UIWidget top("top", nullptr);
-    auto* outer = new SceneWidget("outer", markedScene("#hor:l-1"));
+    auto* outer = new TK::UISceneNode("outer", markedScene("#hor:l-1"), nullptr, true);
     auto* plain = new TK::UIWidget("plain", nullptr);
-    auto* inner = new SceneWidget("inner", markedScene("#hor:l-2"));
+    auto* inner = new TK::UISceneNode("inner", markedScene("#hor:l-2"), nullptr, true);
+    auto* empty = new TK::UISceneNode("empty", nullptr, nullptr, false);
     top.addChild(outer);
     top.addChild(plain);
     plain->addChild(inner);
+    plain->addChild(empty);
 
     layoutSceneTree(&top, frame(false, 100, 100, 0, 0));
-    EXPECT_FLOAT_EQ(outer->scene->getPosition().x, 1.0f);
-    EXPECT_FLOAT_EQ(inner->scene->getPosition().x, 2.0f) << "below a widget that is no scene widget";
+    EXPECT_FLOAT_EQ(outer->getNode()->getPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(inner->getNode()->getPosition().x, 2.0f) << "below a widget that is no scene widget";
 
     layoutSceneTree(nullptr, frame(false, 100, 100, 0, 0));
     layoutScene(nullptr);
-    setSceneWidgetScene(nullptr);
 }
 
 TEST(SceneLayout, TheFrameComesFromItsSource) {
