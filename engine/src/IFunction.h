@@ -51,8 +51,14 @@ public:
     using Method = void (T::*)(A);
 
     Function1(T* object, Method method) : mObject(object), mMethod(method) {}
-    Function1(const Function1&) = default;
-    Function1& operator=(const Function1&) = default;
+    // A copy binds the same target but starts without a stored argument.
+    Function1(const Function1& other) : mObject(other.mObject), mMethod(other.mMethod) {}
+    Function1& operator=(const Function1& other) {
+        mObject = other.mObject;
+        mMethod = other.mMethod;
+        mArgument = A();
+        return *this;
+    }
 
     void call() override { (*this)(A()); }
     void invoke() override { (*this)(mArgument); }

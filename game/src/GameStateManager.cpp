@@ -74,13 +74,8 @@ GameStateManager::~GameStateManager() {
             mStates.erase(mStates.begin());
     }
     // The registry outlives the manager: a "setState" left behind would call a deleted manager.
-    if (auto* registry = TK::LexBindedFunctionManager::instancePointer()) {
-        auto* binder = dynamic_cast<SetStateBinder*>(registry->findBinder(kSetStateCommand));
-        auto* function = binder ? static_cast<TK::Function1<std::string, GameStateManager>*>(binder->getFunction())
-                                : nullptr;
-        if (function && function->getObject() == this)
-            registry->unregisterBinder(kSetStateCommand);
-    }
+    if (auto* registry = TK::LexBindedFunctionManager::instancePointer())
+        registry->unregisterBinderOf(kSetStateCommand, this);
 }
 
 void GameStateManager::addState(IGameState* state) {

@@ -28,6 +28,12 @@ void LexBindedFunctionManager::unregisterBinder(const std::string& name) {
     delete binder;
 }
 
+void LexBindedFunctionManager::unregisterBinderOf(const std::string& name, const void* target) {
+    ILexBinder* binder = findBinder(name);
+    if (binder && target && binder->getTarget() == target)
+        unregisterBinder(name);
+}
+
 ILexBinder* LexBindedFunctionManager::findBinder(const std::string& name) const {
     auto it = mBinders.find(name);
     return it == mBinders.end() ? nullptr : it->second;

@@ -19,6 +19,9 @@ public:
     void registerBinder(const std::string& name, ILexBinder* binder);
     // Deletes the binder of the name; nothing when none is registered.
     void unregisterBinder(const std::string& name);
+    // Deletes the binder of the name only when it calls that object: an owner going away takes its
+    // commands with it and leaves those a later owner registered.
+    void unregisterBinderOf(const std::string& name, const void* target);
     // The registered binder (still owned by the registry) or null.
     ILexBinder* findBinder(const std::string& name) const;
 

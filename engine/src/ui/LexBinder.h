@@ -18,6 +18,8 @@ public:
     // Runs the command now with the binder's own arguments.
     virtual void execute() = 0;
     virtual ILexBinder* bind(const std::vector<std::string>& arguments) const = 0;
+    // The object whose member the command calls; null for none.
+    virtual const void* getTarget() const { return nullptr; }
 
     IFunction* getFunction() const { return mFunction; }
 
@@ -36,6 +38,7 @@ public:
     ILexBinder* bind(const std::vector<std::string>&) const override {
         return new LexBinder<T>(new Function<T>(*static_cast<Function<T>*>(mFunction)));
     }
+    const void* getTarget() const override { return static_cast<Function<T>*>(mFunction)->getObject(); }
 };
 
 // A command with one argument: bind() keeps the first of the arguments (empty when there are
@@ -49,11 +52,11 @@ public:
 
     void execute() override { (*static_cast<Function1<A, T>*>(mFunction))(mArgument); }
     ILexBinder* bind(const std::vector<std::string>& arguments) const override {
-        const auto* own = static_cast<const Function1<A, T>*>(mFunction);
-        auto* bound = new LexBinder1<A, T>(new Function1<A, T>(own->getObject(), own->getMethod()));
+        auto* bound = new LexBinder1<A, T>(new Function1<A, T>(*static_cast<const Function1<A, T>*>(mFunction)));
         bound->setArguments(arguments);
         return bound;
     }
+    const void* getTarget() const override { return static_cast<Function1<A, T>*>(mFunction)->getObject(); }
     void setArguments(const std::vector<std::string>& arguments) {
         if (!arguments.empty())
             mArgument = A(arguments.front());

@@ -64,12 +64,8 @@ UIManager::UIManager() {
 UIManager::~UIManager() {
     // The commands call this manager: they go with it, so that a later manager can register its own.
     if (LexBindedFunctionManager* registry = LexBindedFunctionManager::instancePointer())
-        for (const UICommandEntry& entry : kUICommands) {
-            auto* binder = dynamic_cast<LexBinder1<std::string, UIManager>*>(registry->findBinder(entry.name));
-            auto* function = binder ? static_cast<Function1<std::string, UIManager>*>(binder->getFunction()) : nullptr;
-            if (function && function->getObject() == this)
-                registry->unregisterBinder(entry.name);
-        }
+        for (const UICommandEntry& entry : kUICommands)
+            registry->unregisterBinderOf(entry.name, this);
     for (UIWidget* widget : mTopLevelWidgets)
         delete widget;
     mTopLevelWidgets.clear();
