@@ -13,6 +13,7 @@ directories = {
         { "/filelists/board.lua" },
         { "/filelists/level.lua" },
         { "/filelists/particles.lua" },
+        { "/filelists/game.lua" },
         { "/filelists/en.lua" },
         { "/filelists/ru.lua" },
     },

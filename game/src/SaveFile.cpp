@@ -84,9 +84,9 @@ uint32_t saveFileByteSum(const void* bytes, size_t count) {
 }
 
 uint32_t saveVersionWord() {
-    long code = 0;
+    int code = 0;
     if (PlatformConfig* config = PlatformConfig::instancePointer())
-        code = std::strtol(config->getPlatformCode().c_str(), nullptr, 10);
+        code = config->getPlatformCode();
     return (static_cast<uint32_t>(code) << 16) | 0x41u;
 }
 
