@@ -1,0 +1,17 @@
+#pragma once
+// The game's dialog windows: every window, the visible ones and one pending window.
+//
+// Stand-in: no dialog window exists yet, so the manager keeps none; the application updates it
+// each frame and asks it to lay the windows out again when the screen turns.
+#include "Singleton.h"
+
+class DialogWindowManager : public TK::Singleton<DialogWindowManager> {
+public:
+    ~DialogWindowManager() override = default;
+    // Once a frame, before the game states.
+    virtual void updateDialogs(float /*dt*/) {}
+    // Lays every window out for the current screen.
+    virtual void refreshAll() {}
+    // True while a window is visible or pending.
+    virtual bool isBusy() const { return false; }
+};

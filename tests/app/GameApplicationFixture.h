@@ -1,0 +1,173 @@
+#pragma once
+// The game application on the bundled content with a real device on a hidden window, frames of a
+// chosen time step, and recording fakes of the game's services.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ConfigManager.h"
+#include "ContentDirectory.h"
+#include "GameApplication.h"
+#include "GameApplicationLookups.h"
+#include "GameProperties.h"
+#include "GameState.h"
+#include "GameStateManager.h"
+#include "IFunction.h"
+#include "InputManager.h"
+#include "JobManager.h"
+#include "MarketingTools.h"
+#include "ProgressSaver.h"
+#include "RemoteStorage.h"
+#include "RenderSystem.h"
+#include "TimerManager.h"
+#include "VertexBuffer.h"
+#include "ChipManager.h"
+#include "dialogs/BuyValutaWindow.h"
+#include "dialogs/DialogWindowManager.h"
+#include "dialogs/OptionsWindow.h"
+#include "facebook/FacebookDataSaver.h"
+#include "facebook/FacebookDataStreamer.h"
+#include "facebook/FacebookIntegration.h"
+#include "facebook/FacebookMessageDispatcher.h"
+#include "facebook/UserDataSerializer.h"
+#include "store/Store.h"
+#include "support/LogCapture.h"
+#include "support/RenderDevice.h"
+#include "support/TempDir.h"
+#include "tutorial/TutorialList.h"
+
+namespace gameapp {
+
+using Lines = std::vector<std::string>;
+inline Lines* gJournal = nullptr;
+
+inline void note(const std::string& line) {
+    if (gJournal)
+        gJournal->push_back(line);
+}
+
+inline std::string withStep(const char* what, float dt) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %g", what, dt);
+    return text;
+}
+
+// Each fake notes its deletion; some also what they are asked each frame.
+template <class Base>
+struct Deleted : Base {
+    explicit Deleted(const char* name) : mName(name) {}
+    ~Deleted() override { note("-" + mName); }
+    std::string mName;
+};
+
+struct FakeDialogs : Deleted<DialogWindowManager> {
+    FakeDialogs() : Deleted<DialogWindowManager>("DialogWindowManager") {}
+    void updateDialogs(float dt) override { note(withStep("dialogs", dt)); }
+    void refreshAll() override { note("dialogs refresh"); }
+};
+
+struct FakeTutorials : Deleted<TutorialList> {
+    FakeTutorials() : Deleted<TutorialList>("TutorialList") {}
+    void update(float dt) override { note(withStep("tutorials", dt)); }
+    bool postEvent(GameEvent* event) override {
+        note("tutorial event " + std::to_string(event->getKind()));
+        return TutorialList::postEvent(event);
+    }
+};
+
+struct FakeState : IGameState {
+    void load() override {
+        note("state load");
+        setInitialised(true);
+    }
+    void unload() override {}
+    void update(float dt) override { note(withStep("state", dt)); }
+    void render() override { note("state render"); }
+    std::string getName() const override { return "FakeState"; }
+    void onOrientationChanged(int portrait) override { note("state orientation " + std::to_string(portrait)); }
+};
+
+// A job that runs until its gate opens.
+struct WaitingTask : TK::IFunction {
+    explicit WaitingTask(std::atomic<bool>* gate) : gate(gate) {}
+    void call() override {
+        while (!*gate)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::atomic<bool>* gate;
+};
+
+inline std::atomic<int64_t> gClock{0};
+inline int64_t fakeClock() { return gClock.load(); }
+
+// The top-left corners of the quads handed to the device.
+struct Quads {
+    std::vector<TK::Vector2<float>> corners;
+    static void observe(const TK::RenderData* data, void* context) {
+        auto* vb = const_cast<TK::VertexBuffer*>(data->getVertexBuffer());
+        if (vb && vb->getCount() == 4)
+            static_cast<Quads*>(context)->corners.emplace_back(vb->position(0)[0], vb->position(0)[1]);
+    }
+};
+
+class GameApplicationTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        gContentDirectory = "./media/";
+        setenv("XDG_DATA_HOME", saves.path().c_str(), 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        gJournal = &journal;
+        TK::TimerManager::setCounterFunction(fakeClock);
+    }
+    void TearDown() override {
+        if (app) {
+            app->release();
+            SDL_DestroyWindow(window);
+            delete app;
+        }
+        gApplication = nullptr;
+        TK::TimerManager::setCounterFunction(nullptr);
+        gJournal = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        unsetenv("XDG_DATA_HOME");
+    }
+    // The application with its device on a hidden 1280 x 720 window, created; beforeCreate runs
+    // once the engine exists.
+    void start(const std::function<void()>& beforeCreate = {}) {
+        app = new GameApplication();
+        if (beforeCreate)
+            beforeCreate();
+        window = testsupport::createHiddenWindow("game application test", 1280, 720);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        app->getWindowInfo()->window = window;
+        app->getWindowInfo()->clientWidth = 1280;
+        app->getWindowInfo()->clientHeight = 720;
+        app->initDevices();
+        app->create();
+    }
+    // One frame whose time step is the given number of seconds.
+    void frame(double seconds) {
+        gClock += int64_t(seconds * double(TK::TimerManager::getPerformanceFrequency()));
+        app->update();
+        app->render();
+    }
+    void enterFakeState() {
+        app->getStateManager()->addState(new FakeState());
+        app->getStateManager()->setState("FakeState");
+    }
+
+    testsupport::TempDir saves{"game_application_saves"};
+    Lines journal;
+    GameApplication* app = nullptr;
+    SDL_Window* window = nullptr;
+};
+
+}  // namespace gameapp
