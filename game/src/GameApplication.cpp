@@ -179,6 +179,7 @@ void GameApplication::create() {
 
     PlayerProfile* profile = GameProperties::getInstance()->getProfile();
     profile->setStartCount(profile->getStartCount() + 1);
+    GameProperties::getInstance()->registerModeStates();
     MarketingTools::getInstance()->sendNamedEvent("OnStartApp");
     LevelTester::start();
 }

@@ -3,8 +3,11 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "PlatformConfig.h"
 #include "SaveFile.h"
 #include "SaveStream.h"
+#include "modes/Mode.h"
+#include "modes/ModeFactory.h"
 
 namespace {
 
@@ -15,6 +18,14 @@ const char* const kTutorialBlock = "tutorial";
 }  // namespace
 
 GameProperties::GameProperties() : mProfile(std::make_unique<PlayerProfile>()) {
+    // A class the factory does not know is left out; a repeated class keeps its first mode.
+    if (PlatformConfig* config = PlatformConfig::instancePointer()) {
+        for (const PlatformConfig::ModeEntry& entry : config->getModes()) {
+            std::map<std::string, std::string> params = entry.params;
+            if (Mode* mode = ModeFactory::create(entry.className, params))
+                registerComponent(std::unique_ptr<ProfileComponent>(mode));
+        }
+    }
     // Without "last_profile.dat" (or with too short a data part) the new profile stays.
     const int size = saveFileDataSize(kLastProfileFile);
     if (size < 8)
@@ -47,6 +58,12 @@ void GameProperties::registerComponent(std::unique_ptr<ProfileComponent> compone
         return;
     const std::string name = component->getComponentName();
     mComponents.emplace(name, std::move(component));
+}
+
+void GameProperties::registerModeStates() {
+    for (auto& entry : mComponents)
+        if (Mode* mode = dynamic_cast<Mode*>(entry.second.get()))
+            mode->createStates();
 }
 
 ProfileComponent* GameProperties::getComponent(const std::string& name) const {

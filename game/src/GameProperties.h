@@ -20,7 +20,9 @@ class Mode;
 
 class GameProperties : public TK::Singleton<GameProperties> {
 public:
-    // A fresh profile; then the profile named by "last_profile.dat" is loaded when that file exists.
+    // The game modes of the platform configuration (each class once, the first entry's parameters)
+    // and a fresh profile; then the profile named by "last_profile.dat" is loaded when that file
+    // exists.
     GameProperties();
     ~GameProperties() override;
 
@@ -32,6 +34,10 @@ public:
     ProfileComponent* getComponent(const std::string& name) const;
     // The tutorial list's block ("tutorial"); not owned, null for none.
     void setTutorial(ProfileComponent* tutorial) { mTutorial = tutorial; }
+
+    // Once the game-state manager exists: every registered mode adds its own game states, in name
+    // order.
+    void registerModeStates();
 
     Mode* getActiveMode() const { return mActiveMode; }
     void setActiveMode(Mode* mode) { mActiveMode = mode; }
