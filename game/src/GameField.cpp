@@ -387,8 +387,9 @@ bool GameField::loadLevel(const std::string& levelFileName) {
     mLevelName = levelFileName;
     TK::logLine("Loading done.");
 
-    // Stand-in: the cross and line appearances join the queue with the appearance classes.
     mAppearance->clear();
+    mAppearance->add(new ChipAppearenceCross(kAppearanceTimeFactor));
+    mAppearance->add(new ChipAppearenceLine(kAppearanceTimeFactor));
     mAppearance->chooseRandom();
     mAppearance->start();
 

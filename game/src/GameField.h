@@ -99,6 +99,12 @@ public:
     bool chipHasBehaviorType(const Chip* chip, int32_t type) const;
     // The chip has a Simple behavior and exactly one behavior.
     bool isPlainSimpleChip(const Chip* chip) const;
+    // The mode's answer to a board without moves: the chips fly to shuffled places, two plain chips
+    // of the first colour group that has two of them ending side by side. False when no group has
+    // two plain chips; true (and nothing happens) while an appearance runs or chips are moving.
+    bool mixChipsForMove();
+    // The name level play uses for mixChipsForMove.
+    bool shuffle() { return mixChipsForMove(); }
 
     // --- cells and coordinates ---
     // The cell, or null outside columns 0..gridWidth-1 and rows 0..gridHeight, or without a grid.

@@ -250,3 +250,31 @@ bool GameField::chipHasBehaviorType(const Chip* chip, int32_t type) const {
 bool GameField::isPlainSimpleChip(const Chip* chip) const {
     return chip && chip->behaviors.size() == 1 && chip->hasBehaviorType(BT_SIMPLE);
 }
+
+bool GameField::mixChipsForMove() {
+    if (!hasCells())
+        return false;
+    int counts[6] = {};
+    for (int y = 1; y <= mParams.gridHeight; ++y)
+        for (int x = 0; x < mParams.gridWidth; ++x) {
+            const Chip* chip = getCell(x, y)->chip;
+            if (isPlainSimpleChip(chip) && chip->group < 6)
+                ++counts[chip->group];
+        }
+    // The first group (in group order) with two plain chips.
+    int group = -1;
+    for (int g = 0; g < 6 && group < 0; ++g)
+        if (counts[g] >= 2)
+            group = g;
+    if (group < 0)
+        return false;
+    if (!mAppearance->isFinished() || mChipsMoving)
+        return true;
+    mAppearance->clear();
+    mAppearance->add(new ChipMixing(group, kAppearanceTimeFactor));
+    mAppearance->chooseRandom();
+    mAppearance->start();
+    mIdleTime = 0.0f;
+    mHint->reset();
+    return true;
+}

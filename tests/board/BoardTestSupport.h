@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ChipAppearence.h"
 #include "ChipManager.h"
 #include "ChipSelector.h"
 #include "EngineAllocators.h"

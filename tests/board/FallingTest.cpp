@@ -214,7 +214,11 @@ TEST_F(Falling, BoardWaitsForItsCellsAndTellsTheModeOnceWhenPlayBegins) {
         field->update(kFrame);
         ++frame;
     }
-    EXPECT_EQ(frame, 79);  // 1.25 s of 0.016 s frames
+    // 1.25 s of 0.016 s frames for the cells, then the chips fly in.
+    EXPECT_GT(frame, 79);
+    EXPECT_TRUE(field->isAppearanceFinished());
+    EXPECT_EQ(boardtest::picture(*field), "RG|GR");
+    EXPECT_EQ(chipAt(1, 2)->position, TK::Vector2<float>(1.5f, 2.5f));
     EXPECT_EQ(mode.only("beginLevel").size(), 1u);
     EXPECT_EQ(first->position, TK::Vector2<float>(0.0f, 10.0f));
     EXPECT_GE(first->color.getAlpha(), 254);  // opaque (the channel is truncated to a byte)

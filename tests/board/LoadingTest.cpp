@@ -71,6 +71,10 @@ TEST_F(Loading, LoadingRunsTheModeFirstAndLinksEveryChipInRandomOrder) {
     EXPECT_EQ(mode.calls.front(), "loadLevel");
     EXPECT_EQ(renderer->resets, 1);
     EXPECT_EQ(chips->getChipCount(), 6u);
+    // The chips fly in before they rest on their cells.
+    EXPECT_FALSE(field->isAppearanceFinished());
+    for (int i = 0; i < 1000 && !field->isAppearanceFinished(); ++i)
+        field->getAppearanceQueue()->update(kFrame);
     for (int x = 0; x < 3; ++x)
         for (int y = 1; y <= 2; ++y) {
             Chip* chip = chipAt(x, y);
@@ -83,7 +87,6 @@ TEST_F(Loading, LoadingRunsTheModeFirstAndLinksEveryChipInRandomOrder) {
     std::string drops = picture(*field).substr(4);
     std::sort(drops.begin(), drops.end());
     EXPECT_EQ(drops, "BGR");
-    EXPECT_FALSE(field->isAppearanceFinished() == false);
     EXPECT_TRUE(field->isUpdateEnabled());
     EXPECT_EQ(field->getLevelName(), "test_level_lua");
     // The creation order, and so the place of each dropped colour, depends on the seed.

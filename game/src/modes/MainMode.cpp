@@ -301,7 +301,8 @@ void MainMode::onEffectPlayed(GameLevelEffect effect) {
                 l->showEffect(kEffectFail);
             break;
         case kEffectNoPossibleMoves:
-            // Stand-in until the board can reshuffle: the board stays as it is.
+            if (GameField* f = field())
+                f->shuffle();
             mNoMovesShown = false;
             if (isTimerLevel())
                 startClock();
