@@ -271,7 +271,7 @@ bool GameField::loadLevel(const std::string& levelFileName) {
     TK::logf("Loading level '%s'", levelFileName.c_str());
     clearBoard();
     if (mRenderer)
-        mRenderer->resetLevel();
+        mRenderer->resetForLevel();
     mLevelActive = false;
     mLevelBegun = false;
     mLevelName.clear();

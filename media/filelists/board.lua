@@ -1,4 +1,5 @@
--- Package list of the board: its parameters, the chip prototypes and the levels.
+-- Package list of the board: its parameters, the chip prototypes, the levels and what the board
+-- draws.
 name = "default"
 filelist = {
     { name = "gamefield_lua", filename = "/board/gamefield.lua" },
@@ -10,4 +11,13 @@ filelist = {
     { name = "level_05_lua", filename = "/board/levels/level_05.lua" },
     { name = "level_06_lua", filename = "/board/levels/level_06.lua" },
     { name = "level_07_lua", filename = "/board/levels/level_07.lua" },
+    -- What the board renderer and the move hint draw.
+    { name = "cells_lua", filename = "/board/cells.lua" },
+    { name = "cells_sprites", filename = "/board/cells_sprites.lua" },
+    { name = "game_field_sprites", filename = "/board/game_field_sprites.lua" },
+    { name = "normalmaps_sprites", filename = "/board/normalmaps_sprites.lua" },
+    { name = "board_tiles", filename = "/board/board_tiles.png" },
+    { name = "board_normalmaps", filename = "/board/board_normalmaps.png" },
+    { name = "explosion_orange_tile_fx", filename = "/board/effects/explosion_orange_tile.xml" },
+    { name = "hint_fx", filename = "/board/effects/hint.xml" },
 }

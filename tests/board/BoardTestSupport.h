@@ -103,8 +103,8 @@ public:
 // Records what the board asks of its renderer.
 class FakeRenderer : public GameFieldRenderer {
 public:
-    using GameFieldRenderer::GameFieldRenderer;
-    void resetLevel() override { ++resets; }
+    explicit FakeRenderer(GameField* field) : GameFieldRenderer(field, WithoutContent{}) {}
+    void resetForLevel() override { ++resets; }
     void addDistortion(const TK::Vector2<float>& position, const TK::Vector2<float>&, float, int) override {
         distortions.push_back(position);
     }

@@ -1,0 +1,56 @@
+#include "DistortionStrategy.h"
+
+#include <algorithm>
+
+#include "Color.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+
+namespace {
+using SpriteManager = TK::SpriteManager<TK::Sprite>;
+}
+
+DistortionStrategy::DistortionStrategy(const char* spriteName) {
+    if (SpriteManager* sprites = SpriteManager::instancePointer())
+        mSprite = sprites->createSpriteFromScript("normalmaps_sprites", spriteName, "default");
+    if (mSprite)
+        mBaseSize = mSprite->getSize();
+}
+
+DistortionStrategy::~DistortionStrategy() {
+    if (mSprite)
+        if (SpriteManager* sprites = SpriteManager::instancePointer())
+            sprites->destroySprite(mSprite);
+}
+
+void DistortionStrategy::draw(const DistortionRecord& record, float strength) {
+    if (!mSprite)
+        return;
+    const TK::Vector2<float> size = mBaseSize * record.size;
+    mSprite->setSize(size);
+    mSprite->setPosition(record.position.x - size.x / 2.0f, record.position.y - size.y / 2.0f);
+    mSprite->setColor(TK::Color(1.0f, 1.0f, 1.0f, std::clamp(alphaOf(record, strength), 0.0f, 1.0f)));
+    mSprite->render();
+}
+
+DistortionFromExplosionStrategy::DistortionFromExplosionStrategy() : DistortionStrategy("explosion_normalmap") {}
+
+void DistortionFromExplosionStrategy::update(DistortionRecord& record, float dt) {
+    record.size += TK::Vector2<float>(4.0f, 4.0f) * dt;
+}
+
+float DistortionFromExplosionStrategy::alphaOf(const DistortionRecord& record, float strength) const {
+    return record.duration > 0.0f ? strength * record.timeLeft / record.duration : 0.0f;
+}
+
+DistortionFromTorchStrategy::DistortionFromTorchStrategy() : DistortionStrategy("fire_normalmap") {}
+
+void DistortionFromTorchStrategy::update(DistortionRecord& record, float dt) {
+    record.size += TK::Vector2<float>(0.25f, 0.25f) * dt;
+}
+
+float DistortionFromTorchStrategy::alphaOf(const DistortionRecord& record, float strength) const {
+    if (record.duration <= 0.0f)
+        return 0.0f;
+    return std::min(1.0f, record.duration - record.timeLeft) * strength * record.timeLeft / record.duration;
+}

@@ -1,0 +1,352 @@
+// board_view: plays a level of the content on the real board with a scripted list of clicks and
+// saves what the board shows.
+//
+//   board_view [--seed N] [--click X,Y]... [--clicks FILE] [--idle SECONDS] [--every N]
+//              [--out DIR] [--window] LEVEL
+//
+// LEVEL is a level's resource name (for example "level_01_lua"). The random generator starts from
+// the seed (default 1), so a run repeats exactly. The board first appears and comes to rest; then
+// every click (a cell: column X, row Y, rows counted from 1 at the top) is made on the resting
+// board and the board runs until it is still again. --clicks reads further clicks from a file, one
+// "X Y" or "X,Y" per line ('#' starts a comment). --idle lets the board sit for that many seconds
+// after the last click (the move hint shows after the board's hint period). The game mode is a
+// stand-in that only records what the board tells it.
+//
+// Into DIR (default "."): "step_NN.png" after the board came to rest and after each click (NN
+// counts from 00, the last one after the idle time when --idle is given), "frame_NNNNN.png" every
+// N frames with --every, and "board.txt": after each step the board as text and the calls the mode
+// heard. Text symbols, one per cell, rows from the top: '#' hole, '.' empty, R G B M Y O a chip
+// of that colour (lower case when it carries more than one behavior), '?' a chip of no colour,
+// '~' a moving chip; after the row, the Solidity of reinforced cells.
+//
+// Run from the repository root (content directory "./media/"); without --window nothing is shown.
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "ChipManager.h"
+#include "ConfigManager.h"
+#include "ContentDirectory.h"
+#include "EngineAllocators.h"
+#include "FastSprite.h"
+#include "FieldHint.h"
+#include "FileSystem.h"
+#include "FrameCapture.h"
+#include "GameField.h"
+#include "GameFieldRenderer.h"
+#include "LogSystem.h"
+#include "NotificationDispatcher.h"
+#include "ObjectFactory.h"
+#include "ParticleSystem.h"
+#include "Random.h"
+#include "RenderSystem.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "TaskManager.h"
+#include "TextureManager.h"
+#include "game_level/GameLevel.h"
+#include "modes/Mode.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kMostFramesPerStep = 60 * 60;
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: board_view [--seed N] [--click X,Y]... [--clicks FILE] [--idle SECONDS] [--every N]\n"
+                 "                  [--out DIR] [--window] LEVEL\n");
+}
+
+// The mode of the viewer: remembers what the board tells it.
+class RecordingMode : public Mode {
+public:
+    void beginLevel() override { calls.push_back("beginLevel"); }
+    void onMoveMade(const std::vector<DestroyedChipInfo>& records, Cell*) override {
+        calls.push_back("onMoveMade destroyed=" + std::to_string(records.size()));
+    }
+    void checkNoPossibleMoves() override { calls.push_back("checkNoPossibleMoves"); }
+    void onCellReduced(Cell* cell) override {
+        calls.push_back("onCellReduced (" + std::to_string(cell->x) + "," + std::to_string(cell->y) +
+                        ") solidity=" + std::to_string(cell->solidity));
+    }
+
+    std::vector<std::string> calls;
+};
+
+// "X,Y" or "X Y".
+bool parseCell(std::string text, TK::Point& cell) {
+    for (char& c : text)
+        if (c == ',')
+            c = ' ';
+    int x = 0, y = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d %d %c", &x, &y, &tail) != 2)
+        return false;
+    cell = TK::Point(x, y);
+    return true;
+}
+
+bool readClicks(const std::string& path, std::vector<TK::Point>& clicks) {
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        line = line.substr(0, line.find('#'));
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        TK::Point cell;
+        if (!parseCell(line, cell)) {
+            std::fprintf(stderr, "board_view: %s:%d: not a cell: %s\n", path.c_str(), number, line.c_str());
+            return false;
+        }
+        clicks.push_back(cell);
+    }
+    return true;
+}
+
+char chipSymbol(const Chip* chip) {
+    if (!chip)
+        return '.';
+    if (chip->moveState != 0)
+        return '~';
+    static const char kColours[] = "RGBMYO";
+    const char colour = chip->group < 6 ? kColours[chip->group] : '?';
+    return chip->behaviors.size() > 1 && colour != '?' ? char(colour - 'A' + 'a') : colour;
+}
+
+std::string boardText(const GameField& field) {
+    std::string text;
+    for (int y = 1; field.hasCells() && y <= field.getGridHeight(); ++y) {
+        std::string reinforced;
+        for (int x = 0; x < field.getGridWidth(); ++x) {
+            const Cell* cell = field.getCell(x, y);
+            text += cell->solidity <= 0 ? '#' : chipSymbol(cell->chip);
+            if (cell->solidity > 1)
+                reinforced += " " + std::to_string(x) + ":" + std::to_string(cell->solidity);
+        }
+        text += reinforced.empty() ? "\n" : "  solidity" + reinforced + "\n";
+    }
+    return text;
+}
+
+bool isStill(GameField& field) {
+    return field.isLevelBegun() && !field.isSettling() && !field.getTaskManager()->hasTasks() &&
+           !field.hasFallingChips() && !field.isSuspended();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string level, outDir = ".";
+    std::vector<TK::Point> clicks;
+    int seed = 1, every = 0;
+    float idle = 0.0f;
+    bool window = false;
+    for (int i = 1; i < argc; ++i) {
+        auto value = [&](const char* name) -> const char* {
+            if (std::strcmp(argv[i], name) || i + 1 >= argc)
+                return nullptr;
+            return argv[++i];
+        };
+        TK::Point cell;
+        if (const char* v = value("--seed"))
+            seed = std::atoi(v);
+        else if (const char* v = value("--click")) {
+            if (!parseCell(v, cell)) {
+                usage();
+                return 2;
+            }
+            clicks.push_back(cell);
+        } else if (const char* v = value("--clicks")) {
+            if (!readClicks(v, clicks))
+                return 2;
+        } else if (const char* v = value("--idle"))
+            idle = float(std::atof(v));
+        else if (const char* v = value("--every"))
+            every = std::atoi(v);
+        else if (const char* v = value("--out"))
+            outDir = v;
+        else if (!std::strcmp(argv[i], "--window"))
+            window = true;
+        else if (argv[i][0] == '-' || !level.empty()) {
+            usage();
+            return 2;
+        } else
+            level = argv[i];
+    }
+    if (level.empty() || idle < 0.0f || idle > 600.0f || every < 0) {
+        usage();
+        return 2;
+    }
+    if (!window)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+    gContentDirectory = "./media/";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "board_view: %s\n", SDL_GetError());
+        return 1;
+    }
+    TK::EngineNotificationDispatcher::create();
+    auto log = std::make_unique<TK::LogSystem>();
+    auto allocators = std::make_unique<TK::EngineAllocators>();
+    allocators->init();
+    auto files = std::make_unique<TK::FileSystem>();
+    auto config = std::make_unique<TK::ConfigManager>();
+    files->loadFilesLocation();
+    auto textures = std::make_unique<TK::TextureManager>();
+    auto sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
+    auto fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
+    auto factory = std::make_unique<TK::ObjectFactory>();
+    auto particles = std::make_unique<TK::ParticleSystem>();
+    particles->setAutoUpdate(false);
+
+    const TK::Point design = config->getCurrentPlatform().resolution;
+    auto application = std::make_unique<Application>(Application::WithoutManagers{});
+    WindowInfo* info = application->getWindowInfo();
+    info->clientWidth = design.x;
+    info->clientHeight = design.y;
+    info->window = SDL_CreateWindow("board_view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, design.x, design.y,
+                                    SDL_WINDOW_OPENGL | (window ? 0 : SDL_WINDOW_HIDDEN));
+    if (!info->window) {
+        std::fprintf(stderr, "board_view: %s\n", SDL_GetError());
+        return 1;
+    }
+    auto device = std::make_unique<TK::RenderSystem>(application.get());
+    device->init();
+
+    TK::setFixedRandomSeed(static_cast<uint32_t>(seed));
+    auto chips = std::make_unique<ChipManager>();
+    RecordingMode mode;
+    GameLevel gameLevel;
+    gameLevel.setMode(&mode);
+    auto field = std::make_unique<GameField>(&gameLevel);
+    auto renderer = std::make_unique<GameFieldRenderer>(field.get());
+    field->setRenderer(renderer.get());
+    // The board centred across the screen; its top row just below the top edge.
+    const int cellSize = field->getCellSize();
+    renderer->setFieldOffset(
+        TK::Point((design.x - field->getGridWidth() * cellSize) / 2, cellSize / 2 - cellSize));
+
+    int status = 0;
+    std::string dump;
+    if (!field->loadLevel(level)) {
+        std::fprintf(stderr, "board_view: cannot load level %s\n", level.c_str());
+        status = 1;
+    }
+
+    int frameNumber = 0;
+    bool running = status == 0;
+    auto frame = [&](float dt) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (event.type == SDL_QUIT)
+                running = false;
+        field->update(dt);
+        renderer->updateDistortion(dt);
+        particles->update(dt);
+        textures->update();
+        device->beginFrame();
+        renderer->render();
+        device->endFrame();
+        if (every > 0 && frameNumber % every == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/frame_%05d.png", frameNumber);
+            if (!toolsupport::writeWindowPng(outDir + name, design.x, design.y))
+                std::fprintf(stderr, "board_view: cannot write %s%s\n", outDir.c_str(), name);
+        }
+        device->present();
+        ++frameNumber;
+    };
+    int step = 0;
+    auto saveStep = [&](const std::string& title) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/step_%02d.png", step);
+        if (toolsupport::writeWindowPng(outDir + name, design.x, design.y))
+            std::printf("wrote %s%s\n", outDir.c_str(), name);
+        else {
+            std::fprintf(stderr, "board_view: cannot write %s%s\n", outDir.c_str(), name);
+            status = 1;
+        }
+        std::ostringstream text;
+        text << "step " << step << ": " << title << " (frame " << frameNumber << ")\n" << boardText(*field);
+        for (const std::string& call : mode.calls)
+            text << "  mode: " << call << "\n";
+        text << "  distortions: " << renderer->getDistortions().size()
+             << "  hint: " << (field->getHint()->isShown() ? "shown" : "hidden") << "\n\n";
+        dump += text.str();
+        mode.calls.clear();
+        ++step;
+    };
+    auto runUntilStill = [&]() {
+        for (int i = 0; running && i < kMostFramesPerStep; ++i) {
+            frame(kFrame);
+            if (isStill(*field))
+                return true;
+        }
+        return false;
+    };
+
+    if (running) {
+        if (!runUntilStill())
+            std::fprintf(stderr, "board_view: the board did not come to rest\n");
+        saveStep("the level at rest");
+    }
+    for (const TK::Point& cell : clicks) {
+        if (!running)
+            break;
+        field->onCellClicked(cell, true);
+        frame(kFrame);
+        if (!runUntilStill())
+            std::fprintf(stderr, "board_view: the board did not come to rest after the click\n");
+        saveStep("click " + std::to_string(cell.x) + "," + std::to_string(cell.y));
+    }
+    if (running && idle > 0.0f) {
+        for (float t = 0.0f; running && t < idle; t += kFrame)
+            frame(kFrame);
+        saveStep("idle for " + std::to_string(idle) + " s");
+    }
+    while (window && running)
+        frame(kFrame);
+
+    const std::string dumpPath = outDir + "/board.txt";
+    std::ofstream out(dumpPath, std::ios::binary);
+    out << dump;
+    if (!out) {
+        std::fprintf(stderr, "board_view: cannot write %s\n", dumpPath.c_str());
+        status = 1;
+    } else
+        std::printf("wrote %s\n", dumpPath.c_str());
+    out.close();
+
+    renderer.reset();
+    field.reset();
+    chips.reset();
+    particles.reset();
+    factory.reset();
+    fastSprites.reset();
+    sprites.reset();
+    device->releaseBatchData();
+    device.reset();
+    textures.reset();
+    SDL_DestroyWindow(info->window);
+    application.reset();
+    config.reset();
+    files.reset();
+    allocators.reset();
+    log.reset();
+    TK::EngineNotificationDispatcher::destroy();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return status;
+}

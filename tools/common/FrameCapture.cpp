@@ -1,0 +1,48 @@
+#include "FrameCapture.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "ImageWriter.h"
+
+namespace toolsupport {
+namespace {
+
+bool writePixels(GLuint framebuffer, int width, int height, bool bottomUp, const std::string& path) {
+    if (width <= 0 || height <= 0)
+        return false;
+    std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4), rows(raw.size());
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    if (framebuffer == 0)
+        glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    const size_t stride = size_t(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const int source = bottomUp ? height - 1 - y : y;
+        std::memcpy(&rows[size_t(y) * stride], &raw[size_t(source) * stride], stride);
+    }
+    for (size_t i = 3; i < rows.size(); i += 4)
+        rows[i] = 255;  // the frame is opaque
+    std::vector<uint8_t> png;
+    return TK::ImageWriter::writePngRgba(rows.data(), uint32_t(width), uint32_t(height), png) &&
+           TK::ImageWriter::writeFile(path, png);
+}
+
+}  // namespace
+
+bool writeWindowPng(const std::string& path, int width, int height) {
+    return writePixels(0, width, height, true, path);
+}
+
+bool writeTargetPng(unsigned framebuffer, int width, int height, const std::string& path) {
+    return writePixels(GLuint(framebuffer), width, height, false, path);
+}
+
+}  // namespace toolsupport
