@@ -11,7 +11,7 @@
 namespace toolsupport {
 namespace {
 
-bool writePixels(GLuint framebuffer, int width, int height, bool bottomUp, const std::string& path) {
+bool writePixels(GLuint framebuffer, int width, int height, bool bottomUp, bool opaque, const std::string& path) {
     if (width <= 0 || height <= 0)
         return false;
     std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4), rows(raw.size());
@@ -28,8 +28,8 @@ bool writePixels(GLuint framebuffer, int width, int height, bool bottomUp, const
         const int source = bottomUp ? height - 1 - y : y;
         std::memcpy(&rows[size_t(y) * stride], &raw[size_t(source) * stride], stride);
     }
-    for (size_t i = 3; i < rows.size(); i += 4)
-        rows[i] = 255;  // the frame is opaque
+    for (size_t i = 3; opaque && i < rows.size(); i += 4)
+        rows[i] = 255;
     std::vector<uint8_t> png;
     return TK::ImageWriter::writePngRgba(rows.data(), uint32_t(width), uint32_t(height), png) &&
            TK::ImageWriter::writeFile(path, png);
@@ -37,12 +37,12 @@ bool writePixels(GLuint framebuffer, int width, int height, bool bottomUp, const
 
 }  // namespace
 
-bool writeWindowPng(const std::string& path, int width, int height) {
-    return writePixels(0, width, height, true, path);
+bool writeWindowPng(const std::string& path, int width, int height, bool opaque) {
+    return writePixels(0, width, height, true, opaque, path);
 }
 
-bool writeTargetPng(unsigned framebuffer, int width, int height, const std::string& path) {
-    return writePixels(GLuint(framebuffer), width, height, false, path);
+bool writeTargetPng(unsigned framebuffer, int width, int height, const std::string& path, bool opaque) {
+    return writePixels(GLuint(framebuffer), width, height, false, opaque, path);
 }
 
 }  // namespace toolsupport

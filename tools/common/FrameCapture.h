@@ -1,12 +1,13 @@
 #pragma once
-// Saving what the viewer tools draw: the pixels of a framebuffer written as an opaque PNG.
+// Saving what the viewer tools draw: the pixels of a framebuffer written as a PNG, with the alpha
+// the framebuffer holds or made opaque.
 #include <string>
 
 namespace toolsupport {
 
 // The window's back buffer (rows stored bottom-up), width x height pixels from its bottom-left.
-bool writeWindowPng(const std::string& path, int width, int height);
+bool writeWindowPng(const std::string& path, int width, int height, bool opaque = true);
 // An off-screen target that keeps its rows top-down (the render device's frame texture).
-bool writeTargetPng(unsigned framebuffer, int width, int height, const std::string& path);
+bool writeTargetPng(unsigned framebuffer, int width, int height, const std::string& path, bool opaque = true);
 
 }  // namespace toolsupport

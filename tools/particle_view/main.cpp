@@ -36,21 +36,9 @@
 #include "Sprite.h"
 #include "SpriteManager.h"
 #include "TextureManager.h"
+#include "FrameCapture.h"
 
 namespace {
-
-bool writeFramePng(const std::string& path, int width, int height) {
-    std::vector<uint8_t> raw(size_t(width) * height * 4), rows(raw.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    for (int y = 0; y < height; ++y)  // GL rows are bottom-up
-        std::memcpy(&rows[size_t(y) * width * 4], &raw[size_t(height - 1 - y) * width * 4], size_t(width) * 4);
-    std::vector<uint8_t> png;
-    return TK::ImageWriter::writePngRgba(rows.data(), uint32_t(width), uint32_t(height), png) &&
-           TK::ImageWriter::writeFile(path, png);
-}
 
 int usage() {
     std::fprintf(stderr,
@@ -163,7 +151,7 @@ int main(int argc, char** argv) {
         if ((every > 0 && frame % every == 0) || frame == frames - 1) {
             char path[1024];
             std::snprintf(path, sizeof path, "%s_%04d.png", prefix.c_str(), frame);
-            if (writeFramePng(path, info->clientWidth, info->clientHeight)) {
+            if (toolsupport::writeWindowPng(path, info->clientWidth, info->clientHeight, false)) {
                 std::printf("wrote %s\n", path);
             } else {
                 std::fprintf(stderr, "particle_view: cannot write %s\n", path);

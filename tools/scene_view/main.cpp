@@ -27,6 +27,7 @@
 #include "ContentDirectory.h"
 #include "EngineAllocators.h"
 #include "FileSystem.h"
+#include "FrameCapture.h"
 #include "ImageWriter.h"
 #include "LogSystem.h"
 #include "ObjectFactory.h"
@@ -92,24 +93,6 @@ void dumpNode(const AE::ISceneNode& n, int depth, std::string& out) {
     }
     for (int i = 0; i < n.getChildCount(); ++i)
         dumpNode(*n.getChild(i), depth + 1, out);
-}
-
-bool writeFrame(TK::RenderSystem& device, const std::string& path) {
-    device.flush();
-    const TK::GL::Framebuffer& target = device.getFrameTarget();
-    const int width = target.getWidth(), height = target.getHeight();
-    std::vector<uint8_t> pixels(size_t(width) * height * 4);
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.getName());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());  // rows top-down
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
-    for (size_t i = 3; i < pixels.size(); i += 4)
-        pixels[i] = 255;  // the frame is opaque
-    std::vector<uint8_t> png;
-    return TK::ImageWriter::writePngRgba(pixels.data(), uint32_t(width), uint32_t(height), png) &&
-           TK::ImageWriter::writeFile(path, png);
 }
 
 }  // namespace
@@ -218,7 +201,9 @@ int main(int argc, char** argv) {
             if (!pngPath.empty() && (last || pngPath.find("%d") != std::string::npos)) {
                 char name[1024];
                 std::snprintf(name, sizeof name, pngPath.c_str(), frame);
-                if (writeFrame(*device, name))
+                device->flush();
+                const TK::GL::Framebuffer& target = device->getFrameTarget();
+                if (toolsupport::writeTargetPng(target.getName(), target.getWidth(), target.getHeight(), name))
                     std::printf("wrote %s\n", name);
                 else
                     std::fprintf(stderr, "scene_view: cannot write %s\n", name);

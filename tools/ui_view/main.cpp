@@ -39,6 +39,7 @@
 #include "ContentDirectory.h"
 #include "EngineAllocators.h"
 #include "FileSystem.h"
+#include "FrameCapture.h"
 #include "ImageWriter.h"
 #include "InputManager.h"
 #include "LogSystem.h"
@@ -211,20 +212,6 @@ void printStates(int frame, const std::string& name, TK::UIManager& ui) {
     std::printf("\n");
 }
 
-bool writeFrame(const std::string& path, int width, int height) {
-    std::vector<uint8_t> raw(size_t(width) * height * 4);
-    std::vector<uint8_t> rows(raw.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    for (int y = 0; y < height; ++y)  // GL rows are bottom-up
-        std::memcpy(&rows[size_t(y) * width * 4], &raw[size_t(height - 1 - y) * width * 4], size_t(width) * 4);
-    std::vector<uint8_t> png;
-    return TK::ImageWriter::writePngRgba(rows.data(), uint32_t(width), uint32_t(height), png) &&
-           TK::ImageWriter::writeFile(path, png);
-}
-
 int usage() {
     std::fprintf(stderr, "usage: ui_view [--input FILE] [--frames N] [--out DIR] [--no-boxes] SCRIPT TABLE [TABLE ...]\n");
     return 2;
@@ -342,7 +329,7 @@ int main(int argc, char** argv) {
         for (const std::string& name : pngs) {
             const std::string path = outDir + "/" + name + ".png";
             printStates(frame, name, *ui);
-            if (writeFrame(path, info->clientWidth, info->clientHeight)) {
+            if (toolsupport::writeWindowPng(path, info->clientWidth, info->clientHeight, false)) {
                 std::printf("wrote %s\n", path.c_str());
             } else {
                 std::fprintf(stderr, "ui_view: cannot write %s\n", path.c_str());
