@@ -12,6 +12,8 @@
 #include "Drawable.h"
 #include "FieldHint.h"
 #include "GameField.h"
+#include "GameState.h"
+#include "GameStateManager.h"
 #include "LogSystem.h"
 #include "LuaScript2.h"
 #include "ParticleFX.h"
@@ -35,7 +37,11 @@ float randomUnit() { return static_cast<float>(TK::rand()) / 32767.0f; }
 
 }  // namespace
 
-float GameFieldRenderer::getScreenAlpha() { return 1.0f; }
+float GameFieldRenderer::getScreenAlpha() {
+    const GameStateManager* states = GameStateManager::instancePointer();
+    const IGameState* state = states ? states->getCurrentState() : nullptr;
+    return state ? state->getScreenAlpha() : 1.0f;
+}
 
 GameFieldRenderer::GameFieldRenderer(GameField* field, WithoutContent)
     : mField(field), mEffects(std::make_unique<EffectList>()) {}

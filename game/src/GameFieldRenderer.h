@@ -81,7 +81,7 @@ public:
     // Places flame distortions on a cell (cell units); the spawner relights them every so often.
     void addTorch(const TK::Vector2<float>& cell) { mTorches.push_back(cell); }
 
-    // The screen alpha of the current game state (1 while no game state fades the screen).
+    // The screen alpha of the current game state (1 without a game state).
     static float getScreenAlpha();
 
     // State for tools and tests.

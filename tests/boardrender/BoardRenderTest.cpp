@@ -10,6 +10,8 @@
 
 #include "Behavior.h"
 #include "FastSprite.h"
+#include "GameState.h"
+#include "GameStateManager.h"
 #include "ImageWriter.h"
 #include "LogSystem.h"
 #include "NotificationDispatcher.h"
@@ -268,6 +270,27 @@ TEST_F(BoardRender, DrawsEachCellByItsSolidityAndShadowsTheHolesBelowCells) {
     EXPECT_TRUE(testsupport::pixelNear(frame, kOriginX - 1, cy(1), kBlack));
     EXPECT_TRUE(testsupport::pixelNear(frame, kOriginX, kOriginY + kCell, kRed));
     EXPECT_TRUE(testsupport::pixelNear(frame, cx(0), kOriginY + kCell - 1, kBlack));
+}
+
+// A game state that shows its screen half faded in.
+class FadedState : public IGameState {
+public:
+    void load() override {}
+    void unload() override {}
+    void update(float) override {}
+    void render() override {}
+    std::string getName() const override { return "Faded"; }
+    float getScreenAlpha() const override { return 0.5f; }
+};
+
+TEST_F(BoardRender, CellsFollowTheScreenFadeOfTheCurrentGameState) {
+    startRendered(kCellsMap, kCellsSolidity);
+    real->updateDistortion(0.6f);
+    GameStateManager states{GameStateManager::WithoutStates{}};
+    states.addState(new FadedState());
+    const testsupport::Image frame = draw();
+    EXPECT_TRUE(testsupport::pixelNear(frame, cx(0), cy(1), Rgba{110, 0, 0, -1}, 3));
+    EXPECT_TRUE(testsupport::pixelNear(frame, cx(0), cy(2), Rgba{0, 0, 105, -1}, 3));
 }
 
 TEST_F(BoardRender, ShinesOverReinforcedCellsOncePerPeriodButNotWhileTheBoardAppears) {
