@@ -112,7 +112,7 @@ inline const char* markerScene() {
 // Draws every queued drawable at once.
 class ImmediateRenderer : public GameFieldRenderer {
 public:
-    using GameFieldRenderer::GameFieldRenderer;
+    explicit ImmediateRenderer(GameField* field) : GameFieldRenderer(field, WithoutContent{}) {}
     void queueDrawable(Drawable* drawable, float x, float y) override {
         queued.push_back(drawable);
         drawable->draw(x, y);
