@@ -4,6 +4,7 @@
 #include "ChipManager.h"
 #include "GameField.h"
 #include "GameFieldRenderer.h"
+#include "LogSystem.h"
 #include "ParticleFX.h"
 #include "ParticleSystem.h"
 #include "game_level/GameLevel.h"
@@ -11,8 +12,11 @@
 
 FieldHint::FieldHint(GameField* field) : mField(field) {
     mPositions.reserve(kPositionCapacity);
-    if (TK::ParticleSystem* particles = TK::ParticleSystem::instancePointer())
-        mEffect = particles->createParticleFX("hint_fx", true);
+    if (TK::ParticleSystem* particles = TK::ParticleSystem::instancePointer()) {
+        mEffect = particles->createParticleFX("hint_fx", false);
+        if (!mEffect)
+            TK::logLine("ERROR: Fail to load particle from hint_fx; the move hint is not shown");
+    }
     reset();
 }
 

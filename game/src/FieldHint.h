@@ -18,8 +18,8 @@ public:
     // Room reserved for the hinted chips.
     static constexpr size_t kPositionCapacity = 32;
 
-    // The effect "hint_fx" is taken from the particle system (fatal when it is missing); without a
-    // particle system the hint searches and records but shows nothing.
+    // The effect "hint_fx" is taken from the particle system. Without the effect (an "ERROR:"
+    // line) or without a particle system the hint searches and records but shows nothing.
     explicit FieldHint(GameField* field);
     FieldHint(const FieldHint&) = delete;
     FieldHint& operator=(const FieldHint&) = delete;

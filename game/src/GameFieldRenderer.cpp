@@ -62,7 +62,9 @@ GameFieldRenderer::GameFieldRenderer(GameField* field) : mField(field), mHasCont
     mBlindTimer = 0.0f;
 
     createShadowSprites();
-    mCrackEffect = TK::ParticleSystem::getInstance()->createParticleFX("explosion_orange_tile_fx", true);
+    mCrackEffect = TK::ParticleSystem::getInstance()->createParticleFX("explosion_orange_tile_fx", false);
+    if (!mCrackEffect)
+        TK::logLine("ERROR: Fail to load particle from explosion_orange_tile_fx; cells crack without an effect");
     mDistortions.reserve(kDistortionCapacity);
     mEffects = std::make_unique<EffectList>();
 }

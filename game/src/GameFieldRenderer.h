@@ -45,7 +45,8 @@ public:
     };
 
     // Builds everything the board's drawing needs; fatal when "cells_lua" cannot be loaded or is
-    // not a list of tables, and when a sprite description or "explosion_orange_tile_fx" is missing.
+    // not a list of tables, and when a sprite description is missing. Without the effect
+    // "explosion_orange_tile_fx" (an "ERROR:" line) cells crack without an effect.
     explicit GameFieldRenderer(GameField* field);
     GameFieldRenderer(const GameFieldRenderer&) = delete;
     GameFieldRenderer& operator=(const GameFieldRenderer&) = delete;

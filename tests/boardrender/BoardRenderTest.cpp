@@ -10,6 +10,7 @@
 
 #include "Behavior.h"
 #include "FastSprite.h"
+#include "FieldHint.h"
 #include "GameState.h"
 #include "GameStateManager.h"
 #include "ImageWriter.h"
@@ -486,6 +487,26 @@ TEST_F(BoardRender, ASolidityWithoutATileIsReportedAndLeftBare) {
     EXPECT_TRUE(testsupport::pixelNear(frame, cx(0), cy(1), kRed));
     EXPECT_TRUE(testsupport::pixelNear(frame, cx(1), cy(1), kBlack));
     EXPECT_TRUE(logScope->lines->has("ERROR:", "Cell (1, 1) has Solidity 4"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardRender, MissingEffectsAreReportedAndLeaveCracksAndTheHintUnseen) {
+    files->setFileLocation("explosion_orange_tile_fx", "/missing_crack.xml", "default");
+    files->setFileLocation("hint_fx", "/missing_hint.xml", "default");
+    startRendered({"RR", "GB"});
+    EXPECT_TRUE(logScope->lines->has("ERROR:", "explosion_orange_tile_fx"));
+    EXPECT_TRUE(logScope->lines->has("ERROR:", "hint_fx"));
+    real->addCrackEffect(TK::Point(0, 10));
+    EXPECT_EQ(particles->getLayerCount(), 0u);
+    // The hint still finds its pair and counts as shown; there is just nothing to draw.
+    BoardFixture::field->getHint()->reset();
+    for (int i = 0; i < 400; ++i)
+        BoardFixture::field->update(kFrame);
+    EXPECT_TRUE(BoardFixture::field->getHint()->isShown());
+    draw();
 }
 
 }  // namespace
