@@ -10,8 +10,8 @@ namespace {
 using SpriteManager = TK::SpriteManager<TK::Sprite>;
 }
 
-DistortionStrategy::DistortionStrategy(const char* spriteName) {
-    if (SpriteManager* sprites = SpriteManager::instancePointer())
+DistortionStrategy::DistortionStrategy(const char* spriteName, bool withSprite) {
+    if (SpriteManager* sprites = withSprite ? SpriteManager::instancePointer() : nullptr)
         mSprite = sprites->createSpriteFromScript("normalmaps_sprites", spriteName, "default");
     if (mSprite)
         mBaseSize = mSprite->getSize();
@@ -33,7 +33,8 @@ void DistortionStrategy::draw(const DistortionRecord& record, float strength) {
     mSprite->render();
 }
 
-DistortionFromExplosionStrategy::DistortionFromExplosionStrategy() : DistortionStrategy("explosion_normalmap") {}
+DistortionFromExplosionStrategy::DistortionFromExplosionStrategy(bool withSprite)
+    : DistortionStrategy("explosion_normalmap", withSprite) {}
 
 void DistortionFromExplosionStrategy::update(DistortionRecord& record, float dt) {
     record.size += TK::Vector2<float>(4.0f, 4.0f) * dt;
@@ -43,7 +44,8 @@ float DistortionFromExplosionStrategy::alphaOf(const DistortionRecord& record, f
     return record.duration > 0.0f ? strength * record.timeLeft / record.duration : 0.0f;
 }
 
-DistortionFromTorchStrategy::DistortionFromTorchStrategy() : DistortionStrategy("fire_normalmap") {}
+DistortionFromTorchStrategy::DistortionFromTorchStrategy(bool withSprite)
+    : DistortionStrategy("fire_normalmap", withSprite) {}
 
 void DistortionFromTorchStrategy::update(DistortionRecord& record, float dt) {
     record.size += TK::Vector2<float>(0.25f, 0.25f) * dt;

@@ -18,8 +18,9 @@ struct DistortionRecord {
 
 class DistortionStrategy {
 public:
-    // Takes the sprite of "normalmaps_sprites"; null (no sprite manager) draws nothing.
-    explicit DistortionStrategy(const char* spriteName);
+    // Takes the sprite of "normalmaps_sprites"; without it (no sprite wanted, or no sprite
+    // manager) the strategy draws nothing.
+    DistortionStrategy(const char* spriteName, bool withSprite);
     virtual ~DistortionStrategy();
     DistortionStrategy(const DistortionStrategy&) = delete;
     DistortionStrategy& operator=(const DistortionStrategy&) = delete;
@@ -39,7 +40,7 @@ protected:
 
 class DistortionFromExplosionStrategy : public DistortionStrategy {
 public:
-    DistortionFromExplosionStrategy();
+    explicit DistortionFromExplosionStrategy(bool withSprite = true);
     void update(DistortionRecord& record, float dt) override;
 
 protected:
@@ -48,7 +49,7 @@ protected:
 
 class DistortionFromTorchStrategy : public DistortionStrategy {
 public:
-    DistortionFromTorchStrategy();
+    explicit DistortionFromTorchStrategy(bool withSprite = true);
     void update(DistortionRecord& record, float dt) override;
 
 protected:

@@ -43,18 +43,16 @@ float GameFieldRenderer::getScreenAlpha() {
     return state ? state->getScreenAlpha() : 1.0f;
 }
 
-GameFieldRenderer::GameFieldRenderer(GameField* field, WithoutContent)
-    : mField(field), mEffects(std::make_unique<EffectList>()) {}
+GameFieldRenderer::GameFieldRenderer(GameField* field, WithoutContent) : mField(field) { createLists(false); }
 
-GameFieldRenderer::GameFieldRenderer(GameField* field) : mField(field), mHasContent(true) {
-    mDeferred.reserve(kDeferredCapacity);
-    mStrategies[0] = std::make_unique<DistortionFromExplosionStrategy>();
-    mStrategies[1] = std::make_unique<DistortionFromTorchStrategy>();
-    mDistortionStrength = 1.0f;
-    mTransform = TK::Transform2D();
+GameFieldRenderer::GameFieldRenderer(GameField* field) : mField(field) {
+    // A board played without a sprite manager (the rules alone, in tests and tools) draws nothing.
+    SpriteManager* sprites = SpriteManager::instancePointer();
+    createLists(sprites != nullptr);
+    if (!sprites)
+        return;
+    mHasContent = true;
     loadCellSprites();
-
-    SpriteManager* sprites = SpriteManager::getInstance();
     mBlindTile = sprites->createSpriteFromScript("game_field_sprites", "s_blind_tile", "default");
     mBlindAnimation = std::make_unique<TK::SpriteAnimation>();
     mBlindTile->bindAnimation(*mBlindAnimation);
@@ -62,9 +60,19 @@ GameFieldRenderer::GameFieldRenderer(GameField* field) : mField(field), mHasCont
     mBlindTimer = 0.0f;
 
     createShadowSprites();
-    mCrackEffect = TK::ParticleSystem::getInstance()->createParticleFX("explosion_orange_tile_fx", false);
-    if (!mCrackEffect)
-        TK::logLine("ERROR: Fail to load particle from explosion_orange_tile_fx; cells crack without an effect");
+    if (TK::ParticleSystem* particles = TK::ParticleSystem::instancePointer()) {
+        mCrackEffect = particles->createParticleFX("explosion_orange_tile_fx", false);
+        if (!mCrackEffect)
+            TK::logLine("ERROR: Fail to load particle from explosion_orange_tile_fx; cells crack without an effect");
+    }
+}
+
+void GameFieldRenderer::createLists(bool withSprites) {
+    mDeferred.reserve(kDeferredCapacity);
+    mStrategies[0] = std::make_unique<DistortionFromExplosionStrategy>(withSprites);
+    mStrategies[1] = std::make_unique<DistortionFromTorchStrategy>(withSprites);
+    mDistortionStrength = 1.0f;
+    mTransform = TK::Transform2D();
     mDistortions.reserve(kDistortionCapacity);
     mEffects = std::make_unique<EffectList>();
 }
@@ -173,16 +181,13 @@ void GameFieldRenderer::spawnTorches(float dt) {
 DistortionStrategy* GameFieldRenderer::strategyFor(int index) const {
     if (index != 0 && index != 1)
         TK::reportAssert("TK", "Bad distortion strategy specified", __FILE__, __LINE__);
-    DistortionStrategy* strategy = mStrategies[index].get();
-    if (!strategy)  // a renderer without content has no strategies
-        TK::reportAssert("TK", "Bad distortion strategy specified", __FILE__, __LINE__);
-    return strategy;
+    return mStrategies[index].get();
 }
 
 void GameFieldRenderer::addCrackEffect(const TK::Point& position) {
-    if (!mCrackEffect)
+    TK::ParticleSystem* particles = TK::ParticleSystem::instancePointer();
+    if (!mCrackEffect || !particles)
         return;
-    TK::ParticleSystem* particles = TK::ParticleSystem::getInstance();
     // A finished crack effect goes back to the system's pool; the next one is taken from there.
     TK::ParticleFX* effect = particles->createParticleFX(mCrackEffect->getName(), false);
     if (!effect)
@@ -221,8 +226,10 @@ void GameFieldRenderer::resetForLevel() {
 }
 
 void GameFieldRenderer::render() {
-    if (!mHasContent || !mField)
+    if (!mHasContent || !mField) {
+        mEffects->draw();
         return;
+    }
     TK::RenderSystem* device = TK::RenderSystem::getInstance();
     mFrameAlpha = getScreenAlpha();
     const TK::Transform2D saved = device->getTransform();

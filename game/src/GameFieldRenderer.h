@@ -46,7 +46,9 @@ public:
 
     // Builds everything the board's drawing needs; fatal when "cells_lua" cannot be loaded or is
     // not a list of tables, and when a sprite description is missing. Without the effect
-    // "explosion_orange_tile_fx" (an "ERROR:" line) cells crack without an effect.
+    // "explosion_orange_tile_fx" (an "ERROR:" line) cells crack without an effect. Without a
+    // sprite manager (the board's rules played alone) no content is read and only the field
+    // effects are drawn.
     explicit GameFieldRenderer(GameField* field);
     GameFieldRenderer(const GameFieldRenderer&) = delete;
     GameFieldRenderer& operator=(const GameFieldRenderer&) = delete;
@@ -94,11 +96,14 @@ public:
     void setDistortionStrength(float strength) { mDistortionStrength = strength; }
 
 protected:
-    // For test doubles of the board's notifications: no content is read and nothing is drawn.
+    // For test doubles of the board's notifications: no content is read and only the field effects
+    // are drawn.
     struct WithoutContent {};
     GameFieldRenderer(GameField* field, WithoutContent);
 
 private:
+    // The lists, the distortion strategies (with their sprites or without) and the transform.
+    void createLists(bool withSprites);
     void loadCellSprites();
     void createShadowSprites();
     void drawCell(Cell& cell, int x, int y);

@@ -69,7 +69,14 @@ void usage() {
 // The mode of the viewer: remembers what the board tells it.
 class RecordingMode : public Mode {
 public:
-    void beginLevel() override { calls.push_back("beginLevel"); }
+    std::string getComponentName() const override { return "RecordingMode"; }
+    void save(SaveWriter&) const override {}
+    bool load(SaveReader&) override { return true; }
+    bool isLevelBegun() const override { return begun; }
+    void beginLevel() override {
+        begun = true;
+        calls.push_back("beginLevel");
+    }
     void onMoveMade(const std::vector<DestroyedChipInfo>& records, Cell*) override {
         calls.push_back("onMoveMade destroyed=" + std::to_string(records.size()));
     }
@@ -80,6 +87,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    bool begun = false;
 };
 
 // "X,Y" or "X Y".
