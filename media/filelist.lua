@@ -12,6 +12,7 @@ directories = {
         { "/filelists/ui.lua" },
         { "/filelists/board.lua" },
         { "/filelists/level.lua" },
+        { "/filelists/helpers.lua" },
         { "/filelists/particles.lua" },
         { "/filelists/game.lua" },
         { "/filelists/en.lua" },

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "GameField.h"
+#include "GameFieldRenderer.h"
 #include "IFunction.h"
 #include "LogSystem.h"
 #include "LuaObject.h"
@@ -20,6 +21,7 @@
 #include "dialogs/DialogWindowManager.h"
 #include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/HelperLog.h"
+#include "game_level/EffectList.h"
 #include "game_level/GameLevel.h"
 #include "modes/Mode.h"
 #include "sound_system/SoundManager.h"
@@ -225,9 +227,13 @@ void LimitHelper::holdField(bool hold) {
     if (Mode* mode = level->getMode())
         if (auto* panel = dynamic_cast<BonusGoldHelper*>(mode->getHelper(kHelperBoosterPanel)))
             panel->setEnabled(!hold);
-    if (GameField* field = level->getField())
+    if (GameField* field = level->getField()) {
         if (TaskManager* tasks = field->getTaskManager())
             tasks->setEnabled(!hold);
+        if (GameFieldRenderer* renderer = field->getRenderer())
+            if (EffectList* effects = renderer->getEffectList())
+                effects->setRunning(!hold);
+    }
 }
 
 void LimitHelper::beginAnnouncement(const std::string& amountText) {

@@ -5,7 +5,7 @@
 // notifications of LimitHelperListener. MoveLimitHelper counts moves, TimerHelper seconds.
 //
 // The announcement: addMoves/addSeconds lock the level's input once, switch the booster panel off
-// and stop the board's task queue; the preview plays its "init" marker, flies for 0.41 s to the
+// and stop the board's task queue and its effect list; the preview plays its "init" marker, flies for 0.41 s to the
 // counter's "#widget_center" and on arrival everything it stopped runs again and the amount is
 // added. A helper deleted in the middle of an announcement gives back what it stopped.
 #include <cstdint>
@@ -117,6 +117,9 @@ protected:
     // True when the dialog manager's busy state changed to busy since the last call.
     bool dialogBecameBusy();
 
+    // An announcement is under way (from addMoves/addSeconds to the preview's arrival).
+    bool isAnnouncing() const { return mHolding; }
+
     void notifyStarted();
     void notifyExhausted();
     void notifyValueChanged(int32_t oldValue, int32_t newValue);
@@ -127,8 +130,8 @@ protected:
     float mCounterTimer = 0.0f;
 
 private:
-    // Stops (false) or restarts (true) what the announcement holds: the board's task queue, the
-    // booster panel and the level's input.
+    // Holds (true) or releases (false) what the announcement stops: the board's task queue and
+    // effect list, the booster panel and the level's input.
     void holdField(bool hold);
     void placePreview(const TK::Vector2<float>& position);
 

@@ -27,7 +27,7 @@ void MoveLimitHelper::start() {
 
 void MoveLimitHelper::addMoves(int32_t count) {
     // Moves announced before the previous announcement arrived are added to it, not lost.
-    const int32_t pending = mState == 2 ? 0 : mPendingMoves;
+    const int32_t pending = isAnnouncing() ? mPendingMoves : 0;
     mPreviousMoves = mMovesLeft;
     mPendingMoves = static_cast<int32_t>(std::min<int64_t>(int64_t(pending) + std::max(count, 0), INT32_MAX / 2));
     beginAnnouncement(std::to_string(mPendingMoves));

@@ -41,7 +41,7 @@ void TimerHelper::start() {
 
 void TimerHelper::addSeconds(float seconds) {
     // Seconds announced before the previous announcement arrived are added to it, not lost.
-    const float pending = mState == 2 ? 0.0f : mPendingSeconds;
+    const float pending = isAnnouncing() ? mPendingSeconds : 0.0f;
     mPreviousSeconds = mSecondsLeft;
     mPendingSeconds = std::min(pending + std::max(seconds, 0.0f), kMaxLimit);
     beginAnnouncement(formatTime(static_cast<int32_t>(mPendingSeconds)));

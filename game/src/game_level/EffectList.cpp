@@ -15,6 +15,8 @@ bool EffectList::contains(const GameFieldEffect* effect) const {
 }
 
 void EffectList::update(float dt) {
+    if (!mRunning)
+        return;
     const std::vector<GameFieldEffect*> pass = mEffects;
     const unsigned clears = mClears;
     for (GameFieldEffect* effect : pass) {

@@ -39,8 +39,12 @@ public:
     // Takes ownership; an effect already in the list is ignored.
     void add(GameFieldEffect* effect);
     // Updates the effects present at the start of the call (effects added meanwhile wait for the
-    // next frame), then deletes every finished one.
+    // next frame), then deletes every finished one. Nothing while the list is stopped.
     void update(float dt);
+    // A stopped list keeps and draws its effects but does not advance them (a limit's
+    // announcement stops the field).
+    void setRunning(bool running) { mRunning = running; }
+    bool isRunning() const { return mRunning; }
     void draw();
     void clear();
 
@@ -51,4 +55,5 @@ public:
 private:
     std::vector<GameFieldEffect*> mEffects;
     unsigned mClears = 0;
+    bool mRunning = true;
 };

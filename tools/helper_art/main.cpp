@@ -1,0 +1,139 @@
+// helper_art: draws the image of the level helpers' interface (limits, goals, score bar) as PNG.
+//   helper_art output-folder
+// helpers_atlas  256 x 128, a grid of 32-pixel cells:
+//   row 0: moves icon (0), clock icon (32), walls (64), tiles (96), falling chip (128),
+//          strong wall (160), chip to raise (192), lit star (224)
+//   row 1: dark star (0), thumb (32), buy button (64), panel tile (96), bar (128..255, 8 high)
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ImageWriter.h"
+
+namespace {
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+struct Canvas {
+    int width, height;
+    std::vector<uint8_t> rgba;
+    Canvas(int w, int h) : width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
+    void set(int x, int y, Rgba c) {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return;
+        uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        p[3] = c.a;
+    }
+    void rect(int x0, int y0, int x1, int y1, Rgba c) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                set(x, y, c);
+    }
+    // Filled when inside(dx, dy) holds for the pixel centre relative to the cell centre.
+    template <class Inside>
+    void shape(int cx, int cy, Rgba c, Inside inside) {
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (inside(x + 0.5f - 16.0f, y + 0.5f - 16.0f))
+                    set(cx + x, cy + y, c);
+    }
+};
+
+const Rgba kWhite{255, 255, 255, 255};
+const Rgba kDark{40, 44, 60, 255};
+
+bool inStar(float dx, float dy, float outer, float inner) {
+    const float angle = std::atan2(dy, dx) + 1.5707963f;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const float sector = 6.2831853f / 5.0f;
+    const float t = std::fabs(std::fmod(angle + 12.566371f, sector) / sector - 0.5f) * 2.0f;  // 1 at a tip
+    return r <= inner + (outer - inner) * t;
+}
+
+Canvas atlas() {
+    Canvas c(256, 128);
+    // Moves: a footprint of three toes and a sole.
+    c.shape(0, 0, Rgba{120, 200, 255, 255}, [](float dx, float dy) {
+        const auto disc = [&](float x, float y, float r) { return (dx - x) * (dx - x) + (dy - y) * (dy - y) <= r * r; };
+        return disc(0, 5, 8) || disc(-7, -7, 3.5f) || disc(0, -10, 3.5f) || disc(7, -7, 3.5f);
+    });
+    // Clock: a ring with two hands.
+    c.shape(32, 0, Rgba{255, 220, 120, 255}, [](float dx, float dy) {
+        const float r = std::sqrt(dx * dx + dy * dy);
+        return (r <= 13 && r >= 10) || (std::fabs(dx) <= 1.2f && dy <= 0 && dy >= -8) ||
+               (std::fabs(dy) <= 1.2f && dx >= 0 && dx <= 6);
+    });
+    // Walls: bricks in offset rows.
+    c.shape(64, 0, Rgba{200, 110, 80, 255}, [](float dx, float dy) {
+        const int row = int(std::floor((dy + 16) / 8));
+        const float x = dx + 16 + (row % 2) * 6;
+        return std::fabs(dy) <= 13 && std::fmod(dy + 16, 8.0f) >= 1.5f && std::fmod(x, 12.0f) >= 1.5f &&
+               std::fabs(dx) <= 14;
+    });
+    // Tiles: a 2 x 2 checker of raised squares.
+    c.shape(96, 0, Rgba{150, 230, 160, 255}, [](float dx, float dy) {
+        const bool a = dx < 0, b = dy < 0;
+        return std::fabs(dx) <= 13 && std::fabs(dy) <= 13 && std::fabs(dx) >= 1.5f && std::fabs(dy) >= 1.5f &&
+               (a == b || (std::fabs(dx) <= 9 && std::fabs(dy) <= 9));
+    });
+    // Falling chip: a disc over a down arrow.
+    c.shape(128, 0, Rgba{255, 150, 210, 255}, [](float dx, float dy) {
+        const bool disc = dx * dx + (dy + 5) * (dy + 5) <= 64;
+        const bool arrow = dy >= 5 && dy <= 14 && std::fabs(dx) <= (14 - dy) * 0.9f;
+        return disc || arrow;
+    });
+    // Strong wall: a framed block with a cross brace.
+    c.shape(160, 0, Rgba{170, 170, 190, 255}, [](float dx, float dy) {
+        const bool frame = std::max(std::fabs(dx), std::fabs(dy)) <= 13 && std::max(std::fabs(dx), std::fabs(dy)) >= 10;
+        const bool brace = std::fabs(std::fabs(dx) - std::fabs(dy)) <= 1.5f && std::fabs(dx) <= 11;
+        return frame || brace;
+    });
+    // Chip to raise: an up arrow over a disc.
+    c.shape(192, 0, Rgba{255, 235, 110, 255}, [](float dx, float dy) {
+        const bool disc = dx * dx + (dy - 7) * (dy - 7) <= 36;
+        const bool arrow = dy <= -1 && dy >= -14 && std::fabs(dx) <= (dy + 14) * 0.9f;
+        return disc || arrow;
+    });
+    // Stars: lit and dark.
+    c.shape(224, 0, Rgba{255, 215, 60, 255}, [](float dx, float dy) { return inStar(dx, dy, 14, 6); });
+    c.shape(0, 32, Rgba{90, 90, 110, 255}, [](float dx, float dy) { return inStar(dx, dy, 14, 6); });
+    // Thumb: a rounded marker.
+    c.shape(32, 32, kWhite, [](float dx, float dy) { return dx * dx + dy * dy <= 64; });
+    // Buy button: a green disc with a plus.
+    c.shape(64, 32, Rgba{70, 190, 90, 255}, [](float dx, float dy) { return dx * dx + dy * dy <= 169; });
+    c.shape(64, 32, kWhite, [](float dx, float dy) {
+        return (std::fabs(dx) <= 2 && std::fabs(dy) <= 8) || (std::fabs(dy) <= 2 && std::fabs(dx) <= 8);
+    });
+    // Panel tile: dark with a light rim.
+    c.rect(96, 32, 128, 64, Rgba{150, 160, 200, 255});
+    c.rect(98, 34, 126, 62, kDark);
+    // Bar: 128 x 8, a light rim around a darker groove.
+    c.rect(128, 32, 256, 40, Rgba{150, 160, 200, 255});
+    c.rect(129, 33, 255, 39, Rgba{60, 70, 100, 255});
+    return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: helper_art output-folder\n");
+        return 2;
+    }
+    const Canvas image = atlas();
+    std::vector<uint8_t> png;
+    const std::string path = std::string(argv[1]) + "/helpers_atlas.png";
+    if (!TK::ImageWriter::writePngRgba(image.rgba.data(), uint32_t(image.width), uint32_t(image.height), png) ||
+        !TK::ImageWriter::writeFile(path, png)) {
+        std::fprintf(stderr, "helper_art: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
