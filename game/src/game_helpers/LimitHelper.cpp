@@ -26,6 +26,7 @@
 #include "modes/Mode.h"
 #include "sound_system/SoundManager.h"
 #include "ui/UIManager.h"
+#include "ui/UISceneNode.h"
 #include "ui/UIWidget.h"
 
 namespace {
@@ -35,12 +36,12 @@ LimitHelper::SceneSource& sceneSource() {
     return source;
 }
 
-// The scene of the window's scene widget "scene". Scene widgets come with the UI's scene node
-// class; until then a window shows no scene and the counter stays empty.
+// The scene of the window's scene widget "scene".
 AE::ISceneNode* windowScene(TK::UIWidget* window) {
     if (sceneSource())
         return sceneSource()(window);
-    return nullptr;
+    auto* widget = dynamic_cast<TK::UISceneNode*>(window ? window->findChild("scene") : nullptr);
+    return widget ? widget->getNode() : nullptr;
 }
 
 const char* const kFlightSound = "flight_silver_star_the_level_sound";

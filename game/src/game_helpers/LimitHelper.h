@@ -61,9 +61,9 @@ public:
     // The mode's end rule: a missing limit helper counts as exhausted, so the level still ends.
     static bool isExhaustedOrMissing(const LimitHelper* helper) { return helper == nullptr || helper->isExhausted(); }
 
-    // Where the interface scene comes from: the scene shown by the window's child widget "scene".
-    // Tests and tools without the scene widget class give the scene through this hook; null
-    // restores the lookup through the window.
+    // Where the interface scene comes from: the scene shown by the window's scene widget "scene".
+    // Tests without a UI manager give the scene through this hook; null restores the lookup
+    // through the window.
     using SceneSource = std::function<AE::ISceneNode*(TK::UIWidget* window)>;
     static void setSceneSourceForTests(SceneSource source);
 
