@@ -132,7 +132,6 @@ protected:
 
     void SetUp() override {
         LevelFixture::SetUp();
-        spriteManager = std::make_unique<TK::SpriteManager<TK::Sprite>>();
         // The limit counter: "init" 6 frames, the other markers short.
         addScene("limit_helper_scene_xml",
                  scene(plainNode("body", {0, 6}, textNode("#textNode") + textNode("#title")) +
@@ -178,6 +177,9 @@ protected:
         untilBegun();
         untilStill();
         helperMode.calls.clear();
+        // Made after the board, which reads no drawing content without one: the helpers' icons
+        // are sprite nodes.
+        spriteManager = std::make_unique<TK::SpriteManager<TK::Sprite>>();
     }
 
     // One frame of the level state: helpers in priority order, the board and its effects.
