@@ -88,11 +88,16 @@ protected:
     }
 
     // One application frame while a movie is queued: input, decoding, the player's update and
-    // its own frame. A newly started movie gets the hand-driven clock.
+    // its own frame. A newly started movie gets the hand-driven clock. The next movie's surface
+    // can be allocated where the finished one was, so a movie leaving the queue forgets the
+    // clocked surface rather than trusting its address.
     void frame(float seconds) {
         now = seconds;
         input->update();
+        const int queued = player->getMovieCount();
         player->update();
+        if (player->getMovieCount() != queued)
+            clocked = nullptr;
         MovieEntry* movie = player->getCurrentMovie();
         if (movie && movie->surface && movie->surface != clocked) {
             movie->surface->setClock(new videotest::ManualClock(&now));
