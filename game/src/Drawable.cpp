@@ -118,6 +118,12 @@ Drawable* readDrawableEntry(TK::LuaScript2& lua, const std::string& suffix) {
 
 Drawable* createDrawable(const std::string& type, const std::string& key, const std::string& name,
                          const std::string& suffix, int layer) {
+    // Without the sprite manager (and, for effects, the particle system) nothing can be shown:
+    // programs and tests of the board's rules alone read the prototypes without looks.
+    if (!TK::SpriteManager<TK::Sprite>::instancePointer())
+        return nullptr;
+    if (type == "ParticleFX" && !TK::ParticleSystem::instancePointer())
+        return nullptr;
     if (type == "Sprite") {
         TK::Sprite* sprite = spriteFromDescription(key, name + suffix, nullptr);
         return sprite ? new SpriteDrawable(sprite, layer) : nullptr;

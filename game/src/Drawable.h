@@ -95,6 +95,7 @@ void loadDrawableList(DrawablesGroup& group, TK::LuaScript2& lua, const std::str
 // Reads the entry the script is positioned on: {type, resource key, name, layer, no-suffix flag}.
 Drawable* readDrawableEntry(TK::LuaScript2& lua, const std::string& suffix);
 // "Sprite", "AnimSprite", "ParticleFX" or "Scene"; null for any other type, and (with an "ERROR:"
-// line) when the resource it names cannot be found.
+// line) when the resource it names cannot be found. Null, quietly, when there is no sprite manager
+// (or no particle system, for an effect): nothing could show the drawable.
 Drawable* createDrawable(const std::string& type, const std::string& key, const std::string& name,
                          const std::string& suffix, int layer);
