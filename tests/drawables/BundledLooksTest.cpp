@@ -32,6 +32,8 @@ protected:
             {"wave_ver_fx", "/board/effects/wave_ver.xml"},
             {"wave_tl_fx", "/board/effects/wave_tl.xml"},
             {"wave_tr_fx", "/board/effects/wave_tr.xml"},
+            {"explosion_orange_tile_fx", "/board/effects/explosion_orange_tile.xml"},
+            {"hint_fx", "/board/effects/hint.xml"},
         };
         for (const auto& file : files)
             sFiles->setFileLocation(file[0], file[1], "default");
@@ -66,9 +68,9 @@ TEST_F(BundledLooks, EveryPrototypeReadsWithoutErrorAndEveryChipHasALook) {
               nullptr);
     EXPECT_NE(dynamic_cast<ParticleFXDrawable*>(chips->findPrototype("Simple_G")->behaviors.at(0)->OnDestroyDrawables.at(0)),
               nullptr);
-    // The board makes its eight wave effects, and each runs out by itself.
+    // The board's four wave effects and the chip burst exist, and each runs out by itself.
     field = std::make_unique<GameField>(&level);
-    EXPECT_FALSE(logScope->lines->has("ERROR:", ""));
+    EXPECT_FALSE(logScope->lines->has("ERROR:", "")) << logScope->lines->lines().back();
     for (const char* key : {"wave_hor_fx", "wave_ver_fx", "wave_tl_fx", "wave_tr_fx", "chip_burst_fx"}) {
         ParticleFXDrawable effect(key, 20);
         ASSERT_TRUE(effect.hasEffect()) << key;
