@@ -36,13 +36,7 @@ class Goals : public HelperFixture {
 protected:
     void SetUp() override {
         HelperFixture::SetUp();
-        const std::string goal1 = plainNode("goal1", {}, plainNode("#icon0") + textNode("#text0"));
-        const std::string goal2 = plainNode("goal2", {}, plainNode("#icon1") + textNode("#text1"));
-        const std::string score = plainNode("#score", {}, textNode("#score_text"));
-        addScene("goals_dial_scene_xml", scene(plainNode("panel", {0, 6}) + goal1 + goal2 + score,
-                                               {{"goals0", "panel", 0, 6},
-                                                {"goals1", "panel", 0, 6},
-                                                {"goals2", "panel", 0, 6}}));
+        addScene("goals_dial_scene_xml", goalsDialScene());
     }
 
     void TearDown() override {

@@ -70,6 +70,30 @@ inline bool hasPlayed(AE::ISceneNode* scene, const std::string& marker) {
     return m && m->getState() != AE::Marker::STOPPED;
 }
 
+// The goal dial: two goal records with their icon and text, the score goal, and the markers
+// "goals0".."goals2" (6 frames each).
+inline std::string goalsDialScene() {
+    const std::string goal1 = plainNode("goal1", {}, plainNode("#icon0") + textNode("#text0"));
+    const std::string goal2 = plainNode("goal2", {}, plainNode("#icon1") + textNode("#text1"));
+    const std::string score = plainNode("#score", {}, textNode("#score_text"));
+    return scene(plainNode("panel", {0, 6}) + goal1 + goal2 + score,
+                 {{"goals0", "panel", 0, 6}, {"goals1", "panel", 0, 6}, {"goals2", "panel", 0, 6}});
+}
+
+// The score bar: star marks at frames 24, 48 and 72 (1, 2 and 3 s) of "#timeNode"; the thumb's X
+// is its frame number.
+inline std::string scoreBarScene() {
+    std::vector<MarkerSpec> markers = {{"thumb", "thumb", 0, 72}, {"init", "panel", 0, 0}};
+    std::string stars;
+    for (int i = 0; i <= 3; ++i) {
+        markers.push_back({"#star" + std::to_string(i), "star" + std::to_string(i), 0, 6});
+        stars += plainNode("star" + std::to_string(i), {0, 6});
+    }
+    return scene(textNode("#textScore") + plainNode("panel", {0, 6}) + plainNode("#timeNode", {24, 48, 72}) +
+                     plainNode("thumb", {0, 72}) + stars,
+                 markers);
+}
+
 // Starts the level as the game's mode does, passes the board's events on to the helpers and
 // answers the booster panel.
 class HelperMode : public leveltest::RecordingMode {

@@ -12,16 +12,7 @@ class Progress : public HelperFixture {
 protected:
     void SetUp() override {
         HelperFixture::SetUp();
-        // Star marks at frames 24, 48 and 72 (1, 2 and 3 s); the thumb's X is its frame number.
-        std::vector<MarkerSpec> markers = {{"thumb", "thumb", 0, 72}, {"init", "panel", 0, 0}};
-        for (int i = 0; i <= 3; ++i)
-            markers.push_back({"#star" + std::to_string(i), "star" + std::to_string(i), 0, 6});
-        std::string stars;
-        for (int i = 0; i <= 3; ++i)
-            stars += plainNode("star" + std::to_string(i), {0, 6});
-        addScene("score_scene_xml", scene(textNode("#textScore") + plainNode("panel", {0, 6}) +
-                                              plainNode("#timeNode", {24, 48, 72}) + plainNode("thumb", {0, 72}) + stars,
-                                          markers));
+        addScene("score_scene_xml", scoreBarScene());
         progress = std::make_unique<ProgressHelper>("score_scene_xml");
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "SceneLayout.h"
+#include "game_helpers/LimitHelper.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
 #include "game_level/GameLevel.h"
@@ -25,9 +26,7 @@ MoveWarning::MoveWarning() : mScene(AE::loadScene("move_warning_xml")) {
 MoveWarning::~MoveWarning() { delete mScene; }
 
 int32_t MoveWarning::sourceValue() const {
-    // Moves left plus moves still to come (stand-in until the move limit lands).
-    (void)mSource;
-    return -1;
+    return mSource ? mSource->getMovesLeft() + mSource->getPendingMoves() : -1;
 }
 
 void MoveWarning::setSource(const MoveLimitHelper* source) {

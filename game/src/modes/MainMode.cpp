@@ -129,7 +129,7 @@ void MainMode::onMoveMade(const std::vector<DestroyedChipInfo>& records, Cell* c
         startClock();
     limitOnMove();
     mNoMovesShown = false;
-    (void)cell;
+    scoreTextAt(cell);
 }
 
 void MainMode::lockInputOnce() {
@@ -149,7 +149,8 @@ void MainMode::addScore(const BehaviorKey& key, const TK::Vector2<float>& chipPo
     if (key.type == 0)
         return;
     mRunning = true;
-    (void)chipPosition;
+    if (GameField* f = field())
+        scoreTextAt(f->getCellAt(chipPosition));
     addPoints(key.score);
 }
 

@@ -24,6 +24,7 @@ class GoalsHelper;
 class LimitHelper;
 class MoveLimitHelper;
 class ProgressHelper;
+class ScoreTextHelper;
 class TimerHelper;
 
 class MainMode : public Mode, public LimitHelperListener {
@@ -82,6 +83,7 @@ public:
     LimitHelper* getLimitHelper() const { return mLimitHelper; }
     GoalsHelper* getGoalsHelper() const { return mGoalsHelper; }
     ProgressHelper* getProgressHelper() const { return mProgressHelper; }
+    ScoreTextHelper* getScoreTextHelper() const { return mScoreTextHelper; }
 
     bool isRunning() const { return mRunning; }
     bool isLimitEnded() const { return mLimitEnded; }
@@ -121,8 +123,10 @@ private:
     void takeSeconds(float seconds);
     void goalsChipDestroyed(const DestroyedChipInfo& record);
     void goalsCellReduced(Cell* cell);
-    // Adds to the score and the score goal.
+    // Adds to the score, the score goal and the floating score text.
     void addPoints(int32_t points);
+    // The cell where the next floating score text shows.
+    void scoreTextAt(const Cell* cell);
     int32_t shownScore() const;
 
     std::string mSuffix;
@@ -132,6 +136,7 @@ private:
     LevelInfo mCurrentLevel;
     GoalsHelper* mGoalsHelper = nullptr;
     ProgressHelper* mProgressHelper = nullptr;
+    ScoreTextHelper* mScoreTextHelper = nullptr;
     LimitHelper* mLimitHelper = nullptr;
     bool mReplaying = false;
     bool mWinEffectDone = false;

@@ -2,27 +2,174 @@
 // questions it passes to them.
 #include "modes/MainMode.h"
 
+#include "Cell.h"
+#include "GameField.h"
+#include "LuaObject.h"
+#include "LuaScript.h"
+#include "LuaScript2.h"
+#include "game_helpers/GoalsHelper.h"
+#include "game_helpers/LimitHelper.h"
+#include "game_helpers/ProgressHelper.h"
+#include "game_helpers/ScoreTextHelper.h"
 #include "game_level/GameLevel.h"
 
-void MainMode::createLevelHelpers() {}
-void MainMode::readLevelTable(TK::LuaScript&) {}
-void MainMode::resetHelpers() {}
-void MainMode::placeHelpers(bool) {}
-void MainMode::deleteHelpers() {}
-void MainMode::limitStart() {}
-void MainMode::limitOnMove() {}
-void MainMode::stopClock() {}
-void MainMode::startClock() {}
-void MainMode::takeSeconds(float) {}
-void MainMode::goalsChipDestroyed(const DestroyedChipInfo&) {}
-void MainMode::goalsCellReduced(Cell*) {}
-void MainMode::addPoints(int32_t) {}
-int32_t MainMode::shownScore() const { return 0; }
-int32_t MainMode::getScore() const { return 0; }
-bool MainMode::hasGoals() const { return false; }
-bool MainMode::goalsComplete() const { return false; }
-bool MainMode::limitExhausted() const { return mLimitHelper == nullptr; }
-bool MainMode::isTimerLevel() const { return false; }
-MoveLimitHelper* MainMode::getMoveLimitHelper() const { return nullptr; }
-TimerHelper* MainMode::getTimerHelper() const { return nullptr; }
-GameHelper* MainMode::getHelper(int32_t) { return nullptr; }
+extern "C" {
+#include <lua.h>
+}
+
+void MainMode::createLevelHelpers() {
+    if (mGoalsHelper)
+        return;
+    GameLevel* l = level();
+    mGoalsHelper = new GoalsHelper("goals_dial_scene_xml");
+    mProgressHelper = new ProgressHelper("score_scene_xml");
+    mScoreTextHelper = new ScoreTextHelper();
+    if (l) {
+        l->addHelper(mGoalsHelper);
+        l->addHelper(mProgressHelper);
+        l->addHelper(mScoreTextHelper);
+    }
+}
+
+void MainMode::readLevelTable(TK::LuaScript& script) {
+    const std::array<int32_t, 3>& stars = mCurrentLevel.stars;
+    if (mProgressHelper)
+        mProgressHelper->setStarThresholds(stars[0], stars[1], stars[2]);
+    if (mGoalsHelper)
+        mGoalsHelper->setScoreGoal(stars[0]);
+
+    lua_State* L = script.getState();
+    TK::LuaStackGuard guard(L);
+    lua_getglobal(L, "GameField");
+    const TK::LuaObject table(L, lua_gettop(L));
+    if (mGoalsHelper)
+        mGoalsHelper->load(table);
+
+    delete mLimitHelper;
+    mLimitHelper = LimitHelper::create(LimitHelper::readLevelLimit(table), mPendingMoves, mLevelKey);
+    if (!mLimitHelper)
+        return;
+    if (!isTimerLevel())
+        mPendingMoves = 0;
+    mLimitHelper->addListener(this);
+    if (GameLevel* l = level())
+        l->addHelper(mLimitHelper);
+}
+
+void MainMode::resetHelpers() {
+    if (mProgressHelper)
+        mProgressHelper->reset();
+    if (mGoalsHelper) {
+        mGoalsHelper->reset();
+        mGoalsHelper->setScoreGoal(mCurrentLevel.stars[0]);
+    }
+}
+
+void MainMode::placeHelpers(bool /*portrait*/) {
+    GameLevel* l = level();
+    if (!l)
+        return;
+    const LayoutPoint score = l->getLayoutPoint("score");
+    mProgressHelper->setPosition(score.position);
+    mProgressHelper->setPriority(score.depth);
+    if (mGoalsHelper) {
+        const LayoutPoint goals = l->getLayoutPoint("goals");
+        mGoalsHelper->setPosition(goals.position);
+        mGoalsHelper->setPriority(goals.depth);
+    }
+    if (mLimitHelper) {
+        const LayoutPoint moves = l->getLayoutPoint("moves");
+        mLimitHelper->setPosition(moves.position);
+        mLimitHelper->setPriority(moves.depth);
+        mLimitHelper->setFieldCenter(l->getLayoutPoint("fieldCenter").position);
+    }
+}
+
+void MainMode::deleteHelpers() {
+    // Each helper leaves the level's list as it goes.
+    delete mLimitHelper;
+    mLimitHelper = nullptr;
+    delete mScoreTextHelper;
+    mScoreTextHelper = nullptr;
+    delete mProgressHelper;
+    mProgressHelper = nullptr;
+    delete mGoalsHelper;
+    mGoalsHelper = nullptr;
+}
+
+void MainMode::limitStart() {
+    if (mLimitHelper)
+        mLimitHelper->start();
+}
+
+void MainMode::limitOnMove() {
+    if (mLimitHelper)
+        mLimitHelper->onMove();
+}
+
+void MainMode::stopClock() {
+    if (TimerHelper* timer = getTimerHelper())
+        timer->stopClock();
+}
+
+void MainMode::startClock() {
+    if (TimerHelper* timer = getTimerHelper())
+        timer->startClock();
+}
+
+void MainMode::takeSeconds(float seconds) {
+    if (TimerHelper* timer = getTimerHelper())
+        timer->setSeconds(timer->getSecondsLeft() - seconds);
+}
+
+void MainMode::goalsChipDestroyed(const DestroyedChipInfo& record) {
+    if (mGoalsHelper)
+        mGoalsHelper->onChipDestroyed(record);
+}
+
+void MainMode::goalsCellReduced(Cell* cell) {
+    if (mGoalsHelper)
+        mGoalsHelper->onCellReduced(cell);
+}
+
+void MainMode::addPoints(int32_t points) {
+    if (mProgressHelper)
+        mProgressHelper->setScore(mProgressHelper->getScore() + points, false);
+    if (mGoalsHelper)
+        mGoalsHelper->addScore(points);
+    if (mScoreTextHelper)
+        mScoreTextHelper->addPoints(points);
+}
+
+void MainMode::scoreTextAt(const Cell* cell) {
+    if (mScoreTextHelper && cell)
+        mScoreTextHelper->setCell(cell->x, cell->y);
+}
+
+int32_t MainMode::shownScore() const { return mProgressHelper ? mProgressHelper->getShownScore() : 0; }
+int32_t MainMode::getScore() const { return mProgressHelper ? mProgressHelper->getScore() : 0; }
+bool MainMode::hasGoals() const { return mGoalsHelper && !mGoalsHelper->hasNoGoals(); }
+bool MainMode::goalsComplete() const { return mGoalsHelper && mGoalsHelper->isComplete(); }
+bool MainMode::limitExhausted() const { return LimitHelper::isExhaustedOrMissing(mLimitHelper); }
+bool MainMode::isTimerLevel() const { return getTimerHelper() != nullptr; }
+
+MoveLimitHelper* MainMode::getMoveLimitHelper() const {
+    return mLimitHelper && mLimitHelper->kind() == kHelperMoveLimit ? static_cast<MoveLimitHelper*>(mLimitHelper)
+                                                                     : nullptr;
+}
+
+TimerHelper* MainMode::getTimerHelper() const {
+    return mLimitHelper && mLimitHelper->kind() == kHelperTimer ? static_cast<TimerHelper*>(mLimitHelper) : nullptr;
+}
+
+GameHelper* MainMode::getHelper(int32_t kind) {
+    switch (kind) {
+        case kHelperMoveLimit:
+            return getMoveLimitHelper();
+        case kHelperTimer:
+            return getTimerHelper();
+        default:
+            // The booster panel (4), the ice (5) and the passive bonuses (6) do not exist yet.
+            return nullptr;
+    }
+}
