@@ -30,6 +30,7 @@ bool isLevelName(const std::string& name) {
 
 void LevelTester::parseCommandLine(int argc, char** argv) {
 #ifdef PELLORAN_CHEATS
+    sLevel.clear();
     for (int i = 1; i < argc && argv[i]; ++i) {
         std::string name;
         if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc && argv[i + 1])

@@ -6,7 +6,8 @@
 
 class LevelTester {
 public:
-    // Remembers the level asked for ("--level NAME" or "--level=NAME"); other arguments are left.
+    // Remembers the level asked for ("--level NAME" or "--level=NAME"; none without either);
+    // other arguments are left.
     static void parseCommandLine(int argc, char** argv);
     static const std::string& requestedLevel();
     // Once the game-state manager exists: enters the level state with the requested level.

@@ -1,0 +1,142 @@
+// The tester entry "--level NAME" on the bundled content: the first course level starts from the
+// command line and is played to its end, won by the tester's automatic play (key A) and lost by
+// spending every move on the smallest group.
+#include "Cell.h"
+#include "Chip.h"
+#include "GameField.h"
+#include "InputManager.h"
+#include "Random.h"
+#include "TaskManager.h"
+#include "app/GameApplicationFixture.h"
+#include "game_helpers/LimitHelper.h"
+#include "game_level/GameLevel.h"
+#include "game_level/LevelTester.h"
+#include "modes/MainMode.h"
+
+using namespace gameapp;
+
+namespace {
+
+class TesterLevel : public GameApplicationTest {
+public:
+    static constexpr double kStep = 1.0 / 30.0;
+
+    void SetUp() override {
+        GameApplicationTest::SetUp();
+        TK::setFixedRandomSeed(11);
+        char program[] = "Pelloran_cheats";
+        char option[] = "--level";
+        char name[] = "course_01";
+        char* argv[] = {program, option, name, nullptr};
+        LevelTester::parseCommandLine(3, argv);
+    }
+    void TearDown() override {
+        GameApplicationTest::TearDown();
+        char program[] = "Pelloran_cheats";
+        char* argv[] = {program, nullptr};
+        LevelTester::parseCommandLine(1, argv);
+        TK::clearFixedRandomSeed();
+    }
+
+    // Starts the application and plays frames until the level has begun and its moves are shown.
+    void startLevel() {
+        start();
+        // Drawn frames while the level loads (its loading screen runs the load), then undrawn ones.
+        for (int i = 0; i < 2000 && !begun(); ++i) {
+            GameLevel* l = GameLevel::current();
+            if (l && l->isInitialised())
+                step();
+            else
+                frame(kStep);
+        }
+        ASSERT_TRUE(begun());
+        level = GameLevel::current();
+        mode = dynamic_cast<MainMode*>(level->getMode());
+        ASSERT_NE(mode, nullptr);
+        ASSERT_NE(mode->getMoveLimitHelper(), nullptr);
+    }
+    // A frame without drawing: the level's rules, not its looks, are under test here, and a software
+    // device draws a full frame slowly.
+    void step() {
+        gClock += int64_t(kStep * double(TK::TimerManager::getPerformanceFrequency()));
+        app->update();
+    }
+    bool begun() {
+        GameLevel* l = GameLevel::current();
+        auto* m = l ? dynamic_cast<MainMode*>(l->getMode()) : nullptr;
+        return m && m->isLevelBegun() && m->getLimitHelper() && m->getLimitHelper()->getState() == 2 &&
+               !l->isInputLocked() && !l->isFading();
+    }
+    void untilOutcome(int frames = 6000) {
+        for (int i = 0; i < frames && mode->getOutcome() == MainMode::Outcome::kNone; ++i)
+            step();
+    }
+    void tap(SDL_Scancode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = key;
+        TK::InputManager::getInstance()->handleEvent(event);
+        frame(kStep);
+        event.type = SDL_KEYUP;
+        TK::InputManager::getInstance()->handleEvent(event);
+        frame(kStep);
+    }
+    // The board at rest, ready for a click.
+    bool ready() {
+        GameField* f = level->getField();
+        return !f->isSettling() && !f->getTaskManager()->hasTasks() && !f->hasFallingChips() && !level->isInputLocked();
+    }
+
+    GameLevel* level = nullptr;
+    MainMode* mode = nullptr;
+};
+
+TEST_F(TesterLevel, AutomaticPlayWinsTheFirstCourseLevel) {
+    ASSERT_NO_FATAL_FAILURE(startLevel());
+    EXPECT_EQ(mode->getMoveLimitHelper()->getMovesLeft(), 18);
+    tap(SDL_SCANCODE_A);
+    EXPECT_TRUE(mode->isAutoPlay());
+    untilOutcome();
+    frame(kStep);  // the level drawn once at its end
+    EXPECT_EQ(mode->getOutcome(), MainMode::Outcome::kWon);
+    EXPECT_GE(mode->getScore(), mode->getCurrentLevel().stars[0]);
+    EXPECT_TRUE(mode->getMoveLimitHelper()->isExhausted());
+    EXPECT_TRUE(mode->getCurrentLevel().finished);
+}
+
+TEST_F(TesterLevel, SpendingEveryMoveOnTheSmallestGroupLosesIt) {
+    ASSERT_NO_FATAL_FAILURE(startLevel());
+    GameField* f = level->getField();
+    for (int move = 0; move < 400 && !mode->getMoveLimitHelper()->isExhausted(); ++move) {
+        for (int i = 0; i < 600 && !ready(); ++i)
+            step();
+        // The smallest group of two or more.
+        TK::Point smallest(-1, -1);
+        int count = 1000;
+        for (int y = 1; y <= f->getGridHeight(); ++y)
+            for (int x = 0; x < f->getGridWidth(); ++x) {
+                Cell* cell = f->getCell(x, y);
+                if (!cell || !cell->chip || cell->chip->moveState != 0)
+                    continue;
+                const int n = f->selectGroupAt(TK::Point(x, y), false);
+                if (n >= 2 && n < count) {
+                    count = n;
+                    smallest = TK::Point(x, y);
+                }
+            }
+        f->updateSelection(false);
+        if (smallest.x < 0) {
+            step();  // no move: the board is shuffled
+            continue;
+        }
+        f->onCellClicked(smallest, true);
+        step();
+    }
+    untilOutcome();
+    EXPECT_EQ(mode->getOutcome(), MainMode::Outcome::kFailed);
+    EXPECT_LT(mode->getScore(), mode->getCurrentLevel().stars[0]);
+    EXPECT_TRUE(mode->isLimitEnded());
+    EXPECT_FALSE(mode->getCurrentLevel().finished);
+}
+
+}  // namespace
