@@ -33,3 +33,6 @@ s_p_17_shadows_psd = { Image0 = "board_tiles", SrcRect0 = {176, 0, 219, 43}, Siz
 s_p_18_shadows_psd = { Image0 = "board_tiles", SrcRect0 = {176, 0, 219, 43}, Size = {43, 43} }
 s_p_19_shadows_psd = { Image0 = "board_tiles", SrcRect0 = {176, 0, 219, 43}, Size = {43, 43} }
 s_p_20_shadows_psd = { Image0 = "board_tiles", SrcRect0 = {176, 0, 219, 43}, Size = {43, 43} }
+-- The limit announcement's icons: moves and time (cells of "helpers_atlas").
+s_steps_levels_times_steps_psd = { Image0 = "helpers_atlas", SrcRect0 = {0, 0, 32, 32}, Size = {32, 32} }
+s_time_levels_times_steps_psd = { Image0 = "helpers_atlas", SrcRect0 = {32, 0, 64, 32}, Size = {32, 32} }

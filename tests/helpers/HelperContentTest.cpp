@@ -109,4 +109,14 @@ TEST_F(BundledHelperContent, EveryGoalIconIsDrawn) {
     }
 }
 
+TEST_F(BundledHelperContent, BothLimitIconsAreDrawn) {
+    for (const char* icon : {"s_steps_levels_times_steps_psd", "s_time_levels_times_steps_psd"}) {
+        SCOPED_TRACE(icon);
+        AE::SpriteSceneNode node;
+        node.loadSprite("game_field_sprites", icon);
+        EXPECT_TRUE(node.hasSprite());
+    }
+    EXPECT_EQ(logScope->lines->count("ERROR:"), 0);
+}
+
 }  // namespace

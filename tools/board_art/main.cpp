@@ -8,8 +8,10 @@
 // board_normalmaps.png  128 x 64 normal maps (red and green 127 mean no shift, blue 255, alpha
 //                       fading to the edge): an explosion's outward push (0, 0) and a flame's
 //                       upward wobble (64, 0)
-// game_field_sprites.lua  the shine "s_blind_tile" with its animation and the shadow
-//                       "s_p_<column>_shadows_psd" of every column (default 21)
+// game_field_sprites.lua  the shine "s_blind_tile" with its animation, the shadow
+//                       "s_p_<column>_shadows_psd" of every column (default 21), and the icons of
+//                       the move and time limits' announcement, cut from "helpers_atlas" (drawn
+//                       by tools/helper_art)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -130,6 +132,10 @@ std::string fieldSprites(int columns) {
     for (int x = 0; x < columns; ++x)
         text += "s_p_" + std::to_string(x) +
                 "_shadows_psd = { Image0 = \"board_tiles\", SrcRect0 = {176, 0, 219, 43}, Size = {43, 43} }\n";
+    text +=
+        "-- The limit announcement's icons: moves and time (cells of \"helpers_atlas\").\n"
+        "s_steps_levels_times_steps_psd = { Image0 = \"helpers_atlas\", SrcRect0 = {0, 0, 32, 32}, Size = {32, 32} }\n"
+        "s_time_levels_times_steps_psd = { Image0 = \"helpers_atlas\", SrcRect0 = {32, 0, 64, 32}, Size = {32, 32} }\n";
     return text;
 }
 

@@ -4,6 +4,8 @@
 //   row 0: moves icon (0), clock icon (32), walls (64), tiles (96), falling chip (128),
 //          strong wall (160), chip to raise (192), lit star (224)
 //   row 1: dark star (0), thumb (32), buy button (64), panel tile (96), bar (128..255, 8 high)
+// The moves and clock icons are also the limit announcement's icons of "game_field_sprites"
+// (written by tools/board_art).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
