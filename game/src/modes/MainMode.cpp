@@ -1,6 +1,7 @@
 #include "modes/MainMode.h"
 
 #include "Chip.h"
+#include "FieldHint.h"
 #include "GameField.h"
 #include "GameStateManager.h"
 #include "InputManager.h"
@@ -250,26 +251,15 @@ void MainMode::autoMove() {
         stopClock();
         takeSeconds(kAutoMoveSeconds);
     }
-    // The largest group on the board; on ties the first found, scanning rows from the top.
-    TK::Point best;
-    int bestCount = 0;
-    for (int y = 1; y <= f->getGridHeight(); ++y)
-        for (int x = 0; x < f->getGridWidth(); ++x) {
-            Cell* cell = f->getCell(x, y);
-            if (!cell || !cell->chip || cell->chip->moveState != 0)
-                continue;
-            const int count = f->selectGroupAt(TK::Point(x, y), false);
-            if (count > bestCount) {
-                bestCount = count;
-                best = TK::Point(x, y);
-            }
-        }
+    // The board's move hint finds the largest group (the first found on ties).
+    FieldHint* hint = f->getHint();
+    const FieldHint::Result best = hint ? hint->findBestGroup(true) : FieldHint::Result{};
     f->updateSelection(false);
-    if (bestCount < 2) {
+    if (best.count < 2) {
         checkNoPossibleMoves();
         return;
     }
-    f->onCellClicked(best, true);
+    f->onCellClicked(best.cell, true);
 }
 
 void MainMode::checkNoPossibleMoves() {
