@@ -176,7 +176,8 @@ void GameField::hitNeighbour(Chip* hitting, Chip* hit, bool force) {
             break;
         }
     }
-    if (hit->behaviors.empty() && mode)
+    // A chip the mode's handler destroyed outright was reported by that destruction already.
+    if (hit->behaviors.empty() && !hit->destroyed && mode)
         mode->onChipDestroyed(record);
 }
 

@@ -317,6 +317,10 @@ void SceneEffect::addListener(SceneEffectListener* listener) {
         mListeners.push_back(listener);
 }
 
+void SceneEffect::removeListener(SceneEffectListener* listener) {
+    mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), listener), mListeners.end());
+}
+
 // --- SceneFlyingEffect ---
 
 SceneFlyingEffect::SceneFlyingEffect(int32_t layer, const std::string& sceneKey, const TK::Vector2<float>& from,
@@ -393,4 +397,8 @@ void SceneFlyingEffect::end() {
 void SceneFlyingEffect::addListener(SceneFlyingEffectListener* listener) {
     if (listener && std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
         mListeners.push_back(listener);
+}
+
+void SceneFlyingEffect::removeListener(SceneFlyingEffectListener* listener) {
+    mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), listener), mListeners.end());
 }

@@ -144,6 +144,7 @@ public:
     void draw() override;
     void onMarker(AE::Marker* marker) override;
     void addListener(SceneEffectListener* listener);
+    void removeListener(SceneEffectListener* listener);
     AE::ISceneNode* getNode() const { return mNode; }
 
 private:
@@ -170,6 +171,7 @@ public:
     void draw() override;
     void onMarker(AE::Marker* marker) override;
     void addListener(SceneFlyingEffectListener* listener);
+    void removeListener(SceneFlyingEffectListener* listener);
     AE::ISceneNode* getNode() const { return mNode; }
     float getFlightTime() const { return mFlightTime; }
 
