@@ -1,0 +1,71 @@
+#pragma once
+// The helpers that change the board during a level (fusion into bonus chips, rotating lines, ice,
+// chain bombs, chip generators, rising chips), made together and handed the mode's events in the
+// order the game relies on. The mode owns one set per entry into the level state.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct Cell;
+class Chip;
+struct DestroyedChipInfo;
+class GameLevel;
+class LimitHelper;
+class BonusChipHelper;
+class ChainBombHelper;
+class ChipGeneratorHelper;
+class ChipUpHelper;
+class IceHelper;
+class RotateWaveHelper;
+
+namespace TK {
+class LuaScript;
+}
+
+class BoardHelperSet {
+public:
+    // The script of the fusion rules.
+    static constexpr const char* kBonusRules = "main_mode_bonus_lua";
+
+    // Makes the helpers and registers them with the level; the fusion helper only when withFusion
+    // is set (the player has finished a level).
+    BoardHelperSet(GameLevel* level, bool withFusion);
+    ~BoardHelperSet();
+    BoardHelperSet(const BoardHelperSet&) = delete;
+    BoardHelperSet& operator=(const BoardHelperSet&) = delete;
+
+    // The level script is at hand.
+    void loadLevel(TK::LuaScript& script);
+    // A new limit helper: the ice hears of a timer's seconds.
+    void listenToLimit(LimitHelper* limit);
+    // The board has loaded the level.
+    void prepareLevel();
+    // The board's chips have appeared.
+    void beginLevel();
+    // A move that destroyed something, before the limit counts it: the lines turn, and on a level
+    // without a timer the bombs and generators count it.
+    void onMoveBeforeLimit(const std::vector<DestroyedChipInfo>& records, Cell* cell, bool timerLevel);
+    // After the limit: the ice spreads, raised chips climb.
+    void onMoveAfterLimit(const std::vector<DestroyedChipInfo>& records);
+    void onChipDestroyed(const DestroyedChipInfo& record);
+    // Ice first, then the generators; true when one of them took the hit.
+    bool onNeighbourHit(Chip* source, Chip* hit);
+    bool createBonusChip(Cell* cell, const std::vector<Chip*>& group);
+    // A timer's seconds: the bombs count each second that passes.
+    void onLimitValueChanged(int32_t oldValue, int32_t newValue, bool timerLevel);
+
+    BonusChipHelper* bonus() const { return mBonus.get(); }
+    RotateWaveHelper* rotateWave() const { return mRotateWave.get(); }
+    IceHelper* ice() const { return mIce.get(); }
+    ChainBombHelper* chainBombs() const { return mChainBombs.get(); }
+    ChipGeneratorHelper* generators() const { return mGenerators.get(); }
+    ChipUpHelper* chipUp() const { return mChipUp.get(); }
+
+private:
+    std::unique_ptr<BonusChipHelper> mBonus;
+    std::unique_ptr<RotateWaveHelper> mRotateWave;
+    std::unique_ptr<IceHelper> mIce;
+    std::unique_ptr<ChainBombHelper> mChainBombs;
+    std::unique_ptr<ChipGeneratorHelper> mGenerators;
+    std::unique_ptr<ChipUpHelper> mChipUp;
+};
