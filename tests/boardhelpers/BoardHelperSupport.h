@@ -127,6 +127,7 @@ protected:
         helpers.reset();
         level.reset();
         LevelFixture::TearDown();
+        spriteManager.reset();
     }
 
     // A level state whose board holds the level, at rest after its fade-in.
@@ -138,6 +139,9 @@ protected:
         chips.reset();
         clearChipSelectorCache();
         clearBehaviorRegistry();
+        // Chip looks are read only with a sprite manager; the bombs' counters are scene looks.
+        if (!spriteManager)
+            spriteManager = std::make_unique<TK::SpriteManager<TK::Sprite>>();
         chips = std::make_unique<ChipManager>();
         makeLevel(&mode, false);
         ASSERT_TRUE(mode.started);
@@ -186,6 +190,7 @@ protected:
         addScene("chain_bomb_destroy_scene_xml", helpertest::scene(plainNode("boom", {0, 6}), {{"init", "boom", 0, 6}}));
     }
 
+    std::unique_ptr<TK::SpriteManager<TK::Sprite>> spriteManager;
     HazardMode mode;
     GameField* field = nullptr;
     std::unique_ptr<BoardHelperSet> helpers;

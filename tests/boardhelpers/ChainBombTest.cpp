@@ -16,7 +16,7 @@ class ChainBombTest : public HazardFixture {
 protected:
     std::string counterOf(Chip* bomb) {
         const Behavior* b = bomb->behaviors.findByType(BT_CHAIN_BOMB);
-        auto* scene = b ? dynamic_cast<SceneDrawable*>(b->OnIdleDrawables.at(0)) : nullptr;
+        auto* scene = b && !b->OnIdleDrawables.empty() ? dynamic_cast<SceneDrawable*>(b->OnIdleDrawables.at(0)) : nullptr;
         return scene ? helpertest::textOf(scene->getRoot()->findNode("#limit")) : "(no scene)";
     }
     std::vector<Chip*> chained() const {
