@@ -2,6 +2,7 @@
 -- interface.
 name = "default"
 filelist = {
+    { name = "main_mode_lua", filename = "/level/main_mode.lua" },
     { name = "course_01_lua", filename = "/levels/course_01.lua" },
     { name = "course_02_lua", filename = "/levels/course_02.lua" },
     { name = "course_03_lua", filename = "/levels/course_03.lua" },

@@ -102,6 +102,9 @@ TEST_F(TesterLevel, AutomaticPlayWinsTheFirstCourseLevel) {
     EXPECT_GE(mode->getScore(), mode->getCurrentLevel().stars[0]);
     EXPECT_TRUE(mode->getMoveLimitHelper()->isExhausted());
     EXPECT_TRUE(mode->getCurrentLevel().finished);
+    // The course's own record: the next level is now the current one.
+    EXPECT_EQ(&mode->getCurrentLevel(), mode->findLevel(0));
+    EXPECT_EQ(mode->getCurrentLevelIndex(), 1);
 }
 
 TEST_F(TesterLevel, SpendingEveryMoveOnTheSmallestGroupLosesIt) {

@@ -129,6 +129,24 @@ TEST_F(LevelPlay, BreakingTheLastWallWinsThenTheMovesLeftArePlayedOutAndTheWinIs
     EXPECT_EQ(mode.getProgressHelper()->getShownScore(), mode.getScore()) << "booked once the number has counted up";
     // The wall (100) and the red pair (20), then two automatic moves of at least two chips.
     EXPECT_GE(mode.getScore(), 100 + 20 + 2 * 20);
+    EXPECT_EQ(mode.getStarsGained(), 3);
+    EXPECT_EQ(mode.getReward(), MainMode::rewardForScore(mode.getScore()));
+    EXPECT_FALSE(mode.isRunning());
+
+    // Won again from its record (finished, best score): a replay, and no stars are gained.
+    LevelInfo again = mode.getCurrentLevel();
+    const int32_t best = again.bestScore;
+    again.file = "play";
+    play(levelText(kWallInCorner, "LevelLimit = 1, LevelGoals = { 1, 0 }, stars = { 10, 20, 30 }"));
+    mode.playLevel(again);
+    untilBegun();
+    frameCount(60);
+    EXPECT_TRUE(mode.isReplaying());
+    LevelFixture::clickCell(1, 5);
+    untilOutcome();
+    EXPECT_EQ(mode.getOutcome(), MainMode::Outcome::kWon);
+    EXPECT_EQ(mode.getStarsGained(), 0);
+    EXPECT_EQ(mode.getCurrentLevel().bestScore, std::max(best, mode.getScore()));
 }
 
 TEST_F(LevelPlay, SpendingTheMovesWithAGoalLeftShowsNoMoreMovesThenTheFail) {

@@ -60,6 +60,16 @@ void LevelTester::start() {
         sChips = std::make_unique<ChipManager>();
     sMode = std::make_unique<MainMode>("");
     sMode->initialize();
+    // A level of the course is played as the course's own record.
+    const auto& episodes = sMode->getEpisodes();
+    for (size_t e = 0; e < episodes.size(); ++e)
+        for (size_t p = 0; p < episodes[e]->parts.size(); ++p)
+            for (size_t l = 0; l < episodes[e]->parts[p]->levels.size(); ++l)
+                if (episodes[e]->parts[p]->levels[l]->file == sLevel) {
+                    TK::logf("Tester entry: level '%s' of the course", sLevel.c_str());
+                    sMode->playLevel(static_cast<int32_t>(e), static_cast<int32_t>(p), static_cast<int32_t>(l));
+                    return;
+                }
     LevelInfo info;
     info.file = sLevel;
     info.title = sLevel;

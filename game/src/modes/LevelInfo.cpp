@@ -38,3 +38,12 @@ void LevelInfo::loadStars(const std::string& suffix) {
         lua_pop(L, 1);
     }
 }
+
+int32_t LevelInfo::getStarsForScore(int32_t score) const {
+    if (score == -1)
+        score = bestScore;
+    int32_t count = 0;
+    while (count < 3 && score >= stars[static_cast<size_t>(count)])
+        ++count;
+    return count;
+}

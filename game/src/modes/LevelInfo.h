@@ -8,11 +8,13 @@
 struct LevelInfo {
     static constexpr int32_t kDefaultStars[3] = {500, 1000, 2000};
 
-    int32_t id = 0;
+    int32_t id = 0;    // running number over every level of the course
     std::string file;  // the level script's key without suffix and "_lua"
     std::string title;
+    bool titleIsKey = false;  // the title is a key of the text manager
     std::string back1;
     std::string back2;
+    std::string movieScene;  // played after the level's first win; empty for none
     std::array<int32_t, 3> stars{kDefaultStars[0], kDefaultStars[1], kDefaultStars[2]};
     bool finished = false;
     int32_t bestScore = 0;
@@ -22,4 +24,7 @@ struct LevelInfo {
     // Reads the thresholds from the array "stars" of the level's table "GameField": at most three
     // entries, in order; a missing or unusable entry keeps its default (500, 1000, 2000).
     void loadStars(const std::string& suffix);
+    // The stars (0 to 3) a score earns: thresholds counted from the first while the score reaches
+    // them. A score of -1 stands for the best score.
+    int32_t getStarsForScore(int32_t score) const;
 };

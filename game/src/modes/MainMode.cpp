@@ -19,7 +19,7 @@ bool testerKeyReleased(int key) {
 #endif
 }  // namespace
 
-MainMode::MainMode(const std::string& suffix) : mSuffix(suffix) {}
+MainMode::MainMode(const std::string& suffix) : mSuffix(suffix) { readCourse(); }
 
 MainMode::~MainMode() { deleteHelpers(); }
 
@@ -30,13 +30,14 @@ GameField* MainMode::field() const {
     return l ? l->getField() : nullptr;
 }
 
-void MainMode::save(SaveWriter& /*out*/) const {}
-
-bool MainMode::load(SaveReader& /*in*/) { return true; }
-
 void MainMode::playLevel(const LevelInfo& info) {
+    mLooseLevel = info;
+    startPlaying(&mLooseLevel);
+}
+
+void MainMode::startPlaying(LevelInfo* info) {
     mCurrentLevel = info;
-    mLevelKey = info.scriptKey(mSuffix);
+    mLevelKey = info->scriptKey(mSuffix);
     mOutcome = Outcome::kNone;
     if (GameLevel* l = level())
         l->setMode(this);
@@ -70,7 +71,6 @@ void MainMode::replay() {
 
 void MainMode::newGame() { replay(); }
 
-void MainMode::reloadStarThresholds() { mCurrentLevel.loadStars(mSuffix); }
 
 void MainMode::onStateActivated(const std::string& stateName) {
     if (stateName != GameLevel::kStateName)
@@ -78,8 +78,8 @@ void MainMode::onStateActivated(const std::string& stateName) {
     GameLevel* l = level();
     if (!l)
         return;
-    l->setBackground1(mCurrentLevel.back1);
-    l->setBackground2(mCurrentLevel.back2);
+    l->setBackground1(mCurrentLevel->back1);
+    l->setBackground2(mCurrentLevel->back2);
     l->startLevel(mLevelKey);
 }
 
@@ -104,7 +104,7 @@ void MainMode::createHelpers() {
 }
 
 void MainMode::beginLevel() {
-    mReplaying = mCurrentLevel.finished;
+    mReplaying = mCurrentLevel->finished;
     mLimitEnded = false;
     mWinEffectDone = false;
     mRunning = false;
@@ -190,7 +190,7 @@ void MainMode::update(float dt) {
     if (!mRunning || !mLevelBegun)
         return;
     const bool exhausted = limitExhausted();
-    const int32_t firstStar = mCurrentLevel.stars[0];
+    const int32_t firstStar = mCurrentLevel->stars[0];
     // 3.
     if (exhausted) {
         lockInputOnce();
@@ -271,39 +271,4 @@ void MainMode::checkNoPossibleMoves() {
     l->showEffect(kEffectNoPossibleMoves);
     if (isTimerLevel())
         stopClock();
-}
-
-void MainMode::onEffectPlayed(GameLevelEffect effect) {
-    GameLevel* l = level();
-    switch (effect) {
-        case kEffectWin:
-            mWinEffectDone = true;
-            break;
-        case kEffectFail:
-            // The fail window would open here.
-            mOutcome = Outcome::kFailed;
-            if (l)
-                l->lockInput();
-            break;
-        case kEffectNoMoreMoves:
-        case kEffectTimeUp:
-            // The no-moves window would offer more moves or time; without it the offer is refused.
-            if (l)
-                l->showEffect(kEffectFail);
-            break;
-        case kEffectNoPossibleMoves:
-            if (GameField* f = field())
-                f->shuffle();
-            mNoMovesShown = false;
-            if (isTimerLevel())
-                startClock();
-            break;
-    }
-}
-
-void MainMode::bookWin() {
-    mCurrentLevel.finished = true;
-    if (getScore() > mCurrentLevel.bestScore)
-        mCurrentLevel.bestScore = getScore();
-    mOutcome = Outcome::kWon;
 }

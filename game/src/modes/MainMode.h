@@ -16,6 +16,7 @@
 #include "Vector2.h"
 #include "game_helpers/LimitHelperListener.h"
 #include "modes/LevelInfo.h"
+#include "modes/MapEpisode.h"
 #include "modes/Mode.h"
 
 class GameField;
@@ -43,8 +44,12 @@ public:
 
     // --- ProfileComponent ---
     std::string getComponentName() const override { return "MainMode"; }
+    // The course's progress: version 12, hearts, last heart time, started before, pending moves,
+    // the current position, then per episode its parts' locks and per configured level its
+    // finished flag and best score. Older layouts (versions 10 and 11) are read too.
     void save(SaveWriter& out) const override;
     bool load(SaveReader& in) override;
+    void resetProgress(int kind) override;
 
     // --- Mode ---
     void createHelpers() override;
@@ -68,9 +73,44 @@ public:
     void onLimitStarted() override;
     void onClockStarted() override;
 
-    // Makes the level current and enters the level state with it.
+    // Makes a copy of the level current and enters the level state with it (the tester entry).
     void playLevel(const LevelInfo& level);
-    const LevelInfo& getCurrentLevel() const { return mCurrentLevel; }
+    // Makes the course's level current and enters the level state with it; false when there is
+    // no such level. The current position does not change.
+    bool playLevel(int32_t episode, int32_t part, int32_t level);
+    const LevelInfo& getCurrentLevel() const { return *mCurrentLevel; }
+
+    // --- The course ---
+    static constexpr uint32_t kMaxHearts = 5;
+    static constexpr int64_t kHeartSeconds = 1200;
+    static constexpr int32_t kSaveVersion = 12;
+    const std::vector<std::unique_ptr<MapEpisode>>& getEpisodes() const { return mEpisodes; }
+    // The level of a running id, or null.
+    LevelInfo* findLevel(int32_t id) const;
+    int32_t getLevelCount() const { return mLevelCount; }
+    // The first level not finished (or the last level when every one is), and the started-before
+    // flag from it.
+    void updateCurrentLevel();
+    int32_t getCurrentEpisode() const { return mPosition[0]; }
+    int32_t getCurrentPart() const { return mPosition[1]; }
+    int32_t getCurrentLevelIndex() const { return mPosition[2]; }
+    bool isStartedBefore() const { return mStartedBefore; }
+    // The first part is open; a part after a locked one is locked with its levels reset.
+    void normalizePartLocks();
+
+    // --- Hearts ---
+    uint32_t getHearts();
+    void addHeart();
+    // Seconds until the next heart: -1 with every heart, else 1200 less the seconds since the last
+    // heart time, at least 0. Hearts whose time has come are granted first.
+    int64_t secondsToNextHeart();
+    // Grants one heart per full 1200 s since the last heart time, up to five; the last heart
+    // time advances by 1200 s per heart granted and the progress is saved.
+    void refillHearts();
+    int64_t getLastHeartTime() const { return mLastHeartTime; }
+    void setLastHeartTime(int64_t seconds) { mLastHeartTime = seconds; }
+    // The calendar clock in seconds (time(nullptr) unless a test replaces it; null restores it).
+    static void setCalendarClock(int64_t (*clock)());
     const std::string& getLevelKey() const { return mLevelKey; }
     const std::string& getSuffix() const { return mSuffix; }
     void reloadStarThresholds();
@@ -96,12 +136,23 @@ public:
     Outcome getOutcome() const { return mOutcome; }
     int32_t getScore() const;
 
+    // The silver a score earns: score x 0.001 (single precision), truncated.
+    static int32_t rewardForScore(int32_t score);
+    // Of the last booked win.
+    int32_t getReward() const { return mReward; }
+    int32_t getStarsGained() const { return mStarsGained; }
+    bool isReplaying() const { return mReplaying; }
+
 protected:
-    // The win is booked: the level counts as finished with its best score.
+    // The win is booked: unlocks of the level, the best score and finished flag, the next current
+    // level (unless replaying), the stars gained, the silver reward and a heart.
     virtual void bookWin();
 
 private:
     GameLevel* level() const;
+    void startPlaying(LevelInfo* info);
+    // Reads the course from "main_mode_lua".
+    void readCourse();
     GameField* field() const;
     void enterLevelState();
     void deleteHelpers();
@@ -132,8 +183,13 @@ private:
     std::string mSuffix;
     std::string mLevelKey;
     bool mStartedBefore = false;
-    uint32_t mHearts = 5;
-    LevelInfo mCurrentLevel;
+    std::vector<std::unique_ptr<MapEpisode>> mEpisodes;
+    int32_t mLevelCount = 0;
+    uint32_t mHearts = kMaxHearts;
+    int64_t mLastHeartTime = 0;
+    int32_t mPosition[3] = {0, 0, 0};
+    LevelInfo mLooseLevel;  // a level played from outside the course
+    LevelInfo* mCurrentLevel = &mLooseLevel;
     GoalsHelper* mGoalsHelper = nullptr;
     ProgressHelper* mProgressHelper = nullptr;
     ScoreTextHelper* mScoreTextHelper = nullptr;
@@ -144,6 +200,8 @@ private:
     bool mRunning = false;
     bool mNoMovesShown = false;
     int32_t mPendingMoves = 0;
+    int32_t mReward = 0;
+    int32_t mStarsGained = 0;
     bool mAutoPlay = false;
     bool mLevelStarted = false;
     bool mLevelBegun = false;

@@ -32,7 +32,7 @@ void MainMode::createLevelHelpers() {
 }
 
 void MainMode::readLevelTable(TK::LuaScript& script) {
-    const std::array<int32_t, 3>& stars = mCurrentLevel.stars;
+    const std::array<int32_t, 3>& stars = mCurrentLevel->stars;
     if (mProgressHelper)
         mProgressHelper->setStarThresholds(stars[0], stars[1], stars[2]);
     if (mGoalsHelper)
@@ -61,7 +61,7 @@ void MainMode::resetHelpers() {
         mProgressHelper->reset();
     if (mGoalsHelper) {
         mGoalsHelper->reset();
-        mGoalsHelper->setScoreGoal(mCurrentLevel.stars[0]);
+        mGoalsHelper->setScoreGoal(mCurrentLevel->stars[0]);
     }
 }
 

@@ -1,0 +1,101 @@
+// The main mode's level end: what follows each end effect and the booking of a win (stars, best
+// score, reward, a heart, unlocks).
+#include "GameField.h"
+#include "GameProperties.h"
+#include "PlayerProfile.h"
+#include "Task.h"
+#include "TaskManager.h"
+#include "game_helpers/LimitHelper.h"
+#include "game_level/GameLevel.h"
+#include "modes/MainMode.h"
+#include "store/Store.h"
+
+namespace {
+
+// Starts a timer level's clock again once the shuffle after "no possible moves" is under way.
+class RunTimerTask : public Task {
+public:
+    static constexpr float kDelay = 0.1f;
+    explicit RunTimerTask(MainMode* mode) : Task(kDelay), mMode(mode) {}
+    bool run(float) override {
+        if (TimerHelper* timer = mMode->getTimerHelper())
+            timer->startClock();
+        return true;
+    }
+
+private:
+    MainMode* mMode;
+};
+
+PlayerProfile* profile() {
+    GameProperties* properties = GameProperties::instancePointer();
+    return properties ? properties->getProfile() : nullptr;
+}
+
+}  // namespace
+
+void MainMode::onEffectPlayed(GameLevelEffect effect) {
+    GameLevel* l = level();
+    switch (effect) {
+        case kEffectWin:
+            mWinEffectDone = true;
+            break;
+        case kEffectFail:
+            // The fail window would open here.
+            mOutcome = Outcome::kFailed;
+            if (l)
+                l->lockInput();
+            break;
+        case kEffectNoMoreMoves:
+        case kEffectTimeUp:
+            // The no-moves window would offer more moves or time; without it the offer is refused.
+            mRunning = false;
+            if (l)
+                l->showEffect(kEffectFail);
+            break;
+        case kEffectNoPossibleMoves:
+            if (GameField* f = field()) {
+                f->shuffle();
+                if (isTimerLevel())
+                    f->getTaskManager()->add(new RunTimerTask(this));
+            }
+            mNoMovesShown = false;
+            break;
+    }
+}
+
+int32_t MainMode::rewardForScore(int32_t score) {
+    // The factor is a single-precision value; the product is formed in double precision.
+    const float factor = Store::instancePointer() ? static_cast<float>(Store::getInstance()->scoreRewardFactor())
+                                                  : 0.001f;
+    return static_cast<int32_t>(static_cast<double>(score) * static_cast<double>(factor));
+}
+
+void MainMode::bookWin() {
+    LevelInfo& info = *mCurrentLevel;
+    PlayerProfile* player = profile();
+    if (Store* store = Store::instancePointer(); store && player) {
+        for (int index : store->boosterUnlocks(info.id))
+            player->unlockBooster(static_cast<uint32_t>(index));
+        for (int index : store->passiveBonusUnlocks(info.id))
+            player->unlockPassiveBonus(static_cast<uint32_t>(index));
+    }
+    mRunning = false;
+    const int32_t score = getScore();
+    const int32_t oldStars = info.getStarsForScore(info.bestScore);
+    info.bestScore = std::max(info.bestScore, score);
+    info.finished = true;
+    if (!mReplaying)
+        updateCurrentLevel();
+    const int32_t gained = std::max(0, info.getStarsForScore(info.bestScore) - oldStars);
+    mReward = rewardForScore(score);
+    if (player) {
+        player->setHasFinishedLevel();
+        player->addStars(gained, 0);
+        player->setSilver(player->getSilver() + mReward);
+    }
+    mStarsGained = gained;
+    addHeart();
+    // The win window would show the result here.
+    mOutcome = Outcome::kWon;
+}
