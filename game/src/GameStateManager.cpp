@@ -9,6 +9,8 @@
 #include "ScreenFit.h"
 #include "game_level/GameLevel.h"
 #include "modes/Mode.h"
+#include "states/LogoGameState.h"
+#include "states/MovieState.h"
 #include "tutorial/TutorialList.h"
 #include "ui/LexBindedFunctionManager.h"
 #include "ui/LexBinder.h"
@@ -56,9 +58,14 @@ void GameStateManager::registerCommand() {
 
 void GameStateManager::createStates() {
     // The level, the main menu and the movie state are kept for direct use; the logo state only
-    // runs first. A state whose screen is not part of the game yet is left out: switching to its
-    // name then does nothing.
+    // runs first, and being registered first it is current (not loaded) until the first switch. A
+    // state whose screen is not part of the game yet is left out: switching to its name then does
+    // nothing.
     mGameLevel = new GameLevel();
+    mMovieState = new MovieState();
+    IGameState* logo = new LogoGameState();
+    addState(logo);
+    addState(mMovieState);
     addState(mGameLevel);
 }
 

@@ -12,6 +12,7 @@
 #include "movies/MovieStateListener.h"
 
 class IGameState;
+class MovieState;
 
 class GameStateManager : public TK::Singleton<GameStateManager>, public MovieStateListener {
 public:
@@ -50,6 +51,9 @@ public:
     IGameState* getCurrentState() const { return mCurrent; }
     IGameState* getPendingState() const { return mPending; }
     IGameState* findState(const std::string& name) const;
+    // The cut-scene player that modes set up before they switch to "MovieState" (null in a manager
+    // made without the game's states).
+    MovieState* getMovieState() const { return mMovieState; }
     size_t getStateCount() const { return mStates.size(); }
 
     // Called by a state's destructor.
@@ -64,7 +68,7 @@ private:
     IGameState* mCurrent = nullptr;
     IGameState* mGameLevel = nullptr;
     IGameState* mMainMenu = nullptr;
-    IGameState* mMovieState = nullptr;
+    MovieState* mMovieState = nullptr;
     int mPortrait = 0;
     bool mInUpdate = false;
     IGameState* mPending = nullptr;

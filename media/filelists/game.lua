@@ -1,5 +1,5 @@
 -- Package list of the game's own data: the platform configuration, the tutorial list, the loading
--- scene, the screen borders and the cursor.
+-- scene, the screen borders, the cursor and the start-up logos.
 name = "default"
 filelist = {
   { name = "platform_config_lua", filename = "/game/platform_config.lua" },
@@ -11,4 +11,8 @@ filelist = {
   { name = "screen_border_img", filename = "/game/screen_border.png" },
   { name = "other_sprites", filename = "/game/other_sprites.lua" },
   { name = "cursor_img", filename = "/game/cursor.png" },
+  { name = "logo_xml", filename = "/game/logo.xml" },
+  { name = "logo_sprites", filename = "/game/logo_sprites.lua" },
+  { name = "logo_studio_img", filename = "/logos/logo_studio.png" },
+  { name = "logo_engine", filename = "/logos/logo_engine.png" },
 }

@@ -41,6 +41,7 @@
 #include "store/Store.h"
 #include "support/LogCapture.h"
 #include "support/RenderDevice.h"
+#include "states/LogoGameState.h"
 #include "support/TempDir.h"
 #include "tutorial/TutorialList.h"
 

@@ -46,6 +46,30 @@ TEST_F(GameApplicationTest, CreateMakesTheGamesServicesAndCountsTheStart) {
     EXPECT_EQ(GameProperties::getInstance()->getProfile()->getStartCount(), 2u);
 }
 
+TEST_F(GameApplicationTest, TheGameStartsOnItsBundledLogos) {
+    // The store and the marketing hook exist from the application's construction on.
+    app = new GameApplication();
+    EXPECT_NE(Store::instancePointer(), nullptr);
+    EXPECT_NE(MarketingTools::instancePointer(), nullptr);
+    app->release();
+    delete app;
+    app = nullptr;
+
+    start();
+    IGameState* current = app->getStateManager()->getCurrentState();
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(current->getName(), "LogoGameState");
+    ASSERT_TRUE(current->isInitialised());
+    auto* logos = static_cast<LogoGameState*>(current);
+    ASSERT_EQ(logos->getLogoCount(), 3u);
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_NE(logos->getLogo(i).sprite, nullptr) << i;
+    EXPECT_NE(app->getStateManager()->getMovieState(), nullptr);
+    for (int i = 0; i < 15; ++i)
+        frame(0.033);
+    EXPECT_NEAR(app->getRenderSystem()->getFadeLevel(), 0.495f, 1e-3f) << "half faded in after 0.495 s";
+}
+
 TEST_F(GameApplicationTest, AFrameRunsDialogsStatesAndTutorialsInOrderWithTheStepLimited) {
     new FakeDialogs();
     new FakeTutorials();

@@ -1,0 +1,168 @@
+#include "states/MovieState.h"
+
+#include <cstdio>
+
+#include "GameStateManager.h"
+#include "IFunction.h"
+#include "InputManager.h"
+#include "JobManager.h"
+#include "LogSystem.h"
+#include "SceneLayout.h"
+#include "animationeditor/SceneNode.h"
+#include "animationeditor/SceneXmlLoader.h"
+#include "movies/MovieStateListener.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+#ifdef PELLORAN_CHEATS
+constexpr int kKeyR = 82;
+#endif
+
+bool jobsRunning() {
+    TK::JobManager* jobs = TK::JobManager::instancePointer();
+    return jobs && jobs->hasRunningJobs();
+}
+
+bool leftReleased() {
+    TK::InputManager* input = TK::InputManager::instancePointer();
+    TK::MouseDeviceBase* mouse = input ? input->getMouseDevice() : nullptr;
+    return mouse && mouse->isLeftButtonReleased();
+}
+
+std::string partName(unsigned number, bool automatic) {
+    char name[32];
+    std::snprintf(name, sizeof name, automatic ? "#part:%ua" : "#part:%u", number);
+    return name;
+}
+
+}  // namespace
+
+MovieState::~MovieState() { unload(); }
+
+void MovieState::load() { initializeAsync(); }
+
+void MovieState::onActivate() { initializeAsync(); }
+
+void MovieState::initializeAsync() {
+    TK::logLine("void MovieState::initializeAsync() -begin");
+    if (TK::JobManager* jobs = TK::JobManager::instancePointer())
+        jobs->createJob(new TK::Function<MovieState>(this, &MovieState::initializeOnJob))->start();
+    else
+        initialize(false);
+    TK::logLine("void MovieState::initializeAsync() -end");
+}
+
+void MovieState::initializeOnJob() { initialize(true); }
+
+void MovieState::initialize(bool onJob) {
+    if (isInitialised())
+        return;
+    mCurrentPart = 0;
+    mParts.clear();
+    mScene = AE::loadScene(mSceneName);
+    for (unsigned n = 1; mScene; ++n) {
+        MoviePart part;
+        part.marker = mScene->findMarker(partName(n, false));
+        if (!part.marker) {
+            part.marker = mScene->findMarker(partName(n, true));
+            part.autoAdvance = true;
+        }
+        if (!part.marker)
+            break;
+        mParts.push_back(part);
+    }
+    // A job only tests the engine's job list from the main thread: this job itself still runs.
+    mStartPending = onJob || jobsRunning();
+    if (!mStartPending)
+        startPlayback();
+    setInitialised(true);
+    if (GameStateManager* states = GameStateManager::instancePointer())
+        onOrientationChanged(states->getPortrait());
+}
+
+void MovieState::startPlayback() {
+    if (!mScene)
+        return;
+    mScene->playMarkerIfExists("init", true);
+    if (mCurrentPart < mParts.size()) {
+        AE::Marker* marker = mParts[mCurrentPart].marker;
+        marker->addListener(this);
+        marker->play(true);
+    }
+}
+
+void MovieState::update(float dt) {
+    if (!isInitialised())
+        return;
+    if (mStartPending && !jobsRunning()) {
+        startPlayback();
+        mStartPending = false;
+    }
+    if (mScene)
+        mScene->update(dt);
+    if (leftReleased()) {
+        if (mSwallowNextClick)
+            mSwallowNextClick = false;
+        else
+            nextPart();
+    }
+#ifdef PELLORAN_CHEATS
+    TK::InputManager* input = TK::InputManager::instancePointer();
+    if (isInitialised() && input && input->getKeyboardDevice() && input->getKeyboardDevice()->isKeyReleased(kKeyR)) {
+        unload();
+        initialize(false);
+    }
+#endif
+}
+
+void MovieState::nextPart() {
+    if (mCurrentPart + 1 < mParts.size()) {
+        AE::Marker* previous = mParts[mCurrentPart].marker;
+        previous->removeListener(this);
+        previous->finish();
+        previous->stop(false);
+        ++mCurrentPart;
+        AE::Marker* marker = mParts[mCurrentPart].marker;
+        marker->addListener(this);
+        marker->play(true);
+    } else if (mListener) {
+        mListener->onMovieFinished();
+    }
+}
+
+void MovieState::onMarker(AE::Marker* marker) {
+    marker->removeListener(this);
+    if (mCurrentPart < mParts.size() && mParts[mCurrentPart].marker == marker && mParts[mCurrentPart].autoAdvance)
+        nextPart();
+}
+
+void MovieState::render() {
+    if (!isInitialised())
+        return;
+    if (mScene)
+        mScene->render();
+    if (TK::UIManager* ui = TK::UIManager::instancePointer())
+        ui->render();
+}
+
+void MovieState::onOrientationChanged(int portrait) {
+    (void)portrait;
+    if (isInitialised())
+        layoutScene(mScene);
+}
+
+void MovieState::unload() {
+    if (!isInitialised())
+        return;
+    setInitialised(false);
+    delete mScene;
+    mScene = nullptr;
+    if (mOverlayWidget) {
+        if (TK::UIManager* ui = TK::UIManager::instancePointer())
+            ui->destroyWidget(mOverlayWidget);
+        mOverlayWidget = nullptr;
+    }
+    mParts.clear();
+    mStartPending = false;
+}
