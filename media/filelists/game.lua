@@ -1,5 +1,5 @@
 -- Package list of the game's own data: the platform configuration, the tutorial list, the loading
--- scene, the screen borders, the cursor and the start-up logos.
+-- scene, the screen borders, the cursor, the start-up logos and the intro cut-scene.
 name = "default"
 filelist = {
   { name = "platform_config_lua", filename = "/game/platform_config.lua" },
@@ -15,4 +15,5 @@ filelist = {
   { name = "logo_sprites", filename = "/game/logo_sprites.lua" },
   { name = "logo_studio_img", filename = "/logos/logo_studio.png" },
   { name = "logo_engine", filename = "/logos/logo_engine.png" },
+  { name = "dialog_1_xml", filename = "/game/intro_cutscene.xml" },
 }

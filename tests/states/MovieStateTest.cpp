@@ -181,4 +181,38 @@ TEST_F(MovieTest, WithoutAJobManagerTheFirstPartStartsAtOnce) {
     EXPECT_TRUE(marker(0)->isPlaying());
 }
 
+TEST_F(MovieTest, TheBundledIntroFliesInSwellsByItselfAndEndsAtTheLastClick) {
+    addMediaFile("dialog_1_xml", "/game/intro_cutscene.xml");
+    addMediaFile("loading_sprites", "/game/loading_sprites.lua");
+    addMediaFile("loading_dot_img", "/game/loading_dot.png");
+    addMediaFile("screen_borders_sprites", "/game/screen_borders.lua");
+    addMediaFile("screen_border_img", "/game/screen_border.png");
+    movie = new MovieState();
+    states().addState(movie);
+    movie->setSceneName("dialog_1_xml");
+    movie->setListener(&listener);
+    states().setState("MovieState");
+    finishJobs();
+    ASSERT_NE(movie->getScene(), nullptr);
+    EXPECT_FALSE(log().has("ERROR:", ""));
+    ASSERT_EQ(movie->getPartCount(), 3u);
+    EXPECT_TRUE(movie->getPart(1).autoAdvance);
+    AE::ISceneNode* gems = movie->getScene()->findNode("gems");
+    ASSERT_NE(gems, nullptr);
+    EXPECT_EQ(gems->getChildCount(), 3);
+
+    frames(9, kStep);  // part 1 lasts one second
+    EXPECT_NEAR(gems->getPosition().x, 640.0f, 1.0f) << "flown in";
+    EXPECT_EQ(movie->getCurrentPart(), 0u);
+    click();
+    EXPECT_EQ(movie->getCurrentPart(), 1u);
+    frames(9, kStep);
+    EXPECT_EQ(movie->getCurrentPart(), 2u) << "part 2 goes on by itself";
+    frames(9, kStep);
+    EXPECT_GT(gems->getPosition().x, 1280.0f) << "flown out";
+    EXPECT_EQ(listener.finished, 0);
+    click();
+    EXPECT_EQ(listener.finished, 1);
+}
+
 }  // namespace
