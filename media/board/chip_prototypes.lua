@@ -116,12 +116,30 @@ ChipPrototypes = {
     { Name = "BlueCell", DropRate = 0, Behavior = { looks({ Name = "CellBlue", CanIterateWithGroup = 0 }, "s_cell_blue") } },
     { Name = "OrangeCell", DropRate = 0, Behavior = { looks({ Name = "CellOrange", CanIterateWithGroup = 0 }, "s_cell_orange") } },
 
+    -- Its counter (the moves left before it throws its chains) is the first idle look.
     { Name = "ChainBomb", DropRate = 0,
-      Behavior = { looks({ Name = "ChainBomb", CanIterateWithGroup = 0, score = 30 }, "s_chain_bomb") } },
+      Behavior = { { Name = "ChainBomb", CanIterateWithGroup = 0, score = 30,
+                     OnIdleDrawables = { { "Scene", "chain_bomb_counter_xml", "", 6 }, sprite("s_chain_bomb", 0, true) } } } },
     { Name = "ChipGenerator", DropRate = 0,
       Behavior = { looks({ Name = "ChipGenerator", CanFalling = 0, CanIterateWithGroup = 0, score = 30 }, "s_generator") } },
     { Name = "StuffChip", DropRate = 0,
       Behavior = { looks({ Name = "StuffChip", CanIterateWithGroup = 0, score = 10 }, "s_stuff") } },
+
+    -- The bonus chips that fusion and the tester's digit keys make in the clicked chip's colour.
+    { Name = "WaveDSide", DropRate = 0, GamePoints = 50,
+      Behavior = { bonusLooks({ Name = "WaveDSide", MultipleColors = true, score = 50, OnDestroyActions = { "WaveDiagonal" } }, "s_wave_dside", true) } },
+    { Name = "Cross", DropRate = 0, GamePoints = 60,
+      Behavior = { bonusLooks({ Name = "Cross", MultipleColors = true, score = 60, OnDestroyActions = { "Cross" } }, "s_cross", true) } },
+    { Name = "SuperCross", DropRate = 0, GamePoints = 90,
+      Behavior = { bonusLooks({ Name = "SuperCross", MultipleColors = true, score = 90, OnDestroyActions = { "SuperCross" } }, "s_super_cross", true) } },
+    { Name = "SuperWaveDSide", DropRate = 0, GamePoints = 80,
+      Behavior = { bonusLooks({ Name = "SuperWaveDSide", MultipleColors = true, score = 80, OnDestroyActions = { "WaveFull" } }, "s_super_wave_dside", true) } },
+    { Name = "SuperBomb", DropRate = 0, GamePoints = 80,
+      Behavior = { bonusLooks({ Name = "SuperBomb", MultipleColors = true, score = 80, OnDestroyActions = { "SuperBoom", "ShakeField:shake" } }, "s_super_bomb", true) } },
+    { Name = "Star", DropRate = 0, GamePoints = 100,
+      Behavior = { bonusLooks({ Name = "Star", MultipleColors = true, score = 100, OnDestroyActions = { "Star" } }, "s_star", true) } },
+    { Name = "SuperStar", DropRate = 0, GamePoints = 150,
+      Behavior = { bonusLooks({ Name = "SuperStar", MultipleColors = true, score = 150, OnDestroyActions = { "SuperStar", "ShowEffect:flash_scene_xml,600,0.1" } }, "s_super_star", true) } },
 
     -- Every chip of the clicked colour goes at once, wherever it lies.
     { Name = "Magnet", DropRate = 0, Selector = "AllChipsSameGroupSelector",

@@ -127,7 +127,6 @@ protected:
         helpers.reset();
         level.reset();
         LevelFixture::TearDown();
-        spriteManager.reset();
     }
 
     // A level state whose board holds the level, at rest after its fade-in.
@@ -139,10 +138,12 @@ protected:
         chips.reset();
         clearChipSelectorCache();
         clearBehaviorRegistry();
-        // Chip looks are read only with a sprite manager; the bombs' counters are scene looks.
-        if (!spriteManager)
+        // Chip looks are read only with a sprite manager; the bombs' counters are scene looks. The
+        // board is built without one: its own looks want sprites these tests do not have.
+        if (withLooks)
             spriteManager = std::make_unique<TK::SpriteManager<TK::Sprite>>();
         chips = std::make_unique<ChipManager>();
+        spriteManager.reset();
         makeLevel(&mode, false);
         ASSERT_TRUE(mode.started);
         field = level->getField();
@@ -190,6 +191,7 @@ protected:
         addScene("chain_bomb_destroy_scene_xml", helpertest::scene(plainNode("boom", {0, 6}), {{"init", "boom", 0, 6}}));
     }
 
+    bool withLooks = false;
     std::unique_ptr<TK::SpriteManager<TK::Sprite>> spriteManager;
     HazardMode mode;
     GameField* field = nullptr;

@@ -14,6 +14,7 @@ namespace {
 
 class ChainBombTest : public HazardFixture {
 protected:
+    ChainBombTest() { withLooks = true; }
     std::string counterOf(Chip* bomb) {
         const Behavior* b = bomb->behaviors.findByType(BT_CHAIN_BOMB);
         auto* scene = b && !b->OnIdleDrawables.empty() ? dynamic_cast<SceneDrawable*>(b->OnIdleDrawables.at(0)) : nullptr;

@@ -1,5 +1,6 @@
 #include "game_helpers/BoardHelperSet.h"
 
+#include "GameProperties.h"
 #include "game_helpers/BonusChipHelper.h"
 #include "game_helpers/ChainBombHelper.h"
 #include "game_helpers/ChipGeneratorHelper.h"
@@ -28,6 +29,12 @@ BoardHelperSet::BoardHelperSet(GameLevel* level, bool withFusion)
 }
 
 BoardHelperSet::~BoardHelperSet() = default;
+
+bool BoardHelperSet::fusionUnlocked() {
+    GameProperties* properties = GameProperties::instancePointer();
+    PlayerProfile* profile = properties ? properties->getProfile() : nullptr;
+    return profile && profile->getHasFinishedLevel() != 0;
+}
 
 void BoardHelperSet::loadLevel(TK::LuaScript& script) { mIce->load(script); }
 

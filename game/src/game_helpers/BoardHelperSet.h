@@ -30,6 +30,8 @@ public:
     // Makes the helpers and registers them with the level; the fusion helper only when withFusion
     // is set (the player has finished a level).
     BoardHelperSet(GameLevel* level, bool withFusion);
+    // The current profile has finished a level (fusion is open to it from then on).
+    static bool fusionUnlocked();
     ~BoardHelperSet();
     BoardHelperSet(const BoardHelperSet&) = delete;
     BoardHelperSet& operator=(const BoardHelperSet&) = delete;

@@ -8,6 +8,7 @@
 #include "LogSystem.h"
 #include "SaveStream.h"
 #include "TaskManager.h"
+#include "game_helpers/BoardHelperSet.h"
 #include "game_level/GameLevel.h"
 
 namespace {
@@ -99,6 +100,8 @@ void MainMode::createHelpers() {
     mAutoPlay = false;
     mNoMovesShown = false;
     resetHelpers();
+    if (mBoardHelpers)
+        mBoardHelpers->prepareLevel();
     mLevelStarted = false;
     layoutInterface(level() && level()->isPortrait());
 }
@@ -110,6 +113,8 @@ void MainMode::beginLevel() {
     mRunning = false;
     if (GameLevel* l = level())
         l->setInterfaceEnabled(true);
+    if (mBoardHelpers)
+        mBoardHelpers->beginLevel();
     if (isTimerLevel())
         stopClock();
     if (mLimitHelper)
@@ -126,9 +131,13 @@ void MainMode::onClockStarted() { mRunning = true; }
 void MainMode::onMoveMade(const std::vector<DestroyedChipInfo>& records, Cell* cell) {
     if (records.empty())
         return;
+    if (mBoardHelpers)
+        mBoardHelpers->onMoveBeforeLimit(records, cell, isTimerLevel());
     if (isTimerLevel())
         startClock();
     limitOnMove();
+    if (mBoardHelpers)
+        mBoardHelpers->onMoveAfterLimit(records);
     mNoMovesShown = false;
     scoreTextAt(cell);
 }
@@ -141,6 +150,8 @@ void MainMode::lockInputOnce() {
 
 void MainMode::onChipDestroyed(const DestroyedChipInfo& record) {
     goalsChipDestroyed(record);
+    if (mBoardHelpers)
+        mBoardHelpers->onChipDestroyed(record);
     if (hasGoals() && goalsComplete())
         if (GameLevel* l = level())
             l->lockInput();

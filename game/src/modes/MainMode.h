@@ -19,6 +19,7 @@
 #include "modes/MapEpisode.h"
 #include "modes/Mode.h"
 
+class BoardHelperSet;
 class GameField;
 class GameLevel;
 class GoalsHelper;
@@ -67,11 +68,14 @@ public:
     void onCellReduced(Cell* cell) override;
     void replay() override;
     GameHelper* getHelper(int32_t kind) override;
+    bool createBonusChip(Cell* cell, const std::vector<Chip*>& chips) override;
+    bool onNeighbourHit(Chip* hitting, Chip* hit) override;
     bool isLevelBegun() const override { return mLevelBegun; }
 
     // --- LimitHelperListener ---
     void onLimitStarted() override;
     void onClockStarted() override;
+    void onLimitValueChanged(int32_t oldValue, int32_t newValue) override;
 
     // Makes a copy of the level current and enters the level state with it (the tester entry).
     void playLevel(const LevelInfo& level);
@@ -124,6 +128,8 @@ public:
     GoalsHelper* getGoalsHelper() const { return mGoalsHelper; }
     ProgressHelper* getProgressHelper() const { return mProgressHelper; }
     ScoreTextHelper* getScoreTextHelper() const { return mScoreTextHelper; }
+    // Fusion, ice, chain bombs, generators, raised chips and rotating lines.
+    BoardHelperSet* getBoardHelpers() const { return mBoardHelpers.get(); }
 
     bool isRunning() const { return mRunning; }
     bool isLimitEnded() const { return mLimitEnded; }
@@ -193,6 +199,7 @@ private:
     GoalsHelper* mGoalsHelper = nullptr;
     ProgressHelper* mProgressHelper = nullptr;
     ScoreTextHelper* mScoreTextHelper = nullptr;
+    std::unique_ptr<BoardHelperSet> mBoardHelpers;
     LimitHelper* mLimitHelper = nullptr;
     bool mReplaying = false;
     bool mWinEffectDone = false;

@@ -7,7 +7,9 @@
 #include "LuaObject.h"
 #include "LuaScript.h"
 #include "LuaScript2.h"
+#include "game_helpers/BoardHelperSet.h"
 #include "game_helpers/GoalsHelper.h"
+#include "game_helpers/IceHelper.h"
 #include "game_helpers/LimitHelper.h"
 #include "game_helpers/ProgressHelper.h"
 #include "game_helpers/ScoreTextHelper.h"
@@ -29,6 +31,7 @@ void MainMode::createLevelHelpers() {
         l->addHelper(mProgressHelper);
         l->addHelper(mScoreTextHelper);
     }
+    mBoardHelpers = std::make_unique<BoardHelperSet>(l, BoardHelperSet::fusionUnlocked());
 }
 
 void MainMode::readLevelTable(TK::LuaScript& script) {
@@ -44,6 +47,8 @@ void MainMode::readLevelTable(TK::LuaScript& script) {
     const TK::LuaObject table(L, lua_gettop(L));
     if (mGoalsHelper)
         mGoalsHelper->load(table);
+    if (mBoardHelpers)
+        mBoardHelpers->loadLevel(script);
 
     delete mLimitHelper;
     mLimitHelper = LimitHelper::create(LimitHelper::readLevelLimit(table), mPendingMoves, mLevelKey);
@@ -51,6 +56,8 @@ void MainMode::readLevelTable(TK::LuaScript& script) {
         return;
     if (!isTimerLevel())
         mPendingMoves = 0;
+    if (mBoardHelpers)
+        mBoardHelpers->listenToLimit(mLimitHelper);
     mLimitHelper->addListener(this);
     if (GameLevel* l = level())
         l->addHelper(mLimitHelper);
@@ -89,6 +96,8 @@ void MainMode::deleteHelpers() {
     // Each helper leaves the level's list as it goes.
     delete mLimitHelper;
     mLimitHelper = nullptr;
+    // After the limit helper, which the ice listens to.
+    mBoardHelpers.reset();
     delete mScoreTextHelper;
     mScoreTextHelper = nullptr;
     delete mProgressHelper;
@@ -168,8 +177,10 @@ GameHelper* MainMode::getHelper(int32_t kind) {
             return getMoveLimitHelper();
         case kHelperTimer:
             return getTimerHelper();
+        case kHelperIce:
+            return mBoardHelpers ? mBoardHelpers->ice() : nullptr;
         default:
-            // The booster panel (4), the ice (5) and the passive bonuses (6) do not exist yet.
+            // The booster panel (4) and the passive bonuses (6) do not exist yet.
             return nullptr;
     }
 }
