@@ -9,6 +9,7 @@
 #include "ChipPrototype.h"
 #include "Drawables.h"
 #include "LooksTestSupport.h"
+#include "ui/UIFontManager.h"
 
 using looks::LooksFixture;
 
@@ -27,6 +28,10 @@ protected:
             {"chips_sprites", "/board/chips_sprites.lua"},
             {"fuse_scene_xml", "/board/fuse_scene.xml"},
             {"flash_scene_xml", "/board/flash_scene.xml"},
+            {"chain_bomb_counter_xml", "/board/chain_bomb_counter.xml"},
+            {"small_font_fnt", "/fonts/small_font.lua"},
+            {"small_font_x1_img", "/fonts/small_font_x1.png"},
+            {"small_font_x2_img", "/fonts/small_font_x2.png"},
             {"chip_burst_fx", "/board/effects/chip_burst.xml"},
             {"wave_hor_fx", "/board/effects/wave_hor.xml"},
             {"wave_ver_fx", "/board/effects/wave_ver.xml"},
@@ -37,13 +42,20 @@ protected:
         };
         for (const auto& file : files)
             sFiles->setFileLocation(file[0], file[1], "default");
+        // The chain bomb's counter is a text.
+        glyphs = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
+        fonts = std::make_unique<TK::UIFontManager>();
     }
     void TearDown() override {
         LooksFixture::TearDown();
+        fonts.reset();
+        glyphs.reset();
         media.reset();
     }
 
     std::unique_ptr<testsupport::ContentDirectoryScope> media;
+    std::unique_ptr<TK::SpriteManager<TK::FastSprite>> glyphs;
+    std::unique_ptr<TK::UIFontManager> fonts;
 };
 
 }  // namespace
