@@ -6,6 +6,11 @@
 #include "GameField.h"
 #include "InputManager.h"
 #include "Random.h"
+#include "GameProperties.h"
+#include "PlatformConfig.h"
+#include "PlayerProfile.h"
+#include "SaveFile.h"
+#include "SaveStream.h"
 #include "TaskManager.h"
 #include "app/GameApplicationFixture.h"
 #include "game_helpers/LimitHelper.h"
@@ -32,6 +37,7 @@ public:
     }
     void TearDown() override {
         GameApplicationTest::TearDown();
+        delete PlatformConfig::instancePointer();
         char program[] = "Pelloran_cheats";
         char* argv[] = {program, nullptr};
         LevelTester::parseCommandLine(1, argv);
@@ -40,7 +46,8 @@ public:
 
     // Starts the application and plays frames until the level has begun and its moves are shown.
     void startLevel() {
-        start();
+        // The platform configuration that makes the game's modes, as the program makes it first.
+        start([] { new PlatformConfig(); });
         // Drawn frames while the level loads (its loading screen runs the load), then undrawn ones.
         for (int i = 0; i < 2000 && !begun(); ++i) {
             GameLevel* l = GameLevel::current();
@@ -91,8 +98,30 @@ public:
     MainMode* mode = nullptr;
 };
 
+// The main mode's block of the saved profile file.
+std::vector<uint8_t> savedModeBlock() {
+    GameProperties* properties = GameProperties::getInstance();
+    std::vector<uint8_t> data;
+    EXPECT_TRUE(readSaveFileData(GameProperties::profileFileName(properties->getProfile()->getId()).c_str(), data));
+    SaveReader in(data);
+    const uint32_t count = in.readU32();
+    for (uint32_t i = 0; i < count && !in.failed(); ++i) {
+        const std::string name = in.readString();
+        std::vector<uint8_t> bytes(in.readU32());
+        in.readBytes(bytes.data(), bytes.size());
+        if (name == "MainMode")
+            return bytes;
+    }
+    return {};
+}
+
 TEST_F(TesterLevel, AutomaticPlayWinsTheFirstCourseLevel) {
     ASSERT_NO_FATAL_FAILURE(startLevel());
+    EXPECT_EQ(static_cast<ProfileComponent*>(mode), GameProperties::getInstance()->getComponent("MainMode"))
+        << "the game's own mode plays the level";
+    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+    const int32_t silver = profile->getSilver();
+    const int32_t stars = profile->getStars();
     EXPECT_EQ(mode->getMoveLimitHelper()->getMovesLeft(), 18);
     tap(SDL_SCANCODE_A);
     EXPECT_TRUE(mode->isAutoPlay());
@@ -105,6 +134,23 @@ TEST_F(TesterLevel, AutomaticPlayWinsTheFirstCourseLevel) {
     // The course's own record: the next level is now the current one.
     EXPECT_EQ(&mode->getCurrentLevel(), mode->findLevel(0));
     EXPECT_EQ(mode->getCurrentLevelIndex(), 1);
+    // The booking paid the reward and the stars, and the progress reached the profile file.
+    EXPECT_EQ(profile->getSilver(), silver + mode->getReward());
+    EXPECT_EQ(profile->getStars(), stars + mode->getStarsGained());
+    EXPECT_GT(mode->getStarsGained(), 0);
+    std::vector<uint8_t> expected;
+    SaveWriter out(expected);
+    mode->save(out);
+    const std::vector<uint8_t> block = savedModeBlock();
+    EXPECT_EQ(block, expected);
+    // Version 12, then the first level's finished flag and best score after the part's lock byte.
+    ASSERT_GT(block.size(), 46u);
+    EXPECT_EQ(block[0], 12);
+    const size_t firstLevel = 4 + 4 + 8 + 1 + 4 + 12 + 4 + 4 + 1;
+    EXPECT_EQ(block[firstLevel], 1);
+    EXPECT_EQ(int32_t(block[firstLevel + 1] | block[firstLevel + 2] << 8 | block[firstLevel + 3] << 16 |
+                      block[firstLevel + 4] << 24),
+              mode->getScore());
 }
 
 TEST_F(TesterLevel, SpendingEveryMoveOnTheSmallestGroupLosesIt) {

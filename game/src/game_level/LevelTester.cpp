@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ChipManager.h"
+#include "GameProperties.h"
 #include "LogSystem.h"
 #include "game_level/GameLevel.h"
 #include "modes/LevelInfo.h"
@@ -13,7 +14,8 @@
 namespace {
 std::string sLevel;
 #ifdef PELLORAN_CHEATS
-std::unique_ptr<MainMode> sMode;
+MainMode* sMode = nullptr;
+std::unique_ptr<MainMode> sOwnMode;
 std::unique_ptr<ChipManager> sChips;
 
 // A script key's level name: letters, digits and '_' only, at most 64 characters.
@@ -58,7 +60,13 @@ void LevelTester::start() {
         return;
     if (!ChipManager::instancePointer())
         sChips = std::make_unique<ChipManager>();
-    sMode = std::make_unique<MainMode>("");
+    // The game's own main mode (its progress is the profile's), or one made here without it.
+    GameProperties* properties = GameProperties::instancePointer();
+    sMode = properties ? dynamic_cast<MainMode*>(properties->getComponent("MainMode")) : nullptr;
+    if (!sMode) {
+        sOwnMode = std::make_unique<MainMode>("");
+        sMode = sOwnMode.get();
+    }
     sMode->initialize();
     // A level of the course is played as the course's own record.
     const auto& episodes = sMode->getEpisodes();
@@ -85,7 +93,7 @@ void LevelTester::stop() {
 #ifdef PELLORAN_CHEATS
     // The level lets go of the mode and of its board (whose chips the chip manager made) first.
     if (GameLevel* level = GameLevel::current()) {
-        if (sMode && level->getMode() == sMode.get()) {
+        if (sMode && level->getMode() == sMode) {
             sMode->onStateDeactivated(level->getName());
             level->setMode(nullptr);
         }
@@ -94,7 +102,8 @@ void LevelTester::stop() {
     }
     if (sMode)
         sMode->release();
-    sMode.reset();
+    sMode = nullptr;
+    sOwnMode.reset();
     sChips.reset();
 #endif
 }

@@ -2,6 +2,7 @@
 // score, reward, a heart, unlocks).
 #include "GameField.h"
 #include "GameProperties.h"
+#include "MarketingTools.h"
 #include "PlayerProfile.h"
 #include "Task.h"
 #include "TaskManager.h"
@@ -9,6 +10,8 @@
 #include "game_level/GameLevel.h"
 #include "modes/MainMode.h"
 #include "store/Store.h"
+
+#include <string>
 
 namespace {
 
@@ -26,6 +29,11 @@ public:
 private:
     MainMode* mMode;
 };
+
+void report(int number, const MarketingTools::Parameters& parameters = {}) {
+    if (MarketingTools* marketing = MarketingTools::instancePointer())
+        marketing->sendEvent(number, parameters);
+}
 
 PlayerProfile* profile() {
     GameProperties* properties = GameProperties::instancePointer();
@@ -45,6 +53,9 @@ void MainMode::onEffectPlayed(GameLevelEffect effect) {
             mOutcome = Outcome::kFailed;
             if (l)
                 l->lockInput();
+            report(5);
+            if (mHearts == 0)
+                report(10);
             break;
         case kEffectNoMoreMoves:
         case kEffectTimeUp:
@@ -85,6 +96,7 @@ void MainMode::bookWin() {
     const int32_t oldStars = info.getStarsForScore(info.bestScore);
     info.bestScore = std::max(info.bestScore, score);
     info.finished = true;
+    report(4, {{"id", std::to_string(info.id)}, {"stars", std::to_string(info.getStarsForScore(info.bestScore))}});
     if (!mReplaying)
         updateCurrentLevel();
     const int32_t gained = std::max(0, info.getStarsForScore(info.bestScore) - oldStars);
