@@ -6,6 +6,9 @@
 // time-up effect when the limit is spent without it. After the win effect the moves left are played
 // out automatically, then the win is booked.
 //
+// The mode also holds the course (episodes, parts and levels of "main_mode_lua"), the hearts and
+// the saved progress (MainModeProgress.cpp), and books a won level (MainModeLevelEnd.cpp).
+//
 // The dialogs that follow an end effect do not exist yet; until they do, a spent limit is refused
 // at once (the fail effect follows), and the fail and the win are recorded as the level's outcome.
 #include <cstdint>
