@@ -154,6 +154,22 @@ TEST(WinReward, IsAThousandthOfTheScoreTruncated) {
         EXPECT_EQ(MainMode::rewardForScore(score), reward) << score;
 }
 
+TEST(FriendsResults, OthersAboveZeroCutToTheLimitWithTheOwnEntryAddedHighestFirst) {
+    const std::map<uint64_t, int32_t> entries = {{1, 50}, {2, 0}, {3, 900}, {7, 300}, {9, 10}};
+    using R = std::vector<LevelInfo::Result>;
+    EXPECT_EQ(LevelInfo::pickFriendsResults(entries, 42, 10), (R{{3, 900}, {7, 300}, {1, 50}, {9, 10}}));
+    // The cut keeps the first in storage order, not the best.
+    EXPECT_EQ(LevelInfo::pickFriendsResults(entries, 42, 2), (R{{3, 900}, {1, 50}}));
+    // The player's own entry takes one place of the limit and is always shown.
+    EXPECT_EQ(LevelInfo::pickFriendsResults(entries, 7, 2), (R{{7, 300}, {1, 50}}));
+    EXPECT_EQ(LevelInfo::pickFriendsResults(entries, 9, 1), (R{{9, 10}}));
+    EXPECT_TRUE(LevelInfo::pickFriendsResults({}, 9, 5).empty());
+    // This platform's storage holds nothing.
+    LevelInfo info;
+    EXPECT_TRUE(info.getFriendsResults(5).empty());
+    EXPECT_TRUE(info.getUnseenFriendsResults().empty());
+}
+
 TEST_F(Course, TheCurrentLevelIsTheFirstNotFinished) {
     make();
     const struct {

@@ -4,11 +4,15 @@ extern "C" {
 #include <lua.h>
 }
 
+#include <algorithm>
 #include <cmath>
 
 #include "LogSystem.h"
 #include "LuaScript.h"
 #include "LuaScript2.h"
+#include "GameProperties.h"
+#include "PlayerProfile.h"
+#include "RemoteStorage.h"
 
 void LevelInfo::loadStars(const std::string& suffix) {
     for (int i = 0; i < 3; ++i)
@@ -46,4 +50,48 @@ int32_t LevelInfo::getStarsForScore(int32_t score) const {
     while (count < 3 && score >= stars[static_cast<size_t>(count)])
         ++count;
     return count;
+}
+
+namespace {
+
+std::map<uint64_t, int32_t> remoteEntries(int32_t id) {
+    RemoteStorage* storage = RemoteStorage::instancePointer();
+    return storage ? storage->getFriendsResults(std::to_string(id)) : std::map<uint64_t, int32_t>();
+}
+
+uint64_t ownId() {
+    GameProperties* properties = GameProperties::instancePointer();
+    return properties && properties->getProfile() ? properties->getProfile()->getId() : 0;
+}
+
+}  // namespace
+
+std::vector<LevelInfo::Result> LevelInfo::pickFriendsResults(const std::map<uint64_t, int32_t>& entries,
+                                                             uint64_t own, int32_t limit) {
+    auto mine = entries.find(own);
+    if (mine != entries.end())
+        --limit;
+    std::vector<Result> picked;
+    for (const auto& entry : entries)
+        if (entry.first != own && entry.second > 0)
+            picked.push_back(entry);
+    if (picked.size() > static_cast<size_t>(std::max(0, limit)))
+        picked.resize(static_cast<size_t>(std::max(0, limit)));
+    if (mine != entries.end())
+        picked.push_back(*mine);
+    std::stable_sort(picked.begin(), picked.end(), [](const Result& a, const Result& b) { return a.second > b.second; });
+    return picked;
+}
+
+std::vector<LevelInfo::Result> LevelInfo::getFriendsResults(int32_t limit) const {
+    return pickFriendsResults(remoteEntries(id), ownId(), limit);
+}
+
+std::vector<LevelInfo::Result> LevelInfo::getUnseenFriendsResults() const {
+    const uint64_t own = ownId();
+    std::vector<Result> unseen;
+    for (const auto& entry : remoteEntries(id))
+        if (entry.first != own && entry.second == 0)
+            unseen.push_back(entry);
+    return unseen;
 }

@@ -3,7 +3,10 @@
 // reached in it.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct LevelInfo {
     static constexpr int32_t kDefaultStars[3] = {500, 1000, 2000};
@@ -27,4 +30,15 @@ struct LevelInfo {
     // The stars (0 to 3) a score earns: thresholds counted from the first while the score reaches
     // them. A score of -1 stands for the best score.
     int32_t getStarsForScore(int32_t score) const;
+
+    // Other players' results of the level (player id, value) from the remote storage: those above
+    // 0 in storage order cut to the limit (one less when the player's own entry is there, which is
+    // then added), sorted by value, highest first. Empty while the storage holds nothing.
+    using Result = std::pair<uint64_t, int32_t>;
+    std::vector<Result> getFriendsResults(int32_t limit) const;
+    // Other players' entries of value 0, in storage order.
+    std::vector<Result> getUnseenFriendsResults() const;
+    // The selection of getFriendsResults over given entries.
+    static std::vector<Result> pickFriendsResults(const std::map<uint64_t, int32_t>& entries, uint64_t own,
+                                                  int32_t limit);
 };
