@@ -18,13 +18,17 @@ public:
     ~LoggedEffect() override { mLog->push_back("delete " + mName); }
     void update(float) override {
         mLog->push_back("update " + mName);
-        if (onUpdate)
+        if (onUpdate) {
             onUpdate();
+            if (logReturn)
+                mLog->push_back("after " + mName);
+        }
         if (mLifetime > 0 && --mLifetime == 0)
             finish();
     }
     void draw() override { mLog->push_back("draw " + mName); }
     std::function<void()> onUpdate;
+    bool logReturn = false;  // log "after <name>" once onUpdate has returned
 
 private:
     std::vector<std::string>* mLog;
@@ -74,11 +78,13 @@ TEST(EffectListOrder, AListenerClearingTheListEndsThePass) {
     EffectList list;
     auto* first = new LoggedEffect(&log, "first", 10);
     first->onUpdate = [&] { list.clear(); };
+    first->logReturn = true;
     list.add(first);
     list.add(new LoggedEffect(&log, "second", 0));
     list.update(0.1f);
     EXPECT_EQ(list.size(), 0u);
-    EXPECT_EQ(log, (std::vector<std::string>{"update first", "delete first", "delete second"}));
+    // The effect whose listener cleared the list is deleted only once its update has returned.
+    EXPECT_EQ(log, (std::vector<std::string>{"update first", "after first", "delete first", "delete second"}));
 }
 
 class FieldEffects : public LevelFixture {

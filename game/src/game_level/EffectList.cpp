@@ -19,10 +19,19 @@ void EffectList::update(float dt) {
         return;
     const std::vector<GameFieldEffect*> pass = mEffects;
     const unsigned clears = mClears;
+    mUpdating = true;
     for (GameFieldEffect* effect : pass) {
         effect->update(dt);
         if (mClears != clears)
-            return;  // a listener cleared the list: the rest of the pass is gone
+            break;  // a listener cleared the list: the rest of the pass is gone
+    }
+    mUpdating = false;
+    if (mClears != clears) {
+        std::vector<GameFieldEffect*> cleared;
+        cleared.swap(mCleared);
+        for (GameFieldEffect* effect : cleared)
+            delete effect;
+        return;
     }
     auto kept = mEffects.begin();
     for (GameFieldEffect* effect : mEffects) {
@@ -43,6 +52,10 @@ void EffectList::clear() {
     ++mClears;
     std::vector<GameFieldEffect*> effects;
     effects.swap(mEffects);
+    if (mUpdating) {
+        mCleared.insert(mCleared.end(), effects.begin(), effects.end());
+        return;
+    }
     for (GameFieldEffect* effect : effects)
         delete effect;
 }

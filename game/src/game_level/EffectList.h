@@ -46,6 +46,9 @@ public:
     void setRunning(bool running) { mRunning = running; }
     bool isRunning() const { return mRunning; }
     void draw();
+    // Deletes every effect. Called during an update pass (by an effect's listener), it empties the
+    // list at once, ends the pass, and deletes the effects when the effect being updated has
+    // returned, so that no effect is deleted in the middle of its own update.
     void clear();
 
     size_t size() const { return mEffects.size(); }
@@ -54,6 +57,8 @@ public:
 
 private:
     std::vector<GameFieldEffect*> mEffects;
+    std::vector<GameFieldEffect*> mCleared;  // taken out by a clear during the pass, deleted after it
     unsigned mClears = 0;
+    bool mUpdating = false;
     bool mRunning = true;
 };
