@@ -27,5 +27,6 @@ filelist = {
     { name = "no_possible_moves_effect_xml", filename = "/level/no_possible_moves_effect.xml" },
     { name = "time_up_xml", filename = "/level/time_up_effect.xml" },
     { name = "move_warning_xml", filename = "/level/move_warning.xml" },
+    { name = "bonus_effects_scene_xml", filename = "/level/bonus_effects.xml" },
     { name = "ingame_interface_ui", filename = "/level/ingame_interface.lua" },
 }

@@ -155,6 +155,10 @@ TEST_F(BonusContent, ChainBombShowsItsCounterAndChainsFlyForAWhile) {
     EXPECT_TRUE(timed);
     std::unique_ptr<AE::ISceneNode> destroy(AE::loadScene("chain_bomb_destroy_scene_xml"));
     EXPECT_NE(destroy, nullptr);
+    std::unique_ptr<AE::ISceneNode> passive(AE::loadScene("bonus_effects_scene_xml"));
+    ASSERT_NE(passive, nullptr);
+    for (const char* marker : {"color", "plus", "moves"})
+        EXPECT_NE(passive->findMarker(marker), nullptr) << marker;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "JobManager.h"
 #include "boardhelpers/BoardHelperSupport.h"
+#include "game_helpers/PassiveBonusHelper.h"
 #include "modes/MainMode.h"
 
 namespace hazardtest {
@@ -90,6 +91,8 @@ TEST_F(MainModeBoard, MovesDriveTheBombsAndTheIceAndTheModeAnswersForTheIce) {
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->bonus(), nullptr) << "no fusion before a level was finished";
     EXPECT_EQ(mode.getHelper(kHelperIce), set->ice());
+    EXPECT_EQ(mode.getHelper(kHelperPassiveBonus), set->passiveBonuses());
+    EXPECT_TRUE(set->passiveBonuses()->getBonuses().empty()) << "no profile took one";
     ASSERT_EQ(set->chainBombs()->getBombs().size(), 1u);
     LevelFixture::clickCell(0, 1);  // the red pair
     EXPECT_EQ(set->chainBombs()->getFlyingChains(), 1u);

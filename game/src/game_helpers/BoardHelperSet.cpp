@@ -7,12 +7,14 @@
 #include "game_helpers/ChipUpHelper.h"
 #include "game_helpers/IceHelper.h"
 #include "game_helpers/LimitHelper.h"
+#include "game_helpers/PassiveBonuses.h"
 #include "game_helpers/RotateWaveHelper.h"
 #include "game_level/GameLevel.h"
 
 BoardHelperSet::BoardHelperSet(GameLevel* level, bool withFusion)
     : mBonus(withFusion ? std::make_unique<BonusChipHelper>(kBonusRules) : nullptr),
       mRotateWave(std::make_unique<RotateWaveHelper>()),
+      mPassive(std::make_unique<PassiveBonusHelper>()),
       mIce(std::make_unique<IceHelper>()),
       mChainBombs(std::make_unique<ChainBombHelper>()),
       mGenerators(std::make_unique<ChipGeneratorHelper>()),
@@ -22,6 +24,7 @@ BoardHelperSet::BoardHelperSet(GameLevel* level, bool withFusion)
     if (mBonus)
         level->addHelper(mBonus.get());
     level->addHelper(mRotateWave.get());
+    level->addHelper(mPassive.get());
     level->addHelper(mIce.get());
     level->addHelper(mChainBombs.get());
     level->addHelper(mGenerators.get());
@@ -48,7 +51,24 @@ void BoardHelperSet::prepareLevel() {
     mGenerators->collectGenerators();
 }
 
-void BoardHelperSet::beginLevel() { mChipUp->collectRisingChips(); }
+void BoardHelperSet::preparePassiveBonuses(LimitHelper* limit, GoalsHelper* goals) {
+    mPassive->reset();
+    GameProperties* properties = GameProperties::instancePointer();
+    PlayerProfile* profile = properties ? properties->getProfile() : nullptr;
+    if (!profile)
+        return;
+    if (profile->isPassiveBonusActive(PassiveBonus::kColor))
+        mPassive->add(new ColorPassiveBonus());
+    if (profile->isPassiveBonusActive(PassiveBonus::kMoves) && limit)
+        mPassive->add(new MovesPassiveBonus(limit, goals));
+    if (profile->isPassiveBonusActive(PassiveBonus::kBomb))
+        mPassive->add(new BoomPassiveBonus());
+}
+
+void BoardHelperSet::beginLevel() {
+    mPassive->applyAll();
+    mChipUp->collectRisingChips();
+}
 
 void BoardHelperSet::onMoveBeforeLimit(const std::vector<DestroyedChipInfo>& records, Cell* cell, bool timerLevel) {
     if (records.empty())
@@ -63,6 +83,7 @@ void BoardHelperSet::onMoveBeforeLimit(const std::vector<DestroyedChipInfo>& rec
 void BoardHelperSet::onMoveAfterLimit(const std::vector<DestroyedChipInfo>& records) {
     if (records.empty())
         return;
+    mPassive->onMove();
     mIce->onMove(records);
     mChipUp->onMove();
 }

@@ -11,7 +11,9 @@ class Chip;
 struct DestroyedChipInfo;
 class GameLevel;
 class LimitHelper;
+class GoalsHelper;
 class BonusChipHelper;
+class PassiveBonusHelper;
 class ChainBombHelper;
 class ChipGeneratorHelper;
 class ChipUpHelper;
@@ -42,12 +44,15 @@ public:
     void listenToLimit(LimitHelper* limit);
     // The board has loaded the level.
     void prepareLevel();
-    // The board's chips have appeared.
+    // The passive bonuses the profile has taken, in the order colour, moves (only with a limit),
+    // bomb.
+    void preparePassiveBonuses(LimitHelper* limit, GoalsHelper* goals);
+    // The board's chips have appeared: the passive bonuses act, the raised chips are collected.
     void beginLevel();
     // A move that destroyed something, before the limit counts it: the lines turn, and on a level
     // without a timer the bombs and generators count it.
     void onMoveBeforeLimit(const std::vector<DestroyedChipInfo>& records, Cell* cell, bool timerLevel);
-    // After the limit: the ice spreads, raised chips climb.
+    // After the limit: the passive bonuses hear of it, the ice spreads, raised chips climb.
     void onMoveAfterLimit(const std::vector<DestroyedChipInfo>& records);
     void onChipDestroyed(const DestroyedChipInfo& record);
     // Ice first, then the generators; true when one of them took the hit.
@@ -62,10 +67,12 @@ public:
     ChainBombHelper* chainBombs() const { return mChainBombs.get(); }
     ChipGeneratorHelper* generators() const { return mGenerators.get(); }
     ChipUpHelper* chipUp() const { return mChipUp.get(); }
+    PassiveBonusHelper* passiveBonuses() const { return mPassive.get(); }
 
 private:
     std::unique_ptr<BonusChipHelper> mBonus;
     std::unique_ptr<RotateWaveHelper> mRotateWave;
+    std::unique_ptr<PassiveBonusHelper> mPassive;
     std::unique_ptr<IceHelper> mIce;
     std::unique_ptr<ChainBombHelper> mChainBombs;
     std::unique_ptr<ChipGeneratorHelper> mGenerators;

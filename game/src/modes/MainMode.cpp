@@ -100,8 +100,10 @@ void MainMode::createHelpers() {
     mAutoPlay = false;
     mNoMovesShown = false;
     resetHelpers();
-    if (mBoardHelpers)
+    if (mBoardHelpers) {
         mBoardHelpers->prepareLevel();
+        mBoardHelpers->preparePassiveBonuses(mLimitHelper, mGoalsHelper);
+    }
     mLevelStarted = false;
     layoutInterface(level() && level()->isPortrait());
 }
@@ -204,6 +206,8 @@ void MainMode::update(float dt) {
     const int32_t firstStar = mCurrentLevel->stars[0];
     // 3.
     if (exhausted) {
+        if (isPassiveBonusPlaying())
+            return;
         lockInputOnce();
         if (f->isSettling())
             return;
@@ -238,6 +242,7 @@ void MainMode::update(float dt) {
         l->lockInput();
         l->showEffect(kEffectWin);
         l->setInterfaceEnabled(false);
+        stopPassiveBonuses();
     }
     // 11.
     if (f->hasFallingChips() || !mWinEffectDone)

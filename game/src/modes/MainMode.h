@@ -73,6 +73,10 @@ public:
     GameHelper* getHelper(int32_t kind) override;
     bool createBonusChip(Cell* cell, const std::vector<Chip*>& chips) override;
     bool onNeighbourHit(Chip* hitting, Chip* hit) override;
+    // A passive bonus plays (the level is not judged meanwhile).
+    bool isPassiveBonusPlaying() const;
+    // The win effect starts: no passive bonus acts from now on.
+    void stopPassiveBonuses();
     bool isLevelBegun() const override { return mLevelBegun; }
 
     // --- LimitHelperListener ---

@@ -10,6 +10,7 @@
 #include "game_helpers/BoardHelperSet.h"
 #include "game_helpers/GoalsHelper.h"
 #include "game_helpers/IceHelper.h"
+#include "game_helpers/PassiveBonusHelper.h"
 #include "game_helpers/LimitHelper.h"
 #include "game_helpers/ProgressHelper.h"
 #include "game_helpers/ScoreTextHelper.h"
@@ -79,6 +80,11 @@ void MainMode::placeHelpers(bool /*portrait*/) {
     const LayoutPoint score = l->getLayoutPoint("score");
     mProgressHelper->setPosition(score.position);
     mProgressHelper->setPriority(score.depth);
+    if (mBoardHelpers) {
+        const LayoutPoint panel = l->getLayoutPoint("passiveBonusPanel");
+        mBoardHelpers->passiveBonuses()->setPosition(panel.position);
+        mBoardHelpers->passiveBonuses()->setPriority(panel.depth);
+    }
     if (mGoalsHelper) {
         const LayoutPoint goals = l->getLayoutPoint("goals");
         mGoalsHelper->setPosition(goals.position);
@@ -179,8 +185,10 @@ GameHelper* MainMode::getHelper(int32_t kind) {
             return getTimerHelper();
         case kHelperIce:
             return mBoardHelpers ? mBoardHelpers->ice() : nullptr;
+        case kHelperPassiveBonus:
+            return mBoardHelpers ? mBoardHelpers->passiveBonuses() : nullptr;
         default:
-            // The booster panel (4) and the passive bonuses (6) do not exist yet.
+            // The booster panel (4) does not exist yet.
             return nullptr;
     }
 }
