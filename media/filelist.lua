@@ -15,6 +15,7 @@ directories = {
         { "/filelists/helpers.lua" },
         { "/filelists/particles.lua" },
         { "/filelists/game.lua" },
+        { "/filelists/dialogs.lua" },
         { "/filelists/en.lua" },
         { "/filelists/ru.lua" },
     },

@@ -11,6 +11,8 @@
 
 class BuyMovesTimeWindow : public DialogWindow {
 public:
+    BuyMovesTimeWindow() : DialogWindow(Detached{}) {}
+
     void open(int32_t kind) {
         mKind = kind;
         ++mOpenCount;
@@ -18,6 +20,7 @@ public:
         std::snprintf(line, sizeof line, "BuyMovesTimeWindow: buying is not available yet (kind %d)", kind);
         TK::logLine(line);
     }
+    void hide() override { notifyHidden(); }
     int32_t getKind() const { return mKind; }
     int32_t getOpenCount() const { return mOpenCount; }
 

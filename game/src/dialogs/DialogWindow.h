@@ -1,56 +1,143 @@
 #pragma once
 // A modal window of the game and the receiver of its show and hide ends.
 //
-// Stand-in: no widget and no scene yet; a window keeps its listeners, its result code and its
-// deletion mark, and hide() tells the listeners at once. The dialog subsystem replaces it.
-#include <algorithm>
+// A window is a top-level widget tree loaded from a UI description whose scene widget (default
+// "gui") carries the markers "init", "show" and "hide". show() plays "show", hide() plays "hide";
+// the buttons of the tree take clicks only while the window is fully shown. Listeners are told
+// when the window has finished showing and when it has finished hiding; they then read its result
+// code. Every window registers with the DialogWindowManager, which shows one at a time on request.
+//
+// Lifetime: an owner never deletes a window it made; it calls markForDeletion(), after which it
+// must not touch the window again. The manager drops the window from its lists at its next update
+// and frees it (at once when no manager exists). A window or listener that dies leaves every
+// listener list first, so nothing calls a freed listener.
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "IFunction.h"
+#include "animationeditor/markers/Marker.h"
+#include "ui/UIWidget.h"
+
+namespace AE {
+class ISceneNode;
+}
 
 class DialogWindow;
 
 class DialogWindowListener {
 public:
-    virtual ~DialogWindowListener() = default;
+    DialogWindowListener() = default;
+    DialogWindowListener(const DialogWindowListener&) = delete;
+    DialogWindowListener& operator=(const DialogWindowListener&) = delete;
+    // Leaves the listener list of every registered window.
+    virtual ~DialogWindowListener();
     // The window has finished showing.
     virtual void shown(DialogWindow* /*window*/) {}
     // The window has finished hiding; its result code is set.
     virtual void hidden(DialogWindow* /*window*/) {}
 };
 
-class DialogWindow {
+class DialogWindow : public AE::MarkerListener {
 public:
-    virtual ~DialogWindow() = default;
+    enum State : int32_t { SHOWN = 0, HIDDEN = 1, SHOWING = 2, HIDING = 3 };
 
-    virtual void show(bool /*replace*/) {
-        mVisible = true;
-        for (DialogWindowListener* listener : std::vector<DialogWindowListener*>(mListeners))
-            listener->shown(this);
-    }
-    virtual void hide() {
-        mVisible = false;
-        for (DialogWindowListener* listener : std::vector<DialogWindowListener*>(mListeners))
-            listener->hidden(this);
-    }
-    bool isVisible() const { return mVisible; }
+    // Loads the table windowName of the UI description uiKey as a hidden top-level tree, takes the
+    // scene of its scene widget sceneChild, rewinds it, listens to its markers "show" and "hide",
+    // plays "init" and registers with the manager.
+    DialogWindow(const std::string& uiKey, const std::string& windowName, const std::string& sceneChild = "gui");
+    // Leaves the markers, the manager and every listener list; marks the widget tree for deletion.
+    ~DialogWindow() override;
+    DialogWindow(const DialogWindow&) = delete;
+    DialogWindow& operator=(const DialogWindow&) = delete;
 
-    void addListener(DialogWindowListener* listener) {
-        if (std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
-            mListeners.push_back(listener);
-    }
-    void removeListener(DialogWindowListener* listener) {
-        auto it = std::find(mListeners.begin(), mListeners.end(), listener);
-        if (it != mListeners.end())
-            mListeners.erase(it);
-    }
-    void setResult(int32_t result) { mResult = result; }
+    // Ends of the show and hide markers.
+    void onMarker(AE::Marker* marker) override;
+    // replace false: the window starts to show at once; replace true: the manager shows it once
+    // the visible windows have hidden. Nothing while it is shown or showing.
+    virtual void show(bool replace);
+    // Only while shown: plays "hide".
+    virtual void hide();
+    // Lays the scenes of the tree out for the current screen.
+    virtual void refresh();
+    virtual void update(float dt);
+
+    void addListener(DialogWindowListener* listener);
+    void removeListener(DialogWindowListener* listener);
+    bool hasListener(const DialogWindowListener* listener) const;
+
+    void setResult(int32_t code) { mResult = code; }
     int32_t getResult() const { return mResult; }
-    void markForDeletion() { mMarkedForDeletion = true; }
+    // Hands the window to the manager, which drops and frees it at its next update.
+    void markForDeletion();
     bool isMarkedForDeletion() const { return mMarkedForDeletion; }
+    // The manager's visible list ends with this window.
+    bool isTopmost() const;
+
+    int32_t getState() const { return mState; }
+    TK::UIWidget* getWidget() const { return mWidget; }
+    AE::ISceneNode* getScene() const { return mScene; }
+
+    // The shared button handlers. close: the window's own hide. decline and accept: only while
+    // shown, result 0 or 1 and hide. resultAndHide0..2: result and hide without the state test.
+    void closeClicked();
+    void declineClicked();
+    void acceptClicked();
+    void resultAndHide0();
+    void resultAndHide1();
+    void resultAndHide2();
+
+protected:
+    // A window without a widget tree or scene; it follows the same states when driven by hand.
+    struct Detached {};
+    explicit DialogWindow(Detached);
+
+    void setState(int32_t state);
+    // Enables or disables every button of the tree below widget (null: the window's own tree).
+    void enableInput(bool enable, TK::UIWidget* widget);
+    // Connects a handler of the window to the "clicked" slot of the named button; false (with an
+    // "ERROR:" line) when the tree has no such widget.
+    template <class T>
+    bool connectButton(const std::string& name, void (T::*handler)());
+    // The show marker has ended while showing: shown, buttons enabled, listeners told. A window
+    // without a "show" marker gets here at once.
+    virtual void showEnded();
+    // The hide marker has ended while hiding: hidden, widget hidden, listeners told.
+    virtual void hideEnded();
+    // Tells every listener, in registration order, that the window has shown or hidden. A
+    // listener added during the call is not told; one removed (or destroyed) during it is not
+    // told any more. Safe when a listener frees the window.
+    void notifyShown() { notify(true); }
+    void notifyHidden() { notify(false); }
+    AE::Marker* getShowMarker() const { return mShowMarker; }
+    AE::Marker* getHideMarker() const { return mHideMarker; }
+
+    // The scene's node of that name, or null.
+    AE::ISceneNode* findSceneNode(const std::string& name) const;
 
 private:
+    friend class DialogWindowManager;
+    bool findButton(const std::string& name, TK::UIWidget** button) const;
+    void notify(bool shown);
+
+    TK::UIWidget* mWidget = nullptr;
+    AE::ISceneNode* mScene = nullptr;
+    int32_t mState = HIDDEN;
     std::vector<DialogWindowListener*> mListeners;
-    int32_t mResult = 0;
-    bool mVisible = false;
+    AE::Marker* mShowMarker = nullptr;
+    AE::Marker* mHideMarker = nullptr;
     bool mMarkedForDeletion = false;
+    int32_t mResult = 0;
+    std::string mName;
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);  // cleared by the destructor
 };
+
+template <class T>
+bool DialogWindow::connectButton(const std::string& name, void (T::*handler)()) {
+    TK::UIWidget* button = nullptr;
+    if (!findButton(name, &button))
+        return false;
+    button->connect("clicked", new TK::Function<T>(static_cast<T*>(this), handler));
+    return true;
+}

@@ -127,6 +127,7 @@ LimitHelper::~LimitHelper() {
     if (mBuyWindow) {
         mBuyWindow->removeListener(this);
         mBuyWindow->markForDeletion();
+        mBuyWindow = nullptr;
     }
     if (mWindow)
         mWindow->markForDeletion();
@@ -162,7 +163,11 @@ void LimitHelper::setUpPreview(const char* iconSprite, const char* titleKey) {
             mFlightSound = sounds->createResource(params);
     }
     mDialogBusy = false;
-    mBuyWindow = std::make_unique<BuyMovesTimeWindow>();
+    if (mBuyWindow) {
+        mBuyWindow->removeListener(this);
+        mBuyWindow->markForDeletion();
+    }
+    mBuyWindow = new BuyMovesTimeWindow();
     mBuyWindow->addListener(this);
     if (mScene) {
         mBuyNode = mScene->findNode("btnBuy");

@@ -91,7 +91,7 @@ public:
     TK::UIWidget* getWindow() const { return mWindow; }
     AE::ISceneNode* getScene() const { return mScene; }
     AE::ISceneNode* getPreview() const { return mPreview.get(); }
-    BuyMovesTimeWindow* getBuyWindow() const { return mBuyWindow.get(); }
+    BuyMovesTimeWindow* getBuyWindow() const { return mBuyWindow; }
     // What the counter shows now ("" without a counter text).
     std::string getCounterText() const;
 
@@ -147,7 +147,7 @@ private:
     float mFlightTimer = 0.0f;
     bool mDialogBusy = false;
     int mFlightSound = 0;
-    std::unique_ptr<BuyMovesTimeWindow> mBuyWindow;
+    BuyMovesTimeWindow* mBuyWindow = nullptr;  // handed to the dialog manager when the helper goes
     AE::ISceneNode* mBuyNode = nullptr;
     bool mHolding = false;  // the announcement holds the field, the panel and the input
 };

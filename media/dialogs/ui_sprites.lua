@@ -1,0 +1,8 @@
+-- Icons of the game's dialogs: the passive bonuses in the level start dialog and the extra moves
+-- or time offered by the no-moves dialog, cut from the helpers' atlas.
+s_bonus_minus_tsvet_ui_p_psd = { Image0 = "helpers_atlas", SrcRect0 = {0, 32, 32, 64}, Size = {32, 32} }
+s_bonus_plus_time_ui_p_psd = { Image0 = "helpers_atlas", SrcRect0 = {32, 0, 64, 32}, Size = {32, 32} }
+s_bonus_plus_step_ui_p_psd = { Image0 = "helpers_atlas", SrcRect0 = {0, 0, 32, 32}, Size = {32, 32} }
+s_bonus_plus_bonus_ui_p_psd = { Image0 = "helpers_atlas", SrcRect0 = {64, 32, 96, 64}, Size = {32, 32} }
+s_plus_5_time_icon_ui_p_psd = { Image0 = "helpers_atlas", SrcRect0 = {32, 0, 64, 32}, Size = {32, 32} }
+s_plus_5_icon_ui_p_psd = { Image0 = "helpers_atlas", SrcRect0 = {0, 0, 32, 32}, Size = {32, 32} }

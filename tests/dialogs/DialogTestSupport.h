@@ -1,0 +1,141 @@
+#pragma once
+// Dialog windows on the bundled content ("./media/") with the real render device: one hidden
+// 1280 x 720 window for the program (design 1280 x 720, English), and per test the file system
+// over the bundled file lists, textures, sprites, fonts, texts, the command registry, a frame
+// clock, the input manager fed with SDL events, the UI manager and the dialog manager. Frames run
+// input, the UI and the dialogs the way the game's update does.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "ConfigManager.h"
+#include "EngineAllocators.h"
+#include "LogSystem.h"
+#include "FastSprite.h"
+#include "FileSystem.h"
+#include "InputManager.h"
+#include "ObjectFactory.h"
+#include "ParticleSystem.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "StringUtils.h"
+#include "TextureManager.h"
+#include "TimerManager.h"
+#include "animationeditor/SceneNode.h"
+#include "animationeditor/TextSceneNode.h"
+#include "dialogs/DialogWindow.h"
+#include "dialogs/DialogWindowManager.h"
+#include "support/FramePixels.h"
+#include "support/LogCapture.h"
+#include "support/TempContent.h"
+#include "support/RenderDevice.h"
+#include "ui/LexBindedFunctionManager.h"
+#include "ui/TextManager.h"
+#include "ui/UIFontManager.h"
+#include "ui/UIManager.h"
+
+namespace dialogtest {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The program's device over the bundled content: SDL video, the log, the notification
+// dispatcher, the engine allocators, the file system over the bundled file lists, the
+// configuration read from "/config.lua" (the "pc" platform, English) and a hidden window with its
+// render device.
+class DeviceEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+    static DeviceEnvironment* get() { return sInstance; }
+    TK::RenderSystem* device() { return mWindow->device(); }
+
+private:
+    static inline DeviceEnvironment* sInstance = nullptr;
+    std::unique_ptr<testsupport::ContentDirectoryScope> mContent;
+    std::unique_ptr<TK::LogSystem> mLog;
+    std::unique_ptr<TK::EngineAllocators> mAllocators;
+    std::unique_ptr<TK::FileSystem> mFiles;
+    std::unique_ptr<TK::ConfigManager> mConfig;
+    std::unique_ptr<Application> mApplication;
+    std::unique_ptr<testsupport::DeviceWindow> mWindow;
+};
+
+// Records what windows tell it, as "shown NAME" / "hidden NAME result R".
+class RecordingListener : public DialogWindowListener {
+public:
+    explicit RecordingListener(std::vector<std::string>* journal, std::string name = "listener")
+        : mJournal(journal), mName(std::move(name)) {}
+    void shown(DialogWindow* window) override {
+        mJournal->push_back(mName + " shown " + nameOf(window));
+        if (onShown)
+            onShown(window);
+    }
+    void hidden(DialogWindow* window) override {
+        mJournal->push_back(mName + " hidden " + nameOf(window) + " result " + std::to_string(window->getResult()));
+        if (onHidden)
+            onHidden(window);
+    }
+    std::function<std::string(DialogWindow*)> nameOf = [](DialogWindow*) { return std::string("window"); };
+    std::function<void(DialogWindow*)> onShown;
+    std::function<void(DialogWindow*)> onHidden;
+
+private:
+    std::vector<std::string>* mJournal;
+    std::string mName;
+};
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // One frame: input, clock, UI (widgets and scenes), dialogs.
+    void frame(float seconds = kFrame);
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            frame();
+    }
+    // Runs frames until no window of the list is showing or hiding (at most two seconds).
+    void settle(const std::vector<DialogWindow*>& windows);
+    // Presses and releases the left button over the middle of the named button of the window.
+    void click(DialogWindow* window, const std::string& button);
+    // Draws the UI into a fresh frame and reads it back.
+    testsupport::Image drawFrame();
+
+    // One pixel as 0xRRGGBBAA.
+    static uint32_t pixelAt(const testsupport::Image& image, int x, int y) {
+        const uint8_t* p = image.at(x, y);
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    }
+    // The text of a scene node of the window ("(no text)" without such a text node).
+    static std::string textOf(DialogWindow* window, const std::string& node);
+    static bool hasPlayed(DialogWindow* window, const std::string& marker);
+
+    TK::RenderSystem* device() { return DeviceEnvironment::get()->device(); }
+
+    std::unique_ptr<testsupport::LogScope> mLog;
+    testsupport::LogCapture* lines = nullptr;
+    std::unique_ptr<TK::TextureManager> mTextures;
+    std::unique_ptr<TK::SpriteManager<TK::Sprite>> mSprites;
+    std::unique_ptr<TK::SpriteManager<TK::FastSprite>> mGlyphs;
+    std::unique_ptr<TK::UIFontManager> mFonts;
+    std::unique_ptr<TK::TextManager> mTexts;
+    std::unique_ptr<TK::ObjectFactory> mFactory;
+    std::unique_ptr<TK::ParticleSystem> mParticles;
+    std::unique_ptr<TK::LexBindedFunctionManager> mRegistry;
+    std::unique_ptr<TK::TimerManager> mTimer;
+    std::unique_ptr<TK::InputManager> mInput;
+    std::unique_ptr<TK::UIManager> mUi;
+    std::unique_ptr<DialogWindowManager> mDialogs;
+    std::vector<SDL_Event> mPending;
+    std::vector<std::string> journal;
+};
+
+}  // namespace dialogtest
