@@ -94,8 +94,7 @@ void destroySprite(TK::Sprite*& sprite) {
 }
 
 void loadTutorials() {
-    if (!TutorialList::instancePointer())
-        new TutorialList();
+    TutorialList::getInstance();
     TK::LuaScript2 script;
     if (!script.load("tutorial_lua", "default"))
         return;
@@ -105,7 +104,7 @@ void loadTutorials() {
     for (auto it = script.begin(); it != script.end(); ++it) {
         std::string key;
         if (script.getTopString(&key))
-            TutorialList::getInstance()->addSequence(new TutorialSequence(key));
+            TutorialList::getInstance()->add(new TutorialSequence(key));
     }
     script.closeTable();
 }
@@ -146,7 +145,7 @@ GameApplication::~GameApplication() = default;
 void GameApplication::create() {
     createIfAbsent<FacebookIntegration>();
     loadTutorials();
-    new GameProperties();
+    new GameProperties(TutorialList::getInstance());
     TK::logLine("void GameApplication::create()");
 
     mOverlayFont = new Font("font2_fnt");

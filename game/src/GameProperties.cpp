@@ -17,7 +17,8 @@ const char* const kTutorialBlock = "tutorial";
 
 }  // namespace
 
-GameProperties::GameProperties() : mProfile(std::make_unique<PlayerProfile>()) {
+GameProperties::GameProperties(ProfileComponent* tutorial)
+    : mTutorial(tutorial), mProfile(std::make_unique<PlayerProfile>()) {
     // A class the factory does not know is left out; a repeated class keeps its first mode.
     if (PlatformConfig* config = PlatformConfig::instancePointer()) {
         for (const PlatformConfig::ModeEntry& entry : config->getModes()) {

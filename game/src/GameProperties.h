@@ -22,8 +22,8 @@ class GameProperties : public TK::Singleton<GameProperties> {
 public:
     // The game modes of the platform configuration (each class once, the first entry's parameters)
     // and a fresh profile; then the profile named by "last_profile.dat" is loaded when that file
-    // exists.
-    GameProperties();
+    // exists. The tutorial's block (not owned, may be null) is read and written with the profile.
+    explicit GameProperties(ProfileComponent* tutorial = nullptr);
     ~GameProperties() override;
 
     PlayerProfile* getProfile() { return mProfile.get(); }

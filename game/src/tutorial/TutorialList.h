@@ -1,33 +1,53 @@
 #pragma once
-// The tutorial lessons of the game: the sequences read at the start, whether a click on a cell is
-// allowed, whether a lesson is showing, and the game events the lessons follow.
+// The tutorial sequences of the game, in the order they were added: the router of every game
+// event, the board's question whether a click on a cell is allowed, the per-frame update of the
+// current lessons, the restart of the whole tutorial and the profile block "tutorial" with each
+// sequence's place.
 //
-// Stand-in: allows every click; an event reaches no lesson and is deleted. The tutorial subsystem
-// replaces the rules. Without an instance every click is allowed.
+// The block: an i32 count, then per sequence its name and a 0 byte, a u32 length (4) and its
+// current index as an i32 (little-endian). Loading restores the sequences whose names are saved;
+// others keep their place, saved names without a sequence are ignored.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Point.h"
+#include "ProfileComponent.h"
 #include "Singleton.h"
 #include "tutorial/GameEvent.h"
 #include "tutorial/TutorialSequence.h"
 
-class TutorialList : public TK::Singleton<TutorialList> {
+class TutorialList : public TK::Singleton<TutorialList>, public ProfileComponent {
 public:
-    virtual bool isClickAllowed(const TK::Point& /*cell*/) { return true; }
-    // Per frame, after the current game state's update.
-    virtual void update(float /*dt*/) {}
-    // Whether a lesson is showing (never, until the lessons exist).
-    virtual bool isLessonActive() const { return false; }
+    TutorialList() = default;
+    ~TutorialList() override;
 
-    // Takes ownership; the sequences go with the list.
-    void addSequence(TutorialSequence* sequence) { mSequences.emplace_back(sequence); }
+    // The list, made empty on first use.
+    static TutorialList* getInstance();
+    // Deletes the list with its sequences.
+    static void destroyInstance();
+
+    // Takes ownership; a sequence already in the list is not added again.
+    void add(TutorialSequence* sequence);
     const std::vector<std::unique_ptr<TutorialSequence>>& getSequences() const { return mSequences; }
-    // Takes ownership of the event and deletes it; answers its result.
-    virtual bool postEvent(GameEvent* event) {
-        std::unique_ptr<GameEvent> owned(event);
-        return owned ? owned->getResult() : true;
-    }
+
+    // Takes ownership of the event: each sequence with a current lesson hears it in turn until
+    // one consumes it; then the event's result is answered and the event deleted.
+    virtual bool postEvent(GameEvent* event);
+    // False as soon as a sequence's current lesson refuses the cell.
+    virtual bool isClickAllowed(const TK::Point& cell);
+    // Some sequence's current lesson is showing.
+    virtual bool isLessonActive() const;
+    // Per frame: every current lesson's update.
+    virtual void update(float dt);
+    // Every sequence back to its first lesson.
+    void restartAll();
+
+    // The profile block "tutorial".
+    std::string getComponentName() const override { return "tutorial"; }
+    void save(SaveWriter& out) const override;
+    // False when the block is damaged (nothing is changed then).
+    bool load(SaveReader& in) override;
 
 private:
     std::vector<std::unique_ptr<TutorialSequence>> mSequences;
