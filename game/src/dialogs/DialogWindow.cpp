@@ -67,6 +67,8 @@ DialogWindow::~DialogWindow() {
             mShowMarker->removeListener(this);
         if (mHideMarker)
             mHideMarker->removeListener(this);
+        for (AE::Marker* marker : mOtherMarkers)
+            marker->removeListener(this);
         if (TK::UIManager* ui = TK::UIManager::instancePointer())
             ui->releaseCapture(mWidget);
         mWidget->hideForcibly();
@@ -225,6 +227,15 @@ bool DialogWindow::findButton(const std::string& name, TK::UIWidget** button) co
     if (!*button && mWidget)
         TK::logf("ERROR: dialog window '%s' has no button '%s'", mName.c_str(), name.c_str());
     return *button != nullptr;
+}
+
+AE::Marker* DialogWindow::listenToSceneMarker(const std::string& name) {
+    AE::Marker* marker = mScene ? mScene->getMarker(name) : nullptr;
+    if (marker) {
+        marker->addListener(this);
+        mOtherMarkers.push_back(marker);
+    }
+    return marker;
 }
 
 AE::ISceneNode* DialogWindow::findSceneNode(const std::string& name) const {

@@ -110,6 +110,8 @@ protected:
     // told any more. Safe when a listener frees the window.
     void notifyShown() { notify(true); }
     void notifyHidden() { notify(false); }
+    // Looks the scene's marker up (logging a missing one) and listens to it until the window goes.
+    AE::Marker* listenToSceneMarker(const std::string& name);
     AE::Marker* getShowMarker() const { return mShowMarker; }
     AE::Marker* getHideMarker() const { return mHideMarker; }
 
@@ -127,6 +129,7 @@ private:
     std::vector<DialogWindowListener*> mListeners;
     AE::Marker* mShowMarker = nullptr;
     AE::Marker* mHideMarker = nullptr;
+    std::vector<AE::Marker*> mOtherMarkers;
     bool mMarkedForDeletion = false;
     int32_t mResult = 0;
     std::string mName;

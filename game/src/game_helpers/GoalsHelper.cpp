@@ -9,6 +9,7 @@
 #include "Chip.h"
 #include "ChipManager.h"
 #include "GameField.h"
+#include "SpriteNodeSwap.h"
 #include "LuaObject.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
@@ -174,19 +175,8 @@ void GoalsHelper::reset() {
 void GoalsHelper::replaceIcon(int index, int32_t kind) {
     if (!mScene)
         return;
-    AE::ISceneNode* old = mScene->findNode(format("#icon%d", index));
-    if (!old || !old->getParent() || !TK::SpriteManager<TK::Sprite>::instancePointer())
-        return;
-    auto* icon = new AE::SpriteSceneNode();
-    icon->loadSprite("targets_sprites", iconSprite(kind));
-    icon->setName(old->getName());
-    icon->setPosition(old->getPosition());
-    icon->setPosZ(old->getPosZ());
-    icon->setScaleX(old->getScaleX());
-    icon->setScaleY(old->getScaleY());
-    AE::ISceneNode* parent = old->getParent();
-    delete old;
-    parent->addChild(icon, true);
+    if (TK::SpriteManager<TK::Sprite>::instancePointer())
+        replaceWithSpriteNode(mScene->findNode(format("#icon%d", index)), "targets_sprites", iconSprite(kind));
 }
 
 void GoalsHelper::step(Goal& goal) {

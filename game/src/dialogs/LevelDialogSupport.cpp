@@ -1,0 +1,83 @@
+#include "dialogs/LevelDialogSupport.h"
+
+#include "GameProperties.h"
+#include "StringUtils.h"
+#include "animationeditor/SceneNode.h"
+#include "animationeditor/TextSceneNode.h"
+#include "dialogs/DialogWindow.h"
+#include "modes/LevelInfo.h"
+#include "ui/TextManager.h"
+#include "ui/UIWidget.h"
+
+namespace leveldialog {
+
+const char* goalTextKey(int32_t kind) {
+    switch (kind) {
+    case kTiles: return "TILES_TARGET";
+    case kFalling: return "FALLING_TARGET";
+    case kStrongWalls: return "STRONG_WALLS_TARGET";
+    case kChipUp: return "CHIP_UP_TARGET";
+    default: return "WALLS_TARGET";
+    }
+}
+
+const char* goalIcon(int32_t kind) {
+    switch (kind) {
+    case kTiles: return "s_tiles_ui_p_psd";
+    case kFalling: return "s_falling_ui_p_psd";
+    case kStrongWalls: return "s_strong_wall_ui_p_psd";
+    case kChipUp: return "s_chip_up_ui_p_psd";
+    default: return "s_walls_ui_p_psd";
+    }
+}
+
+void setText(AE::ISceneNode* scene, const std::string& node, const std::string& text, bool localised) {
+    auto* target = dynamic_cast<AE::TextSceneNode*>(scene ? scene->findNode(node) : nullptr);
+    if (!target)
+        return;
+    target->setLocalized(localised);
+    target->setText(text);
+}
+
+void setWideText(AE::ISceneNode* scene, const std::string& node, const std::u16string& text) {
+    auto* target = dynamic_cast<AE::TextSceneNode*>(scene ? scene->findNode(node) : nullptr);
+    if (!target)
+        return;
+    target->setLocalized(false);
+    target->setWideText(text);
+}
+
+std::u16string fillTranslated(const std::string& key, std::initializer_list<FormatArg> args) {
+    const TK::TextManager* texts = TK::TextManager::instancePointer();
+    if (!texts)
+        return TK::utf8ToWide(key);
+    const std::u16string translation = texts->translate(key);
+    if (translation.find(u'%') == std::u16string::npos)
+        return translation;
+    return formatTranslatedText(translation, args, key);
+}
+
+void setTitle(AE::ISceneNode* scene, const std::string& node, const LevelInfo& level) {
+    setText(scene, node, level.title, level.titleIsKey);
+}
+
+PlayerProfile* currentProfile() {
+    GameProperties* properties = GameProperties::instancePointer();
+    return properties ? properties->getProfile() : nullptr;
+}
+
+bool isSocialSessionOpen() { return false; }
+
+void showSocialState(DialogWindow& window) {
+    const bool open = isSocialSessionOpen();
+    if (TK::UIWidget* widget = window.getWidget())
+        for (const char* name : {"facebook_btn_left", "facebook_btn_bottom"})
+            if (TK::UIWidget* button = widget->findChild(name))
+                button->setVisible(!open);
+    if (AE::ISceneNode* scene = window.getScene())
+        for (const char* name : {"#left_list_title", "#bottom_list_title"})
+            if (AE::ISceneNode* title = scene->findNode(name))
+                title->setEnabled(open);
+}
+
+}  // namespace leveldialog

@@ -1,0 +1,424 @@
+// The level start, win, fail and no-moves dialogs built from the bundled content on the real
+// device: filled, shown, clicked, and closed with their results; the profile they charge.
+#include <cstdio>
+
+#include "../textures/TextureTestSupport.h"
+#include "DialogTestSupport.h"
+#include "GameProperties.h"
+#include "PlayerProfile.h"
+#include "SaveFile.h"
+#include "animationeditor/SpriteSceneNode.h"
+#include "animationeditor/markers/Marker.h"
+#include "dialogs/FailLevelWindow.h"
+#include "dialogs/InfoPassiveBonusWindow.h"
+#include "dialogs/NomovesLevelWindow.h"
+#include "dialogs/PlayLevelWindow.h"
+#include "dialogs/WinLevelWindow.h"
+#include "modes/LevelInfo.h"
+#include "store/Store.h"
+#include "support/TempDir.h"
+#include "tutorial/TutorialList.h"
+
+using namespace dialogtest;
+
+namespace {
+
+class LevelDialogs : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        saves = std::make_unique<testsupport::TempDir>("pelloran_dialogs");
+        setSaveFolder(saves->path().string() + "/");
+        store = std::make_unique<Store>();
+        properties = std::make_unique<GameProperties>();
+        profile = properties->getProfile();
+        if (!sReaderAdded) {
+            TK::FileSystem::getInstance()->addReader(new textest::AbsolutePathReader());
+            sReaderAdded = true;
+        }
+        level.id = 3;
+        level.file = "course_01";
+        level.title = "Level 3";
+        level.stars = {400, 800, 1400};
+    }
+    void TearDown() override {
+        properties.reset();
+        store.reset();
+        setSaveFolder("");
+        saves.reset();
+        TutorialList::destroyInstance();
+        DialogTest::TearDown();
+    }
+    // A level file of the test under the key "<name>_lua".
+    void addLevel(const std::string& name, const std::string& gameField) {
+        const std::filesystem::path path = saves->path() / (name + ".lua");
+        testsupport::writeFile(path, "GameField = " + gameField + "\n");
+        TK::FileSystem::getInstance()->setFileLocation(name + "_lua", path.string(), "default");
+    }
+    std::string show(DialogWindow* window) {
+        settle({window});
+        return std::to_string(window->getState());
+    }
+    static bool enabled(DialogWindow* window, const std::string& node) {
+        AE::ISceneNode* n = window->getScene()->findNode(node);
+        return n && n->isEnabled();
+    }
+    static std::string spriteOf(AE::ISceneNode* node) {
+        auto* sprite = dynamic_cast<AE::SpriteSceneNode*>(node);
+        return sprite ? sprite->getResourceName() : "(none)";
+    }
+
+    static inline bool sReaderAdded = false;
+    std::unique_ptr<testsupport::TempDir> saves;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<GameProperties> properties;
+    PlayerProfile* profile = nullptr;
+    LevelInfo level;
+};
+
+// ---- fail
+
+TEST_F(LevelDialogs, TheFailDialogShowsTheScoreAndAnswersReplayOrClose) {
+    auto* fail = new FailLevelWindow();
+    RecordingListener mode(&journal, "mode");
+    fail->addListener(&mode);
+    EXPECT_EQ(lines->count("ERROR:"), 0);
+    for (const auto& [button, result] : {std::pair<const char*, int>{"btnReplay", 0}, {"btnClose", 1}}) {
+        SCOPED_TRACE(button);
+        fail->open(1234, &level);
+        EXPECT_EQ(textOf(fail, "#score"), "You scored 1234 points");
+        EXPECT_EQ(textOf(fail, "#levelNum"), "Level 3");
+        EXPECT_TRUE(hasPlayed(fail, "stars0"));
+        EXPECT_FALSE(enabled(fail, "#left_list_title")) << "no social session on this platform";
+        frame();
+        click(fail, "btnReplay");  // still showing: nothing
+        EXPECT_EQ(fail->getState(), DialogWindow::SHOWING);
+        settle({fail});
+        click(fail, button);
+        settle({fail});
+        EXPECT_EQ(journal.back(), "mode hidden window result " + std::to_string(result));
+    }
+    fail->markForDeletion();
+}
+
+// ---- no moves
+
+TEST_F(LevelDialogs, TheNoMovesDialogLaysOutGoalsAndShowsTheirProgress) {
+    auto* nomoves = new NomovesLevelWindow();
+    EXPECT_EQ(lines->count("ERROR:"), 0);
+    nomoves->setLevelTitle("Level 3");
+    EXPECT_EQ(textOf(nomoves, "#levelNum"), "Level 3");
+    struct Case {
+        const char* what;
+        int kind1, kind2, done1, done2;
+        int goals;
+        const char* icon1;
+        const char* text1;
+        bool check1;
+        bool scoreTarget;
+    };
+    const Case cases[] = {
+        {"two goals", 1, 3, 10, 4, 2, "s_walls_ui_p_psd", "10/10", true, false},
+        {"a goal above its total is not done", 2, 0, 12, 0, 1, "s_tiles_ui_p_psd", "12/10", false, false},
+        {"the first kind 0: one slot for the second", 0, 3, 2, 0, 1, "s_falling_ui_p_psd", "2/10", false, false},
+        {"no goal: the score to reach", 0, 0, 0, 0, 0, "", "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AE::ISceneNode* before = nomoves->getScene()->findNode("target1")->findNode("icon");
+        nomoves->setGoals(c.kind1, 10, c.kind2, 10, 400);
+        EXPECT_EQ(nomoves->getGoalCount(), c.goals);
+        EXPECT_EQ(enabled(nomoves, "#score_target_text"), c.scoreTarget);
+        if (c.scoreTarget)
+            EXPECT_EQ(textOf(nomoves, "#score_target_text"), "Score 400 points");
+        EXPECT_EQ(enabled(nomoves, "target1"), c.goals >= 1);
+        EXPECT_EQ(enabled(nomoves, "target2"), c.goals == 2);
+        nomoves->showProgress(c.done1, c.done2);
+        if (c.goals >= 1) {
+            AE::ISceneNode* slot = nomoves->getScene()->findNode("target1");
+            AE::ISceneNode* icon = slot->findNode("icon");
+            EXPECT_NE(icon, before) << "a fresh icon node";
+            EXPECT_EQ(spriteOf(icon), c.icon1);
+            EXPECT_EQ(textOf(nomoves, "text"), c.text1);
+            EXPECT_EQ(slot->findNode("check")->isEnabled(), c.check1);
+            EXPECT_EQ(slot->findNode("uncheck")->isEnabled(), !c.check1);
+            EXPECT_EQ(hasPlayed(nomoves, c.goals == 2 ? "goals2" : "goals1"), true);
+        }
+        settle({nomoves});
+        nomoves->hide();
+        settle({nomoves});
+    }
+    nomoves->markForDeletion();
+}
+
+TEST_F(LevelDialogs, TheNoMovesContinueCostsSilverByTheLimitKind) {
+    auto* nomoves = new NomovesLevelWindow();
+    RecordingListener mode(&journal, "mode");
+    nomoves->addListener(&mode);
+    nomoves->setGoals(0, 0, 0, 0, 400);
+    struct Case {
+        const char* what;
+        bool isTime;
+        int silver;
+        int silverAfter;
+        int granted;  // -1: nothing bought, the dialog stays
+        const char* price;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"moves with exactly the price", false, 250, 0, 5, "250", "NOMOVES_TITLE"},
+        {"moves one short", false, 249, 249, -1, "250", "NOMOVES_TITLE"},
+        {"time", true, 10, 6, 15, "4", "NOTIME_TITLE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal.clear();
+        nomoves->setLimitKind(c.isTime);
+        EXPECT_EQ(textOf(nomoves, "#price"), c.price);
+        EXPECT_EQ(textOf(nomoves, "#title"), c.title);
+        EXPECT_EQ(spriteOf(nomoves->getScene()->findNode("#limit_icon")),
+                  c.isTime ? "s_plus_5_time_icon_ui_p_psd" : "s_plus_5_icon_ui_p_psd");
+        profile->setSilver(c.silver);
+        nomoves->setResult(0);
+        nomoves->showProgress(0, 0);
+        settle({nomoves});
+        journal.clear();
+        EXPECT_EQ(textOf(nomoves, "#silver"), std::to_string(c.silver)) << "the balances follow every frame";
+        click(nomoves, "btnContinue");
+        settle({nomoves});
+        EXPECT_EQ(profile->getSilver(), c.silverAfter);
+        if (c.granted < 0) {
+            EXPECT_EQ(nomoves->getState(), DialogWindow::SHOWN);
+            EXPECT_TRUE(journal.empty());
+            click(nomoves, "btnEndLevel");
+            settle({nomoves});
+            EXPECT_EQ(journal.back(), "mode hidden window result 0");
+        } else {
+            EXPECT_EQ(nomoves->getGrantedAmount(), c.granted);
+            EXPECT_EQ(journal.back(), "mode hidden window result 1");
+        }
+    }
+    nomoves->markForDeletion();
+}
+
+// ---- win
+
+TEST_F(LevelDialogs, TheWinDialogPlaysTheStarsThenCountsScoreAndReward) {
+    auto* win = new WinLevelWindow();
+    RecordingListener mode(&journal, "mode");
+    win->addListener(&mode);
+    EXPECT_EQ(lines->count("ERROR:"), 0);
+    EXPECT_EQ(win->getEffectCount(), 3) << "from the \"#effectCount:3\" marker";
+    win->showResult(&level, 900, 95);
+    EXPECT_EQ(win->getStars(), 2);
+    EXPECT_EQ(textOf(win, "#score"), "0");
+    EXPECT_EQ(textOf(win, "#levelNum"), "Level 3");
+    settle({win});
+    EXPECT_TRUE(journal.empty()) << "the dialog ends its show itself: no shown notice";
+    EXPECT_TRUE(hasPlayed(win, "stars2"));
+    EXPECT_EQ(win->getPhase(), 0);
+    for (int i = 0; i < 120 && win->getPhase() == 0; ++i)
+        frame();
+    ASSERT_EQ(win->getPhase(), 1) << "the count starts when the stars have played";
+    std::vector<int> shown;
+    while (win->getPhase() == 1) {
+        const int before = win->getRewardShown();
+        frame();
+        if (win->getRewardShown() != before)
+            shown.push_back(win->getRewardShown());
+    }
+    EXPECT_EQ(textOf(win, "#score"), "900");
+    EXPECT_EQ(textOf(win, "#money"), "95");
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_TRUE(shown[i] - shown[i - 1] >= 10 || shown[i] == 95) << shown[i];
+    EXPECT_EQ(shown.back(), 95);
+    EXPECT_TRUE(hasPlayed(win, "silverEffect[0]"));
+    click(win, "btnNext");
+    settle({win});
+    EXPECT_EQ(journal, (std::vector<std::string>{"mode hidden window result 1"}));
+    win->markForDeletion();
+}
+
+TEST_F(LevelDialogs, ClosingTheWinDialogEarlyShowsTheFinalNumbers) {
+    auto* win = new WinLevelWindow();
+    struct Case {
+        const char* what;
+        int score, reward;
+        const char* money;
+    };
+    const Case cases[] = {
+        {"a small reward", 900, 7, "7"},
+        {"no reward", 1400, 0, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        win->showResult(&level, c.score, c.reward);
+        settle({win});
+        ASSERT_EQ(win->getPhase(), 0);
+        click(win, "btnClose");  // before the stars have played
+        EXPECT_EQ(win->getResult(), 0);
+        settle({win});
+        EXPECT_EQ(win->getPhase(), 2);
+        EXPECT_EQ(textOf(win, "#score"), std::to_string(c.score));
+        EXPECT_EQ(textOf(win, "#money"), c.money);
+    }
+    win->markForDeletion();
+}
+
+// ---- level start
+
+TEST_F(LevelDialogs, TheStartDialogReadsTheGoalsFromTheLevelFile) {
+    addLevel("goals_walls_falling",
+             "{ LevelGoals = { 1, 3 }, TargetChips = 4, LevelLimitType = 1, "
+             "Chips = { { Type = \"Wall\" }, { Type = \"DWall\" }, { Type = \"StrongWall\" }, { Type = \"FallingGoal\" }, "
+             "{ Type = \"ChipUp2\" } } }");
+    addLevel("goals_falling_score", "{ LevelGoals = { 3, 4 }, TargetChips = 2 }");
+    addLevel("goals_tiles_up",
+             "{ LevelGoals = { 6, 2 }, Chips = { { Type = \"ChipUp\" }, { Type = \"StrongWall\" } }, "
+             "Grid = { Cells = { { Solidity = 1 }, { Solidity = 2 }, { Solidity = 3 }, { Solidity = 0 } } } }");
+    addLevel("goals_none", "{ LevelLimitType = 0 }");
+    addLevel("no_field", "nil\nOther = 1");
+    auto* start = new PlayLevelWindow();
+    EXPECT_EQ(lines->count("ERROR:"), 0);
+    struct Case {
+        const char* what;
+        const char* file;
+        std::vector<std::string> texts;  // of "#target1", "#target2" in order
+        std::vector<std::string> icons;
+        bool clock;
+    };
+    const Case cases[] = {
+        {"walls and falling chips", "goals_walls_falling", {"Walls: 2", "Bring down: 5"},
+         {"s_walls_ui_p_psd", "s_falling_ui_p_psd"}, true},
+        {"the score kind is never a slot", "goals_falling_score", {"Bring down: 2"}, {"s_falling_ui_p_psd"}, false},
+        {"tiles before chips to raise", "goals_tiles_up", {"Tiles: 2", "Raise: 1"},
+         {"s_tiles_ui_p_psd", "s_chip_up_ui_p_psd"}, false},
+        {"no goals: the score to reach", "goals_none", {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelInfo info = level;
+        info.file = c.file;
+        start->loadLevelInfo(&info, false);
+        for (size_t i = 0; i < 2; ++i) {
+            const std::string slot = "#target" + std::to_string(i + 1);
+            EXPECT_EQ(enabled(start, slot), i < c.texts.size()) << slot;
+            if (i >= c.texts.size())
+                continue;
+            AE::ISceneNode* node = start->getScene()->findNode(slot);
+            auto* text = dynamic_cast<AE::TextSceneNode*>(node->findNode("#text"));
+            EXPECT_EQ(TK::wideToUtf8(text->getText()), c.texts[i]);
+            EXPECT_EQ(spriteOf(node->findNode("#icon")), c.icons[i]);
+        }
+        EXPECT_EQ(enabled(start, "#score_target_text"), c.texts.empty());
+        if (c.texts.empty())
+            EXPECT_EQ(textOf(start, "#score_target_text"), "Score 400 points");
+        if (!c.texts.empty())
+            EXPECT_TRUE(hasPlayed(start, c.texts.size() == 2 ? "goals2" : "goals1"));
+        EXPECT_EQ(enabled(start, "#time_limit_icon"), c.clock);
+        EXPECT_EQ(start->getInfoWindow()->isTimeLimit(), c.clock);
+        settle({start});
+        start->hide();
+        settle({start});
+    }
+    // A level without "GameField" is not shown.
+    LevelInfo bare = level;
+    bare.file = "no_field";
+    start->loadLevelInfo(&bare, false);
+    EXPECT_EQ(start->getState(), DialogWindow::HIDDEN);
+    EXPECT_FALSE(mDialogs->isBusy());
+    start->markForDeletion();
+}
+
+TEST_F(LevelDialogs, TheStartDialogTellsTheTutorialAndPlaysTheLevelOnPlay) {
+    auto* sequence = new TutorialSequence("watch", TutorialSequence::Empty{});
+    struct Lesson : TutorialLesson {
+        using TutorialLesson::TutorialLesson;
+        void onEvent(GameEvent* e) override {
+            if (auto* shown = dynamic_cast<PlayLevelWindowGameEvent*>(e))
+                windows.push_back(shown->getWindow());
+        }
+        std::vector<PlayLevelWindow*> windows;
+    };
+    auto* lesson = new Lesson(sequence);
+    sequence->addLesson(lesson);
+    TutorialList::getInstance()->add(sequence);
+
+    auto* start = new PlayLevelWindow();
+    RecordingListener mode(&journal, "mode");
+    start->addListener(&mode);
+    level.bestScore = 900;
+    profile->setSilver(123);
+    start->loadLevelInfo(&level, true);  // the bundled first course level
+    EXPECT_EQ(start->getStars(), 2);
+    EXPECT_TRUE(hasPlayed(start, "show_valuta_panel"));
+    EXPECT_EQ(textOf(start, "#levelNum"), "Level 3");
+    settle({start});
+    EXPECT_EQ(lesson->windows, std::vector<PlayLevelWindow*>{start});
+    EXPECT_TRUE(hasPlayed(start, "stars2"));
+    EXPECT_EQ(textOf(start, "#silver"), "123");
+    EXPECT_TRUE(journal.empty());
+    click(start, "btnPlay");
+    EXPECT_TRUE(hasPlayed(start, "hide_valuta_panel"));
+    settle({start});
+    EXPECT_EQ(journal, (std::vector<std::string>{"mode hidden window result 1"}));
+    // Closed without playing: result 0.
+    start->loadLevelInfo(&level, false);
+    settle({start});
+    click(start, "btnClose");
+    settle({start});
+    EXPECT_EQ(journal.back(), "mode hidden window result 0");
+    start->markForDeletion();
+}
+
+TEST_F(LevelDialogs, PassiveBonusSlotsSellBackAtTheFullPriceAndOpenTheInfoWindow) {
+    // Kinds 2 (boom, silver), 0 (colour, silver) and 1 (moves, silver) unlocked in that order,
+    // plus a kind from a damaged profile that is never shown.
+    for (uint32_t kind : {2u, 7u, 0u, 1u})
+        profile->unlockPassiveBonus(kind);
+    profile->changePassiveBonus(0, true, false);  // colour taken
+    const int32_t colourPrice = store->passiveBonusPrice(0).amount;
+    auto* start = new PlayLevelWindow();
+    start->loadLevelInfo(&level, false);
+    std::vector<int> kinds;
+    for (int i = 0; i < PlayLevelWindow::kSlotCount; ++i)
+        kinds.push_back(start->getSlotKind(i));
+    EXPECT_EQ(kinds, (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(start->findPassiveBonusNode(0), start->getScene()->findNode("#bonus1"));
+    EXPECT_EQ(start->findPassiveBonusNode(3), nullptr);
+    EXPECT_EQ(spriteOf(start->getScene()->findNode("#bonus2")->findNode("regular")), "s_bonus_plus_step_ui_p_psd");
+    EXPECT_TRUE(hasPlayed(start, "bonuses3"));
+
+    start->slotClicked(1);  // still showing: nothing
+    EXPECT_TRUE(profile->isPassiveBonusActive(0));
+    settle({start});
+    const int silver = profile->getSilver();
+    const int32_t purchases = profile->getPassiveBonusPurchase(0).count;
+    click(start, "btnBonusBuy2");  // the taken colour bonus: sold back
+    EXPECT_FALSE(profile->isPassiveBonusActive(0));
+    EXPECT_EQ(profile->getSilver(), silver + colourPrice);
+    EXPECT_EQ(profile->getPassiveBonusPurchase(0).count, purchases - 1);
+    EXPECT_EQ(start->getInfoWindow()->getOpenCount(), 0);
+
+    click(start, "btnBonusBuy3");  // not taken: the info window for it, aligned right
+    InfoPassiveBonusWindow* info = start->getInfoWindow();
+    EXPECT_EQ(info->getOpenCount(), 1);
+    EXPECT_EQ(info->getKind(), 1);
+    EXPECT_EQ(info->getAlign(), "right");
+    AE::ISceneNode* regular = start->getScene()->findNode("#bonus2")->findNode("regular");
+    EXPECT_FLOAT_EQ(info->getOrigin().y, regular->getWorldPosition().y);
+    EXPECT_GT(info->getOrigin().x, regular->getWorldPosition().x);
+    AE::Marker* buy = start->getScene()->findNode("#bonus2")->findMarker("buy");
+    ASSERT_NE(buy, nullptr);
+    buy->stop(true);
+    info->setResult(1);  // bought in the info window
+    info->hide();
+    EXPECT_EQ(buy->getState(), AE::Marker::PLAYING);
+    start->hide();
+    settle({start});
+    start->markForDeletion();
+    frame();  // the start dialog and its info window are freed together
+    EXPECT_TRUE(mDialogs->getWindows().empty());
+}
+
+}  // namespace
