@@ -32,7 +32,9 @@
 #include <vector>
 
 #include "Application.h"
+#include "Behavior.h"
 #include "ChipManager.h"
+#include "ChipSelector.h"
 #include "ConfigManager.h"
 #include "ContentDirectory.h"
 #include "EngineAllocators.h"
@@ -341,6 +343,9 @@ int main(int argc, char** argv) {
     renderer.reset();
     field.reset();
     chips.reset();
+    // The registered behavior prototypes hold sprites: they go while the sprite manager exists.
+    clearChipSelectorCache();
+    clearBehaviorRegistry();
     particles.reset();
     factory.reset();
     fastSprites.reset();
