@@ -1,0 +1,314 @@
+// The bundled demo levels played on the real board with the bundled content (cells, shadows,
+// normal maps, chip looks, board effects) at a fixed seed, as board_view plays them, and read back
+// from the real GL frame: each level at rest and after scripted clicks, the explosion of a super
+// bomb with the screen distortion on and off, and the move hint after the idle time. The frames
+// are compared with stored pictures (tests/boardrender/fixtures/golden); a frame that does not
+// match is written out. Only the frames that are compared are drawn: the board's rules run alone
+// in between.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "Behavior.h"
+#include "ChipManager.h"
+#include "ChipSelector.h"
+#include "ConfigManager.h"
+#include "EngineAllocators.h"
+#include "FastSprite.h"
+#include "FieldHint.h"
+#include "FileSystem.h"
+#include "GameField.h"
+#include "GameFieldRenderer.h"
+#include "LogSystem.h"
+#include "NotificationDispatcher.h"
+#include "ObjectFactory.h"
+#include "ParticleSystem.h"
+#include "Random.h"
+#include "RenderSystem.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "TaskManager.h"
+#include "TextureManager.h"
+#include "animationeditor/SpriteXmlCache.h"
+#include "game_level/GameLevel.h"
+#include "modes/Mode.h"
+#include "support/FramePixels.h"
+#include "support/Golden.h"
+#include "support/LogCapture.h"
+#include "support/RenderDevice.h"
+#include "support/TempContent.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The game mode of the viewer: it counts the moves the board reports and nothing else.
+class QuietMode : public Mode {
+public:
+    std::string getComponentName() const override { return "QuietMode"; }
+    void save(SaveWriter&) const override {}
+    bool load(SaveReader&) override { return true; }
+    bool isLevelBegun() const override { return begun; }
+    void beginLevel() override { begun = true; }
+    void onMoveMade(const std::vector<DestroyedChipInfo>& records, Cell*) override {
+        destroyed += static_cast<int>(records.size());
+    }
+    void checkNoPossibleMoves() override { ++noMoves; }
+
+    bool begun = false;
+    int destroyed = 0;
+    int noMoves = 0;
+};
+
+class BundledLevels : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        sContent = new testsupport::ContentDirectoryScope(std::string(PELLORAN_SOURCE_DIR) + "/media/");
+        TK::EngineNotificationDispatcher::create();
+        sLog = new TK::LogSystem();
+        sAllocators = new TK::EngineAllocators();
+        sAllocators->init();
+        sFiles = new TK::FileSystem();
+        sConfig = new TK::ConfigManager();
+        sFiles->loadFilesLocation();
+        sDesign = sConfig->getCurrentPlatform().resolution;
+        sApplication = new Application(Application::WithoutManagers{});
+        sWindow = new testsupport::DeviceWindow();
+        ASSERT_TRUE(sWindow->open(*sApplication, sDesign.x, sDesign.y, "bundled levels"));
+    }
+    static void TearDownTestSuite() {
+        delete sWindow;
+        delete sApplication;
+        delete sConfig;
+        delete sFiles;
+        delete sAllocators;
+        delete sLog;
+        TK::EngineNotificationDispatcher::destroy();
+        delete sContent;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+protected:
+    void SetUp() override {
+        textures = std::make_unique<TK::TextureManager>();
+        sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
+        fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
+        factory = std::make_unique<TK::ObjectFactory>();
+        particles = std::make_unique<TK::ParticleSystem>();
+        particles->setAutoUpdate(false);
+    }
+    void TearDown() override {
+        renderer.reset();
+        field.reset();
+        chips.reset();
+        clearChipSelectorCache();
+        clearBehaviorRegistry();  // the registered prototypes hold sprites
+        TK::clearFixedRandomSeed();
+        particles.reset();
+        factory.reset();
+        AE::clearSpriteXmlCache();
+        fastSprites.reset();
+        sprites.reset();
+        sWindow->device()->releaseBatchData();
+        textures.reset();
+    }
+
+    // The level at the seed, placed as board_view places it (centred across the screen, its top
+    // row just below the top edge), run until it rests.
+    void start(const std::string& level, uint32_t seed = 1) {
+        TK::setFixedRandomSeed(seed);
+        chips = std::make_unique<ChipManager>();
+        gameLevel.setMode(&mode);
+        field = std::make_unique<GameField>(&gameLevel);
+        renderer = std::make_unique<GameFieldRenderer>(field.get());
+        field->setRenderer(renderer.get());
+        const int cellSize = field->getCellSize();
+        renderer->setFieldOffset(
+            TK::Point((sDesign.x - field->getGridWidth() * cellSize) / 2, cellSize / 2 - cellSize));
+        ASSERT_TRUE(field->loadLevel(level)) << level;
+        ASSERT_TRUE(untilStill()) << level << " never comes to rest";
+    }
+
+    void step(float dt = kFrame) {
+        field->update(dt);
+        renderer->updateDistortion(dt);
+        particles->update(dt);
+    }
+    bool still() const {
+        return field->isLevelBegun() && !field->isSettling() && !field->getTaskManager()->hasTasks() &&
+               !field->hasFallingChips() && !field->isSuspended();
+    }
+    bool untilStill(int limit = 60 * 60) {
+        for (int i = 0; i < limit; ++i) {
+            step();
+            if (still())
+                return true;
+        }
+        return false;
+    }
+    void click(int x, int y) {
+        field->onCellClicked(TK::Point(x, y), true);
+        step();
+    }
+
+    // Draws the board and finishes the frame into the window, where the distortion pass shows.
+    testsupport::Image draw() {
+        TK::RenderSystem* device = sWindow->device();
+        textures->update();
+        device->beginFrame();
+        renderer->render();
+        device->endFrame();
+        testsupport::Image image = testsupport::readFramebuffer(0, sDesign.x, sDesign.y, true);
+        device->present();
+        for (size_t i = 3; i < image.rgba.size(); i += 4)
+            image.rgba[i] = 255;
+        return image;
+    }
+
+    static std::string golden() { return std::string(TEST_FIXTURE_DIR) + "/golden"; }
+
+    // Pixels of two frames inside a rectangle that differ by more than a few levels.
+    static int differing(const testsupport::Image& a, const testsupport::Image& b, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(int(a.at(x, y)[c]) - int(b.at(x, y)[c])) > 8) {
+                        ++count;
+                        break;
+                    }
+        return count;
+    }
+
+    testsupport::LogScope log;
+    std::unique_ptr<TK::TextureManager> textures;
+    std::unique_ptr<TK::SpriteManager<TK::Sprite>> sprites;
+    std::unique_ptr<TK::SpriteManager<TK::FastSprite>> fastSprites;
+    std::unique_ptr<TK::ObjectFactory> factory;
+    std::unique_ptr<TK::ParticleSystem> particles;
+    std::unique_ptr<ChipManager> chips;
+    QuietMode mode;
+    GameLevel gameLevel;
+    std::unique_ptr<GameField> field;
+    std::unique_ptr<GameFieldRenderer> renderer;
+
+    static inline testsupport::ContentDirectoryScope* sContent = nullptr;
+    static inline TK::LogSystem* sLog = nullptr;
+    static inline TK::EngineAllocators* sAllocators = nullptr;
+    static inline TK::FileSystem* sFiles = nullptr;
+    static inline TK::ConfigManager* sConfig = nullptr;
+    static inline TK::Point sDesign;
+    static inline Application* sApplication = nullptr;
+    static inline testsupport::DeviceWindow* sWindow = nullptr;
+};
+
+// A demo level with the cells its scripted clicks hit, one after another on the resting board.
+struct LevelCase {
+    const char* level;
+    std::vector<TK::Point> clicks;
+};
+
+void PrintTo(const LevelCase& c, std::ostream* out) { *out << c.level; }
+
+class BundledLevelFrames : public BundledLevels, public ::testing::WithParamInterface<LevelCase> {};
+
+std::string levelStem(const std::string& level) { return level.substr(0, level.rfind("_lua")); }
+
+}  // namespace
+
+TEST_P(BundledLevelFrames, AtRestAndAfterEachScriptedClickTheFrameMatches) {
+    const LevelCase& c = GetParam();
+    start(c.level);
+    EXPECT_FALSE(log.lines->has("ERROR:", "")) << log.lines->lines().front();
+    const std::string stem = levelStem(c.level);
+    EXPECT_TRUE(testsupport::matchesGolden(draw(), golden(), stem + "_rest"));
+    for (size_t i = 0; i < c.clicks.size(); ++i) {
+        const int before = mode.destroyed;
+        click(c.clicks[i].x, c.clicks[i].y);
+        ASSERT_TRUE(untilStill()) << "click " << i;
+        EXPECT_GT(mode.destroyed, before) << "click " << i << " destroyed nothing";
+        EXPECT_TRUE(testsupport::matchesGolden(draw(), golden(), stem + "_click" + std::to_string(i + 1)));
+    }
+    EXPECT_FALSE(log.lines->has("ERROR:", "")) << log.lines->lines().back();
+}
+
+// Open field, holes, the reinforced floor (a click in a reinforced row cracks it), walls, chains
+// with falling goals, the deadlocked board, and the bonuses (a bomb in a pair of reds).
+INSTANTIATE_TEST_SUITE_P(DemoLevels, BundledLevelFrames,
+                         ::testing::Values(LevelCase{"level_01_lua", {{9, 5}, {7, 12}}},
+                                           LevelCase{"level_02_lua", {{6, 3}}},
+                                           LevelCase{"level_03_lua", {{14, 12}}},
+                                           LevelCase{"level_04_lua", {{7, 7}}},
+                                           LevelCase{"level_05_lua", {{5, 10}}},
+                                           LevelCase{"level_06_lua", {}},
+                                           LevelCase{"level_07_lua", {{7, 6}}}),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+                             return levelStem(info.param.level);
+                         });
+
+TEST_F(BundledLevels, ASuperBombDistortsTheFrameAroundItsBlastOnlyWhileTheDistortionIsOn) {
+    start("level_07_lua");
+    click(12, 8);  // the super bomb
+    int frames = 0;
+    while (renderer->getDistortions().empty() && frames < 120) {
+        step();
+        ++frames;
+    }
+    ASSERT_FALSE(renderer->getDistortions().empty()) << "the super bomb never went off";
+    for (int i = 0; i < 8; ++i)
+        step();
+    ASSERT_FALSE(renderer->getDistortions().empty());
+    const testsupport::Image on = draw();
+    EXPECT_TRUE(testsupport::matchesGolden(on, golden(), "level_07_superbomb_distorted"));
+    renderer->setDistortionStrength(0.0f);
+    const testsupport::Image off = draw();
+    EXPECT_TRUE(testsupport::matchesGolden(off, golden(), "level_07_superbomb_plain"));
+    renderer->setDistortionStrength(1.0f);
+
+    // The distortion bends the picture around the blast and leaves what lies far from it alone.
+    const DistortionRecord& blast = renderer->getDistortions().front();
+    const TK::Vector2<float> origin = renderer->getOrigin();
+    const int bx = int(origin.x + blast.position.x), by = int(origin.y + blast.position.y);
+    const int cell = field->getCellSize();
+    EXPECT_GT(differing(on, off, bx - cell, by - cell, bx + cell, by + cell), cell * cell / 4);
+    EXPECT_EQ(differing(on, off, 0, 0, sDesign.x, cell), 0);
+    EXPECT_EQ(differing(on, off, 0, 0, int(origin.x) + 4 * cell, sDesign.y), 0);
+}
+
+TEST_F(BundledLevels, TheMoveHintShowsOnTheFirstGroupFromTheBottomAfterFiveIdleSeconds) {
+    start("level_01_lua");
+    // One frame short of the hint period nothing is shown.
+    while (field->getIdleTime() + kFrame < 5.0f)
+        step();
+    EXPECT_FALSE(field->getHint()->isShown());
+    for (int i = 0; i < 3; ++i)
+        step();
+    ASSERT_TRUE(field->getHint()->isShown());
+    // The hinted chips are the group the board's own search finds first, bottom row first.
+    const std::vector<TK::Vector2<float>> hinted = field->getHint()->getPositions();
+    const FieldHint::Result best = field->getHint()->findBestGroup(false);
+    ASSERT_GE(best.count, 2);
+    ASSERT_EQ(static_cast<int>(hinted.size()), best.count);
+    const float cell = static_cast<float>(field->getCellSize());
+    bool hasFound = false;
+    for (const TK::Vector2<float>& p : hinted) {
+        const Cell* under = field->getCellAt(p.x / cell, p.y / cell);
+        ASSERT_NE(under, nullptr);
+        EXPECT_LE(under->y, best.cell.y) << "a hinted chip lies below the row searched first";
+        hasFound = hasFound || (under->x == best.cell.x && under->y == best.cell.y);
+    }
+    EXPECT_TRUE(hasFound);
+    for (int i = 0; i < 20; ++i)
+        step();
+    EXPECT_TRUE(testsupport::matchesGolden(draw(), golden(), "level_01_hint"));
+    // A click puts the hint away.
+    click(best.cell.x, best.cell.y);
+    EXPECT_FALSE(field->getHint()->isShown());
+}
