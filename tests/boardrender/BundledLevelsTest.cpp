@@ -15,70 +15,27 @@
 #include <vector>
 
 #include "Application.h"
-#include "Behavior.h"
-#include "ChipManager.h"
-#include "ChipSelector.h"
-#include "ConfigManager.h"
-#include "EngineAllocators.h"
-#include "FastSprite.h"
 #include "FieldHint.h"
-#include "FileSystem.h"
 #include "GameField.h"
 #include "GameFieldRenderer.h"
-#include "LogSystem.h"
-#include "NotificationDispatcher.h"
-#include "ObjectFactory.h"
-#include "ParticleSystem.h"
-#include "Random.h"
 #include "RenderSystem.h"
-#include "Sprite.h"
-#include "SpriteManager.h"
-#include "TaskManager.h"
-#include "TextureManager.h"
-#include "animationeditor/SpriteXmlCache.h"
-#include "game_level/GameLevel.h"
-#include "modes/Mode.h"
+#include "support/BundledBoard.h"
 #include "support/FramePixels.h"
 #include "support/Golden.h"
 #include "support/LogCapture.h"
 #include "support/RenderDevice.h"
-#include "support/TempContent.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-// The game mode of the viewer: it counts the moves the board reports and nothing else.
-class QuietMode : public Mode {
-public:
-    std::string getComponentName() const override { return "QuietMode"; }
-    void save(SaveWriter&) const override {}
-    bool load(SaveReader&) override { return true; }
-    bool isLevelBegun() const override { return begun; }
-    void beginLevel() override { begun = true; }
-    void onMoveMade(const std::vector<DestroyedChipInfo>& records, Cell*) override {
-        destroyed += static_cast<int>(records.size());
-    }
-    void checkNoPossibleMoves() override { ++noMoves; }
-
-    bool begun = false;
-    int destroyed = 0;
-    int noMoves = 0;
-};
+using testsupport::BundledBoard;
+constexpr float kFrame = BundledBoard::kFrame;
 
 class BundledLevels : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        sContent = new testsupport::ContentDirectoryScope(std::string(PELLORAN_SOURCE_DIR) + "/media/");
-        TK::EngineNotificationDispatcher::create();
-        sLog = new TK::LogSystem();
-        sAllocators = new TK::EngineAllocators();
-        sAllocators->init();
-        sFiles = new TK::FileSystem();
-        sConfig = new TK::ConfigManager();
-        sFiles->loadFilesLocation();
-        sDesign = sConfig->getCurrentPlatform().resolution;
+        sContent = new testsupport::BundledContent();
+        sDesign = sContent->design();
         sApplication = new Application(Application::WithoutManagers{});
         sWindow = new testsupport::DeviceWindow();
         ASSERT_TRUE(sWindow->open(*sApplication, sDesign.x, sDesign.y, "bundled levels"));
@@ -86,82 +43,28 @@ public:
     static void TearDownTestSuite() {
         delete sWindow;
         delete sApplication;
-        delete sConfig;
-        delete sFiles;
-        delete sAllocators;
-        delete sLog;
-        TK::EngineNotificationDispatcher::destroy();
         delete sContent;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
 protected:
-    void SetUp() override {
-        textures = std::make_unique<TK::TextureManager>();
-        sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-        fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
-        factory = std::make_unique<TK::ObjectFactory>();
-        particles = std::make_unique<TK::ParticleSystem>();
-        particles->setAutoUpdate(false);
-    }
-    void TearDown() override {
-        renderer.reset();
-        field.reset();
-        chips.reset();
-        clearChipSelectorCache();
-        clearBehaviorRegistry();  // the registered prototypes hold sprites
-        TK::clearFixedRandomSeed();
-        particles.reset();
-        factory.reset();
-        AE::clearSpriteXmlCache();
-        fastSprites.reset();
-        sprites.reset();
-        sWindow->device()->releaseBatchData();
-        textures.reset();
-    }
+    void SetUp() override { board.device = sWindow->device(); }
 
-    // The level at the seed, placed as board_view places it (centred across the screen, its top
-    // row just below the top edge), run until it rests.
+    // The level at the seed, run until it rests.
     void start(const std::string& level, uint32_t seed = 1) {
-        TK::setFixedRandomSeed(seed);
-        chips = std::make_unique<ChipManager>();
-        gameLevel.setMode(&mode);
-        field = std::make_unique<GameField>(&gameLevel);
-        renderer = std::make_unique<GameFieldRenderer>(field.get());
-        field->setRenderer(renderer.get());
-        const int cellSize = field->getCellSize();
-        renderer->setFieldOffset(
-            TK::Point((sDesign.x - field->getGridWidth() * cellSize) / 2, cellSize / 2 - cellSize));
-        ASSERT_TRUE(field->loadLevel(level)) << level;
-        ASSERT_TRUE(untilStill()) << level << " never comes to rest";
+        board.create(seed, sDesign.x);
+        field = board.field.get();
+        renderer = board.renderer.get();
+        ASSERT_TRUE(board.load(level));
     }
-
-    void step(float dt = kFrame) {
-        field->update(dt);
-        renderer->updateDistortion(dt);
-        particles->update(dt);
-    }
-    bool still() const {
-        return field->isLevelBegun() && !field->isSettling() && !field->getTaskManager()->hasTasks() &&
-               !field->hasFallingChips() && !field->isSuspended();
-    }
-    bool untilStill(int limit = 60 * 60) {
-        for (int i = 0; i < limit; ++i) {
-            step();
-            if (still())
-                return true;
-        }
-        return false;
-    }
-    void click(int x, int y) {
-        field->onCellClicked(TK::Point(x, y), true);
-        step();
-    }
+    void step() { board.step(); }
+    bool untilStill() { return board.untilStill(); }
+    void click(int x, int y) { board.click(x, y); }
 
     // Draws the board and finishes the frame into the window, where the distortion pass shows.
     testsupport::Image draw() {
         TK::RenderSystem* device = sWindow->device();
-        textures->update();
+        board.textures->update();
         device->beginFrame();
         renderer->render();
         device->endFrame();
@@ -188,22 +91,12 @@ protected:
     }
 
     testsupport::LogScope log;
-    std::unique_ptr<TK::TextureManager> textures;
-    std::unique_ptr<TK::SpriteManager<TK::Sprite>> sprites;
-    std::unique_ptr<TK::SpriteManager<TK::FastSprite>> fastSprites;
-    std::unique_ptr<TK::ObjectFactory> factory;
-    std::unique_ptr<TK::ParticleSystem> particles;
-    std::unique_ptr<ChipManager> chips;
-    QuietMode mode;
-    GameLevel gameLevel;
-    std::unique_ptr<GameField> field;
-    std::unique_ptr<GameFieldRenderer> renderer;
+    BundledBoard board;
+    testsupport::CountingMode& mode = board.mode;
+    GameField* field = nullptr;
+    GameFieldRenderer* renderer = nullptr;
 
-    static inline testsupport::ContentDirectoryScope* sContent = nullptr;
-    static inline TK::LogSystem* sLog = nullptr;
-    static inline TK::EngineAllocators* sAllocators = nullptr;
-    static inline TK::FileSystem* sFiles = nullptr;
-    static inline TK::ConfigManager* sConfig = nullptr;
+    static inline testsupport::BundledContent* sContent = nullptr;
     static inline TK::Point sDesign;
     static inline Application* sApplication = nullptr;
     static inline testsupport::DeviceWindow* sWindow = nullptr;

@@ -1,0 +1,180 @@
+#pragma once
+// A demo level of the bundled content (./media/ of the source tree) played on the real board with
+// its real renderer, at a fixed seed, as board_view plays it: the engine managers the board's
+// content needs, a game mode that only counts what the board tells it, and steps of 1/60 s.
+// Nothing is drawn unless the test draws.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Behavior.h"
+#include "ChipManager.h"
+#include "ChipSelector.h"
+#include "ConfigManager.h"
+#include "ContentDirectory.h"
+#include "EngineAllocators.h"
+#include "FastSprite.h"
+#include "FileSystem.h"
+#include "GameField.h"
+#include "GameFieldRenderer.h"
+#include "LogSystem.h"
+#include "NotificationDispatcher.h"
+#include "ObjectFactory.h"
+#include "ParticleSystem.h"
+#include "Random.h"
+#include "RenderSystem.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "TaskManager.h"
+#include "TextureManager.h"
+#include "animationeditor/SpriteXmlCache.h"
+#include "game_level/GameLevel.h"
+#include "modes/Mode.h"
+#include "support/TempContent.h"
+
+namespace testsupport {
+
+// The game mode of the viewer: it counts the chips destroyed and the no-moves questions.
+class CountingMode : public Mode {
+public:
+    std::string getComponentName() const override { return "CountingMode"; }
+    void save(SaveWriter&) const override {}
+    bool load(SaveReader&) override { return true; }
+    bool isLevelBegun() const override { return begun; }
+    void beginLevel() override { begun = true; }
+    void onMoveMade(const std::vector<DestroyedChipInfo>& records, Cell*) override {
+        destroyed += static_cast<int>(records.size());
+    }
+    void checkNoPossibleMoves() override { ++noMoves; }
+
+    bool begun = false;
+    int destroyed = 0;
+    int noMoves = 0;
+};
+
+// What lives as long as a test program: the content directory, the log, the allocators, the file
+// locations of the bundled file lists and the configuration.
+class BundledContent {
+public:
+    BundledContent() : mContent(std::string(PELLORAN_SOURCE_DIR) + "/media/") {
+        TK::EngineNotificationDispatcher::create();
+        mLog = std::make_unique<TK::LogSystem>();
+        mAllocators = std::make_unique<TK::EngineAllocators>();
+        mAllocators->init();
+        mFiles = std::make_unique<TK::FileSystem>();
+        mConfig = std::make_unique<TK::ConfigManager>();
+        mFiles->loadFilesLocation();
+    }
+    ~BundledContent() {
+        mConfig.reset();
+        mFiles.reset();
+        mAllocators.reset();
+        mLog.reset();
+        TK::EngineNotificationDispatcher::destroy();
+    }
+    BundledContent(const BundledContent&) = delete;
+    BundledContent& operator=(const BundledContent&) = delete;
+
+    TK::Point design() const { return mConfig->getCurrentPlatform().resolution; }
+
+private:
+    ContentDirectoryScope mContent;
+    std::unique_ptr<TK::LogSystem> mLog;
+    std::unique_ptr<TK::EngineAllocators> mAllocators;
+    std::unique_ptr<TK::FileSystem> mFiles;
+    std::unique_ptr<TK::ConfigManager> mConfig;
+};
+
+// The managers of one test and the board on them. Destroy it before the BundledContent.
+class BundledBoard {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    BundledBoard() {
+        textures = std::make_unique<TK::TextureManager>();
+        sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
+        fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
+        factory = std::make_unique<TK::ObjectFactory>();
+        particles = std::make_unique<TK::ParticleSystem>();
+        particles->setAutoUpdate(false);
+    }
+    ~BundledBoard() {
+        renderer.reset();
+        field.reset();
+        chips.reset();
+        clearChipSelectorCache();
+        clearBehaviorRegistry();  // the registered prototypes hold sprites
+        TK::clearFixedRandomSeed();
+        particles.reset();
+        factory.reset();
+        AE::clearSpriteXmlCache();
+        fastSprites.reset();
+        sprites.reset();
+        if (device)
+            device->releaseBatchData();
+        textures.reset();
+    }
+    BundledBoard(const BundledBoard&) = delete;
+    BundledBoard& operator=(const BundledBoard&) = delete;
+
+    // Builds the board at the seed, placed as board_view places it on a screen `screenWidth`
+    // wide (centred across, its top row just below the top edge).
+    void create(uint32_t seed, int screenWidth) {
+        TK::setFixedRandomSeed(seed);
+        chips = std::make_unique<ChipManager>();
+        gameLevel.setMode(&mode);
+        field = std::make_unique<GameField>(&gameLevel);
+        renderer = std::make_unique<GameFieldRenderer>(field.get());
+        field->setRenderer(renderer.get());
+        const int cellSize = field->getCellSize();
+        renderer->setFieldOffset(
+            TK::Point((screenWidth - field->getGridWidth() * cellSize) / 2, cellSize / 2 - cellSize));
+    }
+    // Loads the level and runs the board until it rests.
+    ::testing::AssertionResult load(const std::string& level) {
+        if (!field->loadLevel(level))
+            return ::testing::AssertionFailure() << "cannot load " << level;
+        if (!untilStill())
+            return ::testing::AssertionFailure() << level << " never comes to rest";
+        return ::testing::AssertionSuccess();
+    }
+
+    void step(float dt = kFrame) {
+        field->update(dt);
+        renderer->updateDistortion(dt);
+        particles->update(dt);
+    }
+    bool still() const {
+        return field->isLevelBegun() && field->isAppearanceFinished() && !field->isSettling() &&
+               !field->getTaskManager()->hasTasks() && !field->hasFallingChips() && !field->isSuspended();
+    }
+    bool untilStill(int limit = 60 * 60) {
+        for (int i = 0; i < limit; ++i) {
+            step();
+            if (still())
+                return true;
+        }
+        return false;
+    }
+    void click(int x, int y) {
+        field->onCellClicked(TK::Point(x, y), true);
+        step();
+    }
+
+    std::unique_ptr<TK::TextureManager> textures;
+    std::unique_ptr<TK::SpriteManager<TK::Sprite>> sprites;
+    std::unique_ptr<TK::SpriteManager<TK::FastSprite>> fastSprites;
+    std::unique_ptr<TK::ObjectFactory> factory;
+    std::unique_ptr<TK::ParticleSystem> particles;
+    std::unique_ptr<ChipManager> chips;
+    CountingMode mode;
+    GameLevel gameLevel;
+    std::unique_ptr<GameField> field;
+    std::unique_ptr<GameFieldRenderer> renderer;
+    // The device the test draws with, if any: its batches are let go before the textures.
+    TK::RenderSystem* device = nullptr;
+};
+
+}  // namespace testsupport
