@@ -56,6 +56,7 @@
 #include "TextureManager.h"
 #include "game_level/GameLevel.h"
 #include "modes/Mode.h"
+#include "ui/UIFontManager.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ struct Engine {
     std::unique_ptr<TK::TextureManager> textures;
     std::unique_ptr<TK::SpriteManager<TK::Sprite>> sprites;
     std::unique_ptr<TK::SpriteManager<TK::FastSprite>> fastSprites;
+    std::unique_ptr<TK::UIFontManager> fonts;
     std::unique_ptr<TK::ObjectFactory> factory;
     std::unique_ptr<TK::ParticleSystem> particles;
     std::unique_ptr<Application> application;
@@ -116,6 +118,7 @@ struct Engine {
         textures = std::make_unique<TK::TextureManager>();
         sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
         fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
+        fonts = std::make_unique<TK::UIFontManager>();  // chain bombs count down in text
         factory = std::make_unique<TK::ObjectFactory>();
         particles = std::make_unique<TK::ParticleSystem>();
         particles->setAutoUpdate(false);
@@ -137,6 +140,7 @@ struct Engine {
     ~Engine() {
         particles.reset();
         factory.reset();
+        fonts.reset();
         fastSprites.reset();
         sprites.reset();
         device->releaseBatchData();

@@ -32,6 +32,7 @@
 #include "animationeditor/SpriteXmlCache.h"
 #include "game_level/GameLevel.h"
 #include "modes/Mode.h"
+#include "ui/UIFontManager.h"
 #include "support/TempContent.h"
 
 namespace testsupport {
@@ -96,6 +97,7 @@ public:
         textures = std::make_unique<TK::TextureManager>();
         sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
         fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
+        fonts = std::make_unique<TK::UIFontManager>();  // chain bombs count down in text
         factory = std::make_unique<TK::ObjectFactory>();
         particles = std::make_unique<TK::ParticleSystem>();
         particles->setAutoUpdate(false);
@@ -110,6 +112,7 @@ public:
         particles.reset();
         factory.reset();
         AE::clearSpriteXmlCache();
+        fonts.reset();
         fastSprites.reset();
         sprites.reset();
         if (device)
@@ -166,6 +169,7 @@ public:
     std::unique_ptr<TK::TextureManager> textures;
     std::unique_ptr<TK::SpriteManager<TK::Sprite>> sprites;
     std::unique_ptr<TK::SpriteManager<TK::FastSprite>> fastSprites;
+    std::unique_ptr<TK::UIFontManager> fonts;
     std::unique_ptr<TK::ObjectFactory> factory;
     std::unique_ptr<TK::ParticleSystem> particles;
     std::unique_ptr<ChipManager> chips;

@@ -56,6 +56,7 @@
 #include "TextureManager.h"
 #include "game_level/GameLevel.h"
 #include "modes/Mode.h"
+#include "ui/UIFontManager.h"
 
 namespace {
 
@@ -218,6 +219,7 @@ int main(int argc, char** argv) {
     auto textures = std::make_unique<TK::TextureManager>();
     auto sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
     auto fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
+    auto fonts = std::make_unique<TK::UIFontManager>();  // chain bombs count down in text
     auto factory = std::make_unique<TK::ObjectFactory>();
     auto particles = std::make_unique<TK::ParticleSystem>();
     particles->setAutoUpdate(false);
@@ -348,6 +350,7 @@ int main(int argc, char** argv) {
     clearBehaviorRegistry();
     particles.reset();
     factory.reset();
+    fonts.reset();
     fastSprites.reset();
     sprites.reset();
     device->releaseBatchData();
