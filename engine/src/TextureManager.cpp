@@ -55,8 +55,9 @@ TextureManager::TextureManager() {
 TextureManager::~TextureManager() {
     MemoryManager::setVRAMSource(nullptr);
     {
-        ScopedLock uploadLock(&mUploadListMutex);
+        // The table's lock before the upload list's, the order every other path takes them in.
         ScopedLock tableLock(&mTableMutex);
+        ScopedLock uploadLock(&mUploadListMutex);
         for (auto& [package, names] : mTable) {
             std::printf("total textures %li \n", long(names.size()));
             for (auto& [name, texture] : names)
