@@ -82,18 +82,29 @@ TEST_F(TextPixels, CyrillicLineShowsTheAtlasGlyphs) {
     const testsupport::Image frame = readFrame();
     const std::vector<fontstest::Quad> drawn = quads();
     device()->endFrame();
-    ASSERT_EQ(drawn.size(), text.size());
+    // One quad per glyph with ink (the space has none), each inside its glyph's box.
+    ASSERT_EQ(drawn.size(), text.size() - 1);
 
-    // Per glyph: the ink drawn in its quad equals the alpha of its atlas rectangle.
+    // Per glyph: the ink drawn in its box equals the alpha of its atlas rectangle.
+    float left = 6.0f;
+    size_t quad = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         SCOPED_TRACE(i);
         const UIFont::Glyph* g = font->findGlyph(text[i]);
         ASSERT_NE(g, nullptr);
-        const fontstest::Quad& q = drawn[i];
+        const float boxLeft = left;
+        left += g->width;
+        if (text[i] != u' ') {
+            const fontstest::Quad& q = drawn[quad++];
+            EXPECT_GE(q.x0, boxLeft);
+            EXPECT_LE(q.x1, boxLeft + g->width);
+            EXPECT_GE(q.y0, 40.0f);
+            EXPECT_LE(q.y1, 40.0f + g->height);
+        }
         double drawn = 0.0, source = 0.0;
         for (int y = 0; y < int(g->height); ++y)
             for (int x = 0; x < int(g->width); ++x) {
-                drawn += frame.at(int(q.x0) + x, int(q.y0) + y)[0];
+                drawn += frame.at(int(boxLeft) + x, 40 + y)[0];
                 const uint8_t* p = atlas.getData() + size_t(int(g->y) + y) * atlas.getPitch() + size_t(int(g->x) + x) * 4;
                 source += p[3];
             }

@@ -4,15 +4,18 @@
 
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
 #include "Assert.h"
 #include "ConfigManager.h"
 #include "FastSprite.h"
+#include "Image.h"
 #include "LogSystem.h"
 #include "LuaScript2.h"
 #include "RenderSystem.h"
 #include "SpriteManager.h"
 #include "Texture.h"
+#include "ui/UIFontInk.h"
 
 namespace {
 
@@ -86,6 +89,8 @@ void UIFont::readDescription(TK::LuaScript2& script, const std::string& package)
         level.sprite = nullptr;
         level.checked = false;
         level.usable = true;
+        level.ink.clear();
+        level.inkFound = false;
     }
 
     mGlyphCount = 0;
@@ -223,7 +228,8 @@ UIFont::Level* UIFont::chooseLevel() {
     if (!level.sprite) {
         if (auto* sprites = TK::SpriteManager<TK::FastSprite>::instancePointer()) {
             level.sprite = sprites->createSpriteFromImage(level.image, level.package);
-            checkLevelRectangles(level);
+            if (checkLevelRectangles(level))
+                findLevelInk(level);
         }
     }
     return &level;
@@ -246,6 +252,22 @@ bool UIFont::checkLevelRectangles(Level& level) {
         }
     }
     return level.usable;
+}
+
+void UIFont::findLevelInk(Level& level) {
+    if (level.inkFound)
+        return;
+    level.inkFound = true;
+    TK::Texture* texture = level.sprite ? level.sprite->getTexture(0) : nullptr;
+    if (!texture)
+        return;
+    // The texture keeps its decoded pixels until its first upload; a texture made earlier is read again.
+    if (const TK::Image* image = texture->getImage()) {
+        level.ink = UIFontInk::findInk(*image, level.glyphs);
+    } else if (std::unique_ptr<TK::Image> reread = UIFontInk::loadImage(level.image, level.package)) {
+        if (reread->getWidth() == texture->getWidth() && reread->getHeight() == texture->getHeight())
+            level.ink = UIFontInk::findInk(*reread, level.glyphs);
+    }
 }
 
 const UIFont::Glyph* UIFont::findGlyph(uint32_t code, const Level* level) const {

@@ -42,6 +42,10 @@ public:
         // The glyph rectangles were found inside the level's image when its sprite was made.
         bool checked = false;
         bool usable = true;
+        // Per glyph, the part of its rectangle that drawing can colour (UIFontInk); empty when
+        // the rectangles are drawn whole. Found once, when the level's sprite is first made.
+        std::vector<Glyph> ink;
+        bool inkFound = false;
     };
 
     // Reads the description of the font name from the package. A missing description or a
@@ -130,6 +134,7 @@ private:
     void destroySprite(Level& level);
     // Checks the level's rectangles against its image once its sprite exists.
     bool checkLevelRectangles(Level& level);
+    void findLevelInk(Level& level);
     void fail(const char* reason);
 
     uint32_t mGlyphCount = 0;

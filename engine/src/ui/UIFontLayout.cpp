@@ -242,6 +242,37 @@ struct UIFontLayout {
         }
     }
 
+    // The quad of one glyph: its source rectangle, and its place and size inside the glyph's box.
+    struct GlyphQuad {
+        Rect frame;
+        Vector2<float> offset;
+        Vector2<float> size;
+    };
+
+    // The glyph's quad for a box of boxSize covering its whole rectangle, cut down to the inked
+    // part when the level knows it and `cut` allows (the pixels drawn stay the same); false when
+    // nothing of the glyph can show.
+    static bool inkedQuad(const UIFont::Level& level, uint16_t index, const Vector2<float>& boxSize, bool cut,
+                          GlyphQuad& quad) {
+        const UIFont::Glyph& cell = level.glyphs[index];
+        quad.frame = Rect(cell.x, cell.y, cell.x + cell.width, cell.y + cell.height);
+        quad.offset = Vector2<float>(0.0f, 0.0f);
+        quad.size = boxSize;
+        if (!cut || index >= level.ink.size())
+            return true;
+        const UIFont::Glyph& ink = level.ink[index];
+        if (ink.width <= 0.0f || ink.height <= 0.0f)
+            return false;
+        if (ink.x == cell.x && ink.y == cell.y && ink.width == cell.width && ink.height == cell.height)
+            return true;
+        const float kx = boxSize.x / cell.width;
+        const float ky = boxSize.y / cell.height;
+        quad.frame = Rect(ink.x, ink.y, ink.x + ink.width, ink.y + ink.height);
+        quad.offset = Vector2<float>((ink.x - cell.x) * kx, (ink.y - cell.y) * ky);
+        quad.size = Vector2<float>(ink.width * kx, ink.height * ky);
+        return true;
+    }
+
     static Vector2<float> snap(const Vector2<float>& corner, float scale) {
         return Vector2<float>(UIFont::snapToPixel(corner.x, scale), UIFont::snapToPixel(corner.y, scale));
     }
@@ -276,10 +307,12 @@ struct UIFontLayout {
               [&](const UIFont::Glyph& metrics, uint16_t index, Vector2<float> corner) {
                   if (pixelPrecision)
                       corner = snap(corner, scale);
-                  const UIFont::Glyph& source = level->glyphs[index];
-                  sprite->setSize(metrics.width, metrics.height);
-                  sprite->setFrameRect(Rect(source.x, source.y, source.x + source.width, source.y + source.height), 0);
-                  sprite->setPosition(corner);
+                  GlyphQuad quad;
+                  if (!inkedQuad(*level, index, Vector2<float>(metrics.width, metrics.height), true, quad))
+                      return;
+                  sprite->setSize(quad.size);
+                  sprite->setFrameRect(quad.frame, 0);
+                  sprite->setPosition(corner + quad.offset);
                   sprite->render();
               });
     }
@@ -316,7 +349,6 @@ void UIFont::drawTransformed(const TK::Matrix3& transform, std::u16string_view f
         return;
     TK::FastSprite* sprite = level->sprite;
     sprite->setRotationCenter(Vector2<float>(0.0f, 0.0f));
-    sprite->setPosition(Vector2<float>(0.0f, 0.0f));
     sprite->setAngle(0.0f);
     sprite->setClipEnabled(clip);
     if (clip)
@@ -325,6 +357,10 @@ void UIFont::drawTransformed(const TK::Matrix3& transform, std::u16string_view f
     UIFontLayout::layoutForDrawing(*this, text, wordWrap, boxSize.x, xcoeff, lines);
     const float scale = UIFont::currentScreenScale();
     const bool resize = pixelPrecision && std::fabs(level->scale - 1.0f) > 1.17549435e-38f;
+    // The clip moves each corner of a quad into the rectangle on its own and shifts its texture
+    // coordinates by one texel per pixel moved: a true cut only for upright glyphs drawn at one
+    // texel per pixel. Other clipped glyphs are drawn whole, as cut quads would bend differently.
+    const bool upright = transform.m[1] == 0.0f && transform.m[3] == 0.0f;
     TK::Matrix3 glyphMatrix(transform.m[0], transform.m[1], transform.m[2], transform.m[3], transform.m[4],
                             transform.m[5], 0.0f, 0.0f, transform.m[8]);
     UIFontLayout::place(
@@ -336,8 +372,14 @@ void UIFont::drawTransformed(const TK::Matrix3& transform, std::u16string_view f
             Vector2<float> size(source.width / level->scale, source.height / level->scale);
             if (resize)
                 size = Vector2<float>(std::trunc(size.x * scale) / scale, std::trunc(size.y * scale) / scale);
-            sprite->setSize(size);
-            sprite->setFrameRect(Rect(source.x, source.y, source.x + source.width, source.y + source.height), 0);
+            const bool cut = !clip || (upright && size.x * glyphMatrix.m[0] == source.width &&
+                                       size.y * glyphMatrix.m[4] == source.height);
+            UIFontLayout::GlyphQuad quad;
+            if (!UIFontLayout::inkedQuad(*level, index, size, cut, quad))
+                return;
+            sprite->setPosition(quad.offset);
+            sprite->setSize(quad.size);
+            sprite->setFrameRect(quad.frame, 0);
             Vector2<float> translation(offset.x + transform.m[6], offset.y + transform.m[7]);
             if (pixelPrecision)
                 translation = Vector2<float>(std::trunc(translation.x * scale) / scale,

@@ -1,0 +1,35 @@
+#pragma once
+// The inked part of each glyph cell of a font image: the smallest rectangle, inside the cell, that
+// holds every pixel a drawing of the whole cell can colour. Glyph cells are as tall as the font's
+// line, so most of a cell is empty; drawing only the inked part spares the rasteriser the empty
+// rows and columns without changing a pixel.
+//
+// Why the result draws the same: the batch shader discards every fragment whose filtered alpha is
+// zero, and a linear-filtered sample at a texel position t reads only the texels whose centres lie
+// within one texel of t (the image has no mip levels). A texel position farther than that from
+// every non-transparent texel (including the texels just outside the cell, which filtering and
+// repeat addressing reach) is therefore discarded whatever the quad's placement, scale or clip.
+// The rectangle keeps a margin of a whole texel around those texels, so its corners stay on texel
+// boundaries.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/UIFont.h"
+
+namespace TK {
+class Image;
+}
+
+namespace UIFontInk {
+
+// The inked rectangles of the glyph cells of an image, one per glyph, in texels; a glyph without
+// ink gets a zero-sized rectangle. Empty when every pixel of the image is opaque, or when the
+// image's pixel kind is not one whose alpha can be read (the cells are then drawn whole).
+std::vector<UIFont::Glyph> findInk(const TK::Image& image, const std::vector<UIFont::Glyph>& cells);
+
+// Decodes the image (name, package) again, for a texture whose pixels already went to the GPU;
+// null when the file is missing or cannot be decoded.
+std::unique_ptr<TK::Image> loadImage(const std::string& name, const std::string& package);
+
+}  // namespace UIFontInk
