@@ -18,6 +18,7 @@
 #include "Sprite.h"
 #include "SpriteManager.h"
 #include "Texture.h"
+#include "VertexBuffer.h"
 #include "VertexFormat.h"
 #include "platform/GLShader.h"
 #include "platform/GLTexture.h"
@@ -26,6 +27,46 @@
 namespace TK {
 
 namespace {
+
+// True when each quad of the run is upright, unmirrored, on whole pixels and one texel per pixel
+// (texel corners within a thousandth of a texel of whole texels). Every pixel centre then falls
+// on a texel centre, where linear filtering reads that one texel: the nearest texel is the same.
+bool quadsArePixelExact(const VertexBuffer& vertices, uint32_t first, uint32_t count, const Texture& texture) {
+    const float tw = float(texture.getWidth()), th = float(texture.getHeight());
+    if (tw <= 0.0f || th <= 0.0f || count % 4 != 0)
+        return false;
+    constexpr float kTexelSlack = 1e-3f;
+    for (uint32_t q = first; q < first + count; q += 4) {
+        float x[4], y[4], u[4], v[4];
+        for (uint32_t i = 0; i < 4; ++i) {
+            const float* p = vertices.position(q + i);
+            const float* t = vertices.texCoord(q + i);
+            x[i] = p[0];
+            y[i] = p[1];
+            u[i] = t[0] * tw;
+            v[i] = t[1] * th;
+            if (x[i] != std::floor(x[i]) || y[i] != std::floor(y[i]) ||
+                std::fabs(u[i] - std::round(u[i])) > kTexelSlack || std::fabs(v[i] - std::round(v[i])) > kTexelSlack)
+                return false;
+        }
+        const float left = std::min({x[0], x[1], x[2], x[3]}), right = std::max({x[0], x[1], x[2], x[3]});
+        const float top = std::min({y[0], y[1], y[2], y[3]}), bottom = std::max({y[0], y[1], y[2], y[3]});
+        const float uLeft = std::min({u[0], u[1], u[2], u[3]}), uRight = std::max({u[0], u[1], u[2], u[3]});
+        const float vTop = std::min({v[0], v[1], v[2], v[3]}), vBottom = std::max({v[0], v[1], v[2], v[3]});
+        if (std::fabs((right - left) - (uRight - uLeft)) > kTexelSlack ||
+            std::fabs((bottom - top) - (vBottom - vTop)) > kTexelSlack)
+            return false;
+        for (uint32_t i = 0; i < 4; ++i) {
+            if ((x[i] != left && x[i] != right) || (y[i] != top && y[i] != bottom))
+                return false;  // not a rectangle
+            if (std::fabs(u[i] - (x[i] == left ? uLeft : uRight)) > kTexelSlack ||
+                std::fabs(v[i] - (y[i] == top ? vTop : vBottom)) > kTexelSlack)
+                return false;  // mirrored or turned
+        }
+    }
+    return true;
+}
+
 
 // 4 x 4 matrices in row order, used with row vectors (as the original device's maths).
 struct Mat4 {
@@ -210,6 +251,7 @@ void RenderSystemDX8::createDevice() {
     glGenSamplers(1, &mSampler0);
     glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    mSamplerPoint = false;
     glBindSampler(0, mSampler0);
     glActiveTexture(GL_TEXTURE0);
 
@@ -378,6 +420,8 @@ void RenderSystemDX8::clearTarget(GLbitfield buffers, const Color& color) {
 void RenderSystemDX8::bindRenderTarget(GLuint framebuffer, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
+    mViewportWidth = width;
+    mViewportHeight = height;
     mOffscreenBound = framebuffer != 0;
     applyCullMode();
 }
@@ -530,6 +574,10 @@ void RenderSystemDX8::setTransform(const Transform2D& t) {
 void RenderSystemDX8::setProjection(int width, int height) {
     const float W = float(width), H = float(height);
     const Transform2D& t = mTransform;
+    mProjectionWidth = width;
+    mProjectionHeight = height;
+    mProjectionWhole = !t.hasMatrix && t.angle == 0.0f && t.scale.x == 1.0f && t.scale.y == 1.0f &&
+                       t.position.x == std::floor(t.position.x) && t.position.y == std::floor(t.position.y);
     // Pixel centres of GL already lie on texel centres: no half-pixel shift.
     Mat4 view = Mat4::scaling(1.0f, -1.0f, 1.0f) *
                 Mat4::translation(t.position.x - W / 2.0f, H / 2.0f - t.position.y, 0.0f) *
@@ -590,12 +638,23 @@ void RenderSystemDX8::draw(RenderData* data) {
 void RenderSystemDX8::appendVertices(const RenderData* data, uint32_t first, uint32_t count) {
     Texture* texture = data->getFirstTexture();
     const bool noTextures = data->getTextures().empty();
+    // Only the built-in program is known to read the texture at the vertices' own coordinates.
+    const bool point = texture && !mWireframeFill && mActiveProgram == 0 &&
+                       data->getPrimitiveType() == RenderData::PT_QUADS && isPixelExact() &&
+                       quadsArePixelExact(*data->getVertexBuffer(), first, count, *texture);
     bool close = noTextures || mBatchVertexCount + count > MAX_BATCH_VERTICES || !mBatchTextureKnown ||
                  texture != mBatchTexture || data->getBlendMode() != mBatchData.getBlendMode() ||
                  data->getPrimitiveType() != mBatchData.getPrimitiveType() ||
-                 data->getAddressMode() != mBatchData.getAddressMode();
+                 data->getAddressMode() != mBatchData.getAddressMode() || point != mBatchPoint;
     if (close) {
         flush();
+        if (point != mSamplerPoint) {
+            const GLint filter = point ? GL_NEAREST : GL_LINEAR;
+            glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER, filter);
+            glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, filter);
+            mSamplerPoint = point;
+        }
+        mBatchPoint = point;
         if (noTextures || !mBatchTextureKnown || texture != mBatchTexture)
             bindTextureForBatch(texture);
         if (data->getBlendMode() != mBatchData.getBlendMode()) {

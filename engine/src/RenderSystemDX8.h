@@ -80,6 +80,14 @@ public:
     void setCullMode(int32_t mode);
     void endScene();
 
+    // The projection maps one unit to one pixel of the bound target, on whole pixels: sprites
+    // drawn there at one texel per pixel (UIFont's glyphs, the frame texture) come out the same
+    // whatever the filter, and their batches are sampled at the nearest texel, which costs a
+    // software rasteriser far less than linear filtering.
+    bool isPixelExact() const {
+        return mProjectionWhole && mProjectionWidth == mViewportWidth && mProjectionHeight == mViewportHeight;
+    }
+
     // Draws the frame texture at the fitted size and offset (window pixels).
     void drawFrameSprite(const Vector2<float>& size, const Vector2<float>& offset);
 
@@ -174,6 +182,13 @@ protected:
     GLuint mActiveProgram = 0;
     GLuint mWhiteTexture = 0;
     GLuint mSampler0 = 0;
+    bool mSamplerPoint = false;  // mSampler0 samples the nearest texel
+    bool mBatchPoint = false;    // the open batch is drawn with point sampling
+    int mViewportWidth = 0;
+    int mViewportHeight = 0;
+    int mProjectionWidth = 0;
+    int mProjectionHeight = 0;
+    bool mProjectionWhole = false;  // the transform moves by whole units only
     GLuint mFrameColour = 0;
     GL::Framebuffer mFrameTarget;
     Texture* mFrameTexture = nullptr;  // wraps mFrameColour for the batch

@@ -393,3 +393,65 @@ TEST_F(RenderFrame, MousePositionsGoThroughTheScreenFit) {
     }
     EXPECT_EQ(TK::InputManager::windowToScreen(TK::Point(100, 100)), TK::Point(50, 18));
 }
+
+namespace {
+
+// The filter of the sampler bound to stage 0 (the batch stage) after the last flush.
+GLint stageZeroFilter() {
+    GLint previous = 0, sampler = 0, filter = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &previous);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+    glActiveTexture(GLenum(previous));
+    if (sampler)
+        glGetSamplerParameteriv(GLuint(sampler), GL_TEXTURE_MAG_FILTER, &filter);
+    return filter;
+}
+
+}  // namespace
+
+// Quads on whole pixels at one texel per pixel are sampled at the nearest texel, which gives
+// exactly what linear filtering gives there; anything else keeps linear filtering.
+TEST_F(RenderFrame, WholePixelQuadsAtOneTexelPerPixelSampleTheNearestTexel) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 8 * 8; ++i)
+        for (int c = 0; c < 4; ++c)
+            rgba.push_back(uint8_t((i * 37 + c * 71 + (i * i * (c + 3)) % 97) % 256));
+    TestTexture texture(8, 8, rgba);
+    device()->setClearColor(TK::Color(40, 80, 120, 255));
+
+    // The texture at (20, 10), one texel per pixel, drawn through the given transform and with
+    // the quad moved back by the transform's shift; the filter used and the frame.
+    auto draw = [&](const TK::Transform2D& transform, float x0, float y0, float x1, float y1, GLint* filter) {
+        device()->beginFrame();
+        device()->setTransform(transform);
+        auto quad = makeQuad(x0 - transform.position.x, y0 - transform.position.y, x1 - transform.position.x,
+                             y1 - transform.position.y, 0xFFFFFFFFu, &texture.texture);
+        device()->draw(quad.get());
+        device()->flush();
+        *filter = stageZeroFilter();
+        Image frame = readFrame();
+        device()->setTransform(TK::Transform2D());
+        device()->endFrame();
+        return frame;
+    };
+    TK::Transform2D identity, halfShift, scaled;
+    halfShift.position = TK::Vector2<float>(0.5f, 0.0f);
+    scaled.scale = TK::Vector2<float>(2.0f, 2.0f);
+    GLint filter = 0;
+    const Image nearest = draw(identity, 20, 10, 28, 18, &filter);
+    EXPECT_EQ(filter, GL_NEAREST);
+    // The same pixels through a projection that is off whole units: filtered linearly.
+    const Image linear = draw(halfShift, 20, 10, 28, 18, &filter);
+    EXPECT_EQ(filter, GL_LINEAR);
+    ASSERT_EQ(nearest.rgba.size(), linear.rgba.size());
+    EXPECT_EQ(nearest.rgba, linear.rgba);
+    EXPECT_FALSE(pixelNear(nearest, 23, 13, {40, 80, 120, -1}, 0)) << "the texture is not drawn";
+    // Off whole pixels, stretched, or under a scaling transform: linear.
+    draw(identity, 20.25f, 10, 28.25f, 18, &filter);
+    EXPECT_EQ(filter, GL_LINEAR);
+    draw(identity, 20, 10, 36, 18, &filter);
+    EXPECT_EQ(filter, GL_LINEAR);
+    draw(scaled, 10, 5, 18, 13, &filter);
+    EXPECT_EQ(filter, GL_LINEAR);
+}
