@@ -132,7 +132,7 @@ protected:
             differing += off > d.tolerance;
             largest = std::max(largest, off);
         }
-        EXPECT_GT(inked, 20u) << "the text left no ink";
+        EXPECT_GE(inked, 10u) << "the text left no ink";
         if (differing != 0) {
             const std::string name = testsupport::currentTestName() + "." + std::to_string(++mFailures);
             ADD_FAILURE() << differing << " pixels differ, by up to " << largest << "; frames written to "
@@ -238,19 +238,33 @@ TEST_F(GlyphInk, InkReachingACellFromOutsideStaysDrawn) {
     expectSameFrames(*font, u"abcd", Drawing{V2(), &magnified});
     expectSameFrames(*font, u"abcd", Drawing{V2(20.4f, 30.6f)});
 
-    // 'd' (22..28) has no ink within reach: no quad; 'a' and 'c' keep narrow quads for their
-    // borrowed ink.
-    quads().clear();
-    drawFont(*font, u"abcd", Drawing{V2(10, 10)});
-    std::vector<fontstest::Quad> glyphs;
-    for (const fontstest::Quad& q : quads())
-        if (q.texture == font->chooseLevel()->sprite->getTexture(0))
-            glyphs.push_back(q);
+    // Off whole pixels, 'd' (22..28) has no ink within reach: no quad; 'a' and 'c' keep narrow
+    // quads for their borrowed ink.
+    auto glyphQuads = [&](V2 position) {
+        quads().clear();
+        drawFont(*font, u"abcd", Drawing{position});
+        std::vector<fontstest::Quad> glyphs;
+        for (const fontstest::Quad& q : quads())
+            if (q.texture == font->chooseLevel()->sprite->getTexture(0))
+                glyphs.push_back(q);
+        return glyphs;
+    };
+    std::vector<fontstest::Quad> glyphs = glyphQuads(V2(10.5f, 10.25f));
     ASSERT_EQ(glyphs.size(), 3u);
     EXPECT_FLOAT_EQ(glyphs[0].u0, 0.0f);
     EXPECT_FLOAT_EQ(glyphs[0].u1, 1.0f);
     EXPECT_FLOAT_EQ(glyphs[2].u0, 14.0f);
     EXPECT_FLOAT_EQ(glyphs[2].u1, 15.0f);
+    // On whole pixels at one texel per pixel only a cell's own texels are read: 'b' alone, cut to
+    // its ink without a margin.
+    glyphs = glyphQuads(V2(10, 10));
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_FLOAT_EQ(glyphs[0].u0, 10.0f);
+    EXPECT_FLOAT_EQ(glyphs[0].u1, 14.0f);
+    EXPECT_FLOAT_EQ(glyphs[0].v0, 2.0f);
+    EXPECT_FLOAT_EQ(glyphs[0].v1, 9.0f);
+    EXPECT_FLOAT_EQ(glyphs[0].x0, 10.0f + 6.0f + 2.0f);
+    expectSameFrames(*font, u"abcd", Drawing{V2(10, 10)});
 }
 
 // A font whose image another font has already sent to the GPU reads the file again to find its

@@ -90,6 +90,7 @@ void UIFont::readDescription(TK::LuaScript2& script, const std::string& package)
         level.checked = false;
         level.usable = true;
         level.ink.clear();
+        level.tightInk.clear();
         level.inkFound = false;
     }
 
@@ -262,11 +263,16 @@ void UIFont::findLevelInk(Level& level) {
     if (!texture)
         return;
     // The texture keeps its decoded pixels until its first upload; a texture made earlier is read again.
-    if (const TK::Image* image = texture->getImage()) {
-        level.ink = UIFontInk::findInk(*image, level.glyphs);
-    } else if (std::unique_ptr<TK::Image> reread = UIFontInk::loadImage(level.image, level.package)) {
-        if (reread->getWidth() == texture->getWidth() && reread->getHeight() == texture->getHeight())
-            level.ink = UIFontInk::findInk(*reread, level.glyphs);
+    std::unique_ptr<TK::Image> reread;
+    const TK::Image* image = texture->getImage();
+    if (!image) {
+        reread = UIFontInk::loadImage(level.image, level.package);
+        if (reread && reread->getWidth() == texture->getWidth() && reread->getHeight() == texture->getHeight())
+            image = reread.get();
+    }
+    if (image) {
+        level.ink = UIFontInk::findInk(*image, level.glyphs, UIFontInk::kLooseMargin);
+        level.tightInk = UIFontInk::findInk(*image, level.glyphs, UIFontInk::kTightMargin);
     }
 }
 

@@ -42,9 +42,11 @@ public:
         // The glyph rectangles were found inside the level's image when its sprite was made.
         bool checked = false;
         bool usable = true;
-        // Per glyph, the part of its rectangle that drawing can colour (UIFontInk); empty when
-        // the rectangles are drawn whole. Found once, when the level's sprite is first made.
+        // Per glyph, the part of its rectangle that drawing can colour (UIFontInk), anywhere and
+        // at one texel per pixel on whole pixels; empty when the rectangles are drawn whole.
+        // Found once, when the level's sprite is first made.
         std::vector<Glyph> ink;
+        std::vector<Glyph> tightInk;
         bool inkFound = false;
     };
 

@@ -11,9 +11,6 @@ namespace UIFontInk {
 
 namespace {
 
-// Texels kept around the non-transparent ones (see the header).
-constexpr float kMargin = 1.0f;
-
 struct AlphaPlane {
     const uint8_t* data = nullptr;
     size_t pitch = 0;
@@ -31,7 +28,7 @@ struct AlphaPlane {
     }
 };
 
-UIFont::Glyph inkOf(const AlphaPlane& alpha, const UIFont::Glyph& cell) {
+UIFont::Glyph inkOf(const AlphaPlane& alpha, const UIFont::Glyph& cell, float margin) {
     if (!(cell.width > 0.0f && cell.height > 0.0f))
         return cell;
     const float left = cell.x, top = cell.y, right = cell.x + cell.width, bottom = cell.y + cell.height;
@@ -50,10 +47,10 @@ UIFont::Glyph inkOf(const AlphaPlane& alpha, const UIFont::Glyph& cell) {
     UIFont::Glyph ink{cell.x, cell.y, 0.0f, 0.0f};
     if (minX > maxX)
         return ink;
-    const float inkLeft = std::max(left, float(minX) - kMargin);
-    const float inkRight = std::min(right, float(maxX + 1) + kMargin);
-    const float inkTop = std::max(top, float(minY) - kMargin);
-    const float inkBottom = std::min(bottom, float(maxY + 1) + kMargin);
+    const float inkLeft = std::max(left, float(minX) - margin);
+    const float inkRight = std::min(right, float(maxX + 1) + margin);
+    const float inkTop = std::max(top, float(minY) - margin);
+    const float inkBottom = std::min(bottom, float(maxY + 1) + margin);
     if (inkLeft >= inkRight || inkTop >= inkBottom)
         return ink;
     return UIFont::Glyph{inkLeft, inkTop, inkRight - inkLeft, inkBottom - inkTop};
@@ -61,7 +58,7 @@ UIFont::Glyph inkOf(const AlphaPlane& alpha, const UIFont::Glyph& cell) {
 
 }  // namespace
 
-std::vector<UIFont::Glyph> findInk(const TK::Image& image, const std::vector<UIFont::Glyph>& cells) {
+std::vector<UIFont::Glyph> findInk(const TK::Image& image, const std::vector<UIFont::Glyph>& cells, float margin) {
     AlphaPlane alpha;
     alpha.width = int(image.getWidth());
     alpha.height = int(image.getHeight());
@@ -95,7 +92,7 @@ std::vector<UIFont::Glyph> findInk(const TK::Image& image, const std::vector<UIF
     std::vector<UIFont::Glyph> ink;
     ink.reserve(cells.size());
     for (const UIFont::Glyph& cell : cells)
-        ink.push_back(inkOf(alpha, cell));
+        ink.push_back(inkOf(alpha, cell, margin));
     return ink;
 }
 

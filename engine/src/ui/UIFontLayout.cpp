@@ -9,6 +9,7 @@
 
 #include "FastSprite.h"
 #include "LogSystem.h"
+#include "RenderSystem.h"
 #include "ui/UIFont.h"
 
 using TK::Rect;
@@ -250,17 +251,19 @@ struct UIFontLayout {
     };
 
     // The glyph's quad for a box of boxSize covering its whole rectangle, cut down to the inked
-    // part when the level knows it and `cut` allows (the pixels drawn stay the same); false when
-    // nothing of the glyph can show.
+    // part when the level knows it and `cut` allows (the pixels drawn stay the same); `tight`
+    // when the glyph lies at one texel per pixel on whole pixels. False when nothing of the glyph
+    // can show.
     static bool inkedQuad(const UIFont::Level& level, uint16_t index, const Vector2<float>& boxSize, bool cut,
-                          GlyphQuad& quad) {
+                          bool tight, GlyphQuad& quad) {
         const UIFont::Glyph& cell = level.glyphs[index];
         quad.frame = Rect(cell.x, cell.y, cell.x + cell.width, cell.y + cell.height);
         quad.offset = Vector2<float>(0.0f, 0.0f);
         quad.size = boxSize;
-        if (!cut || index >= level.ink.size())
+        const std::vector<UIFont::Glyph>& inks = tight ? level.tightInk : level.ink;
+        if (!cut || index >= inks.size())
             return true;
-        const UIFont::Glyph& ink = level.ink[index];
+        const UIFont::Glyph& ink = inks[index];
         if (ink.width <= 0.0f || ink.height <= 0.0f)
             return false;
         if (ink.x == cell.x && ink.y == cell.y && ink.width == cell.width && ink.height == cell.height)
@@ -300,6 +303,8 @@ struct UIFontLayout {
         Lines lines;
         layoutForDrawing(font, text, wordWrap, width, xcoeff, lines);
         const float scale = pixelPrecision ? UIFont::currentScreenScale() : 1.0f;
+        TK::RenderSystem* device = TK::RenderSystem::instancePointer();
+        const bool pixelExact = device && device->isPixelExact();
         sprite->setClipEnabled(clip);
         if (clip)
             sprite->setClipRect(clipRect);
@@ -307,8 +312,12 @@ struct UIFontLayout {
               [&](const UIFont::Glyph& metrics, uint16_t index, Vector2<float> corner) {
                   if (pixelPrecision)
                       corner = snap(corner, scale);
+                  const UIFont::Glyph& source = level->glyphs[index];
+                  const bool tight = pixelExact && corner.x == std::floor(corner.x) &&
+                                     corner.y == std::floor(corner.y) && metrics.width == source.width &&
+                                     metrics.height == source.height;
                   GlyphQuad quad;
-                  if (!inkedQuad(*level, index, Vector2<float>(metrics.width, metrics.height), true, quad))
+                  if (!inkedQuad(*level, index, Vector2<float>(metrics.width, metrics.height), true, tight, quad))
                       return;
                   sprite->setSize(quad.size);
                   sprite->setFrameRect(quad.frame, 0);
@@ -375,7 +384,7 @@ void UIFont::drawTransformed(const TK::Matrix3& transform, std::u16string_view f
             const bool cut = !clip || (upright && size.x * glyphMatrix.m[0] == source.width &&
                                        size.y * glyphMatrix.m[4] == source.height);
             UIFontLayout::GlyphQuad quad;
-            if (!UIFontLayout::inkedQuad(*level, index, size, cut, quad))
+            if (!UIFontLayout::inkedQuad(*level, index, size, cut, false, quad))
                 return;
             sprite->setPosition(quad.offset);
             sprite->setSize(quad.size);
