@@ -1,5 +1,6 @@
 #pragma once
-// The board's hazard and bonus helpers in a real level state: a small board, the board tests'
+// The board's hazard and bonus helpers in a real level state (on the shared board fixture,
+// support/BoardHelperFixture.h): a small board, the board tests'
 // chip prototypes plus the bonus, ice, bomb and generator chips, and a mode that hands the board's
 // questions and events to the helpers as the game's mode does and records what it receives.
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@
 #include "game_helpers/IceHelper.h"
 #include "game_helpers/RotateWaveHelper.h"
 #include "helpers/HelperTestSupport.h"
-#include "level/LevelTestSupport.h"
+#include "support/BoardHelperFixture.h"
 
 namespace hazardtest {
 
@@ -117,58 +118,20 @@ public:
     std::vector<DestroyedChipInfo> lastRecords;
 };
 
-class HazardFixture : public leveltest::LevelFixture {
+class HazardFixture : public testsupport::BoardHelperFixture {
 protected:
-    static constexpr float kFrame = 0.016f;
-
     void TearDown() override {
         mode.bonus = nullptr;
         mode.set = nullptr;
         helpers.reset();
         level.reset();
-        LevelFixture::TearDown();
+        BoardHelperFixture::TearDown();
     }
 
     // A level state whose board holds the level, at rest after its fade-in.
     void startLevel(int width, int height, const std::string& levelText) {
-        addResource("gamefield_lua", boardtest::testParameters(width, height));
-        addResource("chip_prototypes_lua", prototypes());
-        addResource("test_level_lua", levelText);
         addChainScenes();
-        chips.reset();
-        clearChipSelectorCache();
-        clearBehaviorRegistry();
-        // Chip looks are read only with a sprite manager; the bombs' counters are scene looks. The
-        // board is built without one: its own looks want sprites these tests do not have.
-        if (withLooks)
-            spriteManager = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-        chips = std::make_unique<ChipManager>();
-        spriteManager.reset();
-        makeLevel(&mode, false);
-        ASSERT_TRUE(mode.started);
-        field = level->getField();
-        untilBegun();
-        untilStill();
-        mode.calls.clear();
-    }
-
-    void frame(float dt = kFrame) { LevelFixture::frame(dt); }
-    void frameCount(int count, float dt = kFrame) {
-        for (int i = 0; i < count; ++i)
-            frame(dt);
-    }
-    void click(int x, int y) { field->onCellClicked(TK::Point(x, y), true); }
-    Chip* chipAt(int x, int y) const {
-        Cell* cell = field->getCell(x, y);
-        return cell ? cell->chip : nullptr;
-    }
-    void untilStill(int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            frame();
-            if (!field->isSettling() && !field->getTaskManager()->hasTasks() && !field->hasFallingChips())
-                return;
-        }
-        ADD_FAILURE() << "the board did not come to rest: " << boardtest::picture(*field);
+        startBoard(mode, width, height, levelText, prototypes(), withLooks);
     }
     int count(const std::string& prefix) const { return static_cast<int>(mode.only(prefix).size()); }
 
@@ -192,9 +155,7 @@ protected:
     }
 
     bool withLooks = false;
-    std::unique_ptr<TK::SpriteManager<TK::Sprite>> spriteManager;
     HazardMode mode;
-    GameField* field = nullptr;
     std::unique_ptr<BoardHelperSet> helpers;
 };
 

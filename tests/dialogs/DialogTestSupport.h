@@ -1,9 +1,9 @@
 #pragma once
-// Dialog windows on the bundled content ("./media/") with the real render device: one hidden
-// 1280 x 720 window for the program (design 1280 x 720, English), and per test the file system
-// over the bundled file lists, textures, sprites, fonts, texts, the command registry, a frame
-// clock, the input manager fed with SDL events, the UI manager and the dialog manager. Frames run
-// input, the UI and the dialogs the way the game's update does.
+// Dialog windows on the bundled content ("./media/") with the real render device, on the shared UI
+// set-up (support/UIDevice.h, support/UIRuntime.h): one hidden 1280 x 720 window for the program
+// (design 1280 x 720, English) with the file system over the bundled file lists, and per test
+// textures, sprites, fonts, texts, the UI run frame by frame with scripted input, and the dialog
+// manager. Frames run input, the UI and the dialogs the way the game's update does.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,12 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "ConfigManager.h"
-#include "EngineAllocators.h"
-#include "LogSystem.h"
 #include "FastSprite.h"
-#include "FileSystem.h"
 #include "InputManager.h"
 #include "ObjectFactory.h"
 #include "ParticleSystem.h"
@@ -32,8 +27,8 @@
 #include "dialogs/DialogWindowManager.h"
 #include "support/FramePixels.h"
 #include "support/LogCapture.h"
-#include "support/TempContent.h"
-#include "support/RenderDevice.h"
+#include "support/UIDevice.h"
+#include "support/UIRuntime.h"
 #include "ui/LexBindedFunctionManager.h"
 #include "ui/TextManager.h"
 #include "ui/UIFontManager.h"
@@ -45,27 +40,9 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The program's device over the bundled content: SDL video, the log, the notification
-// dispatcher, the engine allocators, the file system over the bundled file lists, the
-// configuration read from "/config.lua" (the "pc" platform, English) and a hidden window with its
-// render device.
-class DeviceEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override;
-    void TearDown() override;
-    static DeviceEnvironment* get() { return sInstance; }
-    TK::RenderSystem* device() { return mWindow->device(); }
-
-private:
-    static inline DeviceEnvironment* sInstance = nullptr;
-    std::unique_ptr<testsupport::ContentDirectoryScope> mContent;
-    std::unique_ptr<TK::LogSystem> mLog;
-    std::unique_ptr<TK::EngineAllocators> mAllocators;
-    std::unique_ptr<TK::FileSystem> mFiles;
-    std::unique_ptr<TK::ConfigManager> mConfig;
-    std::unique_ptr<Application> mApplication;
-    std::unique_ptr<testsupport::DeviceWindow> mWindow;
-};
+// The program's device over the bundled content (the configuration read from "/config.lua",
+// the "pc" platform, English); the program registers it in DialogTestSupport.cpp.
+using DeviceEnvironment = testsupport::DeviceEnvironment;
 
 // Records what windows tell it, as "shown NAME" / "hidden NAME result R".
 class RecordingListener : public DialogWindowListener {
@@ -91,7 +68,7 @@ private:
     std::string mName;
 };
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public ::testing::Test, protected testsupport::UIRuntime {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -107,7 +84,9 @@ protected:
     // Presses and releases the left button over the middle of the named button of the window.
     void click(DialogWindow* window, const std::string& button);
     // Draws the UI into a fresh frame and reads it back.
-    testsupport::Image drawFrame();
+    testsupport::Image drawFrame() {
+        return testsupport::drawAndRead(device(), *mTextures, [this] { mUi->render(); });
+    }
 
     // One pixel as 0xRRGGBBAA.
     static uint32_t pixelAt(const testsupport::Image& image, int x, int y) {
@@ -127,14 +106,7 @@ protected:
     std::unique_ptr<TK::SpriteManager<TK::FastSprite>> mGlyphs;
     std::unique_ptr<TK::UIFontManager> mFonts;
     std::unique_ptr<TK::TextManager> mTexts;
-    std::unique_ptr<TK::ObjectFactory> mFactory;
-    std::unique_ptr<TK::ParticleSystem> mParticles;
-    std::unique_ptr<TK::LexBindedFunctionManager> mRegistry;
-    std::unique_ptr<TK::TimerManager> mTimer;
-    std::unique_ptr<TK::InputManager> mInput;
-    std::unique_ptr<TK::UIManager> mUi;
     std::unique_ptr<DialogWindowManager> mDialogs;
-    std::vector<SDL_Event> mPending;
     std::vector<std::string> journal;
 };
 

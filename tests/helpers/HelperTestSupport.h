@@ -1,7 +1,8 @@
 #pragma once
-// Helpers in a real level: the level state of the level tests with its own board, small
-// plain-node scenes for the helpers' interface (no sprites are drawn, so no GL context is
-// needed), and a mode that passes the board's events to the helpers the way the game's mode does.
+// Helpers in a real level, on the shared board fixture (support/BoardHelperFixture.h) and scene
+// descriptions (support/SceneXml.h): small plain-node scenes for the helpers' interface (no
+// sprites are drawn, so no GL context is needed), and a mode that passes the board's events to the
+// helpers the way the game's mode does.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,64 +12,25 @@
 #include "GameFieldRenderer.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
-#include "StringUtils.h"
 #include "TaskManager.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
-#include "animationeditor/TextSceneNode.h"
-#include "animationeditor/markers/Marker.h"
 #include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/GoalsHelper.h"
 #include "game_helpers/LimitHelper.h"
 #include "game_helpers/ProgressHelper.h"
 #include "game_helpers/ScoreTextHelper.h"
-#include "level/LevelTestSupport.h"
+#include "support/BoardHelperFixture.h"
+#include "support/SceneXml.h"
 
 namespace helpertest {
 
-// A plain node with key frames at the frames given (24 per second); its X is the frame number.
-inline std::string plainNode(const std::string& name, const std::vector<int>& keyFrames = {},
-                             const std::string& children = "") {
-    std::string frames;
-    for (int f : keyFrames)
-        frames += "<frame StartFrame=\"" + std::to_string(f) + "\"><Attributes X=\"" + std::to_string(f) +
-                  "\" Y=\"0\" scaleX=\"1\" scaleY=\"1\" A=\"1\"/></frame>";
-    return "<Object name=\"" + name + "\"><Parameters X=\"0\" Y=\"0\" scaleX=\"1\" scaleY=\"1\" A=\"1\" Enable=\"1\"/>" +
-           (frames.empty() ? "" : "<frames>" + frames + "</frames>") +
-           (children.empty() ? "" : "<Childs>" + children + "</Childs>") + "</Object>";
-}
-
-inline std::string textNode(const std::string& name) {
-    return "<Object type=\"Text\" name=\"" + name +
-           "\"><Parameters Text=\"\" scaleX=\"1\" scaleY=\"1\" A=\"1\" Enable=\"1\"/></Object>";
-}
-
-// Markers: name, node, from, to.
-struct MarkerSpec {
-    std::string name, node;
-    int from, to;
-};
-
-inline std::string scene(const std::string& objects, const std::vector<MarkerSpec>& markers) {
-    std::string text = "<Scene>" + objects + "<markers>";
-    int i = 0;
-    for (const MarkerSpec& m : markers) {
-        const std::string tag = "m" + std::to_string(i++);
-        text += "<" + tag + "><name>" + m.name + "</name><playList><segment name=\"" + m.node + "\" from=\"" +
-                std::to_string(m.from) + "\" to=\"" + std::to_string(m.to) + "\"/></playList></" + tag + ">";
-    }
-    return text + "</markers></Scene>";
-}
-
-inline std::string textOf(AE::ISceneNode* node) {
-    auto* text = dynamic_cast<AE::TextSceneNode*>(node);
-    return text ? TK::wideToUtf8(text->getText()) : "(no text)";
-}
-
-inline bool hasPlayed(AE::ISceneNode* scene, const std::string& marker) {
-    AE::Marker* m = scene ? scene->findMarker(marker) : nullptr;
-    return m && m->getState() != AE::Marker::STOPPED;
-}
+using testsupport::hasPlayed;
+using testsupport::MarkerSpec;
+using testsupport::plainNode;
+using testsupport::scene;
+using testsupport::textNode;
+using testsupport::textOf;
 
 // The goal dial: two goal records with their icon and text, the score goal, and the markers
 // "goals0".."goals2" (6 frames each).
@@ -150,12 +112,11 @@ public:
     std::vector<std::string> calls;
 };
 
-class HelperFixture : public leveltest::LevelFixture {
+class HelperFixture : public testsupport::BoardHelperFixture {
 protected:
-    static constexpr float kFrame = 0.016f;
 
     void SetUp() override {
-        LevelFixture::SetUp();
+        BoardHelperFixture::SetUp();
         // The limit counter: "init" 6 frames, the other markers short.
         addScene("limit_helper_scene_xml",
                  scene(plainNode("body", {0, 6}, textNode("#textNode") + textNode("#title")) +
@@ -179,7 +140,7 @@ protected:
         helperMode.progress = nullptr;
         helperMode.scoreText = nullptr;
         level.reset();
-        LevelFixture::TearDown();
+        BoardHelperFixture::TearDown();
         limitScenes.clear();
         spriteManager.reset();
     }
@@ -188,48 +149,13 @@ protected:
     // the helpers.
     void startLevel(int width, int height, const std::string& levelText,
                     const std::string& prototypes = boardtest::testPrototypes()) {
-        addResource("gamefield_lua", boardtest::testParameters(width, height));
-        addResource("chip_prototypes_lua", prototypes);
-        addResource("test_level_lua", levelText);
-        chips.reset();
-        clearChipSelectorCache();
-        clearBehaviorRegistry();
-        chips = std::make_unique<ChipManager>();
-        makeLevel(&helperMode, false);
-        ASSERT_TRUE(helperMode.started);
-        field = level->getField();
-        untilBegun();
-        untilStill();
-        helperMode.calls.clear();
+        startBoard(helperMode, width, height, levelText, prototypes);
         // Made after the board, which reads no drawing content without one: the helpers' icons
         // are sprite nodes.
         spriteManager = std::make_unique<TK::SpriteManager<TK::Sprite>>();
     }
 
-    // One frame of the level state: helpers in priority order, the board and its effects.
-    void frame(float dt = kFrame) { LevelFixture::frame(dt); }
-    void frameCount(int count, float dt = kFrame) {
-        for (int i = 0; i < count; ++i)
-            frame(dt);
-    }
-    void click(int x, int y) { field->onCellClicked(TK::Point(x, y), true); }
-    Chip* chipAt(int x, int y) const {
-        Cell* cell = field->getCell(x, y);
-        return cell ? cell->chip : nullptr;
-    }
-    // Frames until the board is still and no task waits (at most the given number).
-    void untilStill(int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            frame();
-            if (!field->isSettling() && !field->getTaskManager()->hasTasks() && !field->hasFallingChips())
-                return;
-        }
-        ADD_FAILURE() << "the board did not come to rest: " << boardtest::picture(*field);
-    }
-
-    std::unique_ptr<TK::SpriteManager<TK::Sprite>> spriteManager;
     HelperMode helperMode;
-    GameField* field = nullptr;
     std::vector<std::unique_ptr<AE::ISceneNode>> limitScenes;
 };
 

@@ -263,4 +263,5 @@ TEST_F(LogoTest, AListWithoutADurationShowsNothingOfThatLogo) {
 
 }  // namespace
 
-::testing::Environment* const gDeviceEnvironment = ::testing::AddGlobalTestEnvironment(new DeviceEnvironment());
+::testing::Environment* const gDeviceEnvironment =
+    testsupport::registerDeviceEnvironment(statestest::kWidth, statestest::kHeight, "states test");

@@ -1,9 +1,10 @@
 #pragma once
-// Set-up shared by the tests of the start-up screens and the mesh nodes: one real render device for
-// the program (a hidden 256 x 144 window, design 256 x 144), and per test a temporary content
-// directory with the file system, textures and sprite managers, the input manager fed with SDL
-// events, a job manager and a game-state manager without the game's own states. The clock is the
-// test's: every frame gets the time step the test gives.
+// The fixture of the tests of the start-up screens and the mesh nodes, on the shared UI set-up
+// (support/UIDevice.h): one real render device for the program (a hidden 256 x 144 window, design
+// 256 x 144; the program registers testsupport::DeviceEnvironment), and per test a temporary
+// content directory with the file system, textures and sprite managers, the input manager fed with
+// scripted SDL events, a job manager and a game-state manager without the game's own states. The
+// clock is the test's: every frame gets the time step the test gives.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "RenderSystem.h"
 #include "TextureManager.h"
 #include "support/FramePixels.h"
+#include "support/ScriptedInput.h"
 #include "support/UIDevice.h"
 #include "ui/LexBindedFunctionManager.h"
 
@@ -27,23 +29,7 @@ namespace statestest {
 constexpr int kWidth = 256;
 constexpr int kHeight = 144;
 
-class DeviceEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        sInstance = this;
-        mProgram.open();
-    }
-    void TearDown() override {
-        mProgram.close();
-        sInstance = nullptr;
-    }
-    static DeviceEnvironment* get() { return sInstance; }
-    TK::RenderSystem* device() { return mProgram.device(); }
-
-private:
-    static inline DeviceEnvironment* sInstance = nullptr;
-    testsupport::DeviceProgram mProgram{kWidth, kHeight, "states test"};
-};
+using DeviceEnvironment = testsupport::DeviceEnvironment;
 
 // A state that only says what happened to it.
 class NamedState : public IGameState {
@@ -93,8 +79,8 @@ protected:
     void writeLoose(const std::string& path, const std::string& data) { mContent->write(path, data); }
 
     // Scripted mouse buttons, applied at the next frame.
-    void press(Uint8 button = SDL_BUTTON_LEFT) { mPending.push_back(buttonEvent(SDL_MOUSEBUTTONDOWN, button)); }
-    void release(Uint8 button = SDL_BUTTON_LEFT) { mPending.push_back(buttonEvent(SDL_MOUSEBUTTONUP, button)); }
+    void press(Uint8 button = SDL_BUTTON_LEFT) { mScript.press(button); }
+    void release(Uint8 button = SDL_BUTTON_LEFT) { mScript.release(button); }
 
     // Lets the loading jobs finish (the engine shows its loading scene meanwhile).
     void finishJobs() {
@@ -103,9 +89,7 @@ protected:
     }
     // One frame: the input, then the state manager with the given time step.
     void frame(float dt) {
-        for (const SDL_Event& event : mPending)
-            mInput->handleEvent(event);
-        mPending.clear();
+        mScript.deliver(*mInput);
         mInput->update();
         mStates->update(dt);
     }
@@ -115,15 +99,7 @@ protected:
     }
     // Draws the current state into a fresh frame and reads it back.
     testsupport::Image drawFrame() {
-        mTextures->update();
-        device()->beginFrame();
-        mStates->render();
-        device()->flush();
-        const TK::GL::Framebuffer& target = device()->getFrameTarget();
-        testsupport::Image image =
-            testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
-        device()->endFrame();
-        return image;
+        return testsupport::drawAndRead(device(), *mTextures, [this] { mStates->render(); });
     }
 
     std::unique_ptr<TK::LexBindedFunctionManager> mRegistry;
@@ -132,16 +108,7 @@ protected:
     std::unique_ptr<GameStateManager> mStates;
 
 private:
-    static SDL_Event buttonEvent(Uint32 type, Uint8 button) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = button;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = 10;
-        e.button.y = 10;
-        return e;
-    }
-    std::vector<SDL_Event> mPending;
+    testsupport::ScriptedInput mScript{10, 10};
 };
 
 }  // namespace statestest

@@ -2,14 +2,19 @@
 // Set-up shared by the programs that draw UI text and widgets with the real device:
 //   DeviceProgram: for the whole program, SDL video, the log, the notification dispatcher, the
 //     configuration ("pc" platform of the design size, a language), the application and a hidden
-//     window with its render device;
+//     window with its render device; or, over the bundled content, the file system over the
+//     bundled file lists and the configuration read from "/config.lua";
+//   DeviceEnvironment: the program's device as a GoogleTest environment, one per program;
 //   UIContent: for one test (a base of the test fixture), a temporary content directory with the
 //     engine allocators, the file system, the texture manager, the sprite managers (plain and
-//     fast), the UI font manager and a capture of the log, and writers of content files.
+//     fast), the UI font manager and a capture of the log, and writers of content files;
+//   drawAndRead / closeTestFrame: one drawn frame read back, and the device left clean after a
+//     test.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,6 +30,7 @@
 #include "Sprite.h"
 #include "SpriteManager.h"
 #include "TextureManager.h"
+#include "support/FramePixels.h"
 #include "support/LogCapture.h"
 #include "support/RenderDevice.h"
 #include "support/TempContent.h"
@@ -32,15 +38,32 @@
 
 namespace testsupport {
 
+// Where a program's content comes from.
+enum class ProgramContent {
+    PerTest,  // each test brings its own (see UIContent); the program has the "pc" platform, English
+    Bundled,  // "./media/": its file lists and its "/config.lua", for the whole program
+};
+
 class DeviceProgram {
 public:
-    DeviceProgram(int width, int height, const char* title) : mWidth(width), mHeight(height), mTitle(title) {}
+    DeviceProgram(int width, int height, const char* title, ProgramContent content = ProgramContent::PerTest)
+        : mWidth(width), mHeight(height), mTitle(title), mContentKind(content) {}
 
     void open() {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        if (mContentKind == ProgramContent::Bundled)
+            mContent = std::make_unique<ContentDirectoryScope>("./media/");
         mLog = std::make_unique<TK::LogSystem>();
         TK::EngineNotificationDispatcher::create();
-        setLanguage("en");
+        if (mContentKind == ProgramContent::Bundled) {
+            mAllocators = std::make_unique<TK::EngineAllocators>();
+            mAllocators->init();
+            mFiles = std::make_unique<TK::FileSystem>();
+            mConfig = std::make_unique<TK::ConfigManager>();
+            mFiles->loadFilesLocation();
+        } else {
+            setLanguage("en");
+        }
         mApplication = std::make_unique<Application>(Application::WithoutManagers{});
         mWindow = std::make_unique<DeviceWindow>();
         ASSERT_TRUE(mWindow->open(*mApplication, mWidth, mHeight, mTitle));
@@ -49,8 +72,11 @@ public:
         mWindow.reset();
         mApplication.reset();
         mConfig.reset();
+        mFiles.reset();
+        mAllocators.reset();
         TK::EngineNotificationDispatcher::destroy();
         mLog.reset();
+        mContent.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     // Replaces the configuration; the platform keeps the design size.
@@ -65,11 +91,64 @@ private:
     int mWidth;
     int mHeight;
     const char* mTitle;
+    ProgramContent mContentKind;
+    std::unique_ptr<ContentDirectoryScope> mContent;
     std::unique_ptr<TK::LogSystem> mLog;
+    std::unique_ptr<TK::EngineAllocators> mAllocators;
+    std::unique_ptr<TK::FileSystem> mFiles;
     std::unique_ptr<TK::ConfigManager> mConfig;
     std::unique_ptr<Application> mApplication;
     std::unique_ptr<DeviceWindow> mWindow;
 };
+
+// The program's device as its GoogleTest environment (a program registers one, see
+// registerDeviceEnvironment).
+class DeviceEnvironment : public ::testing::Environment {
+public:
+    DeviceEnvironment(int width, int height, const char* title, ProgramContent content = ProgramContent::PerTest)
+        : mProgram(width, height, title, content) {}
+    void SetUp() override {
+        sInstance = this;
+        mProgram.open();
+    }
+    void TearDown() override {
+        mProgram.close();
+        sInstance = nullptr;
+    }
+    static DeviceEnvironment* get() { return sInstance; }
+    Application& application() { return mProgram.application(); }
+    TK::RenderSystem* device() { return mProgram.device(); }
+    // Replaces the configuration (for the language); the platform keeps the design size.
+    void setLanguage(const std::string& language) { mProgram.setLanguage(language); }
+
+private:
+    static inline DeviceEnvironment* sInstance = nullptr;
+    DeviceProgram mProgram;
+};
+
+inline ::testing::Environment* registerDeviceEnvironment(int width, int height, const char* title,
+                                                         ProgramContent content = ProgramContent::PerTest) {
+    return ::testing::AddGlobalTestEnvironment(new DeviceEnvironment(width, height, title, content));
+}
+
+// Draws into a fresh frame (textures updated first) and reads the frame back.
+inline Image drawAndRead(TK::RenderSystem* device, TK::TextureManager& textures, const std::function<void()>& draw) {
+    textures.update();
+    device->beginFrame();
+    draw();
+    device->flush();
+    const TK::GL::Framebuffer& target = device->getFrameTarget();
+    Image image = readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
+    device->endFrame();
+    return image;
+}
+
+// Ends a frame a failed test left open and lets the batches go, so that the next test starts clean.
+inline void closeTestFrame(TK::RenderSystem* device) {
+    if (device->isFrameOpen())
+        device->endFrame();
+    device->releaseBatchData();
+}
 
 class UIContent {
 public:

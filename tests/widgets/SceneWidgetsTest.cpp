@@ -112,7 +112,7 @@ protected:
     static float listY(TK::UISceneList* list) { return list->getListNode()->getPosition().y; }
     // Holds the button and drags the pointer in steps of at most 10 pixels, one frame each.
     void dragTo(int x, int y) {
-        int cx = mX, cy = mY;
+        int cx = mScript.x(), cy = mScript.y();
         while (cx != x || cy != y) {
             cx += std::clamp(x - cx, -10, 10);
             cy += std::clamp(y - cy, -10, 10);
