@@ -5,12 +5,6 @@
 
 namespace fontstest {
 
-void DeviceEnvironment::setWindowSize(int width, int height) {
-    WindowInfo* info = application().getWindowInfo();
-    info->clientWidth = width;
-    info->clientHeight = height;
-}
-
 void FontTest::SetUp() {
     DeviceEnvironment* env = DeviceEnvironment::get();
     ASSERT_NE(env, nullptr);
@@ -21,9 +15,7 @@ void FontTest::SetUp() {
 void FontTest::TearDown() {
     TK::RenderSystem::setDrawObserver(nullptr, nullptr);
     DeviceEnvironment* env = DeviceEnvironment::get();
-    if (env->device()->isFrameOpen())
-        env->device()->endFrame();
-    env->device()->releaseBatchData();
+    testsupport::closeTestFrame(env->device());
     mFonts.reset();
     mFastSprites.reset();
     mSprites.reset();
@@ -59,5 +51,5 @@ std::string glyphTable(const std::string& key, const std::vector<GlyphSpec>& gly
 namespace {
 // The device lives for the whole program.
 ::testing::Environment* const gDeviceEnvironment =
-    ::testing::AddGlobalTestEnvironment(new fontstest::DeviceEnvironment());
+    testsupport::registerDeviceEnvironment(fontstest::kWidth, fontstest::kHeight, "font test");
 }  // namespace

@@ -61,30 +61,9 @@ struct QuadRecorder {
     }
 };
 
-// The device and the managers that outlive single tests.
-class DeviceEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        sInstance = this;
-        mProgram.open();
-    }
-    void TearDown() override {
-        mProgram.close();
-        sInstance = nullptr;
-    }
-
-    static DeviceEnvironment* get() { return sInstance; }
-    Application& application() { return mProgram.application(); }
-    TK::RenderSystem* device() { return mProgram.device(); }
-    // Replaces the configuration (for the language); the platform stays 256 x 128.
-    void setLanguage(const std::string& language) { mProgram.setLanguage(language); }
-    // Window size the screen fit sees (the design stays 256 x 128): 512 x 256 gives scale 2.
-    void setWindowSize(int width, int height);
-
-private:
-    static inline DeviceEnvironment* sInstance = nullptr;
-    testsupport::DeviceProgram mProgram{kWidth, kHeight, "font test"};
-};
+// The device for the whole program (support/UIDevice.h); setWindowSize(512, 256) gives the screen
+// fit scale 2 (the design stays 256 x 128).
+using DeviceEnvironment = testsupport::DeviceEnvironment;
 
 // Per test: a content directory with a file system, textures, sprite managers and a font
 // manager, the log captured, and the quad recorder attached to the device.

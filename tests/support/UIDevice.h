@@ -120,6 +120,12 @@ public:
     TK::RenderSystem* device() { return mProgram.device(); }
     // Replaces the configuration (for the language); the platform keeps the design size.
     void setLanguage(const std::string& language) { mProgram.setLanguage(language); }
+    // The window size the screen fit sees (the design size stays).
+    void setWindowSize(int width, int height) {
+        WindowInfo* info = application().getWindowInfo();
+        info->clientWidth = width;
+        info->clientHeight = height;
+    }
 
 private:
     static inline DeviceEnvironment* sInstance = nullptr;
