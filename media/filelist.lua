@@ -16,6 +16,7 @@ directories = {
         { "/filelists/particles.lua" },
         { "/filelists/game.lua" },
         { "/filelists/dialogs.lua" },
+        { "/filelists/tutorial.lua" },
         { "/filelists/en.lua" },
         { "/filelists/ru.lua" },
     },

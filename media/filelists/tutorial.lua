@@ -1,0 +1,9 @@
+-- Package list of the tutorial: the tutorial window, its sprites and masks, and the lessons files
+-- named by "tutorial_lua".
+name = "default"
+filelist = {
+    { name = "tutorial_atlas", filename = "/tutorial/tutorial_atlas.png" },
+    { name = "tutorial_sprites", filename = "/tutorial/tutorial_sprites.lua" },
+    { name = "tutorial_window_ui", filename = "/tutorial/tutorial_window_ui.lua" },
+    { name = "tutorial_window_scene_xml", filename = "/tutorial/tutorial_window.xml" },
+}
