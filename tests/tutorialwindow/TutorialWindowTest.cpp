@@ -3,6 +3,7 @@
 // the solid and masked blackouts read back from the frame against stored frames.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,37 +70,22 @@ protected:
     }
     // A left click pressed and released at a screen point.
     void clickAt(int x, int y) {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = x;
-        event.motion.y = y;
-        mPending.push_back(event);
+        mScript.move(x, y);
         frame();
-        event = SDL_Event{};
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = SDL_PRESSED;
-        event.button.x = x;
-        event.button.y = y;
-        mPending.push_back(event);
+        mScript.press();
         frames(2);
-        event.type = SDL_MOUSEBUTTONUP;
-        event.button.state = SDL_RELEASED;
-        mPending.push_back(event);
+        mScript.release();
         frame();
     }
     // The frame cleared to one colour with the blackout drawn over it.
     testsupport::Image drawBlackout(Blackout& blackout) {
-        mTextures->update();
-        device()->beginFrame();
-        device()->clear(200, 120, 40, 255);
-        blackout.draw();
-        device()->flush();
-        const TK::GL::Framebuffer& target = device()->getFrameTarget();
-        testsupport::Image image =
-            testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
-        device()->endFrame();
-        return image;
+        return drawOverColour([&] { blackout.draw(); });
+    }
+    testsupport::Image drawOverColour(const std::function<void()>& draw) {
+        return testsupport::drawAndRead(device(), *mTextures, [&] {
+            device()->clear(200, 120, 40, 255);
+            draw();
+        });
     }
     static std::string rgb(const testsupport::Image& image, int x, int y) {
         const uint8_t* p = image.at(x, y);
@@ -350,15 +336,7 @@ TEST_F(TutorialWindowTest, TheShownWindowPointsItsArrowAtTheTargetOverItsBlackou
     window->setBlackout(mask);
     window->show(TK::Vector2<float>(640, 520));
     untilStopped(marker(window, "show"));
-    mTextures->update();
-    device()->beginFrame();
-    device()->clear(200, 120, 40, 255);
-    mUi->render();
-    device()->flush();
-    const TK::GL::Framebuffer& target = device()->getFrameTarget();
-    const testsupport::Image image =
-        testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
-    device()->endFrame();
+    const testsupport::Image image = drawOverColour([&] { mUi->render(); });
     EXPECT_EQ(rgb(image, 640, 526), "200,120,40") << "the hole around the arrow's tip";
     EXPECT_EQ(rgb(image, 100, 100), "100,60,20");
     EXPECT_TRUE(testsupport::matchesGolden(image, TEST_FIXTURE_DIR, "window_arrow_down"));
