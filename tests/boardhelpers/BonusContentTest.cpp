@@ -10,68 +10,32 @@
 
 #include "ChipManager.h"
 #include "ChipSelector.h"
-#include "ConfigManager.h"
 #include "Drawables.h"
-#include "EngineAllocators.h"
-#include "FileSystem.h"
 #include "GameField.h"
 #include "LuaScript.h"
-#include "Sprite.h"
-#include "SpriteManager.h"
-#include "TextureManager.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
-#include "animationeditor/SpriteXmlCache.h"
 #include "game_helpers/BoardHelperSet.h"
 #include "game_helpers/BonusChipHelper.h"
 #include "game_helpers/IceHelper.h"
 #include "game_level/GameLevel.h"
-#include "support/LogCapture.h"
-#include "support/TempContent.h"
+#include "support/BundledContent.h"
 
 namespace {
 
-class BonusContent : public ::testing::Test {
+class BonusContent : public testsupport::BundledContentSuite {
 protected:
-    static void SetUpTestSuite() {
-        sContent = new testsupport::ContentDirectoryScope(std::string(PELLORAN_SOURCE_DIR) + "/media/");
-        sLog = new testsupport::LogScope();
-        sAllocators = new TK::EngineAllocators();
-        sAllocators->init();
-        sFiles = new TK::FileSystem();
-        sConfig = new TK::ConfigManager();
-        sFiles->loadFilesLocation();
-        sTextures = new TK::TextureManager();
-        sSprites = new TK::SpriteManager<TK::Sprite>();
-    }
-    static void TearDownTestSuite() {
-        AE::clearSpriteXmlCache();
-        delete sSprites;
-        delete sTextures;
-        delete sConfig;
-        delete sFiles;
-        delete sAllocators;
-        delete sLog;
-        delete sContent;
-    }
     void TearDown() override {
         clearChipSelectorCache();
         clearBehaviorRegistry();
     }
-    static inline testsupport::ContentDirectoryScope* sContent = nullptr;
-    static inline testsupport::LogScope* sLog = nullptr;
-    static inline TK::EngineAllocators* sAllocators = nullptr;
-    static inline TK::FileSystem* sFiles = nullptr;
-    static inline TK::ConfigManager* sConfig = nullptr;
-    static inline TK::TextureManager* sTextures = nullptr;
-    static inline TK::SpriteManager<TK::Sprite>* sSprites = nullptr;
 };
 
 TEST_F(BonusContent, FusionRulesAndTesterKeysNamePrototypesInEveryColour) {
     ChipManager chips;
-    sLog->lines->clear();
+    sLines->clear();
     BonusChipHelper helper(BoardHelperSet::kBonusRules);
-    EXPECT_FALSE(sLog->lines->has("ERROR:", "")) << testing::PrintToString(sLog->lines->lines());
+    EXPECT_TRUE(testsupport::logHasNoErrors(*sLines));
     ASSERT_GE(helper.getRules().size(), 5u);
     std::vector<BonusChipHelper::ChipType> made;
     for (const BonusChipHelper::Rule& rule : helper.getRules())
@@ -106,9 +70,9 @@ TEST_F(BonusContent, EveryBonusLevelLoadsWithTheChipsOfItsMechanic) {
     GameField field(&level);
     for (const auto& l : levels) {
         SCOPED_TRACE(l.key);
-        sLog->lines->clear();
+        sLines->clear();
         ASSERT_TRUE(field.loadLevel(l.key));
-        EXPECT_FALSE(sLog->lines->has("ERROR:", "")) << testing::PrintToString(sLog->lines->lines());
+        EXPECT_TRUE(testsupport::logHasNoErrors(*sLines));
         std::map<int32_t, int> found;
         for (size_t i = 0; i < chips.getChipCount(); ++i) {
             const Chip* chip = chips.getChip(i);
@@ -153,12 +117,8 @@ TEST_F(BonusContent, ChainBombShowsItsCounterAndChainsFlyForAWhile) {
     for (int i = 0; i < flight->getMarkerCount(); ++i)
         timed = timed || flight->getMarkerAt(i)->getName().rfind("#time:", 0) == 0;
     EXPECT_TRUE(timed);
-    std::unique_ptr<AE::ISceneNode> destroy(AE::loadScene("chain_bomb_destroy_scene_xml"));
-    EXPECT_NE(destroy, nullptr);
-    std::unique_ptr<AE::ISceneNode> passive(AE::loadScene("bonus_effects_scene_xml"));
-    ASSERT_NE(passive, nullptr);
-    for (const char* marker : {"color", "plus", "moves"})
-        EXPECT_NE(passive->findMarker(marker), nullptr) << marker;
+    EXPECT_TRUE(testsupport::sceneHasMarkers("chain_bomb_destroy_scene_xml", {}));
+    EXPECT_TRUE(testsupport::sceneHasMarkers("bonus_effects_scene_xml", {"color", "plus", "moves"}));
 }
 
 }  // namespace

@@ -7,22 +7,13 @@
 
 #include "ChipManager.h"
 #include "ChipSelector.h"
-#include "ConfigManager.h"
-#include "EngineAllocators.h"
-#include "FileSystem.h"
 #include "GameField.h"
-#include "LogSystem.h"
 #include "LuaScript.h"
 #include "LuaScript2.h"
-#include "Sprite.h"
-#include "SpriteManager.h"
-#include "TextureManager.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
-#include "animationeditor/SpriteXmlCache.h"
 #include "game_level/GameLevel.h"
-#include "support/LogCapture.h"
-#include "support/TempContent.h"
+#include "support/BundledContent.h"
 
 extern "C" {
 #include <lua.h>
@@ -30,37 +21,7 @@ extern "C" {
 
 namespace {
 
-class CourseContent : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        sContent = new testsupport::ContentDirectoryScope(std::string(PELLORAN_SOURCE_DIR) + "/media/");
-        sLog = new testsupport::LogScope();
-        sAllocators = new TK::EngineAllocators();
-        sAllocators->init();
-        sFiles = new TK::FileSystem();
-        sConfig = new TK::ConfigManager();
-        sFiles->loadFilesLocation();
-        sTextures = new TK::TextureManager();
-        sSprites = new TK::SpriteManager<TK::Sprite>();
-    }
-    static void TearDownTestSuite() {
-        AE::clearSpriteXmlCache();
-        delete sSprites;
-        delete sTextures;
-        delete sConfig;
-        delete sFiles;
-        delete sAllocators;
-        delete sLog;
-        delete sContent;
-    }
-    static inline testsupport::ContentDirectoryScope* sContent = nullptr;
-    static inline testsupport::LogScope* sLog = nullptr;
-    static inline TK::EngineAllocators* sAllocators = nullptr;
-    static inline TK::FileSystem* sFiles = nullptr;
-    static inline TK::ConfigManager* sConfig = nullptr;
-    static inline TK::TextureManager* sTextures = nullptr;
-    static inline TK::SpriteManager<TK::Sprite>* sSprites = nullptr;
-};
+class CourseContent : public testsupport::BundledContentSuite {};
 
 double number(lua_State* L, int table, const char* key) {
     lua_getfield(L, table, key);
@@ -128,13 +89,8 @@ TEST_F(CourseContent, TheLevelScreensLoadWithTheMarkersTheLevelPlays) {
         {"time_up_xml", {"init"}},
         {"move_warning_xml", {"0", "1", "2", "3", "4", "5"}},
     };
-    for (const auto& s : scenes) {
-        SCOPED_TRACE(s.key);
-        std::unique_ptr<AE::ISceneNode> scene(AE::loadScene(s.key));
-        ASSERT_NE(scene, nullptr);
-        for (const std::string& marker : s.markers)
-            EXPECT_NE(scene->findMarker(marker), nullptr) << marker;
-    }
+    for (const auto& s : scenes)
+        EXPECT_TRUE(testsupport::sceneHasMarkers(s.key, s.markers));
     std::unique_ptr<AE::ISceneNode> back2(AE::loadScene("level_back2_xml"));
     ASSERT_NE(back2->findNode("#game_field"), nullptr);
     ASSERT_NE(back2->findNode("#shaker"), nullptr);

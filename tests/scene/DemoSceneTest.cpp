@@ -9,12 +9,6 @@
 #include <string>
 
 #include "Application.h"
-#include "ConfigManager.h"
-#include "ContentDirectory.h"
-#include "EngineAllocators.h"
-#include "FileSystem.h"
-#include "LogSystem.h"
-#include "NotificationDispatcher.h"
 #include "ObjectFactory.h"
 #include "ParticleSystem.h"
 #include "Random.h"
@@ -24,11 +18,11 @@
 #include "TextureManager.h"
 #include "animationeditor/SceneXmlLoader.h"
 #include "animationeditor/SpriteXmlCache.h"
+#include "support/BundledContent.h"
 #include "support/FramePixels.h"
 #include "support/Golden.h"
 #include "support/LogCapture.h"
 #include "support/RenderDevice.h"
-#include "support/TempContent.h"
 
 namespace {
 
@@ -36,19 +30,12 @@ class DemoScenes : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        sContent = new testsupport::ContentDirectoryScope(std::string(PELLORAN_SOURCE_DIR) + "/media/");
-        TK::EngineNotificationDispatcher::create();
-        sLog = new TK::LogSystem();
-        sAllocators = new TK::EngineAllocators();
-        sAllocators->init();
-        sFiles = new TK::FileSystem();
-        sConfig = new TK::ConfigManager();
-        sFiles->loadFilesLocation();
+        sBundled = new testsupport::BundledContent();
         sTextures = new TK::TextureManager();
         sSprites = new TK::SpriteManager<TK::Sprite>();
         sFactory = new TK::ObjectFactory();
         sParticles = new TK::ParticleSystem();
-        const TK::Point design = sConfig->getCurrentPlatform().resolution;
+        const TK::Point design = sBundled->design();
         sApplication = new Application(Application::WithoutManagers{});
         sWindow = new testsupport::DeviceWindow();
         ASSERT_TRUE(sWindow->open(*sApplication, design.x, design.y, "demo scenes"));
@@ -64,12 +51,7 @@ public:
         delete sWindow;
         delete sApplication;
         delete sTextures;
-        delete sConfig;
-        delete sFiles;
-        delete sAllocators;
-        delete sLog;
-        TK::EngineNotificationDispatcher::destroy();
-        delete sContent;
+        delete sBundled;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -99,11 +81,7 @@ protected:
     }
 
     testsupport::LogScope log;
-    static testsupport::ContentDirectoryScope* sContent;
-    static TK::LogSystem* sLog;
-    static TK::EngineAllocators* sAllocators;
-    static TK::FileSystem* sFiles;
-    static TK::ConfigManager* sConfig;
+    static testsupport::BundledContent* sBundled;
     static TK::TextureManager* sTextures;
     static TK::SpriteManager<TK::Sprite>* sSprites;
     static TK::ObjectFactory* sFactory;
@@ -113,11 +91,7 @@ protected:
     static TK::RenderSystem* sDevice;
 };
 
-testsupport::ContentDirectoryScope* DemoScenes::sContent = nullptr;
-TK::LogSystem* DemoScenes::sLog = nullptr;
-TK::EngineAllocators* DemoScenes::sAllocators = nullptr;
-TK::FileSystem* DemoScenes::sFiles = nullptr;
-TK::ConfigManager* DemoScenes::sConfig = nullptr;
+testsupport::BundledContent* DemoScenes::sBundled = nullptr;
 TK::TextureManager* DemoScenes::sTextures = nullptr;
 TK::SpriteManager<TK::Sprite>* DemoScenes::sSprites = nullptr;
 TK::ObjectFactory* DemoScenes::sFactory = nullptr;
@@ -146,5 +120,5 @@ TEST_F(DemoScenes, FramesMatchTheStoredPictures) {
         EXPECT_TRUE(testsupport::matchesGolden(frame, std::string(TEST_FIXTURE_DIR) + "/golden", c.golden))
             << c.scene << " / " << c.marker;
     }
-    EXPECT_FALSE(log.lines->has("ERROR:", "")) << "the demo scenes load without errors";
+    EXPECT_TRUE(testsupport::logHasNoErrors(*log.lines)) << "the demo scenes load without errors";
 }

@@ -33,7 +33,7 @@
 #include "game_level/GameLevel.h"
 #include "modes/Mode.h"
 #include "ui/UIFontManager.h"
-#include "support/TempContent.h"
+#include "support/BundledContent.h"
 
 namespace testsupport {
 
@@ -53,39 +53,6 @@ public:
     bool begun = false;
     int destroyed = 0;
     int noMoves = 0;
-};
-
-// What lives as long as a test program: the content directory, the log, the allocators, the file
-// locations of the bundled file lists and the configuration.
-class BundledContent {
-public:
-    BundledContent() : mContent(std::string(PELLORAN_SOURCE_DIR) + "/media/") {
-        TK::EngineNotificationDispatcher::create();
-        mLog = std::make_unique<TK::LogSystem>();
-        mAllocators = std::make_unique<TK::EngineAllocators>();
-        mAllocators->init();
-        mFiles = std::make_unique<TK::FileSystem>();
-        mConfig = std::make_unique<TK::ConfigManager>();
-        mFiles->loadFilesLocation();
-    }
-    ~BundledContent() {
-        mConfig.reset();
-        mFiles.reset();
-        mAllocators.reset();
-        mLog.reset();
-        TK::EngineNotificationDispatcher::destroy();
-    }
-    BundledContent(const BundledContent&) = delete;
-    BundledContent& operator=(const BundledContent&) = delete;
-
-    TK::Point design() const { return mConfig->getCurrentPlatform().resolution; }
-
-private:
-    ContentDirectoryScope mContent;
-    std::unique_ptr<TK::LogSystem> mLog;
-    std::unique_ptr<TK::EngineAllocators> mAllocators;
-    std::unique_ptr<TK::FileSystem> mFiles;
-    std::unique_ptr<TK::ConfigManager> mConfig;
 };
 
 // The managers of one test and the board on them. Destroy it before the BundledContent.
