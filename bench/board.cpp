@@ -28,24 +28,16 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
 #include "Behavior.h"
 #include "Chip.h"
 #include "ChipManager.h"
 #include "ChipSelector.h"
-#include "ConfigManager.h"
-#include "ContentDirectory.h"
 #include "Drawable.h"
 #include "Drawables.h"
-#include "EngineAllocators.h"
-#include "FastSprite.h"
 #include "FieldHint.h"
-#include "FileSystem.h"
 #include "GameField.h"
 #include "GameFieldRenderer.h"
-#include "LogSystem.h"
-#include "NotificationDispatcher.h"
-#include "ObjectFactory.h"
+#include "HeadlessEngine.h"
 #include "ParticleSystem.h"
 #include "Random.h"
 #include "RenderSystem.h"
@@ -56,7 +48,6 @@
 #include "TextureManager.h"
 #include "game_level/GameLevel.h"
 #include "modes/Mode.h"
-#include "ui/UIFontManager.h"
 
 namespace {
 
@@ -91,69 +82,31 @@ public:
 
 // The engine, the device on a hidden window and the content, for the whole run.
 struct Engine {
-    std::unique_ptr<TK::LogSystem> log;
-    std::unique_ptr<TK::EngineAllocators> allocators;
-    std::unique_ptr<TK::FileSystem> files;
-    std::unique_ptr<TK::ConfigManager> config;
-    std::unique_ptr<TK::TextureManager> textures;
-    std::unique_ptr<TK::SpriteManager<TK::Sprite>> sprites;
-    std::unique_ptr<TK::SpriteManager<TK::FastSprite>> fastSprites;
-    std::unique_ptr<TK::UIFontManager> fonts;
-    std::unique_ptr<TK::ObjectFactory> factory;
-    std::unique_ptr<TK::ParticleSystem> particles;
-    std::unique_ptr<Application> application;
-    std::unique_ptr<TK::RenderSystem> device;
-    TK::Point design;
-    SDL_GLContext context = nullptr;
+    static toolsupport::EngineOptions options() {
+        toolsupport::EngineOptions options;
+        options.name = "bench_board";
+        options.fonts = true;  // chain bombs count down in text
+        options.particles = true;
+        options.particleAutoUpdate = false;
+        return options;
+    }
 
     Engine() {
-        gContentDirectory = "./media/";
-        TK::EngineNotificationDispatcher::create();
-        log = std::make_unique<TK::LogSystem>();
-        allocators = std::make_unique<TK::EngineAllocators>();
-        allocators->init();
-        files = std::make_unique<TK::FileSystem>();
-        config = std::make_unique<TK::ConfigManager>();
-        files->loadFilesLocation();
-        textures = std::make_unique<TK::TextureManager>();
-        sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-        fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
-        fonts = std::make_unique<TK::UIFontManager>();  // chain bombs count down in text
-        factory = std::make_unique<TK::ObjectFactory>();
-        particles = std::make_unique<TK::ParticleSystem>();
-        particles->setAutoUpdate(false);
-        design = config->getCurrentPlatform().resolution;
-        application = std::make_unique<Application>(Application::WithoutManagers{});
-        WindowInfo* info = application->getWindowInfo();
-        info->clientWidth = design.x;
-        info->clientHeight = design.y;
-        info->window = SDL_CreateWindow("bench_board", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, design.x,
-                                        design.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!info->window) {
-            std::fprintf(stderr, "bench_board: no window: %s\n", SDL_GetError());
+        if (!engine.start())
             std::exit(1);
-        }
-        device = std::make_unique<TK::RenderSystem>(application.get());
-        device->init();
+        design = engine.design();
+        device = engine.device();
+        textures = &engine.textures();
+        particles = engine.particles();
         context = SDL_GL_GetCurrentContext();
     }
-    ~Engine() {
-        particles.reset();
-        factory.reset();
-        fonts.reset();
-        fastSprites.reset();
-        sprites.reset();
-        device->releaseBatchData();
-        device.reset();
-        textures.reset();
-        SDL_DestroyWindow(application->getWindowInfo()->window);
-        application.reset();
-        config.reset();
-        files.reset();
-        allocators.reset();
-        log.reset();
-        TK::EngineNotificationDispatcher::destroy();
-    }
+
+    toolsupport::HeadlessEngine engine{options()};
+    TK::Point design;
+    TK::RenderSystem* device = nullptr;
+    TK::TextureManager* textures = nullptr;
+    TK::ParticleSystem* particles = nullptr;
+    SDL_GLContext context = nullptr;
 };
 
 Engine* gEngine = nullptr;
@@ -228,7 +181,7 @@ public:
     }
     // The list drawn alone on the board's transform.
     void drawList() {
-        TK::RenderSystem* device = gEngine->device.get();
+        TK::RenderSystem* device = gEngine->device;
         gEngine->textures->update();
         device->beginFrame();
         const TK::Transform2D saved = device->getTransform();
@@ -242,7 +195,7 @@ public:
         device->present();
     }
     void render() {
-        TK::RenderSystem* device = gEngine->device.get();
+        TK::RenderSystem* device = gEngine->device;
         gEngine->textures->update();
         device->beginFrame();
         renderer->render();
@@ -353,7 +306,7 @@ void BM_OursChipSprites(benchmark::State& state) {
         state.SkipWithError("the level did not load or come to rest");
         return;
     }
-    TK::RenderSystem* device = gEngine->device.get();
+    TK::RenderSystem* device = gEngine->device;
     std::vector<ChipQuad> quads;
     size_t draws = 0;
     const float size = static_cast<float>(board.field->getCellSize());
@@ -517,7 +470,7 @@ int main(int argc, char** argv) {
         SDL_DestroyWindow(gSdl->window);
         delete gSdl;
         // Our context current again, to let go of our GL objects.
-        SDL_GL_MakeCurrent(gEngine->application->getWindowInfo()->window, gEngine->context);
+        SDL_GL_MakeCurrent(gEngine->engine.window()->window, gEngine->context);
     }
     delete gEngine;
     SDL_Quit();

@@ -31,32 +31,20 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
 #include "Behavior.h"
 #include "ChipManager.h"
 #include "ChipSelector.h"
-#include "ConfigManager.h"
-#include "ContentDirectory.h"
-#include "EngineAllocators.h"
-#include "FastSprite.h"
 #include "FieldHint.h"
-#include "FileSystem.h"
 #include "FrameCapture.h"
+#include "HeadlessEngine.h"
 #include "GameField.h"
 #include "GameFieldRenderer.h"
-#include "LogSystem.h"
-#include "NotificationDispatcher.h"
-#include "ObjectFactory.h"
 #include "ParticleSystem.h"
 #include "Random.h"
 #include "RenderSystem.h"
-#include "Sprite.h"
-#include "SpriteManager.h"
 #include "TaskManager.h"
-#include "TextureManager.h"
 #include "game_level/GameLevel.h"
 #include "modes/Mode.h"
-#include "ui/UIFontManager.h"
 
 namespace {
 
@@ -201,42 +189,18 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
-    if (!window)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-
-    gContentDirectory = "./media/";
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "board_view: %s\n", SDL_GetError());
+    toolsupport::EngineOptions options;
+    options.name = "board_view";
+    options.showWindow = window;
+    options.fonts = true;  // chain bombs count down in text
+    options.particles = true;
+    options.particleAutoUpdate = false;
+    toolsupport::HeadlessEngine engine(options);
+    if (!engine.start())
         return 1;
-    }
-    TK::EngineNotificationDispatcher::create();
-    auto log = std::make_unique<TK::LogSystem>();
-    auto allocators = std::make_unique<TK::EngineAllocators>();
-    allocators->init();
-    auto files = std::make_unique<TK::FileSystem>();
-    auto config = std::make_unique<TK::ConfigManager>();
-    files->loadFilesLocation();
-    auto textures = std::make_unique<TK::TextureManager>();
-    auto sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-    auto fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
-    auto fonts = std::make_unique<TK::UIFontManager>();  // chain bombs count down in text
-    auto factory = std::make_unique<TK::ObjectFactory>();
-    auto particles = std::make_unique<TK::ParticleSystem>();
-    particles->setAutoUpdate(false);
-
-    const TK::Point design = config->getCurrentPlatform().resolution;
-    auto application = std::make_unique<Application>(Application::WithoutManagers{});
-    WindowInfo* info = application->getWindowInfo();
-    info->clientWidth = design.x;
-    info->clientHeight = design.y;
-    info->window = SDL_CreateWindow("board_view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, design.x, design.y,
-                                    SDL_WINDOW_OPENGL | (window ? 0 : SDL_WINDOW_HIDDEN));
-    if (!info->window) {
-        std::fprintf(stderr, "board_view: %s\n", SDL_GetError());
-        return 1;
-    }
-    auto device = std::make_unique<TK::RenderSystem>(application.get());
-    device->init();
+    const TK::Point design = engine.design();
+    TK::ParticleSystem* particles = engine.particles();
+    TK::RenderSystem* device = engine.device();
 
     TK::setFixedRandomSeed(static_cast<uint32_t>(seed));
     auto chips = std::make_unique<ChipManager>();
@@ -268,7 +232,7 @@ int main(int argc, char** argv) {
         field->update(dt);
         renderer->updateDistortion(dt);
         particles->update(dt);
-        textures->update();
+        engine.textures().update();
         device->beginFrame();
         renderer->render();
         device->endFrame();
@@ -348,21 +312,5 @@ int main(int argc, char** argv) {
     // The registered behavior prototypes hold sprites: they go while the sprite manager exists.
     clearChipSelectorCache();
     clearBehaviorRegistry();
-    particles.reset();
-    factory.reset();
-    fonts.reset();
-    fastSprites.reset();
-    sprites.reset();
-    device->releaseBatchData();
-    device.reset();
-    textures.reset();
-    SDL_DestroyWindow(info->window);
-    application.reset();
-    config.reset();
-    files.reset();
-    allocators.reset();
-    log.reset();
-    TK::EngineNotificationDispatcher::destroy();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return status;
 }

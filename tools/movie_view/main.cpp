@@ -16,25 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "ConfigManager.h"
-#include "ContentDirectory.h"
-#include "EngineAllocators.h"
-#include "FastSprite.h"
-#include "FileSystem.h"
+#include "HeadlessEngine.h"
 #include "InputManager.h"
-#include "LogSystem.h"
-#include "NotificationDispatcher.h"
-#include "RenderSystem.h"
-#include "Sprite.h"
-#include "SpriteManager.h"
-#include "TextureManager.h"
 #include "sound_system/SoundManager.h"
 #include "sound_system/VideoPlayer.h"
 #include "sound_system/VideoSurface.h"
 #include "sound_system/VideoSurfaceStreamer.h"
-#include "ui/TextManager.h"
-#include "ui/UIFontManager.h"
 
 namespace {
 
@@ -65,43 +52,16 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
-    if (!window)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-
-    gContentDirectory = "./media/";
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "movie_view: %s\n", SDL_GetError());
+    // Subtitles draw with the UI fonts and translate their keys through the text manager.
+    toolsupport::EngineOptions options;
+    options.name = "movie_view";
+    options.showWindow = window;
+    options.fonts = options.texts = true;
+    toolsupport::HeadlessEngine engine(options);
+    if (!engine.start())
         return 1;
-    }
-    TK::EngineNotificationDispatcher::create();
-    auto log = std::make_unique<TK::LogSystem>();
-    auto allocators = std::make_unique<TK::EngineAllocators>();
-    allocators->init();
-    auto files = std::make_unique<TK::FileSystem>();
-    auto config = std::make_unique<TK::ConfigManager>();
-    files->loadFilesLocation();
-    auto textures = std::make_unique<TK::TextureManager>();
-    auto sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-    auto fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
-
-    const TK::Point design = config->getCurrentPlatform().resolution;
-    auto application = std::make_unique<Application>(Application::WithoutManagers{});
-    WindowInfo* info = application->getWindowInfo();
-    info->clientWidth = design.x;
-    info->clientHeight = design.y;
-    info->window = SDL_CreateWindow("movie_view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, design.x, design.y,
-                                    SDL_WINDOW_OPENGL | (window ? 0 : SDL_WINDOW_HIDDEN));
-    if (!info->window) {
-        std::fprintf(stderr, "movie_view: %s\n", SDL_GetError());
-        return 1;
-    }
-    auto device = std::make_unique<TK::RenderSystem>(application.get());
-    device->init();
     auto input = std::make_unique<TK::InputManager>();
     input->init();
-    auto fonts = std::make_unique<TK::UIFontManager>();
-    auto texts = std::make_unique<TK::TextManager>();
-    texts->load();
     auto sounds = std::make_unique<TK::SoundManager>();
     // Decoding passes run here between frames, on the wall clock.
     auto streamer = std::make_unique<TK::VideoSurfaceStreamer>(TK::VideoSurfaceStreamer::WithoutWorker{});
@@ -151,21 +111,6 @@ int main(int argc, char** argv) {
     player.reset();
     streamer.reset();
     sounds.reset();
-    texts.reset();
-    fonts.reset();
     input.reset();
-    fastSprites.reset();
-    sprites.reset();
-    device->releaseBatchData();
-    device.reset();
-    textures.reset();
-    SDL_DestroyWindow(info->window);
-    application.reset();
-    config.reset();
-    files.reset();
-    allocators.reset();
-    log.reset();
-    TK::EngineNotificationDispatcher::destroy();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return status;
 }

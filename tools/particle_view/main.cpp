@@ -20,23 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "ConfigManager.h"
-#include "ContentDirectory.h"
-#include "EngineAllocators.h"
-#include "FileSystem.h"
 #include "ImageWriter.h"
-#include "LogSystem.h"
-#include "NotificationDispatcher.h"
-#include "ObjectFactory.h"
 #include "ParticleFX.h"
 #include "ParticleSystem.h"
 #include "Random.h"
 #include "RenderSystem.h"
-#include "Sprite.h"
-#include "SpriteManager.h"
-#include "TextureManager.h"
 #include "FrameCapture.h"
+#include "HeadlessEngine.h"
 
 namespace {
 
@@ -86,38 +76,19 @@ int main(int argc, char** argv) {
     if (names.empty() || frames < 1 || !(dt >= 0.0f))
         return usage();
 
-    gContentDirectory = "./media/";
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "particle_view: %s\n", SDL_GetError());
+    // The window shows while the effects play.
+    toolsupport::EngineOptions options;
+    options.name = "particle_view";
+    options.showWindow = true;
+    options.particles = true;
+    options.particleAutoUpdate = false;
+    toolsupport::HeadlessEngine engine(options);
+    if (!engine.start())
         return 1;
-    }
-    TK::EngineNotificationDispatcher::create();
-    auto log = std::make_unique<TK::LogSystem>();
-    auto allocators = std::make_unique<TK::EngineAllocators>();
-    allocators->init();
-    auto files = std::make_unique<TK::FileSystem>();
-    auto config = std::make_unique<TK::ConfigManager>();
-    files->loadFilesLocation();
-    auto textures = std::make_unique<TK::TextureManager>();
-    auto sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-    auto fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
-    auto factory = std::make_unique<TK::ObjectFactory>();
-    auto particles = std::make_unique<TK::ParticleSystem>();
-    particles->setAutoUpdate(false);
-
-    const TK::Point design = config->getCurrentPlatform().resolution;
-    auto application = std::make_unique<Application>(Application::WithoutManagers{});
-    WindowInfo* info = application->getWindowInfo();
-    info->clientWidth = design.x;
-    info->clientHeight = design.y;
-    info->window = SDL_CreateWindow("particle_view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, design.x,
-                                    design.y, SDL_WINDOW_OPENGL);
-    if (!info->window) {
-        std::fprintf(stderr, "particle_view: %s\n", SDL_GetError());
-        return 1;
-    }
-    auto device = std::make_unique<TK::RenderSystem>(application.get());
-    device->init();
+    const TK::Point design = engine.design();
+    TK::ParticleSystem* particles = engine.particles();
+    TK::RenderSystem* device = engine.device();
+    WindowInfo* info = engine.window();
 
     TK::srand(seed);
     std::vector<TK::ParticleFX*> effects;
@@ -143,7 +114,7 @@ int main(int argc, char** argv) {
                 effect->setPosition(effect->mPosition + move * dt);
             effect->update(dt);
         }
-        textures->update();
+        engine.textures().update();
         device->beginFrame();
         for (TK::ParticleFX* effect : effects)
             effect->render();
@@ -163,20 +134,5 @@ int main(int argc, char** argv) {
 
     for (TK::ParticleFX* effect : effects)
         particles->releaseParticleFX(effect);
-    particles.reset();
-    factory.reset();
-    sprites.reset();
-    fastSprites.reset();
-    device->releaseBatchData();
-    device.reset();
-    textures.reset();
-    SDL_DestroyWindow(info->window);
-    application.reset();
-    config.reset();
-    files.reset();
-    allocators.reset();
-    log.reset();
-    TK::EngineNotificationDispatcher::destroy();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return status;
 }

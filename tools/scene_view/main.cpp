@@ -22,25 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "ConfigManager.h"
-#include "ContentDirectory.h"
-#include "EngineAllocators.h"
-#include "FileSystem.h"
 #include "FrameCapture.h"
+#include "HeadlessEngine.h"
 #include "ImageWriter.h"
-#include "LogSystem.h"
-#include "ObjectFactory.h"
-#include "ParticleSystem.h"
 #include "Random.h"
-#include "NotificationDispatcher.h"
 #include "RenderSystem.h"
 #include "Sprite.h"
-#include "SpriteManager.h"
-#include "FastSprite.h"
-#include "ui/TextManager.h"
-#include "ui/UIFontManager.h"
-#include "TextureManager.h"
 #include "animationeditor/MovieCamera.h"
 #include "animationeditor/SceneXmlLoader.h"
 #include "animationeditor/SpriteSceneNode.h"
@@ -135,47 +122,18 @@ int main(int argc, char** argv) {
     }
     if (frames < 0)
         frames = window ? 0 : 1;
-    if (!window)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-
-    gContentDirectory = "./media/";
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "scene_view: %s\n", SDL_GetError());
+    toolsupport::EngineOptions options;
+    options.name = "scene_view";
+    options.showWindow = window;
+    // Text nodes draw with the UI fonts and translate their keys through the text manager; particle
+    // nodes take their effects from the particle system, as in the game.
+    options.fonts = options.texts = options.particles = true;
+    toolsupport::HeadlessEngine engine(options);
+    if (!engine.start())
         return 1;
-    }
-    TK::EngineNotificationDispatcher::create();
-    auto log = std::make_unique<TK::LogSystem>();
-    auto allocators = std::make_unique<TK::EngineAllocators>();
-    allocators->init();
-    auto files = std::make_unique<TK::FileSystem>();
-    auto config = std::make_unique<TK::ConfigManager>();
-    files->loadFilesLocation();
-    auto textures = std::make_unique<TK::TextureManager>();
-    auto sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-    // Text nodes draw with the UI fonts and translate their keys through the text manager.
-    auto glyphSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
-    auto fonts = std::make_unique<TK::UIFontManager>();
-    auto texts = std::make_unique<TK::TextManager>();
-    texts->load();
-    // Particle nodes take their effects from the particle system, as in the game.
-    auto factory = std::make_unique<TK::ObjectFactory>();
-    auto particles = std::make_unique<TK::ParticleSystem>();
     TK::srand(1);
     AE::setDataVersion(dataVersion);
-
-    const TK::Point design = config->getCurrentPlatform().resolution;
-    auto application = std::make_unique<Application>(Application::WithoutManagers{});
-    WindowInfo* info = application->getWindowInfo();
-    info->clientWidth = design.x;
-    info->clientHeight = design.y;
-    info->window = SDL_CreateWindow("scene_view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, design.x, design.y,
-                                    SDL_WINDOW_OPENGL | (window ? 0 : SDL_WINDOW_HIDDEN));
-    if (!info->window) {
-        std::fprintf(stderr, "scene_view: %s\n", SDL_GetError());
-        return 1;
-    }
-    auto device = std::make_unique<TK::RenderSystem>(application.get());
-    device->init();
+    TK::RenderSystem* device = engine.device();
 
     int status = 0;
     std::unique_ptr<AE::ISceneNode> root(AE::loadScene(scene));
@@ -193,7 +151,7 @@ int main(int argc, char** argv) {
             while (SDL_PollEvent(&event))
                 if (event.type == SDL_QUIT)
                     running = false;
-            textures->update();  // uploads what the scene's sprites asked for
+            engine.textures().update();  // uploads what the scene's sprites asked for
             root->update(frame == 0 ? 0.0f : step);
             device->beginFrame();
             root->render();
@@ -222,23 +180,5 @@ int main(int argc, char** argv) {
     }
 
     root.reset();
-    particles.reset();
-    factory.reset();
-    texts.reset();
-    fonts.reset();
-    glyphSprites.reset();
-    AE::clearSpriteXmlCache();
-    sprites.reset();
-    device->releaseBatchData();
-    device.reset();
-    textures.reset();
-    SDL_DestroyWindow(info->window);
-    application.reset();
-    config.reset();
-    files.reset();
-    allocators.reset();
-    log.reset();
-    TK::EngineNotificationDispatcher::destroy();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return status;
 }

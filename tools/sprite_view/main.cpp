@@ -8,8 +8,6 @@
 // program stops after N frames of 1/60 s (otherwise when the window is closed); --png writes the
 // last frame as seen in the window. Run from the repository root (content directory "./media/").
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,19 +18,13 @@
 
 #include <lua.h>
 
-#include "Application.h"
-#include "ConfigManager.h"
-#include "ContentDirectory.h"
-#include "EngineAllocators.h"
-#include "FileSystem.h"
-#include "LogSystem.h"
+#include "FrameCapture.h"
+#include "HeadlessEngine.h"
 #include "LuaScript2.h"
-#include "NotificationDispatcher.h"
 #include "RenderSystem.h"
 #include "Sprite.h"
 #include "SpriteAnimation.h"
 #include "SpriteManager.h"
-#include "TextureManager.h"
 
 namespace {
 
@@ -68,34 +60,6 @@ std::vector<std::string> describedTables(const std::string& script) {
     return names;
 }
 
-bool writeWindowPng(const char* path, int width, int height) {
-    std::vector<uint8_t> pixels(size_t(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    FILE* file = std::fopen(path, "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = height - 1; y >= 0; --y)  // GL rows are bottom-up
-        png_write_row(png, pixels.data() + size_t(y) * width * 4);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,35 +85,16 @@ int main(int argc, char** argv) {
         tables.assign(positional.begin() + 1, positional.end());
     }
 
-    gContentDirectory = "./media/";
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "sprite_view: %s\n", SDL_GetError());
+    // The window shows the sprites (until closed, without --frames).
+    toolsupport::EngineOptions options;
+    options.name = "sprite_view";
+    options.showWindow = true;
+    toolsupport::HeadlessEngine engine(options);
+    if (!engine.start())
         return 1;
-    }
-    TK::EngineNotificationDispatcher::create();
-    auto log = std::make_unique<TK::LogSystem>();
-    auto allocators = std::make_unique<TK::EngineAllocators>();
-    allocators->init();
-    auto files = std::make_unique<TK::FileSystem>();
-    auto config = std::make_unique<TK::ConfigManager>();
-    files->loadFilesLocation();
-    auto textures = std::make_unique<TK::TextureManager>();
-    auto sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-    auto fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
-
-    const TK::Point design = config->getCurrentPlatform().resolution;
-    auto application = std::make_unique<Application>(Application::WithoutManagers{});
-    WindowInfo* info = application->getWindowInfo();
-    info->clientWidth = design.x;
-    info->clientHeight = design.y;
-    info->window = SDL_CreateWindow("sprite_view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, design.x,
-                                    design.y, SDL_WINDOW_OPENGL);
-    if (!info->window) {
-        std::fprintf(stderr, "sprite_view: %s\n", SDL_GetError());
-        return 1;
-    }
-    auto device = std::make_unique<TK::RenderSystem>(application.get());
-    device->init();
+    TK::SpriteManager<TK::Sprite>* sprites = &engine.sprites();
+    TK::RenderSystem* device = engine.device();
+    WindowInfo* info = engine.window();
 
     if (tables.empty())
         tables = describedTables(script);
@@ -183,7 +128,7 @@ int main(int argc, char** argv) {
             s.sprite->render();
         device->endFrame();
         if (pngPath && frames > 0 && frame == frames - 1) {
-            if (writeWindowPng(pngPath, info->clientWidth, info->clientHeight))
+            if (toolsupport::writeWindowPng(pngPath, info->clientWidth, info->clientHeight, false))
                 std::printf("wrote %s\n", pngPath);
             else
                 std::fprintf(stderr, "sprite_view: cannot write %s\n", pngPath);
@@ -195,18 +140,5 @@ int main(int argc, char** argv) {
 
     for (Shown& s : shown)
         s.animation.reset();
-    sprites.reset();
-    fastSprites.reset();
-    device->releaseBatchData();
-    device.reset();
-    textures.reset();
-    SDL_DestroyWindow(info->window);
-    application.reset();
-    config.reset();
-    files.reset();
-    allocators.reset();
-    log.reset();
-    TK::EngineNotificationDispatcher::destroy();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;
 }

@@ -30,29 +30,17 @@
 #include <typeinfo>
 #include <vector>
 
-#include "ObjectFactory.h"
-#include "ParticleSystem.h"
 #include "Random.h"
 #include "animationeditor/SpriteXmlCache.h"
-#include "Application.h"
-#include "ConfigManager.h"
-#include "ContentDirectory.h"
-#include "EngineAllocators.h"
-#include "FileSystem.h"
 #include "FrameCapture.h"
+#include "HeadlessEngine.h"
 #include "ImageWriter.h"
 #include "InputManager.h"
-#include "LogSystem.h"
-#include "NotificationDispatcher.h"
 #include "RenderData.h"
 #include "RenderSystem.h"
-#include "SpriteManager.h"
-#include "TextureManager.h"
 #include "TimerManager.h"
 #include "VertexBuffer.h"
 #include "ui/LexBindedFunctionManager.h"
-#include "ui/TextManager.h"
-#include "ui/UIFontManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIWidget.h"
 
@@ -242,10 +230,6 @@ int main(int argc, char** argv) {
     if (positional.size() < 2)
         return usage();
 
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "ui_view: %s\n", SDL_GetError());
-        return 1;
-    }
     std::vector<Command> commands;
     if (inputPath && !readCommands(inputPath, commands))
         return 1;
@@ -254,43 +238,22 @@ int main(int argc, char** argv) {
         frames = commands.empty() ? 1 : commands.back().frame + 1;
     const bool anyPng = std::any_of(commands.begin(), commands.end(), [](const Command& c) { return c.verb == "png"; });
 
-    gContentDirectory = "./media/";
-    TK::EngineNotificationDispatcher::create();
-    auto log = std::make_unique<TK::LogSystem>();
-    auto allocators = std::make_unique<TK::EngineAllocators>();
-    allocators->init();
+    // Particle widgets take their effects from the particle system; seed 1 makes runs repeat.
+    toolsupport::EngineOptions options;
+    options.name = "ui_view";
+    options.showWindow = true;
+    options.fonts = options.texts = options.particles = true;
+    options.particleAutoUpdate = false;
+    toolsupport::HeadlessEngine engine(options);
+    if (!engine.start())
+        return 1;
+    TK::RenderSystem* device = engine.device();
+    WindowInfo* info = engine.window();
     auto registry = std::make_unique<TK::LexBindedFunctionManager>();
     TK::TimerManager::setCounterFunction(frameClock);
     auto timer = std::make_unique<TK::TimerManager>();
-    auto files = std::make_unique<TK::FileSystem>();
-    auto config = std::make_unique<TK::ConfigManager>();
-    files->loadFilesLocation();
-    auto textures = std::make_unique<TK::TextureManager>();
-    auto sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-    auto fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
-
-    const TK::Point design = config->getCurrentPlatform().resolution;
-    auto application = std::make_unique<Application>(Application::WithoutManagers{});
-    WindowInfo* info = application->getWindowInfo();
-    info->clientWidth = design.x;
-    info->clientHeight = design.y;
-    info->window = SDL_CreateWindow("ui_view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, design.x, design.y,
-                                    SDL_WINDOW_OPENGL);
-    if (!info->window) {
-        std::fprintf(stderr, "ui_view: %s\n", SDL_GetError());
-        return 1;
-    }
-    auto device = std::make_unique<TK::RenderSystem>(application.get());
-    device->init();
     auto input = std::make_unique<TK::InputManager>();
     input->init();
-    auto fonts = std::make_unique<TK::UIFontManager>();
-    auto texts = std::make_unique<TK::TextManager>();
-    texts->load();
-    // Particle widgets take their effects from the particle system; seed 1 makes runs repeat.
-    auto factory = std::make_unique<TK::ObjectFactory>();
-    auto particles = std::make_unique<TK::ParticleSystem>();
-    particles->setAutoUpdate(false);
     TK::srand(1);
     auto ui = std::make_unique<TK::UIManager>();
 
@@ -298,7 +261,7 @@ int main(int argc, char** argv) {
         if (!ui->loadUI(positional[0], positional[t]))
             std::fprintf(stderr, "ui_view: %s of %s gives no widget\n", positional[t].c_str(), positional[0].c_str());
 
-    BoxView view(device.get());
+    BoxView view(device);
     int x = 0;
     int y = 0;
     int status = 0;
@@ -340,27 +303,9 @@ int main(int argc, char** argv) {
     }
 
     ui.reset();
-    particles.reset();
-    factory.reset();
-    AE::clearSpriteXmlCache();
-    fonts.reset();
-    texts.reset();
     input.reset();
-    sprites.reset();
-    fastSprites.reset();
-    device->releaseBatchData();
-    device.reset();
-    textures.reset();
-    SDL_DestroyWindow(info->window);
-    application.reset();
-    config.reset();
-    files.reset();
     timer.reset();
     TK::TimerManager::setCounterFunction(nullptr);
     registry.reset();
-    allocators.reset();
-    log.reset();
-    TK::EngineNotificationDispatcher::destroy();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return status;
 }
