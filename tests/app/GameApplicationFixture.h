@@ -24,9 +24,12 @@
 #include "InputManager.h"
 #include "JobManager.h"
 #include "MarketingTools.h"
+#include "PlayerProfile.h"
 #include "ProgressSaver.h"
 #include "RemoteStorage.h"
 #include "RenderSystem.h"
+#include "SaveFile.h"
+#include "SaveStream.h"
 #include "TimerManager.h"
 #include "VertexBuffer.h"
 #include "ChipManager.h"
@@ -118,6 +121,23 @@ struct Quads {
             static_cast<Quads*>(context)->corners.emplace_back(vb->position(0)[0], vb->position(0)[1]);
     }
 };
+
+// A block of the current profile's saved file ("MainMode", "tutorial", ...); empty when absent.
+inline std::vector<uint8_t> savedProfileBlock(const std::string& block) {
+    GameProperties* properties = GameProperties::getInstance();
+    std::vector<uint8_t> data;
+    EXPECT_TRUE(readSaveFileData(GameProperties::profileFileName(properties->getProfile()->getId()).c_str(), data));
+    SaveReader in(data);
+    const uint32_t count = in.readU32();
+    for (uint32_t i = 0; i < count && !in.failed(); ++i) {
+        const std::string name = in.readString();
+        std::vector<uint8_t> bytes(in.readCount(1));
+        in.readBytes(bytes.data(), bytes.size());
+        if (name == block)
+            return bytes;
+    }
+    return {};
+}
 
 class GameApplicationTest : public ::testing::Test {
 public:

@@ -13,6 +13,8 @@
 #include "SaveStream.h"
 #include "TaskManager.h"
 #include "app/GameApplicationFixture.h"
+#include "dialogs/FailLevelWindow.h"
+#include "dialogs/NomovesLevelWindow.h"
 #include "game_helpers/LimitHelper.h"
 #include "game_level/GameLevel.h"
 #include "game_level/LevelTester.h"
@@ -98,23 +100,6 @@ public:
     MainMode* mode = nullptr;
 };
 
-// The main mode's block of the saved profile file.
-std::vector<uint8_t> savedModeBlock() {
-    GameProperties* properties = GameProperties::getInstance();
-    std::vector<uint8_t> data;
-    EXPECT_TRUE(readSaveFileData(GameProperties::profileFileName(properties->getProfile()->getId()).c_str(), data));
-    SaveReader in(data);
-    const uint32_t count = in.readU32();
-    for (uint32_t i = 0; i < count && !in.failed(); ++i) {
-        const std::string name = in.readString();
-        std::vector<uint8_t> bytes(in.readU32());
-        in.readBytes(bytes.data(), bytes.size());
-        if (name == "MainMode")
-            return bytes;
-    }
-    return {};
-}
-
 TEST_F(TesterLevel, AutomaticPlayWinsTheFirstCourseLevel) {
     ASSERT_NO_FATAL_FAILURE(startLevel());
     EXPECT_EQ(static_cast<ProfileComponent*>(mode), GameProperties::getInstance()->getComponent("MainMode"))
@@ -141,7 +126,7 @@ TEST_F(TesterLevel, AutomaticPlayWinsTheFirstCourseLevel) {
     std::vector<uint8_t> expected;
     SaveWriter out(expected);
     mode->save(out);
-    const std::vector<uint8_t> block = savedModeBlock();
+    const std::vector<uint8_t> block = savedProfileBlock("MainMode");
     EXPECT_EQ(block, expected);
     // Version 12, then the first level's finished flag and best score after the part's lock byte.
     ASSERT_GT(block.size(), 46u);
@@ -181,8 +166,19 @@ TEST_F(TesterLevel, SpendingEveryMoveOnTheSmallestGroupLosesIt) {
         f->onCellClicked(smallest, true);
         step();
     }
+    // The no-moves dialog offers more moves; the offer is refused and the level is lost.
+    NomovesLevelWindow* nomoves = mode->getNomovesWindow();
+    ASSERT_NE(nomoves, nullptr);
+    for (int i = 0; i < 6000 && nomoves->getState() != DialogWindow::SHOWN; ++i)
+        step();
+    ASSERT_EQ(nomoves->getState(), DialogWindow::SHOWN);
+    EXPECT_EQ(mode->getOutcome(), MainMode::Outcome::kNone);
+    nomoves->declineClicked();
     untilOutcome();
     EXPECT_EQ(mode->getOutcome(), MainMode::Outcome::kFailed);
+    for (int i = 0; i < 600 && mode->getFailWindow()->getState() != DialogWindow::SHOWN; ++i)
+        step();
+    EXPECT_EQ(mode->getFailWindow()->getState(), DialogWindow::SHOWN);
     EXPECT_LT(mode->getScore(), mode->getCurrentLevel().stars[0]);
     EXPECT_TRUE(mode->isLimitEnded());
     EXPECT_FALSE(mode->getCurrentLevel().finished);

@@ -67,7 +67,7 @@ void LevelTester::start() {
         sOwnMode = std::make_unique<MainMode>("");
         sMode = sOwnMode.get();
     }
-    sMode->initialize();
+    sMode->initializeForLevel();
     // A level of the course is played as the course's own record.
     const auto& episodes = sMode->getEpisodes();
     for (size_t e = 0; e < episodes.size(); ++e)

@@ -8,8 +8,11 @@
 #include "LogSystem.h"
 #include "SaveStream.h"
 #include "TaskManager.h"
+#include "dialogs/NomovesLevelWindow.h"
 #include "game_helpers/BoardHelperSet.h"
 #include "game_level/GameLevel.h"
+#include "states/MovieState.h"
+#include "tutorial/GameEvent.h"
 
 namespace {
 #ifdef PELLORAN_CHEATS
@@ -22,7 +25,14 @@ bool testerKeyReleased(int key) {
 
 MainMode::MainMode(const std::string& suffix) : mSuffix(suffix) { readCourse(); }
 
-MainMode::~MainMode() { deleteHelpers(); }
+MainMode::~MainMode() {
+    deleteHelpers();
+    release();
+    // The movie state outlives no mode that it would call.
+    if (GameStateManager* states = GameStateManager::instancePointer())
+        if (MovieState* movie = states->getMovieState())
+            movie->setListener(nullptr);
+}
 
 GameLevel* MainMode::level() const { return GameLevel::current(); }
 
@@ -104,6 +114,7 @@ void MainMode::createHelpers() {
         mBoardHelpers->prepareLevel();
         mBoardHelpers->preparePassiveBonuses(mLimitHelper, mGoalsHelper);
     }
+    prepareNomovesWindow();
     mLevelStarted = false;
     layoutInterface(level() && level()->isPortrait());
 }
@@ -122,11 +133,11 @@ void MainMode::beginLevel() {
     if (mLimitHelper)
         limitStart();
     else
-        mLevelStarted = true;
+        postTutorialEvent(new BeginLevelGameEvent(mLevelKey));
     mLevelBegun = true;
 }
 
-void MainMode::onLimitStarted() { mLevelStarted = true; }
+void MainMode::onLimitStarted() { announceLevelStart(); }
 
 void MainMode::onClockStarted() { mRunning = true; }
 
@@ -152,11 +163,12 @@ void MainMode::lockInputOnce() {
 
 void MainMode::onChipDestroyed(const DestroyedChipInfo& record) {
     goalsChipDestroyed(record);
-    if (mBoardHelpers)
-        mBoardHelpers->onChipDestroyed(record);
     if (hasGoals() && goalsComplete())
         if (GameLevel* l = level())
             l->lockInput();
+    postTutorialEvent(new DestroyChipGameEvent(record));
+    if (mBoardHelpers)
+        mBoardHelpers->onChipDestroyed(record);
 }
 
 void MainMode::addScore(const BehaviorKey& key, const TK::Vector2<float>& chipPosition) {
@@ -199,8 +211,8 @@ void MainMode::update(float dt) {
         checkNoPossibleMoves();
     }
 #endif
-    // 2. Only a running level is judged (no dialog exists to be shown meanwhile).
-    if (!mRunning || !mLevelBegun)
+    // 2. Only a running level is judged, and not while the no-moves dialog is up.
+    if (!mRunning || !mLevelBegun || (mNomovesWindow && mNomovesWindow->getState() != DialogWindow::HIDDEN))
         return;
     const bool exhausted = limitExhausted();
     const int32_t firstStar = mCurrentLevel->stars[0];
@@ -215,8 +227,10 @@ void MainMode::update(float dt) {
     // 4.
     if (exhausted && !mLimitEnded) {
         mLimitEnded = hasGoals() ? !goalsComplete() : getScore() < firstStar;
-        if (mLimitEnded)
+        if (mLimitEnded) {
             l->showEffect(isTimerLevel() ? kEffectTimeUp : kEffectNoMoreMoves);
+            setBoosterPanelEnabled(false);
+        }
     }
     // 5.
     if (f->getTaskManager()->hasTasks() || mLimitEnded)
@@ -241,6 +255,7 @@ void MainMode::update(float dt) {
         l->setInterfaceEnabled(false);
         l->lockInput();
         l->showEffect(kEffectWin);
+        setBoosterPanelEnabled(false);
         l->setInterfaceEnabled(false);
         stopPassiveBonuses();
     }

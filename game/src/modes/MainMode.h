@@ -9,20 +9,32 @@
 // The mode also holds the course (episodes, parts and levels of "main_mode_lua"), the hearts and
 // the saved progress (MainModeProgress.cpp), and books a won level (MainModeLevelEnd.cpp).
 //
-// The dialogs that follow an end effect do not exist yet; until they do, a spent limit is refused
-// at once (the fail effect follows), and the fail and the win are recorded as the level's outcome.
+// initialize() makes the level dialogs (start, win, fail, no moves) and the mode listens to them;
+// their results lead on: play, replay, buy more moves or time, the level map, a level's movie or
+// the final movie (MainModeDialogs.cpp). A mode that was never initialised (tools, tests of the
+// board) has no dialogs: a spent limit is then refused at once (the fail effect follows). Either
+// way the fail and the win are recorded as the level's outcome.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Vector2.h"
+#include "dialogs/DialogWindow.h"
 #include "game_helpers/LimitHelperListener.h"
 #include "modes/LevelInfo.h"
 #include "modes/MapEpisode.h"
 #include "modes/Mode.h"
+#include "movies/MovieStateListener.h"
 
 class BoardHelperSet;
+class GameEvent;
+class CutscenesWindow;
+class FailLevelWindow;
+class MainModeMapLink;
+class NomovesLevelWindow;
+class PlayLevelWindow;
+class WinLevelWindow;
 class GameField;
 class GameLevel;
 class GoalsHelper;
@@ -32,8 +44,13 @@ class ProgressHelper;
 class ScoreTextHelper;
 class TimerHelper;
 
-class MainMode : public Mode, public LimitHelperListener {
+class MainMode : public Mode, public LimitHelperListener, public DialogWindowListener, public MovieStateListener {
 public:
+    // The game states the mode switches to.
+    static constexpr const char* kMapState = "MainModeMap";
+    static constexpr const char* kMovieState = "MovieState";
+    static constexpr const char* kMainMenuState = "MainMenu";
+
     // Idle seconds of the board before each automatic move.
     static constexpr float kAutoMoveIdle = 0.72f;
     // Seconds an automatic move costs on a timer level.
@@ -56,6 +73,13 @@ public:
     void resetProgress(int kind) override;
 
     // --- Mode ---
+    // Makes the dialogs, registers "newGame", becomes the active mode and the movie state's
+    // listener; then the level map, or the intro movie the first time.
+    void initialize() override;
+    // The same without the way into the course: the tester's entry plays a level at once.
+    void initializeForLevel();
+    // Hands the dialogs to the dialog manager, then leaves the active mode.
+    void release() override;
     void createHelpers() override;
     void beginLevel() override;
     void update(float dt) override;
@@ -78,6 +102,23 @@ public:
     // The win effect starts: no passive bonus acts from now on.
     void stopPassiveBonuses();
     bool isLevelBegun() const override { return mLevelBegun; }
+
+    // --- DialogWindowListener ---
+    void hidden(DialogWindow* window) override { onDialogHidden(window); }
+    // What follows a dialog's result: the win's way on, the fail's replay or map, the no-moves
+    // purchase or refusal, the level start's play or map.
+    void onDialogHidden(DialogWindow* window);
+
+    // --- MovieStateListener ---
+    // A level's movie or the intro has ended: started before, then the level map.
+    void onMovieFinished() override;
+    // To the level map state.
+    void goToMap();
+
+    WinLevelWindow* getWinWindow() const { return mWinWindow; }
+    FailLevelWindow* getFailWindow() const { return mFailWindow; }
+    NomovesLevelWindow* getNomovesWindow() const { return mNomovesWindow; }
+    PlayLevelWindow* getPlayLevelWindow() const { return mPlayLevelWindow; }
 
     // --- LimitHelperListener ---
     void onLimitStarted() override;
@@ -163,6 +204,16 @@ protected:
 
 private:
     GameLevel* level() const;
+    // The level map state when it takes the mode's news, or null.
+    MainModeMapLink* mapLink() const;
+    // The tutorial list hears the event (it is deleted when there is no list).
+    static void postTutorialEvent(GameEvent* event);
+    // The level's start is told to the tutorial once.
+    void announceLevelStart();
+    void createDialogs();
+    void setBoosterPanelEnabled(bool enabled);
+    // The no-moves window learns the level's title, goals and score to reach.
+    void prepareNomovesWindow();
     void startPlaying(LevelInfo* info);
     // Reads the course from "main_mode_lua".
     void readCourse();
@@ -221,4 +272,10 @@ private:
     bool mLevelBegun = false;
     bool mCommandsRegistered = false;
     Outcome mOutcome = Outcome::kNone;
+    // Made by initialize; handed to the dialog manager by release.
+    WinLevelWindow* mWinWindow = nullptr;
+    FailLevelWindow* mFailWindow = nullptr;
+    NomovesLevelWindow* mNomovesWindow = nullptr;
+    PlayLevelWindow* mPlayLevelWindow = nullptr;
+    CutscenesWindow* mCutscenesWindow = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "LuaObject.h"
 #include "LuaScript.h"
 #include "LuaScript2.h"
+#include "dialogs/NomovesLevelWindow.h"
 #include "game_helpers/BoardHelperSet.h"
 #include "game_helpers/GoalsHelper.h"
 #include "game_helpers/IceHelper.h"
@@ -51,8 +52,11 @@ void MainMode::readLevelTable(TK::LuaScript& script) {
     if (mBoardHelpers)
         mBoardHelpers->loadLevel(script);
 
+    const LevelLimit limit = LimitHelper::readLevelLimit(table);
     delete mLimitHelper;
-    mLimitHelper = LimitHelper::create(LimitHelper::readLevelLimit(table), mPendingMoves, mLevelKey);
+    if (mNomovesWindow && limit.value != 0.0f)
+        mNomovesWindow->setLimitKind(limit.isTimer());
+    mLimitHelper = LimitHelper::create(limit, mPendingMoves, mLevelKey);
     if (!mLimitHelper)
         return;
     if (!isTimerLevel())

@@ -6,9 +6,14 @@
 #include "PlayerProfile.h"
 #include "Task.h"
 #include "TaskManager.h"
+#include "dialogs/FailLevelWindow.h"
+#include "dialogs/NomovesLevelWindow.h"
+#include "dialogs/WinLevelWindow.h"
+#include "game_helpers/GoalsHelper.h"
 #include "game_helpers/LimitHelper.h"
 #include "game_level/GameLevel.h"
 #include "modes/MainMode.h"
+#include "modes/MainModeMapLink.h"
 #include "store/Store.h"
 
 #include <string>
@@ -49,8 +54,9 @@ void MainMode::onEffectPlayed(GameLevelEffect effect) {
             mWinEffectDone = true;
             break;
         case kEffectFail:
-            // The fail window would open here.
             mOutcome = Outcome::kFailed;
+            if (mFailWindow)
+                mFailWindow->open(getScore(), mCurrentLevel);
             if (l)
                 l->lockInput();
             report(5);
@@ -59,7 +65,13 @@ void MainMode::onEffectPlayed(GameLevelEffect effect) {
             break;
         case kEffectNoMoreMoves:
         case kEffectTimeUp:
-            // The no-moves window would offer more moves or time; without it the offer is refused.
+            if (mNomovesWindow) {
+                const int32_t done1 = mGoalsHelper ? mGoalsHelper->getGoal(0).done : 0;
+                const int32_t done2 = mGoalsHelper ? mGoalsHelper->getGoal(1).done : 0;
+                mNomovesWindow->showProgress(done1, done2);
+                break;
+            }
+            // Without the dialog (a mode never initialised) the offer is refused at once.
             mRunning = false;
             if (l)
                 l->showEffect(kEffectFail);
@@ -101,6 +113,8 @@ void MainMode::bookWin() {
         updateCurrentLevel();
     const int32_t gained = std::max(0, info.getStarsForScore(info.bestScore) - oldStars);
     mReward = rewardForScore(score);
+    if (MainModeMapLink* map = mapLink())
+        map->addStarAward(gained);
     if (player) {
         player->setHasFinishedLevel();
         player->addStars(gained, 0);
@@ -108,6 +122,9 @@ void MainMode::bookWin() {
     }
     mStarsGained = gained;
     addHeart();
-    // The win window would show the result here.
+    setBoosterPanelEnabled(false);
     mOutcome = Outcome::kWon;
+    // With a social session the friends' results would be compared first; none opens here.
+    if (mWinWindow)
+        mWinWindow->showResult(mCurrentLevel, score, mReward);
 }

@@ -1,0 +1,237 @@
+// The main mode's dialogs and the ways out of a level: making and releasing the level dialogs,
+// reacting to their results, the level map, the movie after a level and the final movie.
+#include "GameState.h"
+#include "GameStateManager.h"
+#include "LogSystem.h"
+#include "MarketingTools.h"
+#include "ProgressSaver.h"
+#include "sound_system/SoundManager.h"
+#include "sound_system/VideoPlayer.h"
+#include "dialogs/AuthorsWindow.h"
+#include "dialogs/FailLevelWindow.h"
+#include "dialogs/LevelDialogSupport.h"
+#include "dialogs/NomovesLevelWindow.h"
+#include "dialogs/PlayLevelWindow.h"
+#include "dialogs/WinLevelWindow.h"
+#include "game_helpers/BonusGoldHelper.h"
+#include "game_helpers/GoalsHelper.h"
+#include "game_helpers/LimitHelper.h"
+#include "game_level/GameLevel.h"
+#include "modes/MainMode.h"
+#include "modes/MainModeMapLink.h"
+#include "states/MovieState.h"
+#include "tutorial/TutorialList.h"
+#include "ui/LexBindedFunctionManager.h"
+#include "ui/LexBinder.h"
+
+namespace {
+
+constexpr const char* kNewGameCommand = "newGame";
+constexpr const char* kIntroMovie = "movie_intro_xml";
+constexpr const char* kIntroScene = "dialog_1_xml";
+constexpr const char* kFinalMovie = "movie_final_xml";
+
+GameStateManager* states() { return GameStateManager::instancePointer(); }
+
+MovieState* movieState() {
+    GameStateManager* manager = states();
+    return manager ? manager->getMovieState() : nullptr;
+}
+
+void switchTo(const char* name) {
+    if (GameStateManager* manager = states())
+        manager->setState(name);
+}
+
+// Hands a window to the dialog manager and forgets it.
+template <class W>
+void letGo(W*& window, DialogWindowListener* listener) {
+    if (!window)
+        return;
+    window->removeListener(listener);
+    window->markForDeletion();
+    window = nullptr;
+}
+
+}  // namespace
+
+MainModeMapLink* MainMode::mapLink() const {
+    GameStateManager* manager = states();
+    return manager ? dynamic_cast<MainModeMapLink*>(manager->findState(kMapState)) : nullptr;
+}
+
+void MainMode::postTutorialEvent(GameEvent* event) {
+    if (TutorialList* tutorials = TutorialList::instancePointer())
+        tutorials->postEvent(event);
+    else
+        delete event;
+}
+
+void MainMode::announceLevelStart() {
+    if (mLevelStarted)
+        return;
+    postTutorialEvent(new BeginLevelGameEvent(mLevelKey));
+    mLevelStarted = true;
+}
+
+void MainMode::setBoosterPanelEnabled(bool enabled) {
+    if (auto* panel = dynamic_cast<BonusGoldHelper*>(getHelper(kHelperBoosterPanel)))
+        panel->setEnabled(enabled);
+}
+
+void MainMode::createDialogs() {
+    if (mWinWindow)
+        return;
+    mWinWindow = new WinLevelWindow();
+    mWinWindow->setMode(this);
+    mWinWindow->addListener(this);
+    mFailWindow = new FailLevelWindow();
+    mFailWindow->addListener(this);
+    mNomovesWindow = new NomovesLevelWindow();
+    mNomovesWindow->addListener(this);
+    mPlayLevelWindow = new PlayLevelWindow();
+    mPlayLevelWindow->setMode(this);
+    mPlayLevelWindow->addListener(this);
+    GameStateManager* manager = states();
+    if (auto* map = dynamic_cast<DialogWindowListener*>(manager ? manager->findState(kMapState) : nullptr))
+        mPlayLevelWindow->addListener(map);
+}
+
+void MainMode::initializeForLevel() {
+    createDialogs();
+    if (!mCommandsRegistered) {
+        if (TK::LexBindedFunctionManager* commands = TK::LexBindedFunctionManager::instancePointer()) {
+            commands->registerBinder(kNewGameCommand, new TK::LexBinder<MainMode>(this, &MainMode::newGame));
+            mCommandsRegistered = true;
+        }
+    }
+    layoutInterface(states() && states()->getPortrait() == 1);
+    Mode::initialize();
+    if (MovieState* movie = movieState())
+        movie->setListener(this);
+    if (!mCutscenesWindow)
+        mCutscenesWindow = new CutscenesWindow();
+}
+
+void MainMode::initialize() {
+    initializeForLevel();
+    if (mStartedBefore) {
+        goToMap();
+        return;
+    }
+    if (MovieState* movie = movieState()) {
+        movie->setSwallowNextClick();
+        if (TK::VideoPlayer* video = TK::VideoPlayer::instancePointer())
+            video->loadMovie(kIntroMovie);
+        movie->setSceneName(kIntroScene);
+    }
+    switchTo(kMovieState);
+}
+
+void MainMode::release() {
+    letGo(mWinWindow, this);
+    letGo(mFailWindow, this);
+    letGo(mNomovesWindow, this);
+    letGo(mPlayLevelWindow, this);
+    letGo(mCutscenesWindow, this);
+    if (mCommandsRegistered) {
+        if (TK::LexBindedFunctionManager* commands = TK::LexBindedFunctionManager::instancePointer())
+            commands->unregisterBinderOf(kNewGameCommand, this);
+        mCommandsRegistered = false;
+    }
+    Mode::release();
+}
+
+void MainMode::goToMap() {
+    // With a social session the requests would be reloaded first; none opens on this platform.
+    switchTo(kMapState);
+}
+
+void MainMode::onMovieFinished() {
+    mStartedBefore = true;
+    goToMap();
+}
+
+void MainMode::prepareNomovesWindow() {
+    if (!mNomovesWindow)
+        return;
+    mNomovesWindow->setLevelTitle(mCurrentLevel->title);
+    GoalsHelper::Goal goals[2];
+    if (mGoalsHelper) {
+        goals[0] = mGoalsHelper->getGoal(0);
+        goals[1] = mGoalsHelper->getGoal(1);
+    }
+    mNomovesWindow->setGoals(goals[0].kind, goals[0].target, goals[1].kind, goals[1].target,
+                             mCurrentLevel->stars[0]);
+}
+
+void MainMode::onDialogHidden(DialogWindow* window) {
+    if (!window)
+        return;
+    GameLevel* l = level();
+    const int32_t result = window->getResult();
+    if (window == mWinWindow) {
+        if (MainModeMapLink* map = mapLink())
+            map->setMoveRequest(result == 1, !mReplaying);
+        const int32_t reward = mReward;
+        if (mReplaying) {
+            goToMap();
+        } else if (!mCurrentLevel->movieScene.empty()) {
+            if (MovieState* movie = movieState()) {
+                movie->setListener(this);
+                movie->setSceneName(mCurrentLevel->movieScene);
+            }
+            switchTo(kMovieState);
+        } else if (mCurrentLevel->id == mLevelCount - 1) {
+            if (TK::VideoPlayer* video = TK::VideoPlayer::instancePointer())
+                video->loadMovie(kFinalMovie);
+            // The main menu releases the mode (and its dialogs, this one included).
+            switchTo(kMainMenuState);
+        } else {
+            goToMap();
+        }
+        if (MainModeMapLink* map = mapLink())
+            map->addSilverAward(reward);
+        if (ProgressSaver* saver = ProgressSaver::instancePointer())
+            saver->saveProgress();
+    } else if (window == mFailWindow) {
+        if (result == 0) {
+            if (mPlayLevelWindow)
+                mPlayLevelWindow->loadLevelInfo(mCurrentLevel, true);
+        } else {
+            goToMap();
+        }
+    } else if (window == mNomovesWindow) {
+        if (result == 0) {
+            mRunning = false;
+            if (l) {
+                l->showEffect(kEffectFail);
+                l->setInterfaceEnabled(false);
+                l->lockInput();
+            }
+        } else if (result == 1) {
+            const int32_t amount = mNomovesWindow->getGrantedAmount();
+            if (TimerHelper* timer = getTimerHelper())
+                timer->addSeconds(static_cast<float>(amount));
+            else if (MoveLimitHelper* moves = getMoveLimitHelper())
+                moves->addMoves(amount);
+            if (l && l->isInputLocked())
+                l->unlockInput();
+            mLimitEnded = false;
+            setBoosterPanelEnabled(true);
+            if (l && l->getAmbientHandle() != 0)
+                if (TK::SoundManager* sounds = TK::SoundManager::instancePointer())
+                    sounds->setSoundVolume(l->getAmbientHandle(), 1.0f);
+        }
+    } else if (window == mPlayLevelWindow) {
+        // While the level map is built it answers the dialog itself.
+        GameStateManager* manager = states();
+        IGameState* map = manager ? manager->findState(kMapState) : nullptr;
+        if (map && map->isInitialised())
+            return;
+        if (result == 0)
+            goToMap();
+        else
+            replay();
+    }
+}

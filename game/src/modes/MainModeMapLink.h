@@ -1,0 +1,17 @@
+#pragma once
+// What the main mode tells the level map state (registered as "MainModeMap") after a level: the
+// walk to make when the map shows again, and the stars and silver earned, which the map shows as
+// awards. The map state implements it; the mode finds it by the state's name.
+#include <cstdint>
+
+class MainModeMapLink {
+public:
+    virtual ~MainModeMapLink() = default;
+    // openNext: the win dialog was closed with its next button; walk: the level had not been
+    // finished before this play.
+    virtual void setMoveRequest(bool openNext, bool walk) = 0;
+    // The stars newly earned on the level.
+    virtual void addStarAward(int32_t stars) = 0;
+    // The silver earned in the level.
+    virtual void addSilverAward(int32_t silver) = 0;
+};
