@@ -386,4 +386,64 @@ TEST_F(CourseDialogs, MovesBoughtForSilverGoOnWithTheSameLevel) {
     EXPECT_EQ(firstLevelRecord(savedProfileBlock("MainMode")), std::make_pair(1, mode->getScore()));
 }
 
+// What follows the win dialog, by the level won and the button: the map asked to walk (only after
+// a first win), a level's own movie, or the final movie and the main menu after the last level.
+TEST_F(CourseDialogs, TheWinDialogLeadsToTheMapTheLevelsMovieOrAfterTheLastLevelTheFinalMovie) {
+    struct Case {
+        const char* name;
+        int32_t part, index;   // the course's level (part -1: a level of its own with a movie)
+        bool finishedBefore;   // a replay
+        int32_t result;        // 1 "next", 0 closed
+        Lines journal;         // what the map and the menu hear
+        const char* state;     // where the game goes
+        int movies;            // videos queued
+    };
+    const Case cases[] = {
+        {"first win, next", 0, 1, false, 1, {"move request next walk", "map shown", "silver 0"}, MainMode::kMapState, 0},
+        {"first win, closed", 0, 1, false, 0, {"move request walk", "map shown", "silver 0"}, MainMode::kMapState, 0},
+        {"replay", 0, 1, true, 1, {"move request next", "map shown", "silver 0"}, MainMode::kMapState, 0},
+        {"level with a movie", -1, 0, false, 1, {"move request next walk", "silver 0"}, MainMode::kMovieState, 0},
+        {"last level", 1, 2, false, 1, {"move request next walk", "main menu", "silver 0"}, MainMode::kMainMenuState, 1},
+        {"last level replayed", 1, 2, true, 1, {"move request next", "map shown", "silver 0"}, MainMode::kMapState, 0},
+    };
+    ASSERT_NO_FATAL_FAILURE(startCourse());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!mode->getWinWindow())
+            mode->initializeForLevel();  // the main menu released the mode
+        if (c.part >= 0) {
+            mode->findLevel(c.part == 0 ? c.index : 4 + c.index)->finished = c.finishedBefore;
+            mode->playLevel(0, c.part, c.index);
+        } else {
+            LevelInfo own = *mode->findLevel(0);
+            own.movieScene = "dialog_1_xml";
+            mode->playLevel(own);
+        }
+        ASSERT_TRUE(untilBegun());
+        EXPECT_EQ(mode->isReplaying(), c.finishedBefore);
+        journal.clear();
+        WinLevelWindow* win = mode->getWinWindow();
+        win->setResult(c.result);
+        mode->onDialogHidden(win);
+        EXPECT_EQ(journal, c.journal);
+        EXPECT_EQ(currentState(), c.state);
+        EXPECT_EQ(TK::VideoPlayer::getInstance()->getMovieCount(), c.movies);
+        TK::VideoPlayer::getInstance()->clearQueue();
+        if (c.state == std::string(MainMode::kMainMenuState)) {
+            EXPECT_EQ(mode->getWinWindow(), nullptr) << "the main menu released the mode";
+            EXPECT_EQ(GameProperties::getInstance()->getActiveMode(), nullptr);
+        }
+        if (c.state == std::string(MainMode::kMovieState)) {
+            MovieState* movie = app->getStateManager()->getMovieState();
+            EXPECT_EQ(movie->getSceneName(), "dialog_1_xml");
+            for (int i = 0; i < 600 && !movie->isInitialised(); ++i)
+                step();
+            // The movie's end leads to the map.
+            journal.clear();
+            mode->onMovieFinished();
+            EXPECT_EQ(journal, (Lines{"map shown"}));
+        }
+    }
+}
+
 }  // namespace

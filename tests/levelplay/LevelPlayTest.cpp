@@ -11,6 +11,7 @@
 #include "game_level/MoveWarning.h"
 #include "helpers/HelperTestSupport.h"
 #include "modes/MainMode.h"
+#include "tutorial/TutorialList.h"
 
 namespace {
 
@@ -300,6 +301,49 @@ TEST_F(LevelPlay, AReplayKeepsTheBoardAndMakesTheHelpersAgain) {
     EXPECT_TRUE(mode.isLevelBegun());
     EXPECT_EQ(mode.getMoveLimitHelper()->getMovesLeft(), 4);
     EXPECT_EQ(mode.getScore(), 0);
+}
+
+// The tutorial list as the level's events reach it.
+class RecordingTutorials : public TutorialList {
+public:
+    bool postEvent(GameEvent* event) override {
+        if (auto* begin = dynamic_cast<BeginLevelGameEvent*>(event))
+            events.push_back("begin " + begin->getLevelKey());
+        else if (auto* destroyed = dynamic_cast<DestroyChipGameEvent*>(event))
+            events.push_back("destroyed " + std::to_string(destroyed->getInfo().position.x) + "," +
+                             std::to_string(destroyed->getInfo().position.y));
+        else
+            events.push_back("kind " + std::to_string(event->getKind()));
+        return TutorialList::postEvent(event);
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(LevelPlay, TheTutorialHearsTheLevelBeginOnceItsLimitIsShownAndEveryChipDestroyed) {
+    RecordingTutorials tutorials;
+    play(levelText(kWallInCorner, "LevelLimit = 5, LevelGoals = { 1, 0 }"));
+    EXPECT_EQ(tutorials.events, (std::vector<std::string>{"begin play_lua"}));
+    frameCount(60);
+    EXPECT_EQ(tutorials.events.size(), 1u) << "announced once";
+    tutorials.events.clear();
+    clickCell(4, 1);  // a blue pair
+    ASSERT_EQ(tutorials.events.size(), 2u);
+    for (const std::string& e : tutorials.events)
+        EXPECT_EQ(e.rfind("destroyed ", 0), 0u) << e;
+
+    // Replayed, the level begins again and is announced again.
+    tutorials.events.clear();
+    mode.replay();
+    untilBegun();
+    for (int i = 0; i < 300 && tutorials.events.empty(); ++i)
+        frame();
+    EXPECT_EQ(tutorials.events, (std::vector<std::string>{"begin play_lua"}));
+}
+
+TEST_F(LevelPlay, ALevelWithoutALimitIsAnnouncedToTheTutorialWhenItBegins) {
+    RecordingTutorials tutorials;
+    play(levelText(kWallInCorner, "LevelGoals = { 1, 0 }"));
+    EXPECT_EQ(tutorials.events, (std::vector<std::string>{"begin play_lua"}));
 }
 
 }  // namespace
