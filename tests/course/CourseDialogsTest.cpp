@@ -22,6 +22,7 @@
 #include "modes/MainModeMapLink.h"
 #include "sound_system/VideoPlayer.h"
 #include "states/MovieState.h"
+#include "support/ScriptedInput.h"
 #include "ui/UIWidget.h"
 
 using namespace gameapp;
@@ -208,17 +209,8 @@ public:
         mouse(SDL_MOUSEBUTTONUP, x, y);
     }
     void mouse(uint32_t type, int x, int y) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = x;
-            event.motion.y = y;
-        } else {
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = x;
-            event.button.y = y;
-        }
+        const SDL_Event event =
+            type == SDL_MOUSEMOTION ? testsupport::mouseMotionEvent(x, y) : testsupport::mouseButtonEvent(type, x, y);
         TK::InputManager::getInstance()->handleEvent(event);
         step();
     }
