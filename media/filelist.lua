@@ -17,6 +17,7 @@ directories = {
         { "/filelists/game.lua" },
         { "/filelists/dialogs.lua" },
         { "/filelists/tutorial.lua" },
+        { "/filelists/shop.lua" },
         { "/filelists/en.lua" },
         { "/filelists/ru.lua" },
     },

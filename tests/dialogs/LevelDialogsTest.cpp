@@ -316,7 +316,7 @@ TEST_F(LevelDialogs, TheStartDialogReadsTheGoalsFromTheLevelFile) {
         if (!c.texts.empty())
             EXPECT_TRUE(hasPlayed(start, c.texts.size() == 2 ? "goals2" : "goals1"));
         EXPECT_EQ(enabled(start, "#time_limit_icon"), c.clock);
-        EXPECT_EQ(start->getInfoWindow()->isTimeLimit(), c.clock);
+        EXPECT_EQ(start->getInfoWindow()->isTimeLimited(), c.clock);
         settle({start});
         start->hide();
         settle({start});
@@ -398,21 +398,23 @@ TEST_F(LevelDialogs, PassiveBonusSlotsSellBackAtTheFullPriceAndOpenTheInfoWindow
     EXPECT_FALSE(profile->isPassiveBonusActive(0));
     EXPECT_EQ(profile->getSilver(), silver + colourPrice);
     EXPECT_EQ(profile->getPassiveBonusPurchase(0).count, purchases - 1);
-    EXPECT_EQ(start->getInfoWindow()->getOpenCount(), 0);
+    EXPECT_EQ(start->getInfoWindow()->getState(), DialogWindow::HIDDEN);
 
     click(start, "btnBonusBuy3");  // not taken: the info window for it, aligned right
     InfoPassiveBonusWindow* info = start->getInfoWindow();
-    EXPECT_EQ(info->getOpenCount(), 1);
+    EXPECT_EQ(info->getState(), DialogWindow::SHOWING);
     EXPECT_EQ(info->getKind(), 1);
-    EXPECT_EQ(info->getAlign(), "right");
+    EXPECT_EQ(info->getPlacement(), "right");
     AE::ISceneNode* regular = start->getScene()->findNode("#bonus2")->findNode("regular");
     EXPECT_FLOAT_EQ(info->getOrigin().y, regular->getWorldPosition().y);
     EXPECT_GT(info->getOrigin().x, regular->getWorldPosition().x);
     AE::Marker* buy = start->getScene()->findNode("#bonus2")->findMarker("buy");
     ASSERT_NE(buy, nullptr);
     buy->stop(true);
+    settle({info});
     info->setResult(1);  // bought in the info window
     info->hide();
+    settle({info});
     EXPECT_EQ(buy->getState(), AE::Marker::PLAYING);
     start->hide();
     settle({start});

@@ -1,8 +1,9 @@
 #pragma once
-// The window that describes a passive bonus offered in the level start dialog and sells it.
-//
-// Stand-in: opening records the kind, the alignment and the anchor and shows nothing; the window
-// is closed with a result (1 bought) through hide, which tells the listeners.
+// The window that describes a passive bonus offered in the level start dialog and sells it: the
+// bonus's picture, title and description (the time texts of the moves-or-time bonus for a level
+// with a time limit), its price, and a buy button. It points at the start dialog's slot through the
+// position of its node "root_group" and plays the marker of the slot's placement ("left", "center"
+// or "right"). Result 1: bought; 0: closed.
 #include <cstdint>
 #include <string>
 
@@ -11,30 +12,33 @@
 
 class InfoPassiveBonusWindow : public DialogWindow {
 public:
-    InfoPassiveBonusWindow() : DialogWindow(Detached{}) {}
+    InfoPassiveBonusWindow();
 
     // The kind's texts for a level with a time limit (true) or a move limit.
-    void setLimitKind(bool isTime) { mIsTime = isTime; }
-    // Opens the window for the passive bonus kind, aligned "left", "center" or "right".
-    void open(int32_t kind, const std::string& align) {
-        mKind = kind;
-        mAlign = align;
-        ++mOpenCount;
-    }
-    // Where the window points.
-    void setOrigin(const TK::Vector2<float>& origin) { mOrigin = origin; }
-    void hide() override { notifyHidden(); }
+    void setTimeLimited(bool timeLimited) { mTimeLimited = timeLimited; }
+    // Opens the window for the passive bonus kind (0 colour, 1 moves or time, 2 boom) and fills it
+    // while it shows; reports event 15.
+    void setBonus(int32_t kind, const std::string& placement);
+    // Where the window points: the position of "root_group".
+    void setOrigin(const TK::Vector2<float>& origin);
+    // Reports event 16, then hides (only while shown).
+    void hide() override;
+    // While shown: with the balance for the price, takes the bonus for the next level, pays,
+    // result 1 and hides; otherwise opens the shop page of the price's currency.
+    void buyClicked();
 
     int32_t getKind() const { return mKind; }
-    const std::string& getAlign() const { return mAlign; }
+    const std::string& getPlacement() const { return mPlacement; }
     const TK::Vector2<float>& getOrigin() const { return mOrigin; }
-    bool isTimeLimit() const { return mIsTime; }
-    int32_t getOpenCount() const { return mOpenCount; }
+    bool isTimeLimited() const { return mTimeLimited; }
 
 private:
+    AE::ISceneNode* mRootGroup = nullptr;
+    AE::ISceneNode* mIcon = nullptr;
+    AE::ISceneNode* mTitle = nullptr;
+    AE::ISceneNode* mDescription = nullptr;
+    bool mTimeLimited = false;
     int32_t mKind = -1;
-    std::string mAlign;
+    std::string mPlacement;
     TK::Vector2<float> mOrigin;
-    bool mIsTime = false;
-    int32_t mOpenCount = 0;
 };

@@ -101,7 +101,7 @@ void PlayLevelWindow::loadLevelInfo(LevelInfo* level, bool showCurrencyPanel) {
     const bool isTime = limitType != 0;
     if (AE::ISceneNode* clock = findSceneNode("#time_limit_icon"))
         clock->setEnabled(isTime);
-    mInfo->setLimitKind(isTime);
+    mInfo->setTimeLimited(isTime);
 
     // Passive bonuses: the first three unlocked kinds (kinds outside 0..2 are not shown).
     int32_t kinds[kSlotCount] = {-1, -1, -1};
@@ -256,7 +256,7 @@ void PlayLevelWindow::slotClicked(int32_t slot) {
         playIfExists(mSlots[slot], "sell");
         return;
     }
-    mInfo->open(kind, kAlignments[slot]);
+    mInfo->setBonus(kind, kAlignments[slot]);
     mOpenSlot = slot;
     anchorInfo();
 }

@@ -1,0 +1,29 @@
+#include "dialogs/DialogReport.h"
+
+#include "GameProperties.h"
+#include "MarketingTools.h"
+#include "ProgressSaver.h"
+
+namespace dialogreport {
+
+void send(int number, int32_t mt) {
+    MarketingTools* marketing = MarketingTools::instancePointer();
+    if (!marketing)
+        return;
+    MarketingTools::Parameters parameters;
+    if (mt >= 0)
+        parameters["mt"] = std::to_string(mt);
+    marketing->sendEvent(number, parameters);
+}
+
+PlayerProfile* profile() {
+    GameProperties* properties = GameProperties::instancePointer();
+    return properties ? properties->getProfile() : nullptr;
+}
+
+void saveProgress() {
+    if (ProgressSaver* saver = ProgressSaver::instancePointer())
+        saver->saveProgress();
+}
+
+}  // namespace dialogreport

@@ -1,0 +1,117 @@
+#include "dialogs/InfoPassiveBonusWindow.h"
+
+#include "PlayerProfile.h"
+#include "animationeditor/SceneNode.h"
+#include "animationeditor/SpriteSceneNode.h"
+#include "animationeditor/TextSceneNode.h"
+#include "dialogs/BuyValutaWindow.h"
+#include "dialogs/DialogReport.h"
+#include "store/Store.h"
+
+namespace {
+
+void setKey(AE::ISceneNode* node, const char* key) {
+    if (auto* text = dynamic_cast<AE::TextSceneNode*>(node)) {
+        text->setLocalized(true);
+        text->setText(key);
+    }
+}
+
+void setSprite(AE::ISceneNode* node, const char* name) {
+    if (auto* sprite = dynamic_cast<AE::SpriteSceneNode*>(node))
+        sprite->loadSprite("ui_sprites", name);
+}
+
+Reward priceOf(int32_t kind) {
+    Store* store = Store::instancePointer();
+    return store ? store->passiveBonusPrice(kind) : Reward{};
+}
+
+}  // namespace
+
+InfoPassiveBonusWindow::InfoPassiveBonusWindow()
+    : DialogWindow("info_passive_bonus_window_ui", "InfoPassiveBonusWindow", "gui") {
+    connectButton<DialogWindow>("btnClose", &DialogWindow::declineClicked);
+    connectButton<InfoPassiveBonusWindow>("btnBuy", &InfoPassiveBonusWindow::buyClicked);
+    mRootGroup = findSceneNode("root_group");
+    mIcon = findSceneNode("#icon");
+    mTitle = findSceneNode("#title");
+    mDescription = findSceneNode("#desc");
+}
+
+void InfoPassiveBonusWindow::setBonus(int32_t kind, const std::string& placement) {
+    show(false);
+    struct Look {
+        const char* icon;
+        const char* title;
+        const char* description;
+    };
+    const Look* look = nullptr;
+    static const Look kColour = {"s_bonus_minus_tsvet_pass_window_bonus_aktiv_psd", "PASSIVE_BONUS_COLOR_TITLE",
+                                 "PASSIVE_BONUS_COLOR_DESC"};
+    static const Look kTime = {"s_bonus_plus_time_pass_window_bonus_aktiv_psd", "PASSIVE_BONUS_TIME_TITLE",
+                               "PASSIVE_BONUS_TIME_DESC"};
+    static const Look kMoves = {"s_bonus_plus_step_pass_window_bonus_aktiv_psd", "PASSIVE_BONUS_MOVES_TITLE",
+                                "PASSIVE_BONUS_MOVES_DESC"};
+    static const Look kBoom = {"s_bonus_plus_bonus_pass_window_bonus_aktiv_psd", "BOOM_BONUS_TITLE",
+                               "BOOM_BONUS_DESC"};
+    switch (kind) {
+    case 0: look = &kColour; break;
+    case 1: look = mTimeLimited ? &kTime : &kMoves; break;
+    case 2: look = &kBoom; break;
+    default: break;
+    }
+    if (look) {
+        setSprite(mIcon, look->icon);
+        setKey(mTitle, look->title);
+        setKey(mDescription, look->description);
+    }
+    const Reward price = priceOf(kind);
+    if (auto* text = dynamic_cast<AE::TextSceneNode*>(findSceneNode("#price")))
+        text->setText(std::to_string(price.amount));
+    if (price.currency == Store::kSilver)
+        setSprite(findSceneNode("#priceIcon"), "s_bonus_valuta_silver_ui_p_psd");
+    else if (price.currency == Store::kGold)
+        setSprite(findSceneNode("#priceIcon"), "s_bonus_valuta_gold_ui_p_psd");
+    mKind = kind;
+    mPlacement = placement;
+    if (getScene())
+        getScene()->playMarkerIfExists(placement, true);
+    dialogreport::send(15);
+}
+
+void InfoPassiveBonusWindow::setOrigin(const TK::Vector2<float>& origin) {
+    mOrigin = origin;
+    if (mRootGroup) {
+        mRootGroup->setPosition(origin);
+        mRootGroup->update(0.0f);
+    }
+    refresh();
+}
+
+void InfoPassiveBonusWindow::hide() {
+    dialogreport::send(16);
+    DialogWindow::hide();
+}
+
+void InfoPassiveBonusWindow::buyClicked() {
+    if (getState() != SHOWN)
+        return;
+    const Reward price = priceOf(mKind);
+    PlayerProfile* profile = dialogreport::profile();
+    if (!profile)
+        return;
+    const int32_t balance = price.currency == Store::kSilver ? profile->getSilver() : profile->getGold();
+    if (balance >= price.amount) {
+        profile->changePassiveBonus(mKind, true, false);
+        if (price.currency == Store::kSilver)
+            profile->setSilver(balance - price.amount);
+        else if (price.currency == Store::kGold)
+            profile->setGold(balance - price.amount);
+        setResult(1);
+        hide();
+        return;
+    }
+    if (BuyValutaWindowSingleton* shop = BuyValutaWindowSingleton::instancePointer())
+        shop->fillOffers(price.currency, false);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The question before the player's progress is wiped. It is confirmed only by holding the left
+// button for three whole calendar seconds after pressing it on the scene node "btnAccept"; the
+// text "#timer" counts 3, 2, 1, 0 meanwhile. Letting go earlier cancels the hold and keeps the
+// question open; "btnReject" closes it. Result 0: confirmed; 1: not.
+#include <cstdint>
+
+#include "dialogs/DialogWindow.h"
+
+class ResetQuestionWindow : public DialogWindow {
+public:
+    static constexpr int64_t kHoldSeconds = 3;
+
+    ResetQuestionWindow();
+    // Result 1, no hold, the timer hidden; then the usual show.
+    void show(bool replace) override;
+    // The hold, once per frame.
+    void update(float dt) override;
+
+    bool isHolding() const { return mHolding; }
+
+private:
+    void showTimer(int64_t seconds);
+
+    AE::ISceneNode* mAcceptNode = nullptr;
+    AE::ISceneNode* mTimerText = nullptr;
+    bool mHolding = false;
+    int64_t mHoldStart = 0;
+};

@@ -1,0 +1,56 @@
+#include "dialogs/VolumeBars.h"
+
+#include "PlayerProfile.h"
+#include "animationeditor/SceneNode.h"
+#include "dialogs/DialogReport.h"
+#include "dialogs/DialogWindow.h"
+
+namespace {
+
+using dialogreport::profile;
+
+AE::ISceneNode* barNode(DialogWindow& window, const char* name) {
+    return window.getScene() ? window.getScene()->findNode(name) : nullptr;
+}
+
+}  // namespace
+
+VolumeBars::VolumeBars(DialogWindow& window, ScrollBarListener* listener)
+    : mMusic(barNode(window, "#musicBar")), mSound(barNode(window, "#soundBar")) {
+    mMusic.setListener(listener);
+    mSound.setListener(listener);
+}
+
+void VolumeBars::remember() {
+    PlayerProfile* player = profile();
+    if (!player)
+        return;
+    mSavedMusic = player->getMusicVolume();
+    mSavedSound = player->getEffectsVolume();
+    mSound.setValue(mSavedSound);
+    mMusic.setValue(mSavedMusic);
+}
+
+void VolumeBars::restore() {
+    if (PlayerProfile* player = profile()) {
+        player->setSoundVolume(mSavedSound);
+        player->setMusicVolume(mSavedMusic);
+    }
+}
+
+void VolumeBars::scrolled(ScrollBar* bar, float value) {
+    PlayerProfile* player = profile();
+    if (!player)
+        return;
+    if (bar == &mSound)
+        player->setSoundVolume(value);
+    else if (bar == &mMusic)
+        player->setMusicVolume(value);
+}
+
+void VolumeBars::update(bool topmost, float dt) {
+    mSound.setActive(topmost);
+    mMusic.setActive(topmost);
+    mSound.update(dt);
+    mMusic.update(dt);
+}
