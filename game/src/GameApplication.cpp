@@ -171,6 +171,7 @@ void GameApplication::create() {
     createIfAbsent<RemoteStorage>();
     if (ProgressSaver* saver = ProgressSaver::instancePointer())
         RemoteStorage::getInstance()->addListener(saver);
+    GameProperties::getInstance()->registerSocialListener();
 
     mSocialIcon = new FFIcon();
     createIfAbsent<OptionsWindow>();

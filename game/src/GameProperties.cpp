@@ -6,6 +6,7 @@
 #include "PlatformConfig.h"
 #include "SaveFile.h"
 #include "SaveStream.h"
+#include "facebook/FacebookMessageDispatcher.h"
 #include "modes/Mode.h"
 #include "modes/ModeFactory.h"
 
@@ -65,6 +66,11 @@ void GameProperties::registerModeStates() {
     for (auto& entry : mComponents)
         if (Mode* mode = dynamic_cast<Mode*>(entry.second.get()))
             mode->createStates();
+}
+
+void GameProperties::registerSocialListener() {
+    if (auto* listener = dynamic_cast<FacebookMessageListener*>(getComponent("MainMode")))
+        FacebookMessageDispatcher::getInstance()->addListener(listener);
 }
 
 ProfileComponent* GameProperties::getComponent(const std::string& name) const {

@@ -38,6 +38,8 @@ public:
     // Once the game-state manager exists: every registered mode adds its own game states, in name
     // order.
     void registerModeStates();
+    // When a mode "MainMode" is registered, it becomes a listener of the social message dispatcher.
+    void registerSocialListener();
 
     Mode* getActiveMode() const { return mActiveMode; }
     void setActiveMode(Mode* mode) { mActiveMode = mode; }

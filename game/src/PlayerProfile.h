@@ -15,6 +15,7 @@ class SaveWriter;
 // A social entry of the player (the social layer fills the list; it is never saved).
 struct ProfileFriend {
     uint64_t id = 0;
+    int64_t time = 0;  // when a life was last sent to this friend, seconds since 1970 (UTC)
 };
 
 class PlayerProfile {

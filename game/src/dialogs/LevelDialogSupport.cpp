@@ -5,6 +5,7 @@
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/DialogWindow.h"
+#include "facebook/FacebookIntegration.h"
 #include "modes/LevelInfo.h"
 #include "ui/TextManager.h"
 #include "ui/UIWidget.h"
@@ -66,7 +67,10 @@ PlayerProfile* currentProfile() {
     return properties ? properties->getProfile() : nullptr;
 }
 
-bool isSocialSessionOpen() { return false; }
+bool isSocialSessionOpen() {
+    const FacebookIntegration* social = FacebookIntegration::instancePointer();
+    return social && social->isSessionOpen();
+}
 
 void showSocialState(DialogWindow& window) {
     const bool open = isSocialSessionOpen();

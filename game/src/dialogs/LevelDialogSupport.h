@@ -35,7 +35,7 @@ std::u16string fillTranslated(const std::string& key, std::initializer_list<Form
 void setTitle(AE::ISceneNode* scene, const std::string& node, const LevelInfo& level);
 // The current player's profile, or null.
 PlayerProfile* currentProfile();
-// Whether a social-network session is open (never on this platform).
+// Whether a social-network session is open (the offline one, once the player connects).
 bool isSocialSessionOpen();
 // The connect buttons "facebook_btn_left" and "facebook_btn_bottom" (when present) are visible
 // exactly when no session is open, the list titles "#left_list_title" and "#bottom_list_title"

@@ -23,7 +23,7 @@ bool testerKeyReleased(int key) {
 #endif
 }  // namespace
 
-MainMode::MainMode(const std::string& suffix) : mSuffix(suffix) { readCourse(); }
+MainMode::MainMode(const std::string& suffix) : FacebookMessageListener(false), mSuffix(suffix) { readCourse(); }
 
 MainMode::~MainMode() {
     deleteHelpers();

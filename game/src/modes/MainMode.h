@@ -21,6 +21,7 @@
 
 #include "Vector2.h"
 #include "dialogs/DialogWindow.h"
+#include "facebook/FacebookMessage.h"
 #include "game_helpers/LimitHelperListener.h"
 #include "modes/LevelInfo.h"
 #include "modes/MapEpisode.h"
@@ -44,7 +45,11 @@ class ProgressHelper;
 class ScoreTextHelper;
 class TimerHelper;
 
-class MainMode : public Mode, public LimitHelperListener, public DialogWindowListener, public MovieStateListener {
+class MainMode : public Mode,
+                 public LimitHelperListener,
+                 public DialogWindowListener,
+                 public MovieStateListener,
+                 public FacebookMessageListener {
 public:
     // The game states the mode switches to.
     static constexpr const char* kMapState = "MainModeMap";
@@ -149,6 +154,11 @@ public:
     bool isStartedBefore() const { return mStartedBefore; }
     // The first part is open; a part after a locked one is locked with its levels reset.
     void normalizePartLocks();
+
+    // --- Social messages (MainModeSocial.cpp); the profiles object registers the mode ---
+    // 2 session closed: the profile's social entries are emptied. 8 requests loaded: the list goes
+    // to the level map state when it takes requests (FacebookRequestsTarget).
+    void onMessage(const FacebookMessage* message) override;
 
     // --- Hearts ---
     uint32_t getHearts();

@@ -13,6 +13,7 @@
 #include "dialogs/NomovesLevelWindow.h"
 #include "dialogs/PlayLevelWindow.h"
 #include "dialogs/WinLevelWindow.h"
+#include "facebook/FacebookIntegration.h"
 #include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/GoalsHelper.h"
 #include "game_helpers/LimitHelper.h"
@@ -143,7 +144,9 @@ void MainMode::release() {
 }
 
 void MainMode::goToMap() {
-    // With a social session the requests would be reloaded first; none opens on this platform.
+    // With a social session the requests are reloaded first (the map's request window gets them).
+    if (FacebookIntegration* social = FacebookIntegration::instancePointer(); social && social->isSessionOpen())
+        social->loadRequests();
     switchTo(kMapState);
 }
 
