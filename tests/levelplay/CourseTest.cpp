@@ -334,4 +334,45 @@ TEST_F(Course, ADamagedBlockIsRefusedAndChangesNothing) {
     EXPECT_TRUE(logScope->lines->has("ERROR:", "progress"));
 }
 
+// A saved position that names no level of the course (the course changed, or the file is damaged)
+// is not kept: the first level not finished becomes current; the rest of the block is read.
+TEST_F(Course, ASavedPositionOutsideTheCourseBecomesTheFirstLevelNotFinished) {
+    struct Case {
+        int32_t episode, part, level;
+    };
+    const Case cases[] = {{0, 0, 2}, {0, 2, 0}, {2, 0, 0}, {-1, 0, 0}, {0, -3, 1}, {1, 0, 7}, {0x7FFFFFFF, 0, 0}};
+    // The block with the position replaced and the started-before flag set.
+    auto withPosition = [](std::vector<uint8_t> bytes, int32_t episode, int32_t part, int32_t level) {
+        const int32_t at[3] = {episode, part, level};
+        bytes[16] = 1;
+        for (int v = 0; v < 3; ++v)
+            for (int i = 0; i < 4; ++i)
+                bytes[21 + 4 * v + i] = uint8_t(uint32_t(at[v]) >> (8 * i));
+        return bytes;
+    };
+    make();
+    finishFirst(1);
+    levelAt(0, 0, 0).bestScore = 120;
+    const std::vector<uint8_t> good = saved();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.episode) + "/" + std::to_string(c.part) + "/" + std::to_string(c.level));
+        std::vector<uint8_t> bytes = withPosition(good, c.episode, c.part, c.level);
+        logScope->lines->clear();
+        SaveReader in(bytes);
+        ASSERT_TRUE(mode->load(in));
+        EXPECT_EQ(position(), "0,0,1");
+        EXPECT_NE(mode->levelAt(mode->getCurrentEpisode(), mode->getCurrentPart(), mode->getCurrentLevelIndex()), nullptr);
+        EXPECT_EQ(levelAt(0, 0, 0).bestScore, 120);
+        EXPECT_TRUE(mode->isStartedBefore()) << "as saved";
+        EXPECT_TRUE(logScope->lines->has("ERROR:", "position"));
+    }
+    // A position inside the course stays as saved, even past the first level not finished.
+    std::vector<uint8_t> bytes = withPosition(good, 1, 0, 1);
+    SaveReader in(bytes);
+    logScope->lines->clear();
+    ASSERT_TRUE(mode->load(in));
+    EXPECT_EQ(position(), "1,0,1");
+    EXPECT_EQ(logScope->lines->count("ERROR:"), 0);
+}
+
 }  // namespace

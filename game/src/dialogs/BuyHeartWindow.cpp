@@ -63,8 +63,9 @@ void BuyHeartWindow::buyClicked() {
     PlayerProfile* profile = dialogreport::profile();
     const int32_t price = heartPrice();
     if (profile && mMode && profile->getGold() >= price) {
-        profile->setGold(profile->getGold() - price);
+        // The heart first: paying saves the progress, and the save must hold what was paid for.
         mMode->addHeart();
+        profile->setGold(profile->getGold() - price);
         hide();
         return;
     }

@@ -13,10 +13,12 @@
 #include "SceneLayout.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
+#include "dialogs/DialogWindowManager.h"
 #include "game_helpers/GameHelper.h"
 #include "game_level/MoveWarning.h"
 #include "modes/MainMode.h"
 #include "modes/Mode.h"
+#include "platform/VirtualKeys.h"
 #include "sound_system/SoundManager.h"
 #include "tutorial/TutorialList.h"
 #include "ui/LexBindedFunctionManager.h"
@@ -40,9 +42,6 @@ int portraitNow(int own) {
     const GameStateManager* states = GameStateManager::instancePointer();
     return states ? states->getPortrait() : own;
 }
-
-// Dialogs do not exist yet: none is ever shown or pending.
-bool dialogsBusy() { return false; }
 
 // The node's pivot point on screen. World matrices are otherwise brought up to date only when the
 // scene is drawn, so the path from the root down to the node is refreshed first.
@@ -69,6 +68,11 @@ void disableAnchors(AE::ISceneNode* node) {
     }
     for (AE::ISceneNode* child : node->getChildren())
         disableAnchors(child);
+}
+
+bool escapePressed() {
+    TK::InputManager* input = TK::InputManager::instancePointer();
+    return input && input->getKeyboardDevice() && input->getKeyboardDevice()->isKeyPressed(TK::VK::Escape);
 }
 
 #ifdef PELLORAN_CHEATS
@@ -344,7 +348,7 @@ void GameLevel::onMarker(AE::Marker* marker) {
 }
 
 void GameLevel::takeClick() {
-    if (dialogsBusy() || mClickTaken)
+    if (DialogWindowManager::busyNow() || mClickTaken)
         return;
     TK::InputManager* input = TK::InputManager::instancePointer();
     if (!input || !input->getMouseDevice())
@@ -379,6 +383,9 @@ void GameLevel::update(float dt) {
         }
     }
 #endif
+    // Escape does what the menu button does, and only while the button takes clicks.
+    if (!mFading && escapePressed() && (!mInterface || mInterface->isEnabled()))
+        showIngameMenu();
     if (mFading) {
         mFade += dt / kFadeSeconds;
         if (!(mFade < 1.0f)) {

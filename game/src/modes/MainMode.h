@@ -9,9 +9,10 @@
 // The mode also holds the course (episodes, parts and levels of "main_mode_lua"), the hearts and
 // the saved progress (MainModeProgress.cpp), and books a won level (MainModeLevelEnd.cpp).
 //
-// initialize() makes the level dialogs (start, win, fail, no moves) and the mode listens to them;
-// their results lead on: play, replay, buy more moves or time, the level map, a level's movie or
-// the final movie (MainModeDialogs.cpp). A mode that was never initialised (tools, tests of the
+// initialize() makes the level dialogs (start, win, fail, no moves, the in-game menu, buy hearts)
+// and the mode listens to them; their results lead on: play, replay, buy more moves or time, the
+// level map, a level's movie or the final movie (MainModeDialogs.cpp). Play with no heart left
+// opens the buy-hearts window first. A mode that was never initialised (tools, tests of the
 // board) has no dialogs: a spent limit is then refused at once (the fail effect follows). Either
 // way the fail and the win are recorded as the level's outcome.
 #include <cstdint>
@@ -29,8 +30,10 @@
 #include "movies/MovieStateListener.h"
 
 class BoardHelperSet;
+class BuyHeartWindow;
 class GameEvent;
 class CutscenesWindow;
+class IngameMenuWindow;
 class FailLevelWindow;
 class MainModeMapLink;
 class NomovesLevelWindow;
@@ -72,7 +75,9 @@ public:
     std::string getComponentName() const override { return "MainMode"; }
     // The course's progress: version 12, hearts, last heart time, started before, pending moves,
     // the current position, then per episode its parts' locks and per configured level its
-    // finished flag and best score. Older layouts (versions 10 and 11) are read too.
+    // finished flag and best score. Older layouts (versions 10 and 11) are read too. A damaged
+    // block changes nothing; a position that names no level of the course becomes the first level
+    // not finished.
     void save(SaveWriter& out) const override;
     bool load(SaveReader& in) override;
     void resetProgress(int kind) override;
@@ -107,11 +112,16 @@ public:
     // The win effect starts: no passive bonus acts from now on.
     void stopPassiveBonuses();
     bool isLevelBegun() const override { return mLevelBegun; }
+    // The in-game menu (the level's menu button, Escape): only once the level's start has been
+    // announced, while the level is not decided (no end effect, limit left, goals open) and no
+    // dialog is up.
+    void showIngameMenu() override;
 
     // --- DialogWindowListener ---
     void hidden(DialogWindow* window) override { onDialogHidden(window); }
     // What follows a dialog's result: the win's way on, the fail's replay or map, the no-moves
-    // purchase or refusal, the level start's play or map.
+    // purchase or refusal, the level start's play or map, the in-game menu's way out, the hearts
+    // bought.
     void onDialogHidden(DialogWindow* window);
 
     // --- MovieStateListener ---
@@ -124,6 +134,8 @@ public:
     FailLevelWindow* getFailWindow() const { return mFailWindow; }
     NomovesLevelWindow* getNomovesWindow() const { return mNomovesWindow; }
     PlayLevelWindow* getPlayLevelWindow() const { return mPlayLevelWindow; }
+    IngameMenuWindow* getIngameMenu() const { return mIngameMenu; }
+    BuyHeartWindow* getBuyHeartWindow() const { return mBuyHeartWindow; }
 
     // --- LimitHelperListener ---
     void onLimitStarted() override;
@@ -136,6 +148,8 @@ public:
     // no such level. The current position does not change.
     bool playLevel(int32_t episode, int32_t part, int32_t level);
     const LevelInfo& getCurrentLevel() const { return *mCurrentLevel; }
+    // The course's level at that place, or null.
+    LevelInfo* levelAt(int32_t episode, int32_t part, int32_t levelIndex) const;
 
     // --- The course ---
     static constexpr uint32_t kMaxHearts = 5;
@@ -221,6 +235,9 @@ private:
     // The level's start is told to the tutorial once.
     void announceLevelStart();
     void createDialogs();
+    // Play from the start dialog: the level starts again, or with no heart the buy-hearts window
+    // opens and the mode hears its end.
+    void playOrBuyHearts();
     void setBoosterPanelEnabled(bool enabled);
     // The no-moves window learns the level's title, goals and score to reach.
     void prepareNomovesWindow();
@@ -288,4 +305,6 @@ private:
     NomovesLevelWindow* mNomovesWindow = nullptr;
     PlayLevelWindow* mPlayLevelWindow = nullptr;
     CutscenesWindow* mCutscenesWindow = nullptr;
+    IngameMenuWindow* mIngameMenu = nullptr;
+    BuyHeartWindow* mBuyHeartWindow = nullptr;
 };

@@ -8,7 +8,11 @@
 #include "sound_system/SoundManager.h"
 #include "sound_system/VideoPlayer.h"
 #include "dialogs/AuthorsWindow.h"
+#include "dialogs/BuyHeartWindow.h"
+#include "dialogs/DialogReport.h"
+#include "dialogs/DialogWindowManager.h"
 #include "dialogs/FailLevelWindow.h"
+#include "dialogs/IngameMenuWindow.h"
 #include "dialogs/LevelDialogSupport.h"
 #include "dialogs/NomovesLevelWindow.h"
 #include "dialogs/PlayLevelWindow.h"
@@ -31,6 +35,8 @@ constexpr const char* kNewGameCommand = "newGame";
 constexpr const char* kIntroMovie = "movie_intro_xml";
 constexpr const char* kIntroScene = "dialog_1_xml";
 constexpr const char* kFinalMovie = "movie_final_xml";
+// Marketing: the player left the level from the in-game menu.
+constexpr int kLeftLevelEvent = 6;
 
 GameStateManager* states() { return GameStateManager::instancePointer(); }
 
@@ -93,6 +99,10 @@ void MainMode::createDialogs() {
     mPlayLevelWindow = new PlayLevelWindow();
     mPlayLevelWindow->setMode(this);
     mPlayLevelWindow->addListener(this);
+    mIngameMenu = new IngameMenuWindow();
+    mIngameMenu->addListener(this);
+    // The mode listens to it only while it opened it itself (play with no heart).
+    mBuyHeartWindow = new BuyHeartWindow(this);
     GameStateManager* manager = states();
     if (auto* map = dynamic_cast<DialogWindowListener*>(manager ? manager->findState(kMapState) : nullptr))
         mPlayLevelWindow->addListener(map);
@@ -135,6 +145,8 @@ void MainMode::release() {
     letGo(mNomovesWindow, this);
     letGo(mPlayLevelWindow, this);
     letGo(mCutscenesWindow, this);
+    letGo(mIngameMenu, this);
+    letGo(mBuyHeartWindow, this);
     if (mCommandsRegistered) {
         if (TK::LexBindedFunctionManager* commands = TK::LexBindedFunctionManager::instancePointer())
             commands->unregisterBinderOf(kNewGameCommand, this);
@@ -153,6 +165,26 @@ void MainMode::goToMap() {
 void MainMode::onMovieFinished() {
     mStartedBefore = true;
     goToMap();
+}
+
+void MainMode::showIngameMenu() {
+    // Not over another dialog (the menu shows with replace and would close it) nor once the
+    // level is decided: leaving then would drop a win not yet booked or the offer of more moves.
+    const bool decided = mOutcome != Outcome::kNone || mWinEffectDone || mLimitEnded || limitExhausted() ||
+                         (hasGoals() && goalsComplete());
+    GameLevel* l = level();
+    if (!mIngameMenu || !mLevelStarted || decided || (l && l->isEffectPlaying()) || DialogWindowManager::busyNow())
+        return;
+    mIngameMenu->open();
+}
+
+void MainMode::playOrBuyHearts() {
+    if (getHearts() > 0 || !mBuyHeartWindow) {
+        replay();
+        return;
+    }
+    mBuyHeartWindow->addListener(this);
+    mBuyHeartWindow->show(true);
 }
 
 void MainMode::prepareNomovesWindow() {
@@ -235,6 +267,17 @@ void MainMode::onDialogHidden(DialogWindow* window) {
         if (result == 0)
             goToMap();
         else
-            replay();
+            playOrBuyHearts();
+    } else if (window == mIngameMenu) {
+        if (result == 0) {
+            dialogreport::send(kLeftLevelEvent);
+            goToMap();
+        }
+    } else if (window == mBuyHeartWindow && mBuyHeartWindow->hasListener(this)) {
+        mBuyHeartWindow->removeListener(this);
+        if (getHearts() > 0 && mPlayLevelWindow)
+            mPlayLevelWindow->loadLevelInfo(mCurrentLevel, true);
+        else
+            goToMap();
     }
 }

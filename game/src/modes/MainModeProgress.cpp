@@ -162,16 +162,23 @@ void MainMode::updateCurrentLevel() {
     mStartedBefore = !(mPosition[0] == 0 && mPosition[1] == 0 && mPosition[2] == 0);
 }
 
-bool MainMode::playLevel(int32_t episode, int32_t part, int32_t levelIndex) {
+LevelInfo* MainMode::levelAt(int32_t episode, int32_t part, int32_t levelIndex) const {
     if (episode < 0 || static_cast<size_t>(episode) >= mEpisodes.size())
-        return false;
+        return nullptr;
     const MapEpisode& e = *mEpisodes[static_cast<size_t>(episode)];
     if (part < 0 || static_cast<size_t>(part) >= e.parts.size())
-        return false;
+        return nullptr;
     const MapPart& p = *e.parts[static_cast<size_t>(part)];
     if (levelIndex < 0 || static_cast<size_t>(levelIndex) >= p.levels.size())
+        return nullptr;
+    return p.levels[static_cast<size_t>(levelIndex)].get();
+}
+
+bool MainMode::playLevel(int32_t episode, int32_t part, int32_t levelIndex) {
+    LevelInfo* info = levelAt(episode, part, levelIndex);
+    if (!info)
         return false;
-    startPlaying(p.levels[static_cast<size_t>(levelIndex)].get());
+    startPlaying(info);
     return true;
 }
 
@@ -328,5 +335,12 @@ bool MainMode::load(SaveReader& in) {
         }
     }
     normalizePartLocks();
+    // The position indexes the course: one that names no level of it is not kept.
+    if (!mEpisodes.empty() && !levelAt(mPosition[0], mPosition[1], mPosition[2])) {
+        TK::logf("ERROR: the saved course position %d/%d/%d names no level; the first level not finished is taken",
+                 mPosition[0], mPosition[1], mPosition[2]);
+        updateCurrentLevel();
+        mStartedBefore = startedBefore;
+    }
     return true;
 }
