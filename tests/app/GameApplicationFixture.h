@@ -139,6 +139,13 @@ inline std::vector<uint8_t> savedProfileBlock(const std::string& block) {
     return {};
 }
 
+// Every tutorial sequence at its end, as for a player who has been through the tutorial: levels
+// then play without lessons.
+inline void completeTutorials() {
+    for (const auto& sequence : TutorialList::getInstance()->getSequences())
+        sequence->setCurrentIndex(sequence->getLessonCount());
+}
+
 class GameApplicationTest : public ::testing::Test {
 public:
     void SetUp() override {

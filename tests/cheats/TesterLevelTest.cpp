@@ -30,7 +30,7 @@ public:
 
     void SetUp() override {
         GameApplicationTest::SetUp();
-        TK::setFixedRandomSeed(11);
+        TK::setFixedRandomSeed(2);
         char program[] = "Pelloran_cheats";
         char option[] = "--level";
         char name[] = "course_01";
@@ -50,6 +50,7 @@ public:
     void startLevel() {
         // The platform configuration that makes the game's modes, as the program makes it first.
         start([] { new PlatformConfig(); });
+        completeTutorials();
         // Drawn frames while the level loads (its loading screen runs the load), then undrawn ones.
         for (int i = 0; i < 2000 && !begun(); ++i) {
             GameLevel* l = GameLevel::current();

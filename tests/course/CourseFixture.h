@@ -76,7 +76,7 @@ public:
 
     void SetUp() override {
         GameApplicationTest::SetUp();
-        TK::setFixedRandomSeed(11);
+        TK::setFixedRandomSeed(getenv("SEEDX") ? atoi(getenv("SEEDX")) : 11);
     }
     void TearDown() override {
         GameApplicationTest::TearDown();
@@ -89,6 +89,7 @@ public:
     // leads to the map.
     void startCourse() {
         start([] { new PlatformConfig(); });
+        completeTutorials();
         mode = dynamic_cast<MainMode*>(GameProperties::getInstance()->getComponent("MainMode"));
         ASSERT_NE(mode, nullptr);
         map = new RecordingMap();

@@ -1,10 +1,15 @@
 #include "tutorial/TutorialLessonFactory.h"
 
+#include "LogSystem.h"
+#include "tutorial/DestroyChipTutorialLesson.h"
+#include "tutorial/InfoTutorialLesson.h"
+#include "tutorial/MultiTutorialLesson.h"
+#include "tutorial/PassiveBonusTutorialLesson.h"
 #include "tutorial/TutorialLesson.h"
 
 namespace {
 
-// A lesson of a known class whose behaviour does not exist yet: it waits for ever.
+// The booster lesson comes with the booster panel; until then it waits and allows every click.
 class WaitingTutorialLesson : public TutorialLesson {
 public:
     using TutorialLesson::TutorialLesson;
@@ -13,10 +18,18 @@ public:
 
 }  // namespace
 
-TutorialLesson* createTutorialLesson(const std::string& className, TK::LuaScript2& /*data*/,
+TutorialLesson* createTutorialLesson(const std::string& className, TK::LuaScript2& data,
                                      TutorialLessonListener* listener) {
-    for (const char* known : {"DestroyChipLesson", "MultiLesson", "InfoLesson", "BonusLesson", "PassiveBonusLesson"})
-        if (className == known)
-            return new WaitingTutorialLesson(listener);
+    if (className == "DestroyChipLesson")
+        return new DestroyChipTutorialLesson(listener, data);
+    if (className == "InfoLesson")
+        return new InfoTutorialLesson(listener, data);
+    if (className == "PassiveBonusLesson")
+        return new PassiveBonusTutorialLesson(listener, data);
+    if (className == "MultiLesson")
+        return new MultiTutorialLesson(listener, data);
+    if (className == "BonusLesson")
+        return new WaitingTutorialLesson(listener);
+    TK::logf("ERROR: there is no lesson of class '%s'; the entry is skipped", className.c_str());
     return nullptr;
 }

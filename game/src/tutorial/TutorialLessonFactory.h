@@ -1,10 +1,6 @@
 #pragma once
-// Makes the lesson of one entry of a lessons file: its "class" and its "data" table.
-//
-// Stand-in until the lessons exist: each of the five lesson classes ("DestroyChipLesson",
-// "MultiLesson", "InfoLesson", "BonusLesson", "PassiveBonusLesson") gives a lesson that only
-// waits: it never shows, never finishes and allows every click, so a sequence keeps its length
-// and its saved place. Any other class gives nothing.
+// Makes the lesson of one entry of a lessons file from its "class" ("DestroyChipLesson",
+// "InfoLesson", "BonusLesson", "PassiveBonusLesson", "MultiLesson") and its "data" table.
 #include <string>
 
 namespace TK {
@@ -13,6 +9,7 @@ class LuaScript2;
 class TutorialLesson;
 class TutorialLessonListener;
 
-// The "data" table of the entry is the open table of the script. Null for an unknown class.
+// The "data" table of the entry is the open table of the script. Null, with an "ERROR:" line, for
+// an unknown class.
 TutorialLesson* createTutorialLesson(const std::string& className, TK::LuaScript2& data,
                                      TutorialLessonListener* listener);
