@@ -76,7 +76,7 @@ public:
 
     void SetUp() override {
         GameApplicationTest::SetUp();
-        TK::setFixedRandomSeed(getenv("SEEDX") ? atoi(getenv("SEEDX")) : 11);
+        TK::setFixedRandomSeed(2);
     }
     void TearDown() override {
         GameApplicationTest::TearDown();

@@ -1,46 +1,22 @@
 #pragma once
 // The whole game application on the bundled content, played level by level with the bundled
-// tutorial: frames of a fixed step, levels started through the main mode, mouse clicks on board
-// cells and on window buttons through the input manager, and the places of the tutorial's
-// sequences.
+// tutorial: the course fixture's frames, dialogs and clicks, plus levels started straight from
+// the main mode (no movie, no map), clicks on board cells through the input manager, a restart of
+// the game on the same saves, and the places of the tutorial's sequences.
 #include <string>
 
-#include "Cell.h"
-#include "Chip.h"
-#include "GameField.h"
-#include "PlatformConfig.h"
-#include "Random.h"
-#include "TaskManager.h"
-#include "app/GameApplicationFixture.h"
-#include "dialogs/DialogWindow.h"
-#include "game_helpers/LimitHelper.h"
-#include "game_level/GameLevel.h"
-#include "modes/MainMode.h"
-#include "support/ScriptedInput.h"
+#include "course/CourseFixture.h"
 #include "tutorial/TutorialList.h"
 #include "tutorial/TutorialWindow.h"
-#include "ui/UIWidget.h"
 
 namespace lessontest {
 
-using namespace gameapp;
+using namespace coursetest;
 
-class LessonSession : public GameApplicationTest {
+class LessonSession : public CourseFixture {
 public:
-    static constexpr double kStep = 1.0 / 30.0;
-
-    void SetUp() override {
-        GameApplicationTest::SetUp();
-        TK::setFixedRandomSeed(11);
-    }
-    void TearDown() override {
-        GameApplicationTest::TearDown();
-        delete PlatformConfig::instancePointer();
-        TK::clearFixedRandomSeed();
-    }
-
-    // The application on the bundled content with its main mode ready for levels (no movie, no
-    // map): the tutorial is the bundled one, with the places the saved profile gives.
+    // The application with its main mode ready for levels; the tutorial is the bundled one, with
+    // the places the saved profile gives.
     void startGame() {
         start([] { new PlatformConfig(); });
         mode = dynamic_cast<MainMode*>(GameProperties::getInstance()->getComponent("MainMode"));
@@ -60,48 +36,12 @@ public:
         level = nullptr;
         startGame();
     }
-
     // Plays a level of the course's first episode until it has begun.
     void playLevel(int32_t part, int32_t index) {
         ASSERT_TRUE(mode->playLevel(0, part, index));
         ASSERT_TRUE(untilBegun());
     }
 
-    void step() {
-        TK::JobManager* jobs = TK::JobManager::instancePointer();
-        if (jobs && jobs->getJobCount() > 0) {
-            frame(kStep);
-            return;
-        }
-        gClock += int64_t(kStep * double(TK::TimerManager::getPerformanceFrequency()));
-        app->update();
-    }
-    void steps(int count) {
-        for (int i = 0; i < count; ++i)
-            step();
-    }
-    bool until(DialogWindow* window, int state, int limit = 600) {
-        for (int i = 0; i < limit && window->getState() != state; ++i)
-            step();
-        return window->getState() == state;
-    }
-    bool untilBegun() {
-        for (int i = 0; i < 2000 && !begun(); ++i) {
-            GameLevel* l = GameLevel::current();
-            if (l && l->isInitialised())
-                step();
-            else
-                frame(kStep);
-        }
-        level = GameLevel::current();
-        return begun();
-    }
-    bool begun() {
-        GameLevel* l = GameLevel::current();
-        return l && l->getMode() == mode && mode->isLevelBegun() && mode->getLimitHelper() &&
-               mode->getLimitHelper()->getState() == 2 && !l->isFading() &&
-               app->getStateManager()->getCurrentState() == l;
-    }
     // The board has settled: nothing falls, no task runs.
     bool settled() {
         GameField* f = level->getField();
@@ -111,7 +51,6 @@ public:
         for (int i = 0; i < 600 && !settled(); ++i)
             step();
     }
-
     // A press and release of the left button at a point of the window.
     void clickAt(int x, int y) {
         mouse(SDL_MOUSEMOTION, x, y);
@@ -119,26 +58,12 @@ public:
         step();
         mouse(SDL_MOUSEBUTTONUP, x, y);
     }
-    void mouse(uint32_t type, int x, int y) {
-        const SDL_Event event =
-            type == SDL_MOUSEMOTION ? testsupport::mouseMotionEvent(x, y) : testsupport::mouseButtonEvent(type, x, y);
-        TK::InputManager::getInstance()->handleEvent(event);
-        step();
-    }
     // A click on the centre of a board cell.
     void clickCell(int x, int y) {
         const TK::Vector2<float> at = level->getField()->cellToScreen(TK::Vector2<float>(x + 0.5f, y + 0.5f));
         clickAt(int(at.x), int(at.y));
     }
-    // A click on the middle of a child of a widget.
-    void clickButton(TK::UIWidget* root, const std::string& name) {
-        TK::UIWidget* widget = root ? root->findChild(name) : nullptr;
-        ASSERT_NE(widget, nullptr) << name;
-        const TK::Vector2<float> at = widget->getAbsolutePosition();
-        const TK::Rect& area = widget->getCustomContentRect();
-        clickAt(int(at.x + (area.left + area.right) / 2), int(at.y + (area.top + area.bottom) / 2));
-    }
-    // Frames until the window has hidden and told its lesson (at most two seconds).
+    // Frames until the lesson's window has hidden and told its lesson (at most two seconds).
     template <class Lesson>
     void untilWindowGone(Lesson* lesson) {
         for (int i = 0; i < 60 && lesson->getWindow(); ++i)
@@ -166,9 +91,6 @@ public:
         }
         return -1;
     }
-
-    MainMode* mode = nullptr;
-    GameLevel* level = nullptr;
 };
 
 }  // namespace lessontest

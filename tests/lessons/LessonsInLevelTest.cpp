@@ -181,7 +181,7 @@ TEST_F(LessonsInLevel, ARestartResumesTheTutorialWhereItsPlaceWasSaved) {
     ASSERT_TRUE(untilShowing(goals));
     EXPECT_EQ(goals->getWindow()->getTarget(), level->getLayoutPoint("goals").position);
     steps(30);
-    clickButton(goals->getWindow()->getWidget(), "btnClose");
+    clickWidget(goals->getWindow()->getWidget()->findChild("btnClose"));
     ASSERT_NO_FATAL_FAILURE(untilWindowGone(goals));
     EXPECT_TRUE(basics->isComplete());
     ASSERT_TRUE(GameProperties::getInstance()->saveProfile());
@@ -233,7 +233,7 @@ TEST_F(LessonsInLevel, ANewlyUnlockedPassiveBonusIsPointedAtOnceInTheLevelStartD
 
     // Closing clears the flag and ends the lesson for good.
     steps(30);
-    clickButton(window->getWidget(), "btnClose");
+    clickWidget(window->getWidget()->findChild("btnClose"));
     ASSERT_NO_FATAL_FAILURE(untilWindowGone(lesson));
     EXPECT_EQ(lesson->getState(), TutorialLesson::FINISHED);
     EXPECT_EQ(profile->getPassiveBonusUnlockedFlag(), 0);
