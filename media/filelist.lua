@@ -18,6 +18,7 @@ directories = {
         { "/filelists/dialogs.lua" },
         { "/filelists/tutorial.lua" },
         { "/filelists/shop.lua" },
+        { "/filelists/social.lua" },
         { "/filelists/en.lua" },
         { "/filelists/ru.lua" },
     },

@@ -1,5 +1,8 @@
 #include "ShopDialogTest.h"
 
+#include <cstring>
+
+#include "SaveStream.h"
 #include "dialogs/CalendarClock.h"
 #include "modes/MainMode.h"
 #include "tutorial/TutorialList.h"
@@ -34,6 +37,27 @@ void ShopDialogTest::TearDown() {
     saves.reset();
     TutorialList::destroyInstance();
     DialogTest::TearDown();
+}
+
+bool ShopDialogTest::enabled(AE::ISceneNode* scope, const std::string& node) {
+    AE::ISceneNode* n = scope ? scope->findNode(node) : nullptr;
+    return n && n->isEnabled();
+}
+
+std::string ShopDialogTest::textIn(AE::ISceneNode* scope, const std::string& node) {
+    auto* text = dynamic_cast<AE::TextSceneNode*>(scope ? scope->findNode(node) : nullptr);
+    return text ? TK::wideToUtf8(text->getText()) : "(no text)";
+}
+
+void ShopDialogTest::setHearts(MainMode& mode, uint32_t hearts, int64_t lastHeartTime) {
+    std::vector<uint8_t> block;
+    SaveWriter out(block);
+    mode.save(out);
+    std::memcpy(block.data() + 4, &hearts, 4);
+    const uint64_t time = uint64_t(lastHeartTime);
+    std::memcpy(block.data() + 8, &time, 8);
+    SaveReader in(block);
+    ASSERT_TRUE(mode.load(in));
 }
 
 void ShopDialogTest::moveTo(int x, int y) {

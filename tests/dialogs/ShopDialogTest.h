@@ -14,6 +14,8 @@
 #include "store/Store.h"
 #include "support/TempDir.h"
 
+class MainMode;
+
 namespace dialogtest {
 
 class ShopDialogTest : public DialogTest {
@@ -30,6 +32,13 @@ protected:
     void release(int x, int y);
     // Press at from, one frame at each point of the way, release at the last one.
     void drag(int fromX, int fromY, const std::vector<std::pair<int, int>>& way);
+
+    // Whether the scope's node of that name exists and is enabled.
+    static bool enabled(AE::ISceneNode* scope, const std::string& node);
+    // The text of the scope's text node of that name ("(no text)" without one).
+    static std::string textIn(AE::ISceneNode* scope, const std::string& node);
+    // The mode's hearts and the time of the last heart, through its saved block.
+    static void setHearts(MainMode& mode, uint32_t hearts, int64_t lastHeartTime);
 
     std::unique_ptr<testsupport::TempDir> saves;
     std::unique_ptr<TK::SoundManager> sound;

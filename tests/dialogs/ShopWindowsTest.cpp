@@ -25,28 +25,9 @@ namespace {
 
 class ShopWindows : public ShopDialogTest {
 protected:
-    static bool enabled(AE::ISceneNode* scope, const std::string& node) {
-        AE::ISceneNode* n = scope ? scope->findNode(node) : nullptr;
-        return n && n->isEnabled();
-    }
     static std::string spriteOf(AE::ISceneNode* node) {
         auto* sprite = dynamic_cast<AE::SpriteSceneNode*>(node);
         return sprite ? sprite->getResourceName() : "(none)";
-    }
-    static std::string textIn(AE::ISceneNode* scope, const std::string& node) {
-        auto* text = dynamic_cast<AE::TextSceneNode*>(scope ? scope->findNode(node) : nullptr);
-        return text ? TK::wideToUtf8(text->getText()) : "(no text)";
-    }
-    // The mode's hearts and the time of the last heart, through its saved block.
-    static void setHearts(MainMode& mode, uint32_t hearts, int64_t lastHeartTime) {
-        std::vector<uint8_t> block;
-        SaveWriter out(block);
-        mode.save(out);
-        std::memcpy(block.data() + 4, &hearts, 4);
-        const uint64_t time = uint64_t(lastHeartTime);
-        std::memcpy(block.data() + 8, &time, 8);
-        SaveReader in(block);
-        ASSERT_TRUE(mode.load(in));
     }
 };
 

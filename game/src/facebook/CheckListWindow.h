@@ -1,0 +1,36 @@
+#pragma once
+// The common part of the request window and the ask-friends window: a scene list of checkable
+// items ("requests_list") and the select-all mark "#thumb", kept in step with the items: the thumb
+// is on exactly when every item is checked. "btnSelectAll" turns the thumb over and sets every
+// item to it; "btnClose" hides the window.
+#include <string>
+
+#include "dialogs/DialogWindow.h"
+#include "facebook/CheckBoxListener.h"
+
+class SocialCheckItem;
+
+namespace TK {
+class UISceneList;
+}
+
+class CheckListWindow : public DialogWindow, public CheckBoxListener {
+public:
+    CheckListWindow(const std::string& uiKey, const std::string& windowName);
+
+    void selectAllClicked();
+    void onCheckChanged(bool checked) override;
+
+    TK::UISceneList* getList() const { return mList; }
+    int itemCount() const;
+    SocialCheckItem* itemAt(int index) const;
+    bool isThumbOn() const;
+
+protected:
+    // Deletes every item of the list.
+    void clearItems();
+
+    TK::UISceneList* mList = nullptr;
+    AE::ISceneNode* mThumb = nullptr;
+    bool mBusy = false;
+};

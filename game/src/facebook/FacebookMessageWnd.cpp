@@ -1,0 +1,85 @@
+#include "facebook/FacebookMessageWnd.h"
+
+#include "animationeditor/SceneNode.h"
+#include "facebook/FacebookDataSaver.h"
+#include "facebook/FacebookIntegration.h"
+
+FacebookMessageWnd::FacebookMessageWnd()
+    : DialogWindow("facebook_message_wnd_ui", "FacebookMessageWnd", "gui"), FacebookMessageListener(true) {
+    connectButton<FacebookMessageWnd>("btnClose", &FacebookMessageWnd::closeClicked);
+    connectButton<FacebookMessageWnd>("btnLogout", &FacebookMessageWnd::logoutClicked);
+    if (getScene()) {
+        mWaitNode = findSceneNode("wait_mode");
+        mFailedNode = findSceneNode("failed_mode");
+        mSuccessNode = findSceneNode("success_mode");
+        mQuestionNode = findSceneNode("close_connection_question");
+        mClosedNode = findSceneNode("connection_closed");
+        for (AE::ISceneNode* node : {mWaitNode, mFailedNode, mSuccessNode, mQuestionNode, mClosedNode})
+            if (node)
+                node->setEnabled(false);
+    }
+    if (getWidget())
+        mCloseWidget = getWidget()->findChild("btn_close");
+}
+
+AE::ISceneNode* FacebookMessageWnd::modeNode(uint32_t mode) const {
+    switch (mode) {
+    case kWaiting:
+        return mWaitNode;
+    case kConnected:
+        return mSuccessNode;
+    case kFailed:
+        return mFailedNode;
+    case kLogoutQuestion:
+        return mQuestionNode;
+    case kDisconnected:
+        return mClosedNode;
+    default:
+        return nullptr;
+    }
+}
+
+void FacebookMessageWnd::setMode(uint32_t mode) {
+    if (mCurrentNode) {
+        mCurrentNode->stop(true);
+        mCurrentNode->setEnabled(false);
+    }
+    mMode = mode;
+    mCurrentNode = modeNode(mode);
+    if (mCloseWidget)
+        mCloseWidget->setVisible(mode != kWaiting);
+    if (mCurrentNode) {
+        mCurrentNode->setEnabled(true);
+        mCurrentNode->playForward(true);
+    }
+}
+
+void FacebookMessageWnd::onMessage(const FacebookMessage* message) {
+    switch (message->kind) {
+    case FacebookMessage::kSessionOpened:
+        setMode(kConnected);
+        break;
+    case FacebookMessage::kConnectionFailed:
+        setMode(kFailed);
+        break;
+    case FacebookMessage::kSessionClosed:
+        setMode(kDisconnected);
+        break;
+    default:
+        break;
+    }
+}
+
+void FacebookMessageWnd::closeClicked() {
+    if (mWaitNode && mWaitNode->isEnabled())
+        return;
+    hide();
+}
+
+void FacebookMessageWnd::logoutClicked() {
+    if (!mQuestionNode || !mQuestionNode->isEnabled())
+        return;
+    setMode(kWaiting);
+    FacebookIntegration::getInstance()->closeSession();
+    FacebookDataSaver::getInstance()->save();
+}

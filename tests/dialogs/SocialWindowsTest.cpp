@@ -1,0 +1,399 @@
+// The social windows and list items on the bundled content and the real device, over the offline
+// social layer: the connection window's modes and log-out, the requests accepted into hearts and
+// moves (with the profile saved), the select-all mark, the ask-friends window, the friends' rows
+// and their controllers, the friend-passed window and the social icon.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "SaveFile.h"
+#include "ShopDialogTest.h"
+#include "animationeditor/SpriteSceneNode.h"
+#include "animationeditor/TextSceneNode.h"
+#include "facebook/FFIcon.h"
+#include "facebook/FacebookDataSaver.h"
+#include "facebook/FacebookDataStreamer.h"
+#include "facebook/FacebookIntegration.h"
+#include "facebook/FacebookMessageDispatcher.h"
+#include "facebook/FacebookMessageWnd.h"
+#include "facebook/FacebookRequestParams.h"
+#include "facebook/FacebookRequestWnd.h"
+#include "facebook/FriendPassedWnd.h"
+#include "facebook/HelpItem.h"
+#include "facebook/HelpRandomFriendsWnd.h"
+#include "facebook/RequestItem.h"
+#include "facebook/UserItem.h"
+#include "modes/MainMode.h"
+#include "support/SceneXml.h"
+#include "ui/UISceneList.h"
+
+namespace dialogtest {
+namespace {
+
+class SocialWindows : public ShopDialogTest {
+protected:
+    void SetUp() override {
+        ShopDialogTest::SetUp();
+        social = new FacebookIntegration();
+        dataSaver = std::make_unique<FacebookDataSaver>();
+        if (!properties->getComponent("MainMode"))
+            properties->registerComponent(std::make_unique<MainMode>(""));
+        mode = dynamic_cast<MainMode*>(properties->getComponent("MainMode"));
+        PlayerProfile::setClock(calendar);
+        lines->clear();
+    }
+    void TearDown() override {
+        frame();
+        mDialogs->updateDialogs(0.0f);  // windows marked for deletion go before the social layer
+        dataSaver.reset();
+        PlayerProfile::setClock(nullptr);
+        delete FacebookIntegration::instancePointer();
+        delete FacebookDataStreamer::instancePointer();
+        delete FacebookMessageDispatcher::instancePointer();
+        ShopDialogTest::TearDown();
+    }
+    // The three offline requests, as message 8 brings them.
+    std::vector<FacebookRequest> offlineRequests() {
+        std::vector<FacebookRequest> got;
+        struct Catcher : FacebookMessageListener {
+            std::vector<FacebookRequest>* out;
+            explicit Catcher(std::vector<FacebookRequest>* o) : FacebookMessageListener(true), out(o) {}
+            void onMessage(const FacebookMessage* m) override {
+                if (m->kind == FacebookMessage::kRequestsLoaded)
+                    *out = *m->requests;
+            }
+        } catcher(&got);
+        social->loadRequests();
+        return got;
+    }
+    static std::string itemText(TK::UISceneListItem* item, const std::string& slot) {
+        return textIn(item->getNode(), "#text:" + slot);
+    }
+    void showAndSettle(DialogWindow* window) {
+        window->show(false);
+        settle({window});
+        ASSERT_EQ(window->getState(), DialogWindow::SHOWN);
+    }
+    template <class W>
+    W* make() {
+        W* window = new W();
+        windows.push_back(window);
+        return window;
+    }
+    ~SocialWindows() override {
+        for (DialogWindow* w : windows)
+            w->markForDeletion();
+    }
+
+    FacebookIntegration* social = nullptr;
+    std::unique_ptr<FacebookDataSaver> dataSaver;
+    MainMode* mode = nullptr;
+    std::vector<DialogWindow*> windows;
+};
+
+}  // namespace
+
+TEST_F(SocialWindows, EveryWindowAndItemBuildsFromItsBundledContent) {
+    social->openSession();
+    make<FacebookMessageWnd>();
+    make<FacebookRequestWnd>();
+    make<HelpRandomFriendsWnd>();
+    make<FriendPassedWnd>();
+    FFIcon icon;
+    ASSERT_NE(icon.getScene(), nullptr);
+    FacebookUser* friend1 = social->findUser(1);
+    for (bool left : {true, false}) {
+        UserItem item(friend1, 1234, true, left);
+        ASSERT_NE(item.getNode(), nullptr);
+        EXPECT_EQ(itemText(&item, "name"), "Friend1");
+        EXPECT_EQ(itemText(&item, "score"), "1234");
+        EXPECT_TRUE(testsupport::hasPlayed(item.getNode(), "leader"));
+        // The photo shows a copy of the friend's portrait at the size of the node.
+        auto* photo = dynamic_cast<AE::SpriteSceneNode*>(item.getNode()->findNode("#photo"));
+        ASSERT_NE(photo, nullptr);
+        ASSERT_NE(photo->getSprite(), nullptr);
+        EXPECT_NE(photo->getSprite(), friend1->photo);
+    }
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_EQ(lines->count("ERROR"), 0) << (lines->lines().empty() ? "" : lines->lines().front());
+}
+
+TEST_F(SocialWindows, ConnectionWindowFollowsTheSessionAndLogsOut) {
+    auto* window = make<FacebookMessageWnd>();
+    showAndSettle(window);
+    TK::UIWidget* closeWidget = window->getWidget()->findChild("btn_close");
+    ASSERT_NE(closeWidget, nullptr);
+    AE::ISceneNode* scene = window->getScene();
+
+    window->setMode(FacebookMessageWnd::kLogoutQuestion);
+    EXPECT_TRUE(closeWidget->isVisible());
+    EXPECT_TRUE(enabled(scene, "close_connection_question"));
+    window->setMode(FacebookMessageWnd::kWaiting);
+    EXPECT_FALSE(closeWidget->isVisible());
+    EXPECT_FALSE(enabled(scene, "close_connection_question"));  // the previous mode stopped and hid
+    EXPECT_TRUE(enabled(scene, "wait_mode"));
+
+    // Waiting: close does nothing and log-out does nothing.
+    window->closeClicked();
+    window->logoutClicked();
+    settle({window});
+    EXPECT_EQ(window->getState(), DialogWindow::SHOWN);
+
+    social->openSession();  // message 1: connected
+    EXPECT_EQ(window->getMode(), FacebookMessageWnd::kConnected);
+    EXPECT_TRUE(enabled(scene, "success_mode"));
+
+    // The log-out question: the session closes (message 2 moves the window to disconnected) and
+    // the social data file is written.
+    const std::filesystem::path file = saves->path() / "facebook_data.dat";
+    window->setMode(FacebookMessageWnd::kLogoutQuestion);
+    frame();
+    click(window, "btnLogout");
+    EXPECT_FALSE(social->isSessionOpen());
+    EXPECT_EQ(window->getMode(), FacebookMessageWnd::kDisconnected);
+    std::vector<uint8_t> payload;
+    ASSERT_TRUE(readSaveFileData("facebook_data.dat", payload)) << file;
+    EXPECT_EQ(payload, (std::vector<uint8_t>{0, 0, 0, 0}));
+
+    click(window, "btnClose");
+    settle({window});
+    EXPECT_EQ(window->getState(), DialogWindow::HIDDEN);
+}
+
+TEST_F(SocialWindows, RequestsListTheKnownSendersWithTheirGifts) {
+    auto* window = make<FacebookRequestWnd>();
+    EXPECT_FALSE(window->hasRequests());
+    social->openSession();
+    std::vector<FacebookRequest> requests = offlineRequests();
+    ASSERT_EQ(requests.size(), 3u);
+    FacebookRequest stranger = requests[0];
+    stranger.fromUserId = 999;  // nobody the facade knows
+    requests.push_back(stranger);
+    window->fillRequests(requests);
+    ASSERT_EQ(window->requestCount(), 3);
+    EXPECT_TRUE(window->hasRequests());
+
+    auto* life = dynamic_cast<RequestItem*>(window->itemAt(0));
+    auto* moves = dynamic_cast<RequestItem*>(window->itemAt(1));
+    auto* ask = dynamic_cast<RequestItem*>(window->itemAt(2));
+    ASSERT_TRUE(life && moves && ask);
+    EXPECT_EQ(life->getType(), "takeLife");
+    EXPECT_EQ(itemText(life, "text"), "Friend1 sent you a heart.");
+    EXPECT_EQ(itemText(moves, "text"), "Friend2 sent you extra moves.");
+    EXPECT_EQ(itemText(ask, "text"), "");
+    auto icon = [](RequestItem* item) {
+        auto* node = dynamic_cast<AE::SpriteSceneNode*>(item->getNode()->findNode("#icon:icon"));
+        return node ? node->getSprite() : nullptr;
+    };
+    EXPECT_NE(icon(life), nullptr);
+    EXPECT_NE(icon(moves), nullptr);
+
+    // Without a session the list is emptied by the photo refresh.
+    social->closeSession();
+    window->updatePhotos();
+    EXPECT_EQ(window->requestCount(), 0);
+    EXPECT_FALSE(window->hasRequests());
+}
+
+TEST_F(SocialWindows, AcceptedRequestsBecomeHeartsAndMovesAndTheProfileIsSaved) {
+    ASSERT_NE(mode, nullptr);
+    setHearts(*mode, 4, sNow);
+    mode->setPendingMoves(0);
+    social->openSession();
+    std::vector<FacebookRequest> requests = offlineRequests();
+    requests.push_back(requests[1]);  // a second gift of moves
+    auto* window = make<FacebookRequestWnd>();
+    window->fillRequests(requests);
+    ASSERT_EQ(window->requestCount(), 4);
+    showAndSettle(window);
+    const std::filesystem::path profileFile = saves->path() / GameProperties::profileFileName(0);
+    std::filesystem::remove(profileFile);
+
+    // The life, both gifts of moves; the request for a life stays unchecked.
+    window->itemAt(0)->setChecked(true);
+    window->itemAt(1)->setChecked(true);
+    window->itemAt(3)->setChecked(true);
+    click(window, "btnOk");
+    EXPECT_EQ(mode->getHearts(), 5u);
+    EXPECT_EQ(mode->getPendingMoves(), RequestItem::kGiftedMoves);  // set, not added: 3, not 6
+    ASSERT_EQ(window->requestCount(), 1);
+    EXPECT_EQ(dynamic_cast<RequestItem*>(window->itemAt(0))->getType(), "giveLife");
+    EXPECT_TRUE(std::filesystem::exists(profileFile));
+    settle({window});
+    EXPECT_EQ(window->getState(), DialogWindow::HIDDEN);
+
+    // The saved profile holds the gifts: a fresh load gives the same hearts and moves.
+    ASSERT_TRUE(properties->loadProfile(0));
+    auto* loaded = dynamic_cast<MainMode*>(properties->getComponent("MainMode"));
+    EXPECT_EQ(loaded->getHearts(), 5u);
+    EXPECT_EQ(loaded->getPendingMoves(), 3);
+
+    // A heart given while all five are there leaves five.
+    window->fillRequests(offlineRequests());
+    auto* life = dynamic_cast<RequestItem*>(window->itemAt(0));
+    life->accept();
+    EXPECT_TRUE(life->isDone());
+    EXPECT_EQ(loaded->getHearts(), 5u);
+}
+
+TEST_F(SocialWindows, SelectAllFollowsTheItemsCheckMarks) {
+    social->openSession();
+    auto* window = make<FacebookRequestWnd>();
+    window->fillRequests(offlineRequests());
+    ASSERT_EQ(window->requestCount(), 3);
+    EXPECT_FALSE(window->isThumbOn());
+    window->selectAllClicked();
+    EXPECT_TRUE(window->isThumbOn());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(window->itemAt(i)->isChecked()) << i;
+    // A click on an item turns its mark over.
+    window->itemAt(1)->onEvent(window->itemAt(1), "item");
+    EXPECT_FALSE(window->itemAt(1)->isChecked());
+    EXPECT_FALSE(window->isThumbOn());
+    window->itemAt(1)->onEvent(window->itemAt(1), "item");
+    EXPECT_TRUE(window->isThumbOn());
+    window->selectAllClicked();
+    EXPECT_FALSE(window->isThumbOn());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(window->itemAt(i)->isChecked()) << i;
+}
+
+TEST_F(SocialWindows, AskFriendsPicksTheHelpCandidatesAndJoinsTheCheckedIds) {
+    auto* window = make<HelpRandomFriendsWnd>();
+    window->fillFriends();  // no session, no friends: not shown
+    EXPECT_EQ(window->getState(), DialogWindow::HIDDEN);
+    social->openSession();
+    window->fillFriends();
+    ASSERT_EQ(window->itemCount(), 1);
+    auto* only = dynamic_cast<HelpItem*>(window->itemAt(0));
+    EXPECT_EQ(only->getUser()->firstName, u"Friend1");
+    EXPECT_EQ(itemText(only, "title"), "Ask Friend1");
+    EXPECT_TRUE(window->isThumbOn());
+    settle({window});
+    EXPECT_EQ(window->getState(), DialogWindow::SHOWN);
+
+    // Recipients: the checked friends' id texts in list order, one comma between them.
+    TK::UISceneList* list = window->getList();
+    list->clearItems();
+    for (uint64_t id : {1, 2, 3})
+        list->addItem(new HelpItem(window, social->findUser(id)));
+    EXPECT_EQ(window->checkedRecipients(), "");
+    window->itemAt(0)->setChecked(true);
+    window->itemAt(2)->setChecked(true);
+    EXPECT_EQ(window->checkedRecipients(), "1,3");
+    click(window, "btnOk");
+    settle({window});
+    EXPECT_EQ(window->getState(), DialogWindow::HIDDEN);
+}
+
+TEST_F(SocialWindows, AFriendsRowSendsALifeOnceAndItsControllerLeavesWithIt) {
+    social->openSession();
+    FacebookMessageDispatcher* dispatcher = FacebookMessageDispatcher::getInstance();
+    FacebookUser* friend2 = social->findUser(2);
+    profile->getFriends().push_back(std::make_unique<ProfileFriend>(ProfileFriend{2, 0}));
+    {
+        UserItemController controller(friend2, 500, false, false);
+        std::unique_ptr<UserItem> left(controller.getLeftItem());
+        std::unique_ptr<UserItem> bottom(controller.getBottomItem());
+        EXPECT_TRUE(enabled(left->getNode(), "#heart"));
+        EXPECT_FALSE(enabled(left->getNode(), "#check"));
+        EXPECT_FALSE(dispatcher->hasListener(&controller));
+        controller.onEvent(left.get(), "item");
+        EXPECT_TRUE(controller.isSent());
+        EXPECT_TRUE(dispatcher->hasListener(&controller));  // waits for the answer
+        // The answer to another request is not this one's.
+        FacebookMessage other(FacebookMessage::kRequestSent);
+        other.handle = controller.getRequestHandle() + 1;
+        dispatcher->dispatch(&other);
+        EXPECT_TRUE(dispatcher->hasListener(&controller));
+        // Sent: the rows show the check, the friend's time is stamped, the controller leaves.
+        FacebookMessage sent(FacebookMessage::kRequestSent);
+        sent.handle = controller.getRequestHandle();
+        dispatcher->dispatch(&sent);
+        EXPECT_FALSE(dispatcher->hasListener(&controller));
+        EXPECT_TRUE(enabled(bottom->getNode(), "#check"));
+        EXPECT_FALSE(enabled(bottom->getNode(), "#heart"));
+        EXPECT_EQ(profile->findFriend(2)->time, sNow);
+        EXPECT_TRUE(social::isRecentRequest(*profile->findFriend(2)));
+    }
+    {
+        // A second click sends nothing; a controller destroyed while waiting leaves the dispatcher.
+        auto controller = std::make_unique<UserItemController>(friend2, 500, false, false);
+        std::unique_ptr<UserItem> left(controller->getLeftItem());
+        std::unique_ptr<UserItem> bottom(controller->getBottomItem());
+        controller->onEvent(left.get(), "item");
+        FacebookMessage failed(FacebookMessage::kRequestFailed);
+        failed.handle = controller->getRequestHandle();
+        dispatcher->dispatch(&failed);
+        EXPECT_FALSE(controller->isSent());  // may be sent again
+        controller->onEvent(bottom.get(), "item");
+        FacebookMessageListener* waiting = controller.get();
+        EXPECT_TRUE(dispatcher->hasListener(waiting));
+        controller.reset();
+        EXPECT_FALSE(dispatcher->hasListener(waiting));
+    }
+    {
+        // Built as sent: the check shows and clicks do nothing. The player's own rows take none.
+        UserItemController sentBefore(friend2, 500, false, true);
+        std::unique_ptr<UserItem> left(sentBefore.getLeftItem());
+        std::unique_ptr<UserItem> bottom(sentBefore.getBottomItem());
+        EXPECT_TRUE(enabled(left->getNode(), "#check"));
+        EXPECT_FALSE(enabled(left->getNode(), "#heart"));
+        sentBefore.onEvent(left.get(), "item");
+        EXPECT_FALSE(dispatcher->hasListener(&sentBefore));
+
+        UserItemController own(&social->getCurrentUser(), 900, true, false);
+        std::unique_ptr<UserItem> ownLeft(own.getLeftItem());
+        std::unique_ptr<UserItem> ownBottom(own.getBottomItem());
+        EXPECT_FALSE(enabled(ownLeft->getNode(), "#heart"));
+        EXPECT_FALSE(enabled(ownLeft->getNode(), "#check"));
+    }
+}
+
+TEST_F(SocialWindows, FriendPassedShowsBothScoresAndPhotos) {
+    social->openSession();
+    auto* window = make<FriendPassedWnd>();
+    LevelInfo level;
+    level.id = 6;
+    level.bestScore = 4200;
+    window->show(&level, 4200, LevelInfo::Result{3, 3900});
+    settle({window});
+    EXPECT_EQ(window->getState(), DialogWindow::SHOWN);
+    EXPECT_EQ(textOf(window, "#user_score"), "4200");
+    EXPECT_EQ(textOf(window, "#leader_score"), "3900");
+    ASSERT_NE(window->getFriend(), nullptr);
+    EXPECT_EQ(window->getFriend()->firstName, u"Friend3");
+    auto* leader = dynamic_cast<AE::SpriteSceneNode*>(window->getScene()->findNode("#leader_photo"));
+    ASSERT_NE(leader, nullptr);
+    TK::Sprite* shown = leader->getSprite();
+    EXPECT_NE(shown, social->findUser(3)->photo);
+    // An unknown friend leaves the leader's photo as it was.
+    window->hide();
+    settle({window});
+    window->show(&level, 5000, LevelInfo::Result{77, 10});
+    EXPECT_EQ(window->getFriend(), nullptr);
+    EXPECT_EQ(leader->getSprite(), shown);
+    settle({window});
+    click(window, "btnSend");
+    settle({window});
+    EXPECT_EQ(window->getState(), DialogWindow::HIDDEN);
+}
+
+TEST_F(SocialWindows, TheIconAnswersOnlyWhileConnecting) {
+    FFIcon icon;
+    ASSERT_NE(icon.getScene(), nullptr);
+    social->openSession();
+    EXPECT_FALSE(testsupport::hasPlayed(icon.getScene(), "suc"));
+    social->closeSession();
+    icon.setConnecting(true);
+    icon.setState(FFIcon::kWait);
+    social->openSession();
+    EXPECT_TRUE(testsupport::hasPlayed(icon.getScene(), "suc"));
+    EXPECT_FALSE(icon.isConnecting());
+    icon.update(kFrame);
+    icon.render();
+}
+
+}  // namespace dialogtest
