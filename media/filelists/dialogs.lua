@@ -19,4 +19,6 @@ filelist = {
     { name = "fail_level_window_scene_xml", filename = "/dialogs/fail_level_window.xml" },
     { name = "nomoves_level_window_ui", filename = "/dialogs/nomoves_level_window_ui.lua" },
     { name = "nomoves_level_window_scene_xml", filename = "/dialogs/nomoves_level_window.xml" },
+    { name = "buy_bonus_window_ui", filename = "/dialogs/buy_bonus_window_ui.lua" },
+    { name = "buy_bonus_window_scene_xml", filename = "/dialogs/buy_bonus_window.xml" },
 }

@@ -12,4 +12,11 @@ filelist = {
     { name = "goals_dial_scene_xml", filename = "/helpers/goals_dial.xml" },
     { name = "score_scene_xml", filename = "/helpers/score.xml" },
     { name = "score_text_scene_xml", filename = "/helpers/score_text.xml" },
+    { name = "freezing_ring_sprites", filename = "/helpers/freezing_ring_sprites.lua" },
+    { name = "busters_panel_scene_xml", filename = "/helpers/busters_panel.xml" },
+    { name = "gefest_bonus_button_xml", filename = "/helpers/gefest_bonus_button.xml" },
+    { name = "afrodita_bonus_button_xml", filename = "/helpers/afrodita_bonus_button.xml" },
+    { name = "zeus_bonus_button_xml", filename = "/helpers/zeus_bonus_button.xml" },
+    { name = "artemida_bonus_button_xml", filename = "/helpers/artemida_bonus_button.xml" },
+    { name = "ares_bonus_button_xml", filename = "/helpers/ares_bonus_button.xml" },
 }

@@ -16,4 +16,7 @@ filelist = {
   { name = "pop_fx", filename = "/particles/pop.xml" },
   { name = "wanderer_fx", filename = "/particles/wanderer.xml" },
   { name = "pulse_fx", filename = "/particles/pulse.xml" },
+  { name = "meteorite_fx", filename = "/particles/meteorite.xml" },
+  { name = "light_fx", filename = "/particles/light.xml" },
+  { name = "remove_mark_effect_fx", filename = "/particles/remove_mark.xml" },
 }

@@ -97,7 +97,7 @@ public:
     GoalsHelper* goals = nullptr;
     ProgressHelper* progress = nullptr;
     ScoreTextHelper* scoreText = nullptr;
-    BonusGoldHelper panel;
+    BonusGoldHelper panel{BonusGoldHelper::SwitchOnly{}};
 };
 
 // Records a limit helper's notifications.

@@ -198,14 +198,17 @@ TEST_F(Limits, BuyingOpensTheWindowOnlyWithMovesLeftAndAnnouncesThePurchase) {
     untilCounting(limit);
     BuyMovesTimeWindow* window = limit->getBuyWindow();
 
+    // Without a UI description the window has no scene: it shows and hides at once.
     limit->onBuyClicked();
-    EXPECT_EQ(window->getOpenCount(), 1);
+    EXPECT_EQ(window->getState(), DialogWindow::SHOWN);
     EXPECT_EQ(window->getKind(), 0);
-    window->setResult(0);  // closed without buying
-    window->hide();
+    window->closeClicked();  // closed without buying
+    EXPECT_EQ(window->getResult(), 2);
+    EXPECT_EQ(window->getState(), DialogWindow::HIDDEN);
     EXPECT_EQ(limit->getState(), 2);
     EXPECT_EQ(limit->getMovesLeft(), 2);
 
+    limit->onBuyClicked();
     window->setResult(1);  // bought
     window->hide();
     EXPECT_EQ(limit->getState(), 0);
@@ -216,7 +219,7 @@ TEST_F(Limits, BuyingOpensTheWindowOnlyWithMovesLeftAndAnnouncesThePurchase) {
     // With no move left the helper's own button offers nothing.
     limit->setMoves(0, true);
     limit->onBuyClicked();
-    EXPECT_EQ(window->getOpenCount(), 1);
+    EXPECT_EQ(window->getState(), DialogWindow::HIDDEN);
 }
 
 TEST_F(Limits, AnAmountAnnouncedDuringAnAnnouncementJoinsItWithOneInputLock) {

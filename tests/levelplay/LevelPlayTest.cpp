@@ -288,13 +288,14 @@ TEST_F(LevelPlay, PendingMovesGoToTheNextMoveLevelOnlyAndAreThenCleared) {
 
 TEST_F(LevelPlay, AReplayKeepsTheBoardAndMakesTheHelpersAgain) {
     play(levelText(kWallInCorner, "LevelLimit = 4, LevelGoals = { 1, 0 }"));
-    // Goals, score, score texts, the limit and the six board helpers (no fusion yet).
-    EXPECT_EQ(level->getHelpers().size(), 10u);
+    // Goals, score, the booster panel, score texts, the limit and the six board helpers (no fusion
+    // yet).
+    EXPECT_EQ(level->getHelpers().size(), 11u);
     clickCell(4, 1);
     GameField* board = level->getField();
     mode.replay();
     EXPECT_EQ(level->getField(), board) << "a replay keeps the board";
-    EXPECT_EQ(level->getHelpers().size(), 10u);
+    EXPECT_EQ(level->getHelpers().size(), 11u);
     EXPECT_FALSE(mode.isLevelBegun());
     untilBegun();
     frameCount(60);

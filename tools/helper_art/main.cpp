@@ -4,6 +4,10 @@
 //   row 0: moves icon (0), clock icon (32), walls (64), tiles (96), falling chip (128),
 //          strong wall (160), chip to raise (192), lit star (224)
 //   row 1: dark star (0), thumb (32), buy button (64), panel tile (96), bar (128..255, 8 high)
+//   row 2 (the booster panel): comet (0), group (32), lightning (64), arrow (96), detonate (128),
+//          lock (160), plus mark (192), button face (224)
+//   row 3 (booster effects): meteor spark (0), lightning spark (32), removal mark (64), arrow (96),
+//          freezing ring (128), detonate mark (160)
 // The moves and clock icons are also the limit announcement's icons of "game_field_sprites"
 // (written by tools/board_art).
 #include <algorithm>
@@ -38,6 +42,16 @@ struct Canvas {
             for (int x = x0; x < x1; ++x)
                 set(x, y, c);
     }
+    // A glow: white fading from the centre out to the radius (particles tint it).
+    void glow(int cx, int cy, float radius) {
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const float dx = x + 0.5f - 16.0f, dy = y + 0.5f - 16.0f;
+                const float t = 1.0f - std::sqrt(dx * dx + dy * dy) / radius;
+                if (t > 0.0f)
+                    set(cx + x, cy + y, Rgba{255, 255, 255, uint8_t(std::min(255.0f, 255.0f * t * t * 1.4f))});
+            }
+    }
     // Filled when inside(dx, dy) holds for the pixel centre relative to the cell centre.
     template <class Inside>
     void shape(int cx, int cy, Rgba c, Inside inside) {
@@ -57,6 +71,76 @@ bool inStar(float dx, float dy, float outer, float inner) {
     const float sector = 6.2831853f / 5.0f;
     const float t = std::fabs(std::fmod(angle + 12.566371f, sector) / sector - 0.5f) * 2.0f;  // 1 at a tip
     return r <= inner + (outer - inner) * t;
+}
+
+bool disc(float dx, float dy, float x, float y, float r) { return (dx - x) * (dx - x) + (dy - y) * (dy - y) <= r * r; }
+
+// The five boosters' pictures, the panel's marks and the boosters' effect sprites (rows 2 and 3).
+void boosters(Canvas& c) {
+    // Comet: a head with a tail streaming up-left.
+    c.shape(0, 64, Rgba{255, 170, 60, 255}, [](float dx, float dy) {
+        const float along = (dx + dy) * 0.7071f, across = (dx - dy) * 0.7071f;
+        return disc(dx, dy, 5, 5, 7) || (along < 4 && along > -18 && std::fabs(across) <= 3 + (along + 18) * 0.12f);
+    });
+    // Group: three discs gathering.
+    c.shape(32, 64, Rgba{240, 110, 170, 255}, [](float dx, float dy) {
+        return disc(dx, dy, -6, 5, 6) || disc(dx, dy, 6, 5, 6) || disc(dx, dy, 0, -6, 6);
+    });
+    // Lightning: a zig-zag bolt.
+    c.shape(64, 64, Rgba{140, 200, 255, 255}, [](float dx, float dy) {
+        const float upper = dy < 0 ? std::fabs(dx - (-dy * 0.4f - 1)) : 99.0f;
+        const float lower = dy >= -2 ? std::fabs(dx - (1 - (dy + 2) * 0.45f)) : 99.0f;
+        return std::fabs(dy) <= 14 && (upper <= 3.0f || lower <= 3.0f);
+    });
+    // Arrow: a shaft with a head, pointing down-right.
+    c.shape(96, 64, Rgba{150, 230, 120, 255}, [](float dx, float dy) {
+        const float along = (dx + dy) * 0.7071f, across = (dx - dy) * 0.7071f;
+        const bool shaft = std::fabs(across) <= 1.6f && along >= -14 && along <= 6;
+        const bool head = along >= 4 && along <= 13 && std::fabs(across) <= (13 - along) * 0.7f;
+        const bool fletch = along >= -14 && along <= -9 && std::fabs(across) <= 4.5f && std::fabs(across) >= 2.0f;
+        return shaft || head || fletch;
+    });
+    // Detonate: a bomb with a spark.
+    c.shape(128, 64, Rgba{230, 80, 60, 255}, [](float dx, float dy) {
+        return disc(dx, dy, -1, 3, 10) || (std::fabs(dx - 7) <= 2 && dy >= -12 && dy <= -6) || disc(dx, dy, 9, -12, 3);
+    });
+    // Lock: a shackle over a body.
+    c.shape(160, 64, Rgba{200, 200, 215, 255}, [](float dx, float dy) {
+        const float r = std::sqrt(dx * dx + (dy + 2) * (dy + 2));
+        const bool shackle = dy <= -2 && r <= 9 && r >= 6;
+        const bool body = std::fabs(dx) <= 11 && dy >= -2 && dy <= 13;
+        return shackle || (body && !disc(dx, dy, 0, 5, 2.5f));
+    });
+    // Plus mark: a gold disc with a plus.
+    c.shape(192, 64, Rgba{255, 200, 60, 255}, [](float dx, float dy) { return dx * dx + dy * dy <= 100; });
+    c.shape(192, 64, kWhite, [](float dx, float dy) {
+        return (std::fabs(dx) <= 1.6f && std::fabs(dy) <= 6) || (std::fabs(dy) <= 1.6f && std::fabs(dx) <= 6);
+    });
+    // Button face: a rimmed disc.
+    c.shape(224, 64, Rgba{150, 160, 200, 255}, [](float dx, float dy) { return dx * dx + dy * dy <= 225; });
+    c.shape(224, 64, Rgba{50, 56, 84, 255}, [](float dx, float dy) { return dx * dx + dy * dy <= 169; });
+    // Effect sprites: soft glows for the particles, an arrow, a ring, a target mark.
+    c.glow(0, 96, 15.0f);
+    c.glow(32, 96, 9.0f);
+    c.glow(64, 96, 15.0f);
+    c.shape(64, 96, kWhite, [](float dx, float dy) {
+        const float r = std::sqrt(dx * dx + dy * dy);
+        return r <= 14 && r >= 11;
+    });
+    c.shape(96, 96, Rgba{230, 255, 200, 255}, [](float dx, float dy) {
+        const bool shaft = std::fabs(dx) <= 1.6f && dy >= -15 && dy <= 4;
+        const bool head = dy >= 2 && dy <= 15 && std::fabs(dx) <= (15 - dy) * 0.6f;
+        return shaft || head;
+    });
+    c.shape(128, 96, Rgba{200, 235, 255, 255}, [](float dx, float dy) {
+        const float r = std::sqrt(dx * dx + dy * dy);
+        return r <= 15.5f && r >= 12.5f;
+    });
+    c.shape(160, 96, Rgba{255, 120, 80, 255}, [](float dx, float dy) {
+        const float r = std::sqrt(dx * dx + dy * dy);
+        return (r <= 13 && r >= 10) || (std::fabs(dx) <= 1.5f && std::fabs(dy) <= 15) ||
+               (std::fabs(dy) <= 1.5f && std::fabs(dx) <= 15);
+    });
 }
 
 Canvas atlas() {
@@ -119,6 +203,7 @@ Canvas atlas() {
     // Bar: 128 x 8, a light rim around a darker groove.
     c.rect(128, 32, 256, 40, Rgba{150, 160, 200, 255});
     c.rect(129, 33, 255, 39, Rgba{60, 70, 100, 255});
+    boosters(c);
     return c;
 }
 

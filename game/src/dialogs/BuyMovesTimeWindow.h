@@ -1,30 +1,28 @@
 #pragma once
-// The window that sells extra moves (kind 0) or extra time (kind 1) during a level.
-//
-// Stand-in: opening records the kind and shows nothing; the window is closed with a result
-// (1 bought, anything else nothing bought) through hide, which tells the listeners.
+// The window that sells extra moves (kind 0) or extra time (kind 1) for gold while a level's limit
+// still runs; the limit helper's buy button opens it and adds the store's extension amount when it
+// hides with result 1. It opens in the middle of the screen.
 #include <cstdint>
-#include <cstdio>
 
-#include "LogSystem.h"
-#include "dialogs/DialogWindow.h"
+#include "dialogs/BuyItemWindow.h"
 
-class BuyMovesTimeWindow : public DialogWindow {
+class BuyMovesTimeWindow : public BuyItemWindow {
 public:
-    BuyMovesTimeWindow() : DialogWindow(Detached{}) {}
+    static constexpr int32_t kMoves = 0;
+    static constexpr int32_t kTime = 1;
 
-    void open(int32_t kind) {
-        mKind = kind;
-        ++mOpenCount;
-        char line[96];
-        std::snprintf(line, sizeof line, "BuyMovesTimeWindow: buying is not available yet (kind %d)", kind);
-        TK::logLine(line);
-    }
-    void hide() override { notifyHidden(); }
+    BuyMovesTimeWindow();
+
+    // Fills the window for the kind (another kind keeps the previous contents), asks for it to be
+    // shown (replacing a visible window), result 0.
+    void open(int32_t kind);
+    // "root_group" in the middle of the screen and the marker "center_v" or "center_h".
+    void refresh() override;
+    // "btnClose": result 2 and hide.
+    void closeClicked();
+
     int32_t getKind() const { return mKind; }
-    int32_t getOpenCount() const { return mOpenCount; }
 
 private:
     int32_t mKind = -1;
-    int32_t mOpenCount = 0;
 };

@@ -1,15 +1,129 @@
 #pragma once
-// The booster panel of a level (the mode answers it for getHelper(kHelperBoosterPanel)).
+// The booster panel of a level ("busters_panel_scene_xml"; the mode answers it for
+// getHelper(kHelperBoosterPanel), its own kind() is 0). It builds one button per booster the
+// profile has unlocked (up to five slots "#bonus:0".."#bonus:4", the rest show their lock icon),
+// shows how many of each the player holds, fires a booster on a click or opens the buy-booster
+// window when none is left, plays a hint on the buttons once per level when the limit runs low,
+// and enables each owned booster's button by whether the booster can act, once the board is at
+// rest. Every click is reported to the tutorial as a BonusEvent (state 0 clicked with none held,
+// 1 bought, 2 clicked with one or more held).
 //
-// Stand-in: only the switch that the limit helpers turn off while they announce an allowance;
-// the panel itself, with its buttons, comes with the boosters.
+// Tutorial lessons find a booster's button through getButtonNode / getButtonCenter by booster
+// type, and fire or sell a booster without a click through activateBooster / openBuyWindow.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "Vector2.h"
+#include "animationeditor/markers/Marker.h"
+#include "dialogs/DialogWindow.h"
 #include "game_helpers/GameHelper.h"
 
-class BonusGoldHelper : public GameHelper {
+namespace AE {
+class ISceneNode;
+}
+class Bonus;
+class BonusGoldHelper;
+class BuyBonusWindow;
+class GoalsHelper;
+
+// One booster's button: the button scene (not owned) and its mouse states.
+class BoosterButton {
 public:
-    virtual void setEnabled(bool enabled) { mEnabled = enabled; }
+    enum State : int32_t { kRegular = 0, kSelect = 1, kPressed = 2 };
+
+    BoosterButton(AE::ISceneNode* scene, BonusGoldHelper* panel);
+
+    // "regular", state regular, enabled.
+    void reset();
+    // Plays "enable" or "disable".
+    void setEnabled(bool enabled);
+    // The mouse over the scene: regular -> select -> pressed -> (released over it) a click.
+    void update();
+    void playHotspot();
+
+    AE::ISceneNode* getScene() const { return mScene; }
+    int32_t getState() const { return mState; }
     bool isEnabled() const { return mEnabled; }
 
 private:
+    void play(const char* marker);
+
+    AE::ISceneNode* mScene;
+    int32_t mState = kRegular;
+    BonusGoldHelper* mPanel;
     bool mEnabled = true;
+};
+
+class BonusGoldHelper : public GameHelper, public AE::MarkerListener, public DialogWindowListener {
+public:
+    static constexpr int kSlots = 5;
+    static constexpr const char* kScene = "busters_panel_scene_xml";
+
+    // Loads the panel scene and makes the buy window. The goals helper (not owned) gives the
+    // comet and the arrow the level's goal kinds.
+    explicit BonusGoldHelper(GoalsHelper* goals);
+    // Only the switch, without the scene, buttons or buy window (the limit helpers' tests).
+    struct SwitchOnly {};
+    explicit BonusGoldHelper(SwitchOnly);
+    ~BonusGoldHelper() override;
+
+    // Rebuilds the buttons from the profile's unlocked boosters (types 5 and above, repeats and
+    // types beyond the fifth slot are left out).
+    void reset() override;
+    void update(float dt) override;
+    void drawAboveField() override;
+
+    // Disabling also resets every button.
+    virtual void setEnabled(bool enabled);
+    bool isEnabled() const { return mEnabled; }
+    // Redraws the counts, buy marks and lock icons.
+    void refresh();
+    // The "bonusPanel" anchor: "ver" or "hor", the position and rotation, buttons kept upright.
+    void setLayout(const TK::Vector2<float>& position, float rotation);
+
+    // The slot of the booster type, or -1.
+    int findSlot(int32_t type) const;
+    // The world position of the "#center" of the slot holding the type; (0, 0) when none does.
+    TK::Vector2<float> getButtonCenter(int32_t type) const;
+    // The button scene of the booster type, or null.
+    AE::ISceneNode* getButtonNode(int32_t type) const;
+    BoosterButton* getButton(int slot) const { return slot >= 0 && slot < kSlots ? mButtons[slot].get() : nullptr; }
+    Bonus* getBooster(int slot) const { return slot >= 0 && slot < kSlots ? mBoosters[slot].get() : nullptr; }
+    int getFilledSlots() const { return mFilledSlots; }
+    AE::ISceneNode* getScene() const { return mScene.get(); }
+    BuyBonusWindow* getBuyWindow() const { return mBuyWindow; }
+    bool isHintShown() const { return mHintShown; }
+
+    // The booster lesson: the buy window for the type with its close button hidden, or the
+    // booster fired without a click.
+    void openBuyWindow(int32_t type);
+    void activateBooster(int32_t type);
+
+    // A button was clicked.
+    void onButtonClicked(BoosterButton* button);
+
+    void onMarker(AE::Marker*) override {}
+    // The buy window has closed.
+    void hidden(DialogWindow* window) override;
+
+private:
+    void clearButtons();
+    void openBuyWindow(int slot, bool hideClose);
+    void fire(int slot);
+    // The board is at rest: nothing settling, no chip fell in the last frame.
+    bool boardAtRest() const;
+
+    GoalsHelper* mGoals = nullptr;
+    std::unique_ptr<AE::ISceneNode> mScene;
+    std::array<AE::ISceneNode*, kSlots> mSlotNodes{};
+    std::array<std::unique_ptr<BoosterButton>, kSlots> mButtons;
+    std::array<std::unique_ptr<Bonus>, kSlots> mBoosters;
+    TK::Vector2<float> mPosition;
+    float mRotation = 0.0f;
+    bool mEnabled = true;
+    BuyBonusWindow* mBuyWindow = nullptr;  // handed to the dialog manager when the panel goes
+    int mFilledSlots = 0;
+    bool mHintShown = false;
+    bool mRefreshPending = false;
 };

@@ -7,6 +7,7 @@
 #include "ChipManager.h"
 #include "GameProperties.h"
 #include "LogSystem.h"
+#include "PlayerProfile.h"
 #include "game_level/GameLevel.h"
 #include "modes/LevelInfo.h"
 #include "modes/MainMode.h"
@@ -68,6 +69,10 @@ void LevelTester::start() {
         sMode = sOwnMode.get();
     }
     sMode->initializeForLevel();
+    // The tester tries every booster: all five are on the panel.
+    if (PlayerProfile* profile = properties ? properties->getProfile() : nullptr)
+        for (uint32_t type = 0; type < PlayerProfile::kBoosterCount; ++type)
+            profile->unlockBooster(type);
     // A level of the course is played as the course's own record.
     const auto& episodes = sMode->getEpisodes();
     for (size_t e = 0; e < episodes.size(); ++e)

@@ -10,6 +10,7 @@
 #include "TaskManager.h"
 #include "dialogs/NomovesLevelWindow.h"
 #include "game_helpers/BoardHelperSet.h"
+#include "game_helpers/DetonateBonus.h"
 #include "game_level/GameLevel.h"
 #include "states/MovieState.h"
 #include "tutorial/GameEvent.h"
@@ -264,6 +265,9 @@ void MainMode::update(float dt) {
         return;
     // 12.
     if (exhausted) {
+        // The bonus chips left on the board go off, one per update.
+        if (mOutcome == Outcome::kNone && DetonateTask::detonateNext(f))
+            return;
         if (shownScore() != getScore() || mOutcome != Outcome::kNone)
             return;
         bookWin();

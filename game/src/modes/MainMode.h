@@ -30,6 +30,7 @@
 #include "movies/MovieStateListener.h"
 
 class BoardHelperSet;
+class BonusGoldHelper;
 class BuyHeartWindow;
 class GameEvent;
 class CutscenesWindow;
@@ -200,6 +201,7 @@ public:
     GoalsHelper* getGoalsHelper() const { return mGoalsHelper; }
     ProgressHelper* getProgressHelper() const { return mProgressHelper; }
     ScoreTextHelper* getScoreTextHelper() const { return mScoreTextHelper; }
+    BonusGoldHelper* getBoosterPanel() const { return mBoosterPanel; }
     // Fusion, ice, chain bombs, generators, raised chips and rotating lines.
     BoardHelperSet* getBoardHelpers() const { return mBoardHelpers.get(); }
 
@@ -284,6 +286,7 @@ private:
     GoalsHelper* mGoalsHelper = nullptr;
     ProgressHelper* mProgressHelper = nullptr;
     ScoreTextHelper* mScoreTextHelper = nullptr;
+    BonusGoldHelper* mBoosterPanel = nullptr;
     std::unique_ptr<BoardHelperSet> mBoardHelpers;
     LimitHelper* mLimitHelper = nullptr;
     bool mReplaying = false;

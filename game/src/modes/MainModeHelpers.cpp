@@ -9,6 +9,7 @@
 #include "LuaScript2.h"
 #include "dialogs/NomovesLevelWindow.h"
 #include "game_helpers/BoardHelperSet.h"
+#include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/GoalsHelper.h"
 #include "game_helpers/IceHelper.h"
 #include "game_helpers/PassiveBonusHelper.h"
@@ -27,10 +28,12 @@ void MainMode::createLevelHelpers() {
     GameLevel* l = level();
     mGoalsHelper = new GoalsHelper("goals_dial_scene_xml");
     mProgressHelper = new ProgressHelper("score_scene_xml");
+    mBoosterPanel = new BonusGoldHelper(mGoalsHelper);
     mScoreTextHelper = new ScoreTextHelper();
     if (l) {
         l->addHelper(mGoalsHelper);
         l->addHelper(mProgressHelper);
+        l->addHelper(mBoosterPanel);
         l->addHelper(mScoreTextHelper);
     }
     mBoardHelpers = std::make_unique<BoardHelperSet>(l, BoardHelperSet::fusionUnlocked());
@@ -75,6 +78,8 @@ void MainMode::resetHelpers() {
         mGoalsHelper->reset();
         mGoalsHelper->setScoreGoal(mCurrentLevel->stars[0]);
     }
+    if (mBoosterPanel)
+        mBoosterPanel->reset();
 }
 
 void MainMode::placeHelpers(bool /*portrait*/) {
@@ -88,6 +93,11 @@ void MainMode::placeHelpers(bool /*portrait*/) {
         const LayoutPoint panel = l->getLayoutPoint("passiveBonusPanel");
         mBoardHelpers->passiveBonuses()->setPosition(panel.position);
         mBoardHelpers->passiveBonuses()->setPriority(panel.depth);
+    }
+    if (mBoosterPanel) {
+        const LayoutPoint panel = l->getLayoutPoint("bonusPanel");
+        mBoosterPanel->setPriority(panel.depth);
+        mBoosterPanel->setLayout(panel.position, panel.rotation);
     }
     if (mGoalsHelper) {
         const LayoutPoint goals = l->getLayoutPoint("goals");
@@ -110,6 +120,8 @@ void MainMode::deleteHelpers() {
     mBoardHelpers.reset();
     delete mScoreTextHelper;
     mScoreTextHelper = nullptr;
+    delete mBoosterPanel;
+    mBoosterPanel = nullptr;
     delete mProgressHelper;
     mProgressHelper = nullptr;
     delete mGoalsHelper;
@@ -189,10 +201,11 @@ GameHelper* MainMode::getHelper(int32_t kind) {
             return getTimerHelper();
         case kHelperIce:
             return mBoardHelpers ? mBoardHelpers->ice() : nullptr;
+        case kHelperBoosterPanel:
+            return mBoosterPanel;
         case kHelperPassiveBonus:
             return mBoardHelpers ? mBoardHelpers->passiveBonuses() : nullptr;
         default:
-            // The booster panel (4) does not exist yet.
             return nullptr;
     }
 }

@@ -1,0 +1,108 @@
+#include "dialogs/BuyItemWindow.h"
+
+#include <string>
+
+#include "GameStateManager.h"
+#include "PlayerProfile.h"
+#include "animationeditor/SceneNode.h"
+#include "animationeditor/SpriteSceneNode.h"
+#include "animationeditor/TextSceneNode.h"
+#include "dialogs/BuyValutaWindow.h"
+#include "dialogs/DialogReport.h"
+#include "store/Store.h"
+
+namespace {
+
+void setText(AE::ISceneNode* node, const std::string& text, bool localized) {
+    if (auto* textNode = dynamic_cast<AE::TextSceneNode*>(node)) {
+        textNode->setLocalized(localized);
+        textNode->setText(text);
+    }
+}
+
+}  // namespace
+
+BuyItemWindow::BuyItemWindow() : DialogWindow("buy_bonus_window_ui", "BuyBonusWindow", "gui") {
+    connectButton<BuyItemWindow>("btnBuy", &BuyItemWindow::buyClicked);
+    mRootGroup = findSceneNode("root_group");
+    mIcon = findSceneNode("#icon");
+    mTitle = findSceneNode("#title");
+    mDescription = findSceneNode("#desc");
+    mPriceIcon = findSceneNode("#priceIcon");
+    mPrice = findSceneNode("#price");
+    mSilver = findSceneNode("#silver");
+}
+
+BuyItemWindow::~BuyItemWindow() {
+    if (BuyValutaWindowSingleton* shop = BuyValutaWindowSingleton::instancePointer())
+        shop->removeListener(this);
+}
+
+char BuyItemWindow::orientationLetter() {
+    GameStateManager* states = GameStateManager::instancePointer();
+    return states && states->getPortrait() == 1 ? 'v' : 'h';
+}
+
+void BuyItemWindow::setPrice(int32_t amount, int32_t currency) {
+    mPriceAmount = amount;
+    mPriceCurrency = currency;
+    if (currency == Store::kSilver)
+        setIcon(mPriceIcon, "s_bonus_valuta_silver_ui_p_psd");
+    else if (currency == Store::kGold)
+        setIcon(mPriceIcon, "s_bonus_valuta_gold_ui_p_psd");
+    setText(mPrice, std::to_string(amount), false);
+}
+
+void BuyItemWindow::setIcon(AE::ISceneNode* node, const char* sprite) const {
+    if (auto* spriteNode = dynamic_cast<AE::SpriteSceneNode*>(node))
+        spriteNode->loadSprite("ui_sprites", sprite);
+}
+
+void BuyItemWindow::setTexts(const char* titleKey, const char* descriptionKey) {
+    setText(mTitle, titleKey, true);
+    setText(mDescription, descriptionKey, true);
+}
+
+void BuyItemWindow::showSilver() {
+    if (PlayerProfile* profile = dialogreport::profile())
+        setText(mSilver, std::to_string(profile->getSilver()), false);
+}
+
+void BuyItemWindow::update(float dt) {
+    showSilver();
+    DialogWindow::update(dt);
+}
+
+void BuyItemWindow::hidden(DialogWindow* window) {
+    if (window)
+        window->removeListener(this);
+    showSilver();
+}
+
+void BuyItemWindow::buyClicked() {
+    if (getState() != SHOWN)
+        return;
+    setResult(0);
+    PlayerProfile* profile = dialogreport::profile();
+    if (!profile)
+        return;
+    const int32_t silver = profile->getSilver();
+    const int32_t gold = profile->getGold();
+    const int32_t balance = mPriceCurrency == Store::kSilver ? silver : gold;
+    if (balance >= mPriceAmount) {
+        deliver();
+        // Both save the progress.
+        if (mPriceCurrency == Store::kSilver)
+            profile->setSilver(silver - mPriceAmount);
+        else
+            profile->setGold(gold - mPriceAmount);
+        setResult(1);
+        showSilver();
+        hide();
+        return;
+    }
+    if (BuyValutaWindowSingleton* shop = BuyValutaWindowSingleton::instancePointer()) {
+        shop->addListener(this);
+        shop->fillOffers(mPriceCurrency, false);
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// What the buy booster and buy moves or time windows share (one UI description,
+// "buy_bonus_window_ui", table "BuyBonusWindow"): the item's icon, title and description, the
+// price with its coin, the player's silver, and the buy: with the balance of the price's currency
+// the item is paid (result 1) and the window hides; otherwise the shared currency shop is asked for
+// the page of that currency and the window listens to it until it hides, then the player may press
+// buy again. Result 0 at opening and at the start of a buy, 1 bought, 2 closed with "btnClose".
+//
+// A window that listens to the shop leaves the shop's listeners when it dies.
+#include <cstdint>
+#include <string>
+
+#include "dialogs/DialogWindow.h"
+
+class BuyItemWindow : public DialogWindow, public DialogWindowListener {
+public:
+    ~BuyItemWindow() override;
+
+    // "#silver" shows the balance every frame.
+    void update(float dt) override;
+    // The currency shop has hidden: the window stops listening to it and shows the balance again.
+    void hidden(DialogWindow* window) override;
+    // "btnBuy": only while shown.
+    void buyClicked();
+
+    int32_t getPriceAmount() const { return mPriceAmount; }
+    int32_t getPriceCurrency() const { return mPriceCurrency; }
+
+protected:
+    BuyItemWindow();
+
+    // What the purchase gives besides the payment (a booster); nothing by default.
+    virtual void deliver() {}
+    // The price and its coin ("%d", not localised).
+    void setPrice(int32_t amount, int32_t currency);
+    void setIcon(AE::ISceneNode* node, const char* sprite) const;
+    void setIcon(const char* sprite) const { setIcon(mIcon, sprite); }
+    void setTexts(const char* titleKey, const char* descriptionKey);
+    void showSilver();
+    AE::ISceneNode* rootGroup() const { return mRootGroup; }
+    AE::ISceneNode* icon() const { return mIcon; }
+    // The "v" or "h" of the current orientation.
+    static char orientationLetter();
+
+private:
+    AE::ISceneNode* mRootGroup = nullptr;
+    AE::ISceneNode* mIcon = nullptr;
+    AE::ISceneNode* mTitle = nullptr;
+    AE::ISceneNode* mDescription = nullptr;
+    AE::ISceneNode* mPriceIcon = nullptr;
+    AE::ISceneNode* mPrice = nullptr;
+    AE::ISceneNode* mSilver = nullptr;
+    int32_t mPriceAmount = 0;
+    int32_t mPriceCurrency = 0;
+};
