@@ -16,6 +16,7 @@ directories = {
         { "/filelists/particles.lua" },
         { "/filelists/game.lua" },
         { "/filelists/dialogs.lua" },
+        { "/filelists/map.lua" },
         { "/filelists/tutorial.lua" },
         { "/filelists/shop.lua" },
         { "/filelists/social.lua" },

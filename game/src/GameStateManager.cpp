@@ -10,6 +10,7 @@
 #include "game_level/GameLevel.h"
 #include "modes/Mode.h"
 #include "states/LogoGameState.h"
+#include "states/MainMenu.h"
 #include "states/MovieState.h"
 #include "tutorial/TutorialList.h"
 #include "ui/LexBindedFunctionManager.h"
@@ -58,13 +59,14 @@ void GameStateManager::registerCommand() {
 
 void GameStateManager::createStates() {
     // The level, the main menu and the movie state are kept for direct use; the logo state only
-    // runs first, and being registered first it is current (not loaded) until the first switch. A
-    // state whose screen is not part of the game yet is left out: switching to its name then does
-    // nothing.
+    // runs first, and being registered first it is current (not loaded) until the first switch.
+    // The level map is the main mode's: it registers it when it is first initialised.
     mGameLevel = new GameLevel();
     mMovieState = new MovieState();
+    mMainMenu = new MainMenu();
     IGameState* logo = new LogoGameState();
     addState(logo);
+    addState(mMainMenu);
     addState(mMovieState);
     addState(mGameLevel);
 }

@@ -10,6 +10,8 @@ filelist = {
     { name = "course_05_lua", filename = "/levels/course_05.lua" },
     { name = "course_06_lua", filename = "/levels/course_06.lua" },
     { name = "course_07_lua", filename = "/levels/course_07.lua" },
+    { name = "course_08_lua", filename = "/levels/course_08.lua" },
+    { name = "course_09_lua", filename = "/levels/course_09.lua" },
     { name = "main_mode_bonus_lua", filename = "/levels/main_mode_bonus.lua" },
     { name = "bonus_fusion_lua", filename = "/levels/bonus_fusion.lua" },
     { name = "bonus_chain_bombs_lua", filename = "/levels/bonus_chain_bombs.lua" },

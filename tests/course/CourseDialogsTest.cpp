@@ -161,7 +161,7 @@ TEST_F(CourseDialogs, MovesBoughtForSilverGoOnWithTheSameLevel) {
 TEST_F(CourseDialogs, TheWinDialogLeadsToTheMapTheLevelsMovieOrAfterTheLastLevelTheFinalMovie) {
     struct Case {
         const char* name;
-        int32_t part, index;   // the course's level (part -1: a level of its own with a movie)
+        int32_t episode, part, index;  // the course's level (part -1: a level of its own with a movie)
         bool finishedBefore;   // a replay
         int32_t result;        // 1 "next", 0 closed
         Lines journal;         // what the map and the menu hear
@@ -169,12 +169,12 @@ TEST_F(CourseDialogs, TheWinDialogLeadsToTheMapTheLevelsMovieOrAfterTheLastLevel
         int movies;            // videos queued
     };
     const Case cases[] = {
-        {"first win, next", 0, 1, false, 1, {"move request next walk", "map shown", "silver 0"}, MainMode::kMapState, 0},
-        {"first win, closed", 0, 1, false, 0, {"move request walk", "map shown", "silver 0"}, MainMode::kMapState, 0},
-        {"replay", 0, 1, true, 1, {"move request next", "map shown", "silver 0"}, MainMode::kMapState, 0},
-        {"level with a movie", -1, 0, false, 1, {"move request next walk", "silver 0"}, MainMode::kMovieState, 0},
-        {"last level", 1, 2, false, 1, {"move request next walk", "main menu", "silver 0"}, MainMode::kMainMenuState, 1},
-        {"last level replayed", 1, 2, true, 1, {"move request next", "map shown", "silver 0"}, MainMode::kMapState, 0},
+        {"first win, next", 0, 0, 1, false, 1, {"move request next walk", "map shown", "silver 0"}, MainMode::kMapState, 0},
+        {"first win, closed", 0, 0, 1, false, 0, {"move request walk", "map shown", "silver 0"}, MainMode::kMapState, 0},
+        {"replay", 0, 0, 1, true, 1, {"move request next", "map shown", "silver 0"}, MainMode::kMapState, 0},
+        {"level with a movie", 0, -1, 0, false, 1, {"move request next walk", "silver 0"}, MainMode::kMovieState, 0},
+        {"last level", 1, 0, 1, false, 1, {"move request next walk", "main menu", "silver 0"}, MainMode::kMainMenuState, 1},
+        {"last level replayed", 1, 0, 1, true, 1, {"move request next", "map shown", "silver 0"}, MainMode::kMapState, 0},
     };
     ASSERT_NO_FATAL_FAILURE(startCourse());
     for (const Case& c : cases) {
@@ -182,8 +182,9 @@ TEST_F(CourseDialogs, TheWinDialogLeadsToTheMapTheLevelsMovieOrAfterTheLastLevel
         if (!mode->getWinWindow())
             mode->initializeForLevel();  // the main menu released the mode
         if (c.part >= 0) {
-            mode->findLevel(c.part == 0 ? c.index : 4 + c.index)->finished = c.finishedBefore;
-            mode->playLevel(0, c.part, c.index);
+            mode->getEpisodes()[size_t(c.episode)]->parts[size_t(c.part)]->levels[size_t(c.index)]->finished =
+                c.finishedBefore;
+            mode->playLevel(c.episode, c.part, c.index);
         } else {
             LevelInfo own = *mode->findLevel(0);
             own.movieScene = "dialog_1_xml";

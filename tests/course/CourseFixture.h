@@ -95,6 +95,8 @@ public:
         map = new RecordingMap();
         map->mode = mode;
         app->getStateManager()->addState(map);
+        // The recording menu stands in for the game's own.
+        delete app->getStateManager()->findState(MainMode::kMainMenuState);
         app->getStateManager()->addState(new RecordingMenu());
         mode->initialize();
         ASSERT_EQ(currentState(), MainMode::kMovieState) << "the first start shows the intro";

@@ -23,6 +23,7 @@
 #include "game_helpers/LimitHelper.h"
 #include "game_level/GameLevel.h"
 #include "modes/MainMode.h"
+#include "map/MainModeMapState.h"
 #include "modes/MainModeMapLink.h"
 #include "states/MovieState.h"
 #include "tutorial/TutorialList.h"
@@ -104,6 +105,9 @@ void MainMode::createDialogs() {
     // The mode listens to it only while it opened it itself (play with no heart).
     mBuyHeartWindow = new BuyHeartWindow(this);
     GameStateManager* manager = states();
+    // The level map is the mode's own state, made the first time the mode is entered.
+    if (manager && !manager->findState(kMapState))
+        manager->addState(new MainModeMapState(this));
     if (auto* map = dynamic_cast<DialogWindowListener*>(manager ? manager->findState(kMapState) : nullptr))
         mPlayLevelWindow->addListener(map);
 }

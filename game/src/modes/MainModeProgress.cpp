@@ -94,6 +94,13 @@ void MainMode::readCourse() {
             }
             lua_pop(L, 1);  // "levels"
             part->openMarker = stringField(partTable, "openMarker");
+            const TK::LuaObject blocker = partTable["blocker"];
+            if (blocker.isNumber()) {
+                // A number far out of the store's range stays out of it (that blocker never opens).
+                const float number = blocker.toNumber();
+                part->blocker = number >= 0.0f && number < 1000.0f ? static_cast<int32_t>(number) : -1;
+            }
+            lua_pop(L, 1);
             episode->parts.push_back(std::move(part));
             lua_pop(L, 1);  // the part's table
         }

@@ -13,6 +13,7 @@ struct MapPart {
     std::string openMarker;  // the level map's marker when the part opens
     bool locked = true;
     int32_t id = 0;
+    int32_t blocker = 0;  // the store's blocker number whose stars open the part
 
     // Every level finished.
     bool isFinished() const;

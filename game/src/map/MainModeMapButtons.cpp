@@ -1,0 +1,159 @@
+// The level map's buttons: the look of the level buttons, blockers and the player's marker, the
+// hover and click on the map, and the friends' portraits.
+#include <cstdio>
+
+#include "GameStateManager.h"
+#include "InputManager.h"
+#include "animationeditor/SceneNode.h"
+#include "animationeditor/TextSceneNode.h"
+#include "dialogs/BlockerMessageWindow.h"
+#include "dialogs/DialogWindowManager.h"
+#include "map/MainModeMapState.h"
+#include "modes/MainMode.h"
+#include "modes/MapEpisode.h"
+#include "ui/UIWidget.h"
+
+namespace {
+
+TK::MouseDeviceBase* mouse() {
+    TK::InputManager* input = TK::InputManager::instancePointer();
+    return input ? input->getMouseDevice() : nullptr;
+}
+
+}  // namespace
+
+void MainModeMapState::refreshButtons() {
+    if (!episodeScene)
+        return;
+    // 1. Blockers: their price, closed or shown open.
+    for (const PartEntry& entry : parts) {
+        if (!entry.blocker)
+            continue;
+        if (auto* price = dynamic_cast<AE::TextSceneNode*>(entry.blocker->findNode("#stars")))
+            price->setText(std::to_string(blockerPrice(entry.part)));
+        entry.blocker->playMarkerIfExists("init", true);
+        if (entry.part && !entry.part->locked)
+            if (AE::Marker* open = entry.blocker->findMarker("open"))
+                open->finish();
+    }
+    // 2. Level buttons: stars of a finished level, playable, or closed.
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const PartEntry& entry = parts[p];
+        if (!entry.part)
+            continue;
+        const auto& levels = entry.part->levels;
+        for (size_t i = 0; i < entry.buttons.size() && i < levels.size(); ++i) {
+            AE::ISceneNode* node = entry.buttons[i];
+            const LevelInfo& level = *levels[i];
+            if (AE::Marker* select = node->playMarkerIfExists("select", true))
+                select->stop(true);
+            if (level.finished) {
+                char name[16];
+                std::snprintf(name, sizeof name, "star%d", level.getStarsForScore(-1));
+                node->playMarker(name, true);
+            } else if (!entry.part->locked && (i == 0 || levels[i - 1]->finished)) {
+                if (AE::Marker* show = node->findMarker("show"))
+                    show->finish();
+            } else {
+                node->playMarkerIfExists("disable", true);
+            }
+            if (auto* title = dynamic_cast<AE::TextSceneNode*>(node->findNode("text"))) {
+                title->setLocalized(level.titleIsKey);
+                title->setText(level.title);
+            }
+        }
+    }
+    // 3-6. The player's marker stands at the current level of the shown episode.
+    if (!player)
+        return;
+    const int32_t E = mode->getCurrentEpisode();
+    player->setEnabled(shownEpisode == E);
+    if (shownEpisode != E)
+        return;
+    int32_t P = mode->getCurrentPart();
+    int32_t L = mode->getCurrentLevelIndex();
+    if (partClosed(size_t(P)) && P > 0) {
+        --P;
+        L = int32_t(parts[size_t(P)].buttons.size()) - 1;
+    }
+    if (!movePending) {
+        if (AE::ISceneNode* stand = button(P, L)) {
+            stand->playMarkerIfExists("select", true);
+            playerFrom = userPosition(P, L);
+        }
+    }
+    player->setWorldPosition(playerFrom);
+    moveTimer = 0.0f;
+    moveState = 0;
+    showMarker = nullptr;
+    blockerMarker = nullptr;
+    blockerState = 0;
+}
+
+bool MainModeMapState::handleMapClick() {
+    TK::MouseDeviceBase* m = mouse();
+    if (!m || !episode || dragging || inertia || moveState != 0 || DialogWindowManager::busyNow())
+        return false;
+    if (ui && ui->isVisible() && gui && gui->hitTest(int(m->getPositionF().x), int(m->getPositionF().y), true))
+        return false;
+    const int state = m->isLeftButtonPressed() || m->isLeftButtonDown() ? 1 : m->isLeftButtonReleased() ? 2 : 0;
+    const TK::Vector2<float> at = screenToMap(m->getPositionF());
+    const int x = int(at.x);
+    const int y = int(at.y);
+    // Hover: the first playable button under the pointer.
+    if (!hoveredButton) {
+        for (size_t p = 0; p < parts.size() && !hoveredButton; ++p) {
+            if (partClosed(p))
+                break;
+            const PartEntry& entry = parts[p];
+            for (size_t i = 0; i < entry.buttons.size(); ++i) {
+                if (i > 0 && (i - 1 >= entry.part->levels.size() || !entry.part->levels[i - 1]->finished))
+                    break;
+                if (entry.buttons[i]->hitTest(x, y, true)) {
+                    hoveredButton = entry.buttons[i];
+                    hoveredButton->resetMarkers(false, false);
+                    hoveredButton->playMarkerIfExists("onSelect", true);
+                    break;
+                }
+            }
+        }
+    } else if (!hoveredButton->hitTest(x, y, true)) {
+        hoveredButton->resetMarkers(false, false);
+        hoveredButton->playMarkerIfExists("onRegular", true);
+        hoveredButton = nullptr;
+    }
+    if (state == 0)
+        return false;
+    const int32_t L = mode->getCurrentLevelIndex();
+    for (size_t c = 0; c < parts.size(); ++c) {
+        const PartEntry& entry = parts[c];
+        if (partClosed(c) && c > 0 && parts[c - 1].part && parts[c - 1].part->isFinished() && entry.blocker &&
+            entry.blocker->hitTest(x, y, true)) {
+            if (state == 2 && blockerMessage)
+                blockerMessage->show(true);
+            return true;
+        }
+        for (AE::ISceneNode* node : entry.buttons) {
+            AE::ISceneNode* roller = node->findNode("#roller");
+            if (roller && roller->isEnabled() && roller->hitTest(x, y, true)) {
+                if (state == 2 && (roller->getDerivedColor().argb >> 24) >= 200)
+                    node->playMarkerIfExists("expand", true);
+                return true;
+            }
+        }
+        for (size_t i = 0; i < entry.buttons.size(); ++i) {
+            if (!entry.buttons[i]->hitTest(x, y, true))
+                continue;
+            if (state == 2 && entry.part && i < entry.part->levels.size() &&
+                (entry.part->levels[i]->finished || (int32_t(i) <= L && !partClosed(c))))
+                selectLevel(int32_t(c), int32_t(i));
+            return true;
+        }
+        if (partClosed(c))
+            return false;
+    }
+    return false;
+}
+
+// No social user or friends exist on this platform: the portraits stay as the scenes draw them.
+void MainModeMapState::refreshSocial(bool force) { (void)force; }

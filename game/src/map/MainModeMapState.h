@@ -1,0 +1,245 @@
+#pragma once
+// The level map of the main mode, registered as "MainModeMap": one episode at a time as a
+// scrollable scene with a button per level, a blocker in front of each part that opens for stars,
+// the player's marker at the current level, stars and silver flying into the top panel, arrows to
+// the neighbouring episodes and the map's interface window (menu, shops).
+//
+// The map is built on a loading job each time the state is entered (buildMap, MainModeMapState.cpp)
+// and torn down when it is left; what lasts between builds is the shown episode, the camera
+// position, the walk request and the pending awards. The frame work (scrolling, the walk, blocker
+// opening, awards, commands, dialog results, tester keys) is in MainModeMapUpdate.cpp; the level
+// buttons and the clicks on the map in MainModeMapButtons.cpp.
+//
+// Scene contracts: the episode scene holds "#camera" (markers "#h:bound-hor:a,b",
+// "#h:bound-ver:a,b", "#v:bound-hor:a,b", "#v:bound-ver:a,b", "#over:x[,y]"), a placeholder "#" +
+// level file per level, "#blocker:<i>" per part entry, "@prevEpisode", "@nextEpisode", and the
+// parts' open markers. The level button is the node "level" of "level_scene_xml" (children
+// "#user", "#center", "text"; markers "init", "select", "unselect", "show", "disable",
+// "star0".."star3", "onSelect", "onRegular"); the blocker is "blocker_scene_xml" ("#stars";
+// "init", "open"); the player "player_scene_xml" ("init", "move"); the awards "award_star_xml" and
+// "award_silver_xml". The interface "map_interface_ui" (table "MapInterface") has the scene widget
+// "gui" with "top_panel", "#silver", "#gold", "#stars", "#silverIcon", "#starIcon" and the
+// markers "getStar", "getSilver", "getGold".
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GameState.h"
+#include "Vector2.h"
+#include "animationeditor/markers/Marker.h"
+#include "dialogs/DialogWindow.h"
+#include "map/MapEpisodeButton.h"
+#include "modes/MainModeMapLink.h"
+
+namespace AE {
+class ISceneNode;
+}
+namespace TK {
+class UIWidget;
+}
+class BlockerMessageWindow;
+class BuyHeartWindow;
+class EverydayBonusWindow;
+class HolidayPurchaseWindow;
+class MainMode;
+class MapMenuWindow;
+struct MapEpisode;
+struct MapPart;
+
+class MainModeMapState : public IGameState,
+                         public AE::MarkerListener,
+                         public DialogWindowListener,
+                         public MapButtonListener,
+                         public MainModeMapLink {
+public:
+    static constexpr const char* kName = "MainModeMap";
+    static constexpr float kStepTime = 0.6f;
+    static constexpr float kAwardFlightTime = 0.42f;
+    static constexpr float kSilverDelay = 0.9f;
+    static constexpr float kReleaseFactor = 0.78f;
+    static constexpr float kInertiaDecay = 4.33f;
+    static constexpr float kRestSpeed = 60.0f;
+    static constexpr float kSpringSpeed = 300.0f;
+
+    struct PartEntry {
+        std::vector<AE::ISceneNode*> buttons;
+        AE::ISceneNode* blocker = nullptr;
+        MapPart* part = nullptr;
+    };
+    struct Bounds {
+        float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    };
+
+    explicit MainModeMapState(MainMode* mode);
+    ~MainModeMapState() override;
+
+    // --- IGameState ---
+    void load() override { initializeAsync(); }
+    void onActivate() override { initializeAsync(); }
+    void unload() override;
+    void update(float dt) override;
+    void render() override;
+    void onDeactivate() override { unload(); }
+    std::string getName() const override { return kName; }
+    void onOrientationChanged(int portrait) override;
+
+    // Starts buildMap on a loading job (at once without a job manager).
+    void initializeAsync();
+    // Builds the shown episode's map; nothing when already built.
+    void buildMap();
+    void readScrollBounds();
+    // The camera position that centres the level's button, inside the bounds.
+    TK::Vector2<float> scrollTargetFor(int32_t part, int32_t level);
+    // Replaces the "#mesh:" nodes below the node by deformable meshes.
+    static void meshifyScene(AE::ISceneNode* node);
+
+    // --- the frame (MainModeMapUpdate.cpp) ---
+    void updateScroll(float dt);
+    void checkBlockers();
+    void updateBlockerOpening(float dt);
+    void startPlayerMove();
+    void updatePlayerMove(float dt);
+    void updateAwards(float dt);
+    void selectLevel(int32_t part, int32_t level);
+    void showEpisode(int32_t index);
+    void onMarker(AE::Marker* marker) override;
+    void hidden(DialogWindow* window) override;
+    void onButtonPressed(MapEpisodeButton* button) override;
+
+    // --- the main mode's news (MainModeMapLink) ---
+    void setMoveRequest(bool openNext, bool walk) override;
+    void addStarAward(int32_t stars) override;
+    void addSilverAward(int32_t silver) override;
+
+    // --- the Lua commands ---
+    void showMenu();
+    void showMail();
+    void showBuyGoldWindow();
+    void showBuySilverWindow();
+    void showBuyStarsWindow();
+    void buyHolidayPurchase();
+
+    // --- buttons (MainModeMapButtons.cpp) ---
+    void refreshButtons();
+    bool handleMapClick();
+    void refreshSocial(bool force);
+
+    // --- the tester's keys (tester build only) ---
+    // True when the rest of the frame is skipped.
+    bool handleTesterKeys();
+
+    // Design units on screen to map coordinates (through the camera).
+    TK::Vector2<float> screenToMap(const TK::Vector2<float>& screen) const;
+    bool isBusy() const { return moveState != 0 || awardsActive || blockerState != 0; }
+
+    // --- state for tests and the frame tables ---
+    int32_t getShownEpisode() const { return shownEpisode; }
+    AE::ISceneNode* getEpisodeScene() const { return episodeScene; }
+    AE::ISceneNode* getCamera() const { return camera; }
+    AE::ISceneNode* getPlayer() const { return player; }
+    AE::ISceneNode* getGui() const { return gui; }
+    AE::ISceneNode* getAwardStar() const { return awardStar; }
+    AE::ISceneNode* getAwardSilver() const { return awardSilver; }
+    const std::vector<PartEntry>& getParts() const { return parts; }
+    const Bounds& getBounds() const { return bounds; }
+    const Bounds& getOrientationBounds(int index) const { return orientationBounds[index]; }
+    TK::Vector2<float> getOverscroll() const { return overscroll; }
+    TK::Vector2<float> getVelocity() const { return velocity; }
+    bool isDragging() const { return dragging; }
+    bool isInertia() const { return inertia; }
+    bool isSpringBack() const { return springBack; }
+    int32_t getMoveState() const { return moveState; }
+    int32_t getBlockerState() const { return blockerState; }
+    bool isAwardsActive() const { return awardsActive; }
+    int32_t getPendingStars() const { return pendingStars; }
+    int32_t getPendingSilver() const { return pendingSilver; }
+    bool isMovePending() const { return movePending; }
+    MapMenuWindow* getMapMenu() const { return mapMenu; }
+    EverydayBonusWindow* getDailyRewardWindow() const { return dailyRewardWindow; }
+    BlockerMessageWindow* getBlockerMessage() const { return blockerMessage; }
+    MapEpisodeButton* getPrevEpisodeButton() const { return prevEpisodeButton; }
+    MapEpisodeButton* getNextEpisodeButton() const { return nextEpisodeButton; }
+    AE::ISceneNode* getHoveredButton() const { return hoveredButton; }
+    TK::UIWidget* getInterface() const { return ui; }
+    bool isDailyRewardDue() const { return dailyRewardDue; }
+    TK::Vector2<float> getSavedScroll() const { return savedScroll; }
+
+private:
+    void buildButtons();
+    void buildBlockers();
+    void findInterface();
+    void registerCommands();
+    void unregisterCommands();
+    // The daily reward rule: opens the window when a reward is due.
+    void checkDailyReward();
+    void grantDailyReward();
+    // Camera position (x, y) of the camera node.
+    TK::Vector2<float> cameraPosition() const;
+    void setCameraPosition(const TK::Vector2<float>& position);
+    AE::ISceneNode* button(int32_t part, int32_t level) const;
+    TK::Vector2<float> userPosition(int32_t part, int32_t level) const;
+    bool partClosed(size_t index) const;
+    int32_t blockerPrice(const MapPart* part) const;
+    int32_t totalStars() const;
+    int32_t silver() const;
+    void setNumber(AE::ISceneNode* textNode, int32_t value);
+    void disableAwards();
+    bool interfaceTakesPoint(const TK::Vector2<float>& point) const;
+
+    MapMenuWindow* mapMenu = nullptr;
+    int32_t shownEpisode = -1;
+    MapEpisode* episode = nullptr;
+    AE::ISceneNode* episodeScene = nullptr;
+    MainMode* mode;
+    AE::ISceneNode* player = nullptr;
+    TK::UIWidget* ui = nullptr;
+    AE::ISceneNode* gui = nullptr;
+    AE::ISceneNode* topPanel = nullptr;
+    AE::ISceneNode* silverText = nullptr;
+    AE::ISceneNode* goldText = nullptr;
+    AE::ISceneNode* starsText = nullptr;
+    HolidayPurchaseWindow* holidayWindow = nullptr;
+    BuyHeartWindow* livesWindow = nullptr;
+    EverydayBonusWindow* dailyRewardWindow = nullptr;
+    std::vector<PartEntry> parts;
+    AE::ISceneNode* hoveredButton = nullptr;
+    AE::ISceneNode* camera = nullptr;
+    TK::Vector2<float> savedScroll;
+    Bounds bounds;
+    Bounds orientationBounds[2];
+    TK::Vector2<float> overscroll;
+    bool dragging = false;
+    bool springBack = false;
+    TK::Vector2<float> lastMouse;
+    bool inertia = false;
+    TK::Vector2<float> velocity;
+    int32_t selectedLevel = -1;
+    int32_t selectedPart = -1;
+    bool movePending = false;
+    bool moveAfterWin = false;
+    bool openNextAfterMove = false;
+    BlockerMessageWindow* blockerMessage = nullptr;
+    int32_t moveState = 0;
+    float moveTimer = 0.0f;
+    TK::Vector2<float> playerFrom, playerTo, scrollTarget;
+    AE::Marker* showMarker = nullptr;
+    int32_t previousPart = -1;
+    int32_t previousLevel = -1;
+    bool awardsActive = false;
+    int32_t pendingStars = 0;
+    int32_t pendingSilver = 0;
+    float awardTimer = 0.0f;
+    float awardDelay = 0.0f;
+    AE::ISceneNode* awardStar = nullptr;
+    AE::ISceneNode* awardSilver = nullptr;
+    AE::ISceneNode* silverIcon = nullptr;
+    AE::ISceneNode* starIcon = nullptr;
+    int32_t blockerState = 0;
+    AE::Marker* blockerMarker = nullptr;
+    float socialTimer = 0.0f;
+    MapEpisodeButton* prevEpisodeButton = nullptr;
+    MapEpisodeButton* nextEpisodeButton = nullptr;
+    int32_t scrollRequest = 0;
+    bool commandsRegistered = false;
+    bool dailyRewardDue = false;
+};

@@ -1,0 +1,587 @@
+// The level map's frame: scrolling with inertia and a soft edge, blocker opening, the player's walk,
+// the award flights, the Lua commands, the dialog results and the tester's keys.
+#include <algorithm>
+#include <cmath>
+
+#include "GameProperties.h"
+#include "GameStateManager.h"
+#include "InputManager.h"
+#include "LogSystem.h"
+#include "PlayerProfile.h"
+#include "animationeditor/SceneNode.h"
+#include "dialogs/BlockerMessageWindow.h"
+#include "dialogs/BuyValutaWindow.h"
+#include "dialogs/CalendarClock.h"
+#include "dialogs/DialogReport.h"
+#include "dialogs/DialogWindowManager.h"
+#include "dialogs/EverydayBonusWindow.h"
+#include "dialogs/HolidayPurchaseWindow.h"
+#include "dialogs/MapMenuWindow.h"
+#include "dialogs/PlayLevelWindow.h"
+#include "map/DailyReward.h"
+#include "map/MainModeMapState.h"
+#include "modes/MainMode.h"
+#include "modes/MapEpisode.h"
+#include "store/Store.h"
+#include "tutorial/TutorialList.h"
+#include "ui/UIWidget.h"
+
+namespace {
+
+using V2 = TK::Vector2<float>;
+
+TK::MouseDeviceBase* mouse() {
+    TK::InputManager* input = TK::InputManager::instancePointer();
+    return input ? input->getMouseDevice() : nullptr;
+}
+
+V2 designSize() {
+    GameStateManager* states = GameStateManager::instancePointer();
+    return states ? states->getDesignSize() : V2(1280.0f, 720.0f);
+}
+
+using dialogreport::profile;
+using dialogreport::saveProgress;
+
+float restOrKeep(float v) { return std::fabs(v) < MainModeMapState::kRestSpeed ? 0.0f : v; }
+
+// A marker that has nothing to play ends at once: waiting for it would never end.
+bool playable(AE::Marker* marker) { return marker && marker->getSegmentCount() > 0; }
+
+void openShop(int32_t page) {
+    if (BuyValutaWindowSingleton* shop = BuyValutaWindowSingleton::instancePointer())
+        shop->fillOffers(page, true);
+}
+
+}  // namespace
+
+void MainModeMapState::update(float dt) {
+    if (!isInitialised())
+        return;
+    socialTimer -= dt;
+    if (socialTimer <= 0.0f) {
+        refreshSocial(true);
+        socialTimer = 60.0f;
+    }
+    if (episodeScene)
+        episodeScene->update(dt);
+    if (movePending)
+        startPlayerMove();
+    checkBlockers();
+    updateAwards(dt);
+    if (!DialogWindowManager::busyNow()) {
+        updatePlayerMove(dt);
+        updateBlockerOpening(dt);
+        if (!handleMapClick())
+            updateScroll(dt);
+    }
+#ifdef PELLORAN_CHEATS
+    if (handleTesterKeys())
+        return;
+#endif
+    if (!awardsActive) {
+        setNumber(silverText, silver());
+        setNumber(starsText, totalStars());
+    }
+    if (nextEpisodeButton)
+        nextEpisodeButton->update();
+    if (prevEpisodeButton)
+        prevEpisodeButton->update();
+}
+
+bool MainModeMapState::interfaceTakesPoint(const V2& point) const {
+    return gui && gui->hitTest(int(point.x), int(point.y), true);
+}
+
+void MainModeMapState::updateScroll(float dt) {
+    V2 c = cameraPosition();
+    TK::MouseDeviceBase* m = mouse();
+    const V2 pointer = m ? m->getPositionF() : V2();
+    if (moveState == 0 && !awardsActive && m) {
+        const auto arrowHeld = [](const MapEpisodeButton* arrow) {
+            return arrow && arrow->getState() != MapEpisodeButton::kRegular;
+        };
+        if (!dragging) {
+            if (m->isLeftButtonPressed() && !interfaceTakesPoint(pointer) && !arrowHeld(prevEpisodeButton) &&
+                !arrowHeld(nextEpisodeButton)) {
+                velocity = V2();
+                dragging = true;
+                springBack = false;
+                lastMouse = pointer;
+            }
+        } else if (m->isLeftButtonReleased()) {
+            dragging = false;
+            springBack = true;
+            velocity = dt > 0.0f ? (lastMouse - pointer) / dt * kReleaseFactor : V2();
+            velocity = V2(restOrKeep(velocity.x), restOrKeep(velocity.y));
+            inertia = velocity.x != 0.0f || velocity.y != 0.0f;
+        } else {
+            c = c + (lastMouse - pointer);
+            lastMouse = pointer;
+        }
+    }
+    if (inertia) {
+        const V2 step = velocity * dt;
+        c = c + step;
+        velocity = velocity - step * kInertiaDecay;
+        velocity = V2(restOrKeep(velocity.x), restOrKeep(velocity.y));
+        inertia = velocity.x != 0.0f || velocity.y != 0.0f;
+    }
+    Bounds limits = bounds;
+    if (moveState == 0) {
+        limits.left -= overscroll.x;
+        limits.right += overscroll.x;
+        limits.top -= overscroll.y;
+        limits.bottom += overscroll.y;
+    }
+    if (c.x < limits.left || c.x > limits.right) {
+        c.x = std::clamp(c.x, limits.left, limits.right);
+        velocity.x = 0.0f;
+    }
+    if (c.y < limits.top || c.y > limits.bottom) {
+        c.y = std::clamp(c.y, limits.top, limits.bottom);
+        velocity.y = 0.0f;
+    }
+    if (springBack && !dragging && !inertia) {
+        const auto toward = [](float value, float low, float high) {
+            const float whole = std::trunc(value);
+            if (whole < std::trunc(low))
+                return kSpringSpeed;
+            if (whole > std::trunc(high))
+                return -kSpringSpeed;
+            return 0.0f;
+        };
+        velocity = V2(toward(c.x, bounds.left, bounds.right), toward(c.y, bounds.top, bounds.bottom));
+        springBack = velocity.x != 0.0f || velocity.y != 0.0f;
+        const V2 step = velocity * dt;
+        c = c + step;
+        const auto land = [](float& value, float stepSize, float low, float high) {
+            if (std::fabs(value - low) < std::fabs(stepSize))
+                value = low;
+            else if (std::fabs(value - high) < std::fabs(stepSize))
+                value = high;
+        };
+        land(c.x, step.x, bounds.left, bounds.right);
+        land(c.y, step.y, bounds.top, bounds.bottom);
+    }
+    setCameraPosition(V2(std::trunc(c.x), std::trunc(c.y)));
+}
+
+void MainModeMapState::selectLevel(int32_t part, int32_t level) {
+    selectedPart = part;
+    selectedLevel = level;
+    if (episode && part >= 0 && size_t(part) < episode->parts.size() && level >= 0 &&
+        size_t(level) < episode->parts[size_t(part)]->levels.size())
+        if (PlayLevelWindow* start = mode->getPlayLevelWindow())
+            start->loadLevelInfo(episode->parts[size_t(part)]->levels[size_t(level)].get(), false);
+    previousPart = part;
+    previousLevel = level;
+}
+
+void MainModeMapState::showEpisode(int32_t index) {
+    previousPart = previousLevel = -1;
+    savedScroll = V2();
+    shownEpisode = index;
+    onDeactivate();
+    onActivate();
+}
+
+void MainModeMapState::checkBlockers() {
+    if (blockerState != 0 || !episode)
+        return;
+    const int32_t E = mode->getCurrentEpisode();
+    const int32_t P = mode->getCurrentPart();
+    if (shownEpisode == E) {
+        if (P < 0 || size_t(P) >= parts.size() || !partClosed(size_t(P)) || !parts[size_t(P)].blocker ||
+            blockerPrice(parts[size_t(P)].part) > totalStars())
+            return;
+        blockerState = 1;
+        savedScroll = cameraPosition();
+        const V2 half = designSize() * 0.5f;
+        const float sx = camera && camera->getScaleX() != 0.0f ? camera->getScaleX() : 1.0f;
+        const float sy = camera && camera->getScaleY() != 0.0f ? camera->getScaleY() : 1.0f;
+        const V2 at = parts[size_t(P)].blocker->getWorldPosition();
+        scrollTarget = V2(std::clamp(at.x - half.x / sx, bounds.left, bounds.right),
+                          std::clamp(at.y - half.y / sy, bounds.top, bounds.bottom));
+        moveTimer = kStepTime;
+    } else if (!parts.empty() && parts.back().buttons.empty() && parts.back().part && parts.back().part->locked &&
+               blockerPrice(parts.back().part) <= totalStars() && episode->isFinished()) {
+        parts.back().part->locked = false;
+        if (parts.back().blocker)
+            parts.back().blocker->playMarkerIfExists("open", true);
+        saveProgress();
+    }
+}
+
+void MainModeMapState::updateBlockerOpening(float dt) {
+    if (blockerState == 1) {
+        moveTimer = std::max(moveTimer - dt, 0.0f);
+        setCameraPosition(scrollTarget + (savedScroll - scrollTarget) * (moveTimer / kStepTime));
+        if (moveTimer == 0.0f) {
+            springBack = true;
+            blockerState = 2;
+            const int32_t P = mode->getCurrentPart();
+            AE::ISceneNode* blocker = size_t(P) < parts.size() ? parts[size_t(P)].blocker : nullptr;
+            blockerMarker = blocker ? blocker->findMarker("open") : nullptr;
+            if (playable(blockerMarker)) {
+                blockerMarker->addListener(this);
+                blockerMarker->play(true);
+            } else {
+                blockerMarker = nullptr;
+                blockerState = 3;
+            }
+        }
+    } else if (blockerState == 3) {
+        blockerState = 0;
+        const int32_t P = mode->getCurrentPart();
+        previousPart = std::max(P - 1, 0);
+        previousLevel = episode && size_t(previousPart) < episode->parts.size()
+                            ? int32_t(episode->parts[size_t(previousPart)]->levels.size()) - 1
+                            : 0;
+        if (size_t(P) < parts.size() && parts[size_t(P)].part)
+            parts[size_t(P)].part->locked = false;
+        blockerMarker = nullptr;
+        saveProgress();
+        startPlayerMove();
+    }
+}
+
+void MainModeMapState::startPlayerMove() {
+    if (moveState != 0)
+        return;
+    const int32_t E = mode->getCurrentEpisode();
+    const int32_t P = mode->getCurrentPart();
+    const int32_t L = mode->getCurrentLevelIndex();
+    if (shownEpisode != E) {
+        if (player)
+            player->setEnabled(false);
+        return;
+    }
+    movePending = false;
+    if (moveAfterWin && episode && previousPart >= 0 && size_t(previousPart) < episode->parts.size()) {
+        const auto& levels = episode->parts[size_t(previousPart)]->levels;
+        const int32_t n = previousLevel + 1;
+        if (size_t(n) >= levels.size() || !levels[size_t(n)]->finished) {
+            if (partClosed(size_t(P)))
+                return;  // the blocker opening walks on afterwards
+            AE::ISceneNode* target = button(P, L);
+            AE::ISceneNode* from = button(previousPart, previousLevel);
+            if (target && from && player) {
+                moveAfterWin = false;
+                moveTimer = kStepTime;
+                moveState = 1;
+                savedScroll = cameraPosition();
+                playerFrom = userPosition(previousPart, previousLevel);
+                player->setWorldPosition(playerFrom);
+                scrollTarget = scrollTargetFor(P, L);
+                playerTo = userPosition(P, L);
+                if (AE::Marker* disable = target->findMarker("disable"))
+                    disable->finish();
+                showMarker = target->findMarker("show");
+                from->playMarkerIfExists("select", true);
+                return;
+            }
+        }
+    }
+    moveAfterWin = false;
+    moveState = 4;
+}
+
+void MainModeMapState::updatePlayerMove(float dt) {
+    const int32_t P = mode->getCurrentPart();
+    const int32_t L = mode->getCurrentLevelIndex();
+    switch (moveState) {
+    case 1:
+        if (awardsActive)
+            return;
+        moveTimer = std::max(moveTimer - dt, 0.0f);
+        setCameraPosition(scrollTarget + (savedScroll - scrollTarget) * (moveTimer / kStepTime));
+        if (moveTimer == 0.0f) {
+            springBack = true;
+            moveState = 2;
+            if (playable(showMarker)) {
+                showMarker->addListener(this);
+                showMarker->play(true);
+            } else {
+                showMarker = nullptr;
+            }
+        }
+        break;
+    case 2:
+        if (!showMarker) {
+            if (AE::ISceneNode* from = button(previousPart, previousLevel))
+                from->playMarkerIfExists("unselect", true);
+            if (AE::ISceneNode* to = button(P, L))
+                to->playMarkerIfExists("select", true);
+            moveState = 3;
+            moveTimer = kStepTime;
+            if (player)
+                player->playMarkerIfExists("move", true);
+        }
+        break;
+    case 3:
+        moveTimer = std::max(moveTimer - dt, 0.0f);
+        if (player)
+            player->setWorldPosition(playerTo + (playerFrom - playerTo) * (moveTimer / kStepTime));
+        if (moveTimer == 0.0f) {
+            moveState = 4;
+            playerFrom = playerTo;
+        }
+        break;
+    case 4: {
+        moveState = 0;
+        if (!openNextAfterMove || !episode)
+            break;
+        int32_t part = previousPart;
+        int32_t level = previousLevel + 1;
+        if (part >= 0 && size_t(part) < episode->parts.size() &&
+            size_t(level) >= episode->parts[size_t(part)]->levels.size()) {
+            ++part;
+            level = 0;
+        }
+        if (part < 0 || size_t(part) >= episode->parts.size())
+            openNextAfterMove = false;
+        else
+            selectLevel(part, level);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MainModeMapState::updateAwards(float dt) {
+    if (!awardsActive)
+        return;
+    if (awardDelay > 0.0f) {
+        awardDelay -= dt;
+        return;
+    }
+    const bool starFlying = awardStar && awardStar->isEnabled();
+    const bool silverFlying = !starFlying && awardSilver && awardSilver->isEnabled();
+    if (awardTimer > 0.0f) {
+        awardTimer = std::max(awardTimer - dt, 0.0f);
+        AE::ISceneNode* flying = starFlying ? awardStar : silverFlying ? awardSilver : nullptr;
+        AE::ISceneNode* icon = starFlying ? starIcon : silverIcon;
+        if (flying) {
+            AE::ISceneNode* from = button(previousPart, previousLevel);
+            AE::ISceneNode* center = from ? from->findNode("#center") : nullptr;
+            const V2 start = center ? center->getWorldPosition() : from ? from->getWorldPosition() : V2();
+            const V2 to = icon ? screenToMap(icon->getWorldPosition()) : start;
+            flying->setWorldPosition(to + (start - to) * (awardTimer / kAwardFlightTime));
+        }
+        return;
+    }
+    if (gui) {
+        if (starFlying)
+            gui->playMarkerIfExists("getStar", true);
+        else if (silverFlying)
+            gui->playMarkerIfExists("getSilver", true);
+    }
+    disableAwards();
+    setNumber(starsText, totalStars() - pendingStars);
+    setNumber(silverText, silver() - pendingSilver);
+    if (pendingStars > 0) {
+        --pendingStars;
+        if (awardStar) {
+            awardStar->playMarkerIfExists("init", true);
+            awardStar->setEnabled(true);
+        }
+        awardTimer = kAwardFlightTime;
+        return;
+    }
+    if (pendingSilver > 0) {
+        awardDelay = kSilverDelay;
+        pendingSilver = 0;
+        if (awardSilver) {
+            awardSilver->playMarkerIfExists("init", true);
+            awardSilver->setEnabled(true);
+        }
+        awardTimer = kAwardFlightTime;
+        return;
+    }
+    awardsActive = false;
+}
+
+void MainModeMapState::onMarker(AE::Marker* marker) {
+    if (marker == showMarker) {
+        marker->removeListener(this);
+        showMarker = nullptr;
+    } else if (marker == blockerMarker) {
+        marker->removeListener(this);
+        blockerState = 3;
+    } else {
+        marker->removeListener(this);
+        selectLevel(selectedPart, selectedLevel);
+    }
+}
+
+void MainModeMapState::setMoveRequest(bool openNext, bool walk) {
+    movePending = true;
+    openNextAfterMove = openNext;
+    moveAfterWin = walk;
+}
+
+void MainModeMapState::addStarAward(int32_t stars) {
+    awardsActive = true;
+    pendingStars = std::max(0, stars);
+}
+
+void MainModeMapState::addSilverAward(int32_t amount) {
+    awardsActive = true;
+    pendingSilver = std::max(0, amount);
+}
+
+void MainModeMapState::checkDailyReward() {
+    PlayerProfile* player = profile();
+    if (!player || !dailyRewardWindow)
+        return;
+    const dailyreward::Decision decision =
+        dailyreward::decide(player->getDailyRewardDay(), player->getDailyRewardCount(), dialogclock::now());
+    if (!decision.due)
+        return;
+    player->setDailyRewardDay(decision.day);
+    player->setDailyRewardCount(decision.count);
+    saveProgress();
+    dailyRewardDue = true;
+    dailyRewardWindow->setup();
+}
+
+void MainModeMapState::grantDailyReward() {
+    PlayerProfile* player = profile();
+    Store* store = Store::instancePointer();
+    if (!player || !store)
+        return;
+    for (const Reward& reward : store->everydayReward(int(player->getDailyRewardCount()))) {
+        if (reward.currency == 1) {
+            player->setSilver(player->getSilver() + reward.amount);
+            if (gui)
+                gui->playMarkerIfExists("getSilver", true);
+        } else if (reward.currency == 2) {
+            player->setGold(player->getGold() + reward.amount);
+            if (gui)
+                gui->playMarkerIfExists("getGold", true);
+        }
+    }
+    saveProgress();
+}
+
+void MainModeMapState::hidden(DialogWindow* window) {
+    if (window == mapMenu && mapMenu) {
+        if (window->getResult() == 0)
+            if (GameStateManager* states = GameStateManager::instancePointer())
+                states->setState("MainMenu");
+    } else if (window == dailyRewardWindow) {
+        // Only a reward found due is granted: the tester's key opens the window for nothing.
+        if (dailyRewardDue) {
+            dailyRewardDue = false;
+            grantDailyReward();
+        }
+    } else if (window == mode->getPlayLevelWindow()) {
+        if (isInitialised() && selectedLevel != -1 && window->getResult() == 1)
+            mode->playLevel(shownEpisode, selectedPart, selectedLevel);
+    }
+}
+
+void MainModeMapState::onButtonPressed(MapEpisodeButton* pressed) {
+    if (pressed == prevEpisodeButton) {
+        scrollRequest = 2;
+        if (shownEpisode > 0)
+            showEpisode(shownEpisode - 1);
+    } else if (pressed == nextEpisodeButton) {
+        scrollRequest = 1;
+        if (size_t(shownEpisode) + 1 < mode->getEpisodes().size())
+            showEpisode(shownEpisode + 1);
+    }
+}
+
+void MainModeMapState::showMenu() {
+    if (!isBusy() && mapMenu)
+        mapMenu->open();
+}
+
+// The social layer keeps no requests on this platform: there is no mail to show.
+void MainModeMapState::showMail() {}
+
+void MainModeMapState::showBuyGoldWindow() { openShop(2); }
+
+void MainModeMapState::showBuySilverWindow() { openShop(1); }
+
+void MainModeMapState::showBuyStarsWindow() { openShop(3); }
+
+void MainModeMapState::buyHolidayPurchase() {
+    // The window opens only while the store runs an offer (it checks that itself).
+    if (holidayWindow)
+        holidayWindow->show(false);
+}
+
+#ifdef PELLORAN_CHEATS
+namespace {
+
+constexpr int kF1 = 112;
+constexpr int kF8 = 119;
+
+// The offset from `first` of the first key of first..last released this frame, or -1.
+int firstReleased(TK::KeyboardDeviceBase* keys, int first, int last) {
+    for (int code = first; code <= last; ++code)
+        if (keys->isKeyReleased(code))
+            return code - first;
+    return -1;
+}
+
+}  // namespace
+
+bool MainModeMapState::handleTesterKeys() {
+    TK::InputManager* input = TK::InputManager::instancePointer();
+    TK::KeyboardDeviceBase* keys = input ? input->getKeyboardDevice() : nullptr;
+    PlayerProfile* player = profile();
+    if (!keys)
+        return false;
+    const auto released = [keys](int code) { return keys->isKeyReleased(code); };
+    if (released('L')) {
+        if (mode->getHearts() < MainMode::kMaxHearts)
+            mode->addHeart();
+    } else if (released('R')) {
+        unload();
+        buildMap();
+        return true;
+    } else if (released('B')) {
+        TK::logLine("Bonus creator is activated");
+        if (player)
+            player->setHasFinishedLevel();
+    } else if (released('O')) {
+        const int32_t P = mode->getCurrentPart();
+        const int32_t L = mode->getCurrentLevelIndex();
+        const auto& episodes = mode->getEpisodes();
+        const int32_t E = mode->getCurrentEpisode();
+        if (size_t(E) < episodes.size() && size_t(P) < episodes[size_t(E)]->parts.size() &&
+            size_t(L) < episodes[size_t(E)]->parts[size_t(P)]->levels.size()) {
+            LevelInfo& level = *episodes[size_t(E)]->parts[size_t(P)]->levels[size_t(L)];
+            level.bestScore = std::max(level.bestScore, 99999);
+            level.finished = true;
+        }
+        if (player)
+            player->addStars(3, 0);
+        mode->updateCurrentLevel();
+        refreshButtons();
+        return true;
+    } else if (const int f = firstReleased(keys, kF1, kF8); f >= 0) {
+        if (player && f < 3)
+            player->unlockPassiveBonus(uint32_t(f));
+        else if (player)
+            player->unlockBooster(uint32_t(f - 3));
+    } else if (released('A')) {
+        previousPart = mode->getCurrentPart();
+        previousLevel = mode->getCurrentLevelIndex();
+        pendingStars = 3;
+        awardsActive = true;
+    } else if (released('E')) {
+        if (dailyRewardWindow)
+            dailyRewardWindow->setup();
+    } else if (released('T')) {
+        if (TutorialList* tutorials = TutorialList::instancePointer())
+            tutorials->restartAll();
+    }
+    return false;
+}
+#endif

@@ -1,0 +1,85 @@
+#include "map/MapEpisodeButton.h"
+
+#include "GameStateManager.h"
+#include "InputManager.h"
+#include "Transform2D.h"
+#include "animationeditor/MovieCamera.h"
+#include "animationeditor/SceneNode.h"
+#include "dialogs/DialogWindowManager.h"
+
+TK::Vector2<float> screenToScene(AE::ISceneNode* node, const TK::Vector2<float>& screen) {
+    AE::MovieCamera* camera = node ? node->getRootCamera() : nullptr;
+    if (!camera)
+        return screen;
+    GameStateManager* states = GameStateManager::instancePointer();
+    const TK::Vector2<float> half =
+        (states ? states->getDesignSize() : TK::Vector2<float>(1280.0f, 720.0f)) * 0.5f;
+    const float sx = camera->getScaleX() != 0.0f ? camera->getScaleX() : 1.0f;
+    const float sy = camera->getScaleY() != 0.0f ? camera->getScaleY() : 1.0f;
+    const TK::Vector2<float> c = camera->getPosition();
+    return TK::Vector2<float>((screen.x - half.x) / sx + half.x + c.x, (screen.y - half.y) / sy + half.y + c.y);
+}
+
+MapEpisodeButton::MapEpisodeButton(AE::ISceneNode* node, MapButtonListener* listener)
+    : mNode(node), mListener(listener) {
+    if (mNode)
+        mNode->playMarkerIfExists("regular", true);
+}
+
+std::string MapEpisodeButton::stateName(int32_t state) {
+    switch (state) {
+    case kRegular:
+        return "regular";
+    case kSelected:
+        return "selected";
+    case kPressed:
+        return "pressed";
+    default:
+        return std::string();
+    }
+}
+
+void MapEpisodeButton::setState(int32_t state) {
+    if (state == mState)
+        return;
+    if (mNode)
+        mNode->playMarkerIfExists(stateName(mState) + ">" + stateName(state), true);
+    mState = state;
+}
+
+void MapEpisodeButton::update() {
+    if (!mNode || DialogWindowManager::busyNow())
+        return;
+    TK::InputManager* input = TK::InputManager::instancePointer();
+    TK::MouseDeviceBase* mouse = input ? input->getMouseDevice() : nullptr;
+    if (!mouse)
+        return;
+    const TK::Vector2<float> at = screenToScene(mNode, mouse->getPositionF());
+    updateWith(mNode->hitTest(int(at.x), int(at.y), true), mouse->isLeftButtonDown(), mouse->isLeftButtonReleased());
+}
+
+void MapEpisodeButton::updateWith(bool hit, bool leftDown, bool leftReleased) {
+    switch (mState) {
+    case kRegular:
+        if (hit)
+            setState(kSelected);
+        break;
+    case kSelected:
+        if (!hit)
+            setState(kRegular);
+        else if (leftDown)
+            setState(kPressed);
+        break;
+    case kPressed:
+        if (!hit) {
+            setState(kRegular);
+        } else if (leftReleased) {
+            setState(kSelected);
+            if (mListener)
+                mListener->onButtonPressed(this);
+        }
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// An arrow of the level map that leads to the neighbouring episode ("@prevEpisode" or
+// "@nextEpisode" of the episode scene). It plays the node's markers "regular", and on each change
+// "<old>><new>" (for example "regular>selected"); a press and a release on the node tell the
+// listener.
+#include <cstdint>
+#include <string>
+
+#include "Vector2.h"
+
+namespace AE {
+class ISceneNode;
+}
+class MapEpisodeButton;
+
+class MapButtonListener {
+public:
+    virtual ~MapButtonListener() = default;
+    virtual void onButtonPressed(MapEpisodeButton* button) = 0;
+};
+
+class MapEpisodeButton {
+public:
+    enum State : int32_t { kRegular = 0, kSelected = 1, kPressed = 2 };
+
+    MapEpisodeButton(AE::ISceneNode* node, MapButtonListener* listener);
+
+    // "regular", "selected", "pressed"; the empty name for any other value.
+    static std::string stateName(int32_t state);
+
+    // Follows the pointer (nothing while a dialog is open).
+    void update();
+    // The same from a given pointer in the node's scene and the button's state this frame.
+    void updateWith(bool hit, bool leftDown, bool leftReleased);
+    void setState(int32_t state);
+    int32_t getState() const { return mState; }
+    AE::ISceneNode* getNode() const { return mNode; }
+
+private:
+    AE::ISceneNode* mNode;
+    int32_t mState = kRegular;
+    MapButtonListener* mListener;
+};
+
+// Screen (design) units to the scene of a node viewed through its root's camera.
+TK::Vector2<float> screenToScene(AE::ISceneNode* node, const TK::Vector2<float>& screen);

@@ -1,0 +1,229 @@
+#include "states/MainMenu.h"
+
+#include "Application.h"
+#include "GameProperties.h"
+#include "GameStateManager.h"
+#include "IFunction.h"
+#include "InputManager.h"
+#include "JobManager.h"
+#include "LogSystem.h"
+#include "SceneLayout.h"
+#include "animationeditor/SceneNode.h"
+#include "animationeditor/TextSceneNode.h"
+#include "dialogs/ConfirmWindow.h"
+#include "dialogs/OptionsWindow.h"
+#include "facebook/FacebookIntegration.h"
+#include "facebook/FacebookMessageDispatcher.h"
+#include "mesh/MeshSceneNode.h"
+#include "modes/Mode.h"
+#include "ui/LexBindedFunctionManager.h"
+#include "ui/LexBinder.h"
+#include "ui/UIManager.h"
+#include "ui/UISceneNode.h"
+#include "ui/UIWidget.h"
+
+namespace {
+
+constexpr const char* kPackage = "default";
+constexpr const char* kSceneChild = "gui";
+constexpr const char* kVersionNode = "#version";
+constexpr const char* kSocialButton = "btnFacebook";
+constexpr const char* kSocialButtonNode = "s_bt_f_pdloja_bkg_psd";
+constexpr const char* kCommands[] = {"exit", "activateMode", "showOptions", "connectFacebook"};
+
+#ifdef PELLORAN_CHEATS
+constexpr int kKeyR = 82;
+constexpr int kKeyP = 80;
+#endif
+
+void shutDownApplication() {
+    if (gApplication)
+        gApplication->shutdown();
+}
+
+MainMenu::ExitHandler gExitHandler = &shutDownApplication;
+
+TK::UIManager* uiManager() { return TK::UIManager::instancePointer(); }
+
+}  // namespace
+
+void MainMenu::setExitHandler(ExitHandler handler) { gExitHandler = handler ? handler : &shutDownApplication; }
+
+MainMenu::~MainMenu() {
+    unload();
+    TK::logLine("MainMenu::~MainMenu()");
+}
+
+void MainMenu::load() {
+    TK::logLine("MainMenu::load");
+    if (FacebookMessageDispatcher* messages = FacebookMessageDispatcher::instancePointer())
+        messages->addListener(this);
+    TK::logLine("void MainMenu::initializeAsync() -begin");
+    if (TK::JobManager* jobs = TK::JobManager::instancePointer())
+        jobs->createJob(new TK::Function<MainMenu>(this, &MainMenu::initialize))->start();
+    else
+        initialize();
+    TK::logLine("void MainMenu::initializeAsync() -end");
+}
+
+void MainMenu::initialize() {
+    TK::logLine("void MainMenu::initialize() -begin");
+    onActivate();
+    setInitialised(true);
+    TK::logLine("void MainMenu::initialize() -end");
+}
+
+void MainMenu::registerCommands() {
+    TK::LexBindedFunctionManager* commands = TK::LexBindedFunctionManager::instancePointer();
+    if (!commands || mCommandsRegistered)
+        return;
+    commands->registerBinder("exit", new TK::LexBinder<MainMenu>(this, &MainMenu::exitCommand));
+    commands->registerBinder("activateMode", new TK::LexBinder1<std::string, MainMenu>(this, &MainMenu::activateMode));
+    commands->registerBinder("showOptions", new TK::LexBinder<MainMenu>(this, &MainMenu::showOptions));
+    commands->registerBinder("connectFacebook", new TK::LexBinder<MainMenu>(this, &MainMenu::connectFacebook));
+    mCommandsRegistered = true;
+}
+
+void MainMenu::unregisterCommands() {
+    TK::LexBindedFunctionManager* commands = TK::LexBindedFunctionManager::instancePointer();
+    if (commands && mCommandsRegistered)
+        for (const char* name : kCommands)
+            commands->unregisterBinderOf(name, this);
+    mCommandsRegistered = false;
+}
+
+AE::ISceneNode* MainMenu::getScene() const {
+    if (!mMenuWidget)
+        return nullptr;
+    auto* scene = dynamic_cast<TK::UISceneNode*>(mMenuWidget->findChild(kSceneChild));
+    return scene ? scene->getNode() : nullptr;
+}
+
+void MainMenu::loadWidget() {
+    TK::UIManager* ui = uiManager();
+    mMenuWidget = ui ? ui->loadUI(kUiKey, kUiTable, nullptr, kPackage) : nullptr;
+    if (AE::ISceneNode* scene = getScene())
+        MeshSceneNode::replaceMeshNodes(scene);
+}
+
+void MainMenu::onActivate() {
+    registerCommands();
+    if (!mMenuWidget)
+        loadWidget();
+    if (mMenuWidget)
+        mMenuWidget->show();
+    showSocialButton(false);
+    if (!mExitWindow) {
+        mExitWindow = new ConfirmWindow(kExitUiKey, kExitWindowName);
+        mExitWindow->addListener(this);
+    }
+    if (AE::ISceneNode* scene = getScene())
+        if (auto* version = dynamic_cast<AE::TextSceneNode*>(scene->findNode(kVersionNode)))
+            version->setText(kVersion);
+    GameStateManager* states = GameStateManager::instancePointer();
+    onOrientationChanged(states ? states->getPortrait() : 0);
+}
+
+void MainMenu::showSocialButton(bool visible) {
+    if (!mMenuWidget)
+        return;
+    if (TK::UIWidget* button = mMenuWidget->findChild(kSocialButton))
+        button->setVisible(visible);
+    if (AE::ISceneNode* scene = getScene())
+        if (AE::ISceneNode* node = scene->findNode(kSocialButtonNode))
+            node->setEnabled(visible);
+}
+
+void MainMenu::onMessage(const FacebookMessage* message) {
+    if (!message)
+        return;
+    if (message->kind == FacebookMessage::kSessionOpened)
+        showSocialButton(false);
+    else if (message->kind == FacebookMessage::kSessionClosed || message->kind == FacebookMessage::kConnectionFailed)
+        showSocialButton(true);
+}
+
+void MainMenu::exitCommand() {
+    if (mExitWindow)
+        mExitWindow->show(true);
+}
+
+void MainMenu::activateMode(std::string name) {
+    GameProperties* properties = GameProperties::instancePointer();
+    if (auto* mode = dynamic_cast<Mode*>(properties ? properties->getComponent(name) : nullptr))
+        mode->initialize();
+}
+
+void MainMenu::showOptions() {
+    if (OptionsWindow* options = OptionsWindow::instancePointer())
+        options->open(true, false);
+}
+
+void MainMenu::connectFacebook() {
+    FacebookIntegration* social = FacebookIntegration::instancePointer();
+    if (social && social->isSessionOpen())
+        return;
+    showSocialButton(false);
+    if (social)
+        social->openSession();
+}
+
+void MainMenu::hidden(DialogWindow* window) {
+    if (window == mExitWindow && window->getResult() == 0)
+        gExitHandler();
+}
+
+void MainMenu::update(float dt) {
+    (void)dt;
+#ifdef PELLORAN_CHEATS
+    TK::InputManager* input = TK::InputManager::instancePointer();
+    TK::KeyboardDeviceBase* keys = input ? input->getKeyboardDevice() : nullptr;
+    if (!isInitialised() || !keys)
+        return;
+    if (keys->isKeyReleased(kKeyR)) {
+        if (mMenuWidget && uiManager())
+            uiManager()->destroyWidget(mMenuWidget);
+        mMenuWidget = nullptr;
+        loadWidget();
+        if (mMenuWidget)
+            mMenuWidget->show();
+        layoutSceneTree(mMenuWidget);
+    } else if (keys->isKeyReleased(kKeyP)) {
+        activateMode("MainMode");
+    }
+#endif
+}
+
+void MainMenu::render() {
+    if (isInitialised())
+        if (TK::UIManager* ui = uiManager())
+            ui->render();
+}
+
+void MainMenu::onOrientationChanged(int portrait) {
+    (void)portrait;
+    layoutSceneTree(mMenuWidget);
+}
+
+void MainMenu::onDeactivate() {
+    if (isInitialised())
+        unload();
+}
+
+void MainMenu::unload() {
+    if (!isInitialised())
+        return;
+    TK::UIManager* ui = uiManager();
+    if (ui)
+        ui->hideAllForcibly();
+    if (mMenuWidget && ui)
+        ui->destroyWidget(mMenuWidget);
+    mMenuWidget = nullptr;
+    unregisterCommands();
+    if (mExitWindow) {
+        mExitWindow->removeListener(this);
+        mExitWindow->markForDeletion();
+    }
+    mExitWindow = nullptr;
+    setInitialised(false);
+}

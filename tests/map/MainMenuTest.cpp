@@ -1,0 +1,128 @@
+// The main menu in the whole game application on the bundled content: reached from the logos and
+// built on a job, its version text and bent pictures, the exit question, the social button's
+// messages, and the play button into the main mode's map and back through the map menu.
+#include "MapTestSupport.h"
+#include "animationeditor/TextSceneNode.h"
+#include "dialogs/ConfirmWindow.h"
+#include "dialogs/MapMenuWindow.h"
+#include "mesh/MeshSceneNode.h"
+
+using namespace maptest;
+
+namespace {
+
+int gExits = 0;
+void countExit() { ++gExits; }
+
+int meshNodes(AE::ISceneNode* root) {
+    int count = 0;
+    for (AE::ISceneNode* node : root->getDescendants())
+        count += dynamic_cast<MeshSceneNode*>(node) ? 1 : 0;
+    return count;
+}
+
+class MainMenuTest : public MapApplication {};
+
+TEST_F(MainMenuTest, TheLogosLeadToTheMenuBuiltWithItsVersionAndBentPictures) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    MainMenu* m = menu();
+    ASSERT_NE(m->getMenuWidget(), nullptr);
+    AE::ISceneNode* scene = m->getScene();
+    ASSERT_NE(scene, nullptr);
+    auto* version = dynamic_cast<AE::TextSceneNode*>(scene->findNode("#version"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->getText(), u"v1.1");
+    EXPECT_EQ(meshNodes(scene), 3) << "the pond and both trees";
+    for (AE::ISceneNode* node : scene->getDescendants())
+        EXPECT_NE(node->getName().rfind("#mesh:", 0) == 0, dynamic_cast<MeshSceneNode*>(node) == nullptr)
+            << node->getName();
+    EXPECT_FALSE(m->getMenuWidget()->findChild("btnFacebook")->isVisible()) << "hidden until the social layer speaks";
+    EXPECT_FALSE(loggedError());
+    if (loggedError())
+        for (const std::string& line : logged->lines())
+            ADD_FAILURE() << line;
+
+    // The menu is drawn once it has faded in: the title plate's golden border shows in the top
+    // middle.
+    for (int i = 0; i < 15; ++i)
+        step(true);
+    const testsupport::Image image = drawnFrame();
+    int gold = 0;
+    for (int y = 40; y < 230; ++y)
+        for (int x = 380; x < 900; ++x) {
+            const uint8_t* p = &image.rgba[size_t(y * image.width + x) * 4];
+            gold += p[0] > 200 && p[1] > 150 && p[1] < 200 && p[2] < 100;
+        }
+    EXPECT_GT(gold, 200);
+    if (HasFailure())
+        testsupport::writePng(image, testsupport::currentTestName());
+}
+
+TEST_F(MainMenuTest, TheExitQuestionEndsTheProgramOnlyWhenAccepted) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    gExits = 0;
+    MainMenu::setExitHandler(&countExit);
+    ConfirmWindow* question = menu()->getExitWindow();
+    ASSERT_NE(question, nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnExit"));
+    ASSERT_TRUE(until(question, DialogWindow::SHOWN));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(question->getWidget(), "btnReject"));
+    ASSERT_TRUE(until(question, DialogWindow::HIDDEN));
+    EXPECT_EQ(gExits, 0);
+    EXPECT_EQ(currentState(), MainMenu::kName);
+
+    ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnExit"));
+    ASSERT_TRUE(until(question, DialogWindow::SHOWN));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(question->getWidget(), "btnAccept"));
+    ASSERT_TRUE(until(question, DialogWindow::HIDDEN));
+    EXPECT_EQ(gExits, 1);
+}
+
+TEST_F(MainMenuTest, SocialMessagesShowAndHideTheSocialButton) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    MainMenu* m = menu();
+    TK::UIWidget* button = m->getMenuWidget()->findChild("btnFacebook");
+    AE::ISceneNode* coin = m->getScene()->findNode("s_bt_f_pdloja_bkg_psd");
+    ASSERT_NE(coin, nullptr);
+    struct Case {
+        int kind;
+        bool visible;
+    };
+    ASSERT_NE(FacebookMessageDispatcher::instancePointer(), nullptr);
+    EXPECT_TRUE(FacebookMessageDispatcher::getInstance()->hasListener(m));
+    for (const Case c : {Case{FacebookMessage::kSessionClosed, true}, Case{FacebookMessage::kSessionOpened, false},
+                         Case{FacebookMessage::kConnectionFailed, true}, Case{FacebookMessage::kUserLoaded, true},
+                         Case{FacebookMessage::kSessionOpened, false}}) {
+        SCOPED_TRACE(c.kind);
+        const FacebookMessage message(uint32_t(c.kind));
+        m->onMessage(&message);
+        EXPECT_EQ(button->isVisible(), c.visible);
+        EXPECT_EQ(coin->isEnabled(), c.visible);
+    }
+}
+
+TEST_F(MainMenuTest, PlayEntersTheMapWhoseMenuLeadsBackToAMenuBuiltAgain) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    menu()->activateMode("NoSuchMode");
+    EXPECT_EQ(currentState(), MainMenu::kName) << "an unknown mode is ignored";
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    EXPECT_FALSE(menu()->isInitialised()) << "leaving the menu unloads it";
+    EXPECT_EQ(menu()->getMenuWidget(), nullptr);
+    EXPECT_EQ(TK::LexBindedFunctionManager::getInstance()->findBinder("activateMode"), nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    MapMenuWindow* mapMenu = map()->getMapMenu();
+    ASSERT_NE(mapMenu, nullptr);
+    ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnMapMenu"));
+    ASSERT_TRUE(until(mapMenu, DialogWindow::SHOWN));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(mapMenu->getWidget(), "btnMainMenu"));
+    ASSERT_TRUE(untilState(MainMenu::kName));
+    EXPECT_FALSE(map()->isInitialised());
+    EXPECT_NE(menu()->getMenuWidget(), nullptr) << "built again on a new job";
+    EXPECT_EQ(GameProperties::getInstance()->getActiveMode(), nullptr) << "the main menu released the mode";
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    EXPECT_EQ(currentState(), MainModeMapState::kName) << "the second time without the intro";
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#pragma once
+// The whole game application on the bundled content for the main menu and the level map: frames
+// of a fixed step, a replaceable calendar clock, clicks on widgets and on map nodes, and the way
+// from the logos to the menu and from the menu to the map.
+#include "Random.h"
+#include "RenderSystem.h"
+#include "app/GameApplicationFixture.h"
+#include "dialogs/CalendarClock.h"
+#include "dialogs/EverydayBonusWindow.h"
+#include "dialogs/PlayLevelWindow.h"
+#include "map/MainModeMapState.h"
+#include "modes/MainMode.h"
+#include "sound_system/VideoPlayer.h"
+#include "states/MainMenu.h"
+#include "states/MovieState.h"
+#include "LogSystem.h"
+#include "animationeditor/SceneNode.h"
+#include "ui/LexBindedFunctionManager.h"
+#include "support/FramePixels.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedInput.h"
+#include "ui/UIWidget.h"
+#include "PlatformConfig.h"
+#include "game_level/GameLevel.h"
+#include "game_helpers/LimitHelper.h"
+
+namespace maptest {
+
+using namespace gameapp;
+
+// Noon of a day (days since 1970, UTC).
+inline int64_t noonOf(int64_t day) { return day * 86400 + 12 * 3600; }
+inline std::atomic<int64_t> gCalendar{noonOf(20000)};
+inline int64_t calendar() { return gCalendar.load(); }
+
+class MapApplication : public GameApplicationTest {
+public:
+    static constexpr double kStep = 1.0 / 30.0;
+
+    void SetUp() override {
+        GameApplicationTest::SetUp();
+        TK::setFixedRandomSeed(11);
+        gCalendar = noonOf(20000);
+        dialogclock::setClock(&calendar);
+    }
+    void TearDown() override {
+        GameApplicationTest::TearDown();
+        delete PlatformConfig::instancePointer();
+        dialogclock::setClock(nullptr);
+        MainMenu::setExitHandler(nullptr);
+        TK::clearFixedRandomSeed();
+    }
+
+    // The application with the platform's configuration; its log's lines are kept in `logged`.
+    void startGame() {
+        start([] { new PlatformConfig(); });
+        logged = new testsupport::LogCapture();
+        TK::LogSystem::getInstance()->addOutput(logged);
+    }
+    bool loggedError() { return logged && logged->has("ERROR:", ""); }
+    GameStateManager* states() const { return app->getStateManager(); }
+    std::string currentState() const {
+        IGameState* state = states()->getCurrentState();
+        return state ? state->getName() : "(none)";
+    }
+    // A frame, drawn only while a loading job runs (a job may wait for the frame's texture
+    // uploads) or when asked for.
+    void step(bool draw = false) {
+        TK::JobManager* jobs = TK::JobManager::instancePointer();
+        if (draw || (jobs && jobs->getJobCount() > 0)) {
+            frame(kStep);
+            return;
+        }
+        gClock += int64_t(kStep * double(TK::TimerManager::getPerformanceFrequency()));
+        app->update();
+    }
+    void steps(int count) {
+        for (int i = 0; i < count; ++i)
+            step();
+    }
+    // Frames until the named state is current and built.
+    bool untilState(const std::string& name, int limit = 2000) {
+        for (int i = 0; i < limit; ++i) {
+            IGameState* state = states()->getCurrentState();
+            if (state && state->getName() == name && state->isInitialised() &&
+                !(TK::JobManager::instancePointer() && TK::JobManager::getInstance()->getJobCount() > 0))
+                return true;
+            step();
+        }
+        return false;
+    }
+    bool until(DialogWindow* window, int state, int limit = 600) {
+        for (int i = 0; i < limit && window->getState() != state; ++i)
+            step();
+        return window->getState() == state;
+    }
+    MainMenu* menu() const { return dynamic_cast<MainMenu*>(states()->findState(MainMenu::kName)); }
+    MainModeMapState* map() const { return dynamic_cast<MainModeMapState*>(states()->findState(MainModeMapState::kName)); }
+    MainMode* mode() const { return dynamic_cast<MainMode*>(GameProperties::getInstance()->getComponent("MainMode")); }
+
+    void mouse(uint32_t type, int x, int y) {
+        const SDL_Event event =
+            type == SDL_MOUSEMOTION ? testsupport::mouseMotionEvent(x, y) : testsupport::mouseButtonEvent(type, x, y);
+        TK::InputManager::getInstance()->handleEvent(event);
+        step();
+    }
+    // A press and release of the left button at a point, a frame each.
+    void clickAt(int x, int y) {
+        mouse(SDL_MOUSEMOTION, x, y);
+        mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        mouse(SDL_MOUSEBUTTONUP, x, y);
+    }
+    void clickWidget(TK::UIWidget* root, const std::string& name) {
+        TK::UIWidget* widget = root ? root->findChild(name) : nullptr;
+        ASSERT_NE(widget, nullptr) << name;
+        const TK::Vector2<float> at = widget->getAbsolutePosition();
+        const TK::Rect& area = widget->getCustomContentRect();
+        clickAt(int(at.x + (area.left + area.right) / 2), int(at.y + (area.top + area.bottom) / 2));
+    }
+    // Where a map node shows on the window (the camera's scale is 1).
+    TK::Vector2<float> onScreen(AE::ISceneNode* node) const {
+        return node->getWorldPosition() - map()->getCamera()->getPosition();
+    }
+    // The logos let go and the main menu built.
+    void toMainMenu() {
+        startGame();
+        ASSERT_EQ(currentState(), LogoGameState::kName);
+        for (int i = 0; i < 3000 && currentState() == LogoGameState::kName; ++i) {
+            mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+            mouse(SDL_MOUSEBUTTONUP, 10, 10);
+        }
+        ASSERT_TRUE(untilState(MainMenu::kName));
+    }
+    // From the built menu: its play button enters the main mode; the intro (first start) is let go.
+    void menuToMap() {
+        ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnPlay"));
+        for (int i = 0; i < 20 && currentState() == MainMenu::kName; ++i)
+            step();
+        if (currentState() == MainMode::kMovieState) {
+            TK::VideoPlayer::getInstance()->clearQueue();
+            MovieState* movie = states()->getMovieState();
+            for (int i = 0; i < 600 && !movie->isInitialised(); ++i)
+                step();
+            mode()->onMovieFinished();
+        }
+        ASSERT_TRUE(untilState(MainModeMapState::kName));
+    }
+    // The daily reward shown at the day's first map is taken with its button.
+    void takeDailyReward() {
+        EverydayBonusWindow* reward = map()->getDailyRewardWindow();
+        ASSERT_TRUE(until(reward, DialogWindow::SHOWN));
+        ASSERT_NO_FATAL_FAILURE(clickWidget(reward->getWidget(), "btnOk"));
+        ASSERT_TRUE(until(reward, DialogWindow::HIDDEN));
+    }
+    testsupport::Image drawnFrame() {
+        frame(kStep);
+        TK::RenderSystem* device = TK::RenderSystem::getInstance();
+        const TK::GL::Framebuffer& target = device->getFrameTarget();
+        return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
+    }
+
+    testsupport::LogCapture* logged = nullptr;  // owned by the log system
+};
+
+}  // namespace maptest
