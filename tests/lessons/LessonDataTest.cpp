@@ -98,6 +98,7 @@ TEST_F(LessonData, WordsThatNameNothingAreReportedAndTheLessonEndsInsteadOfShowi
     const Case cases[] = {
         {"PassiveBonusLesson", R"({ bonus = "sparkle", text = "T" })", "sparkle"},
         {"PassiveBonusLesson", R"({ text = "T" })", "\"bonus\""},
+        {"BonusLesson", R"({ bonusType = "laser", level = "a_lua" })", "laser"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);

@@ -1,22 +1,12 @@
 #include "tutorial/TutorialLessonFactory.h"
 
 #include "LogSystem.h"
+#include "tutorial/BonusTutorialLesson.h"
 #include "tutorial/DestroyChipTutorialLesson.h"
 #include "tutorial/InfoTutorialLesson.h"
 #include "tutorial/MultiTutorialLesson.h"
 #include "tutorial/PassiveBonusTutorialLesson.h"
 #include "tutorial/TutorialLesson.h"
-
-namespace {
-
-// The booster lesson comes with the booster panel; until then it waits and allows every click.
-class WaitingTutorialLesson : public TutorialLesson {
-public:
-    using TutorialLesson::TutorialLesson;
-    void onEvent(GameEvent* /*event*/) override {}
-};
-
-}  // namespace
 
 TutorialLesson* createTutorialLesson(const std::string& className, TK::LuaScript2& data,
                                      TutorialLessonListener* listener) {
@@ -29,7 +19,7 @@ TutorialLesson* createTutorialLesson(const std::string& className, TK::LuaScript
     if (className == "MultiLesson")
         return new MultiTutorialLesson(listener, data);
     if (className == "BonusLesson")
-        return new WaitingTutorialLesson(listener);
+        return new BonusTutorialLesson(listener, data);
     TK::logf("ERROR: there is no lesson of class '%s'; the entry is skipped", className.c_str());
     return nullptr;
 }

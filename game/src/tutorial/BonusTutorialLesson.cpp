@@ -1,0 +1,185 @@
+#include "tutorial/BonusTutorialLesson.h"
+
+#include "LuaScript2.h"
+#include "PlayerProfile.h"
+#include "game_helpers/BonusGoldHelper.h"
+#include "game_helpers/GameHelper.h"
+#include "modes/MainMode.h"
+#include "store/Store.h"
+#include "tutorial/GameEvent.h"
+#include "tutorial/LessonSupport.h"
+
+namespace {
+
+// The names in the profile marker; the arrow's differs from its button's key on purpose: saved
+// profiles hold it.
+constexpr const char* kMarkerNames[] = {"gefest", "afrodita", "zeus", "artemoda", "ares"};
+
+bool hasKey(TK::LuaScript2& data, const char* key) {
+    TK::Vector2<float> pair;
+    return data.getVector2(key, &pair);
+}
+
+}  // namespace
+
+BonusTutorialLesson::BonusTutorialLesson(TutorialLessonListener* listener, TK::LuaScript2& data)
+    : TutorialLesson(listener) {
+    mType = lessons::readWord(data, "bonusType", {"comet", "group", "light", "arrow", "detonator"}, "BonusLesson");
+    mArrows[0] = lessons::readArrow(data, "hor1");
+    mArrows[1] = lessons::readArrow(data, "ver1");
+    mArrows[2] = lessons::readArrow(data, "hor2");
+    mArrows[3] = lessons::readArrow(data, "ver2");
+    mText1 = lessons::readText(data, "text1");
+    mText2 = lessons::readText(data, "text2");
+    mLevel = lessons::readText(data, "level");
+    mMaskFile = lessons::readText(data, "maskFile");
+    mMaskTable = lessons::readText(data, "maskTable");
+    if (hasKey(data, "maskOffset")) {
+        mMaskOffsets[0] = mMaskOffsets[1] = lessons::readPair(data, "maskOffset");
+    } else {
+        mMaskOffsets[0] = lessons::readPair(data, "horMaskOffset");
+        mMaskOffsets[1] = lessons::readPair(data, "verMaskOffset");
+    }
+}
+
+BonusTutorialLesson::~BonusTutorialLesson() = default;
+
+std::string BonusTutorialLesson::markerKey(int32_t type) {
+    if (type < 0 || type >= int32_t(std::size(kMarkerNames)))
+        return {};
+    return std::string("MoneyHasBeenIssued:") + kMarkerNames[type];
+}
+
+BonusGoldHelper* BonusTutorialLesson::panel() {
+    MainMode* mode = lessons::mainMode();
+    return mode ? dynamic_cast<BonusGoldHelper*>(mode->getHelper(kHelperBoosterPanel)) : nullptr;
+}
+
+bool BonusTutorialLesson::isUnlocked() const {
+    PlayerProfile* profile = lessons::profile();
+    return mType >= 0 && profile && profile->isBoosterUnlocked(uint32_t(mType));
+}
+
+TK::Vector2<float> BonusTutorialLesson::buttonCenter() const {
+    BonusGoldHelper* helper = panel();
+    return helper ? helper->getButtonCenter(mType) : TK::Vector2<float>(0.0f, 0.0f);
+}
+
+void BonusTutorialLesson::setState(int32_t state) {
+    if (state == WAITING)
+        mPhase = kPointToBuy;
+    TutorialLesson::setState(state);
+}
+
+void BonusTutorialLesson::onEvent(GameEvent* event) {
+    if (getState() == FINISHED)
+        return;
+    if (mType < 0) {
+        // Data naming no booster: nothing to point at.
+        if (getState() == WAITING)
+            setState(FINISHED);
+        return;
+    }
+    switch (event->getKind()) {
+    case GameEvent::kBeginLevel: {
+        if (getState() != WAITING || !isUnlocked() ||
+            !lessons::levelMatches(mLevel, static_cast<BeginLevelGameEvent*>(event)->getLevelKey()))
+            break;
+        PlayerProfile* profile = lessons::profile();
+        if (!lessons::isCurrentLevelFinished() && profile->getBoosterCount(mType) == 0 &&
+            !profile->hasMarker(markerKey(mType)) && panel())
+            showWindow(mArrows[0], mArrows[1], mText1);
+        else
+            setState(FINISHED);
+        break;
+    }
+    case GameEvent::kOrientationChanged:
+        if (mWindow && (mPhase == kPointToBuy || mPhase == kPointToUse))
+            mWindow->setTarget(buttonCenter());
+        break;
+    case GameEvent::kBonus: {
+        const auto* bonus = static_cast<BonusEvent*>(event);
+        if (getState() == WAITING || bonus->getBonusType() != mType)
+            break;
+        if (bonus->getState() == 0 || bonus->getState() == 2) {
+            if (mWindow && !mHiding) {
+                mHiding = true;
+                mWindow->hide();
+            }
+        } else if (bonus->getState() == 1 && mPhase == kBuying) {
+            showWindow(mArrows[2], mArrows[3], mText2);
+            if (PlayerProfile* profile = lessons::profile())
+                profile->resetBoosterPurchases(mType);
+            mPhase = kPointToUse;
+        }
+        break;
+    }
+    case GameEvent::kLevelFinished:
+        if (getState() == WAITING && isUnlocked() &&
+            lessons::levelMatches(mLevel, static_cast<LevelFinishedEvent*>(event)->getLevelKey()))
+            setState(FINISHED);
+        break;
+    default:
+        break;
+    }
+}
+
+void BonusTutorialLesson::update(float /*dt*/) {
+    if (mType < 0 && getState() == WAITING)
+        setState(FINISHED);
+}
+
+bool BonusTutorialLesson::isClickAllowed(const TK::Point& /*cell*/) { return !(mWindow && mWindow->isShown()); }
+
+void BonusTutorialLesson::reset() {
+    mWindow.reset();
+    mHiding = false;
+}
+
+void BonusTutorialLesson::showWindow(const std::string& arrowH, const std::string& arrowV, const std::string& text) {
+    mHiding = false;
+    mWindow = std::make_unique<TutorialWindow>(true, false, this);
+    mWindow->setArrowMarkers(arrowH, arrowV);
+    if (!mMaskFile.empty())
+        mWindow->setBlackout(lessons::makeMaskBlackout(mMaskFile, mMaskTable, mMaskOffsets[0], mMaskOffsets[1], {},
+                                                       "BonusLesson"));
+    mWindow->setText(text);
+    mWindow->show(buttonCenter());
+    TutorialLesson::setState(SHOWING);
+}
+
+void BonusTutorialLesson::closeWindow() {
+    // The closing window is the caller: it goes when this call is over.
+    std::unique_ptr<TutorialWindow> closing = std::move(mWindow);
+    mHiding = false;
+    (void)closing;
+}
+
+void BonusTutorialLesson::onWindowClosed() {
+    BonusGoldHelper* helper = panel();
+    if (mPhase == kPointToBuy) {
+        PlayerProfile* profile = lessons::profile();
+        const std::string key = markerKey(mType);
+        if (profile && !profile->hasMarker(key)) {
+            const Reward price = Store::instancePointer() ? Store::getInstance()->boosterPrice(mType) : Reward{};
+            if (price.currency == 2)
+                profile->setGold(profile->getGold() + price.amount);
+            else if (price.currency == 1)
+                profile->setSilver(profile->getSilver() + price.amount);
+            profile->setMarker(key, "true");
+            lessons::saveProfile();
+        }
+        if (helper)
+            helper->openBuyWindow(mType);
+        mPhase = kBuying;
+        closeWindow();
+    } else if (mPhase == kPointToUse) {
+        if (helper)
+            helper->activateBooster(mType);
+        std::unique_ptr<TutorialWindow> closing = std::move(mWindow);
+        setState(FINISHED);
+        mPhase = kUsed;
+        closing.reset();
+        lessons::saveProfile();
+    }
+}
