@@ -94,9 +94,13 @@ public:
 
 TEST_F(CourseMenus, TheMenuButtonAndEscapeOpenTheInGameMenuOnlyWhileTheLevelIsPlayed) {
     ASSERT_NO_FATAL_FAILURE(startCourse());
-    ASSERT_NO_FATAL_FAILURE(playFromStartDialog());
     IngameMenuWindow* menu = mode->getIngameMenu();
     ASSERT_NE(menu, nullptr);
+    // Before a level's start has been announced the menu does not open.
+    mode->showIngameMenu();
+    steps(10);
+    EXPECT_EQ(menu->getState(), DialogWindow::HIDDEN);
+    ASSERT_NO_FATAL_FAILURE(playFromStartDialog());
 
     // The menu button: the menu shows on top; closing it leaves the level as it was.
     clickMenuButton();

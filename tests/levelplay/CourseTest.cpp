@@ -233,6 +233,20 @@ TEST_F(Course, HeartsRefillOneEveryTwentyMinutesUpToFive) {
     EXPECT_EQ(mode->secondsToNextHeart(), -1);
     mode->addHeart();
     EXPECT_EQ(mode->getHearts(), 5u);
+
+    // A last heart time ahead of the clock (set back, or a damaged file) counts from now, not
+    // from the future: a whole countdown, then the heart.
+    std::vector<uint8_t> ahead = saved();
+    ahead[4] = 2;
+    const int64_t future = gNow + 500000;
+    for (int i = 0; i < 8; ++i)
+        ahead[8 + i] = static_cast<uint8_t>(static_cast<uint64_t>(future) >> (8 * i));
+    SaveReader aheadIn(ahead);
+    ASSERT_TRUE(mode->load(aheadIn));
+    EXPECT_EQ(mode->secondsToNextHeart(), 1200);
+    EXPECT_EQ(mode->getLastHeartTime(), gNow);
+    gNow += 1200;
+    EXPECT_EQ(mode->getHearts(), 3u);
 }
 
 TEST_F(Course, ProgressSurvivesASaveAndALoad) {

@@ -182,7 +182,8 @@ public:
     // heart time, at least 0. Hearts whose time has come are granted first.
     int64_t secondsToNextHeart();
     // Grants one heart per full 1200 s since the last heart time, up to five; the last heart
-    // time advances by 1200 s per heart granted and the progress is saved.
+    // time advances by 1200 s per heart granted and the progress is saved. A last heart time
+    // ahead of the clock becomes the clock's time.
     void refillHearts();
     int64_t getLastHeartTime() const { return mLastHeartTime; }
     void setLastHeartTime(int64_t seconds) { mLastHeartTime = seconds; }

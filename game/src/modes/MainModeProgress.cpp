@@ -212,7 +212,12 @@ void MainMode::refillHearts() {
         mHearts = kMaxHearts;
     if (mHearts == kMaxHearts)
         return;
-    const int64_t elapsed = sClock() - mLastHeartTime;
+    const int64_t now = sClock();
+    // A last heart time ahead of the clock (the clock was set back, or the file is damaged) would
+    // hold the next heart back for as long: the countdown starts again now.
+    if (mLastHeartTime > now)
+        mLastHeartTime = now;
+    const int64_t elapsed = now - mLastHeartTime;
     if (elapsed < kHeartSeconds)
         return;
     const int64_t due = elapsed / kHeartSeconds;
