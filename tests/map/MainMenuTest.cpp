@@ -37,10 +37,7 @@ TEST_F(MainMenuTest, TheLogosLeadToTheMenuBuiltWithItsVersionAndBentPictures) {
         EXPECT_NE(node->getName().rfind("#mesh:", 0) == 0, dynamic_cast<MeshSceneNode*>(node) == nullptr)
             << node->getName();
     EXPECT_FALSE(m->getMenuWidget()->findChild("btnFacebook")->isVisible()) << "hidden until the social layer speaks";
-    EXPECT_FALSE(loggedError());
-    if (loggedError())
-        for (const std::string& line : logged->lines())
-            ADD_FAILURE() << line;
+    expectNoLoggedError();
 
     // The menu is drawn once it has faded in: the title plate's golden border shows in the top
     // middle.

@@ -39,7 +39,7 @@ public:
 
     void SetUp() override {
         GameApplicationTest::SetUp();
-        TK::setFixedRandomSeed(11);
+        TK::setFixedRandomSeed(2);
         gCalendar = noonOf(20000);
         dialogclock::setClock(&calendar);
     }
@@ -54,10 +54,17 @@ public:
     // The application with the platform's configuration; its log's lines are kept in `logged`.
     void startGame() {
         start([] { new PlatformConfig(); });
+        completeTutorials();
         logged = new testsupport::LogCapture();
         TK::LogSystem::getInstance()->addOutput(logged);
     }
     bool loggedError() { return logged && logged->has("ERROR:", ""); }
+    // Fails with every line logged when one was an error.
+    void expectNoLoggedError() {
+        if (loggedError())
+            for (const std::string& line : logged->lines())
+                ADD_FAILURE() << line;
+    }
     GameStateManager* states() const { return app->getStateManager(); }
     std::string currentState() const {
         IGameState* state = states()->getCurrentState();
@@ -157,6 +164,31 @@ public:
         TK::RenderSystem* device = TK::RenderSystem::getInstance();
         const TK::GL::Framebuffer& target = device->getFrameTarget();
         return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
+    }
+
+    // Frames (drawn while the level loads) until the level has begun and its moves are shown.
+    bool untilLevelBegun() {
+        for (int i = 0; i < 2000; ++i) {
+            GameLevel* l = GameLevel::current();
+            if (l && l->getMode() == mode() && mode()->isLevelBegun() && mode()->getLimitHelper() &&
+                mode()->getLimitHelper()->getState() == 2 && !l->isInputLocked() && !l->isFading() &&
+                currentState() == GameLevel::kStateName)
+                return true;
+            if (l && l->isInitialised())
+                step();
+            else
+                frame(kStep);
+        }
+        return false;
+    }
+    // The level is played by the mode's own automatic moves until it is won.
+    bool playToWin() {
+        for (int i = 0; i < 20000 && mode()->getOutcome() == MainMode::Outcome::kNone; ++i) {
+            if (!mode()->getMoveLimitHelper()->isExhausted())
+                mode()->autoMove();
+            step();
+        }
+        return mode()->getOutcome() == MainMode::Outcome::kWon;
     }
 
     testsupport::LogCapture* logged = nullptr;  // owned by the log system

@@ -1,0 +1,416 @@
+// The level map in the whole game application on the bundled content: the first build, a level
+// played from its button and won back to the map with the award flights, the walk and the next
+// level open, a restart that finds the saved progress, scrolling as frame tables, blockers and the
+// daily reward over several days.
+#include "MapTestSupport.h"
+#include "animationeditor/TextSceneNode.h"
+#include "dialogs/BlockerMessageWindow.h"
+#include "dialogs/WinLevelWindow.h"
+#include "map/DailyReward.h"
+#include "modes/MapEpisode.h"
+#include "store/Store.h"
+
+using namespace maptest;
+
+namespace {
+
+using V2 = TK::Vector2<float>;
+
+class LevelMapTest : public MapApplication {
+public:
+    // The game from its start to the built map with the day's reward taken.
+    void toMap() {
+        ASSERT_NO_FATAL_FAILURE(toMainMenu());
+        ASSERT_NO_FATAL_FAILURE(menuToMap());
+        ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    }
+    AE::ISceneNode* buttonAt(size_t part, size_t level) const { return map()->getParts()[part].buttons[level]; }
+    // The closed look of a button: its grey face shows.
+    static bool closed(AE::ISceneNode* button) { return button->findNode("closed")->getDerivedColor().getAlpha() > 128; }
+    static std::string text(AE::ISceneNode* node) {
+        auto* t = dynamic_cast<AE::TextSceneNode*>(node);
+        if (!t)
+            return "(none)";
+        std::string out;
+        for (char16_t c : t->getText())
+            out += char(c);
+        return out;
+    }
+    V2 userOf(size_t part, size_t level) const { return buttonAt(part, level)->findNode("#user")->getWorldPosition(); }
+    void clickNode(AE::ISceneNode* node) {
+        const V2 at = onScreen(node);
+        clickAt(int(at.x), int(at.y));
+    }
+};
+
+TEST_F(LevelMapTest, TheFirstMapShowsTheCurrentEpisodeAroundTheFirstLevel) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    MainModeMapState* m = map();
+    EXPECT_EQ(m->getShownEpisode(), 0);
+    ASSERT_EQ(m->getParts().size(), 3u) << "two parts and the next episode's first";
+    EXPECT_EQ(m->getParts()[0].buttons.size(), 4u);
+    EXPECT_EQ(m->getParts()[1].buttons.size(), 3u);
+    EXPECT_TRUE(m->getParts()[2].buttons.empty());
+    EXPECT_EQ(m->getParts()[0].blocker, nullptr);
+    ASSERT_NE(m->getParts()[1].blocker, nullptr);
+    ASSERT_NE(m->getParts()[2].blocker, nullptr);
+    EXPECT_EQ(m->getEpisodeScene()->findNode("#course_01"), buttonAt(0, 0)) << "the clone takes the placeholder's name";
+    EXPECT_EQ(text(m->getParts()[1].blocker->findNode("#stars")), "0");
+
+    // Bounds: the scene's 2560 x 1280 less the window; the camera starts on the first level.
+    const auto& b = m->getBounds();
+    EXPECT_EQ(std::vector<float>({b.left, b.top, b.right, b.bottom}), std::vector<float>({0, 0, 1280, 560}));
+    EXPECT_EQ(m->getOverscroll().x, 60.0f);
+    EXPECT_EQ(m->getOverscroll().y, 60.0f);
+    const V2 camera = m->getCamera()->getPosition();
+    EXPECT_EQ(camera.x, 0.0f);
+    EXPECT_EQ(camera.y, 540.0f) << "level 1 at (220, 900) less half the window";
+
+    // The first level is open, the others closed; the player stands at the first.
+    EXPECT_FALSE(closed(buttonAt(0, 0)));
+    EXPECT_TRUE(closed(buttonAt(0, 1)));
+    EXPECT_TRUE(closed(buttonAt(1, 0)));
+    EXPECT_EQ(text(buttonAt(0, 2)->findNode("text")), "3");
+    EXPECT_TRUE(m->getPlayer()->isEnabled());
+    EXPECT_EQ(m->getPlayer()->getWorldPosition().x, userOf(0, 0).x);
+    EXPECT_EQ(m->getPlayer()->getWorldPosition().y, userOf(0, 0).y);
+    ASSERT_NE(m->getNextEpisodeButton(), nullptr);
+    EXPECT_EQ(m->getPrevEpisodeButton(), nullptr);
+    expectNoLoggedError();
+
+    // Drawn: the first level's blue face where its button stands.
+    for (int i = 0; i < 10; ++i)
+        step(true);
+    const testsupport::Image image = drawnFrame();
+    const V2 face = onScreen(buttonAt(0, 0));
+    EXPECT_TRUE(testsupport::pixelNear(image, int(face.x), int(face.y) + 10, {20, 50, 130, -1}, 60));
+}
+
+// The whole course of one level: its button opens the start dialog, the level is won, the win
+// dialog's "next" brings the map back with the stars and the silver flying, the player walking on
+// and the next level's start dialog; a restart finds the progress saved.
+TEST_F(LevelMapTest, ALevelWonFromTheMapFliesItsAwardsWalksOnAndIsSavedForTheNextStart) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    PlayLevelWindow* start = mode()->getPlayLevelWindow();
+    ASSERT_NO_FATAL_FAILURE(clickNode(buttonAt(0, 1)));
+    steps(5);
+    EXPECT_NE(start->getState(), DialogWindow::SHOWN) << "a closed level opens nothing";
+    ASSERT_NO_FATAL_FAILURE(clickNode(buttonAt(0, 0)));
+    ASSERT_TRUE(until(start, DialogWindow::SHOWN));
+    EXPECT_EQ(start->getLevel(), mode()->findLevel(0));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(start->getWidget(), "btnPlay"));
+    ASSERT_TRUE(untilLevelBegun());
+    EXPECT_EQ(mode()->getLevelKey(), "course_01_lua");
+    ASSERT_TRUE(playToWin());
+
+    WinLevelWindow* win = mode()->getWinWindow();
+    ASSERT_TRUE(until(win, DialogWindow::SHOWN));
+    for (int i = 0; i < 200 && win->getPhase() != 2; ++i)
+        step();
+    const int32_t stars = mode()->getStarsGained();
+    const int32_t reward = mode()->getReward();
+    ASSERT_GT(stars, 0);
+    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+    ASSERT_NO_FATAL_FAILURE(clickWidget(win->getWidget(), "btnNext"));
+    ASSERT_TRUE(untilState(MainModeMapState::kName));
+    MainModeMapState* m = map();
+
+    // Awards: each star flies 0.42 s (13 frames of 1/30 s) and the stars text counts up as each
+    // lands; the silver follows after a 0.9 s pause; the walk waits for them.
+    ASSERT_TRUE(m->isAwardsActive());
+    AE::ISceneNode* starsText = m->getGui()->findNode("#stars");
+    EXPECT_EQ(text(starsText), std::to_string(profile->getTotalStars() - stars));
+    std::vector<int> starLandings;
+    int silverFrames = 0, frames = 0;
+    const V2 from = buttonAt(0, 0)->findNode("#center")->getWorldPosition();
+    bool startedAtLevel = false;
+    for (; frames < 400 && m->isAwardsActive(); ++frames) {
+        const std::string before = text(starsText);
+        step();
+        if (m->getAwardStar()->isEnabled() && m->getPendingStars() == stars - 1 && !startedAtLevel) {
+            const V2 at = m->getAwardStar()->getWorldPosition();
+            startedAtLevel = std::abs(at.x - from.x) < 60 && std::abs(at.y - from.y) < 60;
+        }
+        if (text(starsText) != before && m->getAwardStar()->isEnabled() == false)
+            starLandings.push_back(frames);
+        else if (text(starsText) != before)
+            starLandings.push_back(frames);
+        silverFrames += m->getAwardSilver()->isEnabled() ? 1 : 0;
+        EXPECT_EQ(m->getMoveState(), 1) << "the camera waits for the awards";
+    }
+    EXPECT_TRUE(startedAtLevel) << "the first star starts at the level won";
+    ASSERT_EQ(int(starLandings.size()), stars);
+    for (size_t i = 1; i < starLandings.size(); ++i)
+        EXPECT_EQ(starLandings[i] - starLandings[i - 1], 13) << "one flight of 0.42 s per star";
+    if (reward > 0)
+        EXPECT_EQ(silverFrames, 27 + 13) << "0.9 s of pause, then one flight";
+    EXPECT_EQ(text(starsText), std::to_string(profile->getTotalStars()));
+    EXPECT_EQ(text(m->getGui()->findNode("#silver")), std::to_string(profile->getSilver()));
+
+    // The walk: 0.6 s of camera, the next level's "show", 0.6 s of walking.
+    int walkFrames = 0;
+    for (; walkFrames < 200 && m->getMoveState() != 0; ++walkFrames)
+        step();
+    EXPECT_GE(walkFrames, 36);
+    EXPECT_EQ(m->getPlayer()->getWorldPosition().x, userOf(0, 1).x);
+    EXPECT_EQ(m->getPlayer()->getWorldPosition().y, userOf(0, 1).y);
+    EXPECT_FALSE(closed(buttonAt(0, 1))) << "the next level is open";
+    // "Next" opens the next level's start dialog once the walk has ended.
+    ASSERT_TRUE(until(start, DialogWindow::SHOWN));
+    EXPECT_EQ(start->getLevel(), mode()->findLevel(1));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(start->getWidget(), "btnClose"));
+    ASSERT_TRUE(until(start, DialogWindow::HIDDEN));
+    EXPECT_EQ(currentState(), MainModeMapState::kName);
+    const int32_t best = mode()->findLevel(0)->bestScore;
+
+    // A new start of the program finds the level won and stands at the second.
+    app->release();
+    SDL_DestroyWindow(window);
+    delete app;
+    app = nullptr;
+    delete PlatformConfig::instancePointer();
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    EXPECT_TRUE(mode()->findLevel(0)->finished);
+    EXPECT_EQ(mode()->findLevel(0)->bestScore, best);
+    EXPECT_EQ(map()->getPlayer()->getWorldPosition().x, userOf(0, 1).x);
+    EXPECT_FALSE(closed(buttonAt(0, 1)));
+    EXPECT_TRUE(closed(buttonAt(0, 2)));
+    steps(10);
+    const std::string starName = "s" + std::to_string(mode()->findLevel(0)->getStarsForScore(-1));
+    EXPECT_GT(buttonAt(0, 0)->findNode(starName)->getDerivedColor().getAlpha(), 200) << "its stars show";
+    if (starName != "s3")
+        EXPECT_LT(buttonAt(0, 0)->findNode("s3")->getDerivedColor().getAlpha(), 50) << "and no more";
+}
+
+// A drag moves the camera with the pointer; a release leaves inertia of 0.78 of the last frame's
+// speed, which decays by 4.33 per second and stops below 60 units per second.
+TEST_F(LevelMapTest, ADragScrollsAndItsReleaseGlidesToRestAsTheFrameTableSays) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    MainModeMapState* m = map();
+    auto cameraX = [&] { return m->getCamera()->getPosition().x; };
+    mouse(SDL_MOUSEMOTION, 700, 400);
+    mouse(SDL_MOUSEBUTTONDOWN, 700, 400);
+    ASSERT_TRUE(m->isDragging());
+    const float x0 = cameraX();
+    for (int i = 1; i <= 3; ++i) {
+        mouse(SDL_MOUSEMOTION, 700 - 10 * i, 400);
+        EXPECT_EQ(cameraX(), x0 + 10.0f * float(i)) << "the map follows the pointer";
+    }
+    mouse(SDL_MOUSEBUTTONUP, 670, 400);  // released where it last was: no speed
+    EXPECT_FALSE(m->isDragging());
+    EXPECT_FALSE(m->isInertia()) << "a release without motion in the last frame leaves no inertia";
+
+    // Drag again and release in the frame that moved 20 units: 20 / 0.033 x 0.78 units/s (the
+    // game's step is at most 0.033 s), of which the release frame already glides its part.
+    mouse(SDL_MOUSEBUTTONDOWN, 670, 400);
+    const float dt = GameApplication::kMaxTimeStep;
+    double velocity = 20.0 / dt * 0.78;
+    float expected = cameraX();
+    TK::InputManager::getInstance()->handleEvent(testsupport::mouseMotionEvent(650, 400));
+    TK::InputManager::getInstance()->handleEvent(testsupport::mouseButtonEvent(SDL_MOUSEBUTTONUP, 650, 400));
+    std::vector<float> table;
+    for (int i = 0; i < 60 && (i == 0 || m->isInertia()); ++i) {
+        step();
+        const double s = velocity * dt;
+        expected = std::trunc(float(expected + s));
+        velocity -= s * 4.33;
+        if (std::abs(velocity) < 60.0)
+            velocity = 0.0;
+        EXPECT_EQ(cameraX(), expected) << "frame " << i;
+        EXPECT_NEAR(m->getVelocity().x, velocity, 0.05) << "frame " << i;
+        table.push_back(cameraX());
+    }
+    EXPECT_FALSE(m->isInertia());
+    EXPECT_EQ(velocity, 0.0);
+    EXPECT_GT(table.size(), 3u);
+}
+
+// Pulled past the left edge the camera stops at the overscroll; released, it returns at 300 units
+// per second (10 per frame) and lands exactly on the edge.
+TEST_F(LevelMapTest, PastTheEdgeTheMapStopsAtTheOverscrollAndSpringsBack) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    MainModeMapState* m = map();
+    ASSERT_EQ(m->getCamera()->getPosition().x, 0.0f);
+    mouse(SDL_MOUSEMOTION, 300, 400);
+    mouse(SDL_MOUSEBUTTONDOWN, 300, 400);
+    mouse(SDL_MOUSEMOTION, 340, 400);
+    EXPECT_EQ(m->getCamera()->getPosition().x, -40.0f);
+    mouse(SDL_MOUSEMOTION, 500, 400);
+    EXPECT_EQ(m->getCamera()->getPosition().x, -60.0f) << "the overscroll is the limit";
+    std::vector<float> table;
+    mouse(SDL_MOUSEBUTTONUP, 500, 400);
+    for (int i = 0; i < 10; ++i) {
+        table.push_back(m->getCamera()->getPosition().x);
+        step();
+    }
+    EXPECT_EQ(table, (std::vector<float>{-50, -40, -30, -20, -10, 0, 0, 0, 0, 0})) << "the release frame springs too";
+    EXPECT_FALSE(m->isSpringBack());
+}
+
+// The blocker in front of the second part opens for its price once the first part is finished:
+// the camera travels 0.6 s to it, "open" plays, the part opens (saved) and the player walks from
+// the last level of the first part to the first of the second. A blocker the player cannot pay
+// shows its message when clicked.
+TEST_F(LevelMapTest, AFinishedPartOpensItsBlockerAndAnUnpaidBlockerShowsItsMessage) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    MapPart& first = *mode()->getEpisodes()[0]->parts[0];
+    MapPart& second = *mode()->getEpisodes()[0]->parts[1];
+    for (auto& level : first.levels) {
+        level->finished = true;
+        level->bestScore = level->stars[0];
+    }
+    second.blocker = 1;  // 40 stars: more than the player has
+    map()->showEpisode(0);
+    ASSERT_TRUE(untilState(MainModeMapState::kName));
+    MainModeMapState* m = map();
+    EXPECT_EQ(m->getBlockerState(), 0) << "not paid: it stays closed";
+    EXPECT_TRUE(second.locked);
+    EXPECT_EQ(text(m->getParts()[1].blocker->findNode("#stars")), "40");
+    // The player stands at the last level before the blocker.
+    EXPECT_EQ(m->getPlayer()->getWorldPosition().x, userOf(0, 3).x);
+    AE::ISceneNode* gate = m->getParts()[1].blocker;
+    m->getCamera()->setPosition(V2(std::trunc(gate->getWorldPosition().x - 640.0f), 400.0f));
+    step();
+    ASSERT_NO_FATAL_FAILURE(clickNode(gate->findNode("gate")));
+    ASSERT_TRUE(until(m->getBlockerMessage(), DialogWindow::SHOWN));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(m->getBlockerMessage()->getWidget(), "btnClose"));
+    ASSERT_TRUE(until(m->getBlockerMessage(), DialogWindow::HIDDEN));
+
+    // Paid (blocker 0 costs nothing) after the last level of the first part was won: the walk
+    // waits for the blocker.
+    m->setMoveRequest(false, true);
+    step();
+    EXPECT_FALSE(m->isMovePending());
+    EXPECT_EQ(m->getMoveState(), 0);
+    second.blocker = 0;
+    step();
+    ASSERT_EQ(m->getBlockerState(), 1);
+    const V2 target(std::trunc(gate->getWorldPosition().x - 640.0f), std::clamp(gate->getWorldPosition().y - 360.0f, 0.0f, 560.0f));
+    int travel = 0;
+    for (; travel < 60 && m->getBlockerState() == 1; ++travel)
+        step();
+    EXPECT_EQ(travel, 18) << "0.6 s at 30 frames a second";
+    EXPECT_NEAR(m->getCamera()->getPosition().x, target.x, 1.0f);
+    for (int i = 0; i < 200 && (m->getBlockerState() != 0 || m->getMoveState() != 0); ++i)
+        step();
+    EXPECT_FALSE(second.locked) << "the part is open";
+    EXPECT_EQ(m->getPlayer()->getWorldPosition().x, userOf(1, 0).x) << "the player walked on";
+    EXPECT_FALSE(closed(buttonAt(1, 0)));
+    EXPECT_FALSE(savedProfileBlock("MainMode").empty());
+    std::vector<uint8_t> bytes;
+    SaveWriter out(bytes);
+    mode()->save(out);
+    EXPECT_EQ(savedProfileBlock("MainMode"), bytes) << "the opened part is saved";
+}
+
+// The daily reward by the calendar: due at the first map of each day; the run grows by one while
+// yesterday's was taken (at most five), else starts again; only a due reward is granted.
+TEST(DailyRewardRule, TheRunOfDays) {
+    using dailyreward::decide;
+    const int64_t day = 20000;
+    struct Case {
+        const char* name;
+        uint64_t storedDay;
+        uint32_t storedCount;
+        int64_t now;
+        bool due;
+        uint32_t count;
+    };
+    const Case cases[] = {
+        {"never taken", 0, 0, noonOf(day), true, 1},
+        {"taken yesterday", day - 1, 1, noonOf(day), true, 2},
+        {"yesterday, just after midnight", day - 1, 3, day * 86400, true, 4},
+        {"a run of five stays five", day - 1, 5, noonOf(day), true, 5},
+        {"a day missed", day - 2, 4, noonOf(day), true, 1},
+        {"already today", day, 2, noonOf(day), false, 2},
+        {"just before midnight", day, 2, day * 86400 + 86399, false, 2},
+        {"the clock set back", day + 3, 2, noonOf(day), false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto d = decide(c.storedDay, c.storedCount, c.now);
+        EXPECT_EQ(d.due, c.due);
+        EXPECT_EQ(d.count, c.count);
+        EXPECT_EQ(d.day, c.due ? uint64_t(c.now / 86400) : c.storedDay);
+    }
+}
+
+TEST_F(LevelMapTest, TheDailyRewardIsGrantedOncePerDayAndItsRunIsSaved) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+    struct Day {
+        int64_t day;
+        bool due;
+        uint32_t count;
+    };
+    // Days 20000 to 20006 in a row, the same day again, then a day missed.
+    const Day days[] = {{20000, true, 1}, {20000, false, 1}, {20001, true, 2}, {20002, true, 3}, {20003, true, 4},
+                        {20004, true, 5}, {20005, true, 5}, {20007, true, 1}};
+    for (const Day& d : days) {
+        SCOPED_TRACE(d.day);
+        gCalendar = noonOf(d.day);
+        if (currentState() == MainModeMapState::kName) {
+            states()->setState(MainMenu::kName);
+            ASSERT_TRUE(untilState(MainMenu::kName));
+        }
+        const int32_t silver = profile->getSilver();
+        const int32_t gold = profile->getGold();
+        ASSERT_NO_FATAL_FAILURE(menuToMap());
+        EXPECT_EQ(map()->isDailyRewardDue(), d.due);
+        EXPECT_EQ(profile->getDailyRewardCount(), d.count);
+        EXPECT_EQ(profile->getDailyRewardDay(), uint64_t(d.due ? d.day : profile->getDailyRewardDay()));
+        if (!d.due) {
+            steps(5);
+            EXPECT_NE(map()->getDailyRewardWindow()->getState(), DialogWindow::SHOWN);
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+        int32_t addSilver = 0, addGold = 0;
+        for (const Reward& r : Store::getInstance()->everydayReward(int(d.count)))
+            (r.currency == 1 ? addSilver : addGold) += r.amount;
+        EXPECT_EQ(profile->getSilver(), silver + addSilver);
+        EXPECT_EQ(profile->getGold(), gold + addGold);
+        EXPECT_FALSE(map()->isDailyRewardDue());
+    }
+    // Shown again without being due (as the tester's key does), it grants nothing.
+    const int32_t silver = profile->getSilver();
+    map()->getDailyRewardWindow()->setup();
+    ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    EXPECT_EQ(profile->getSilver(), silver);
+}
+
+// The arrows lead between the episodes; the second episode is all closed and has no player.
+TEST_F(LevelMapTest, TheEpisodeArrowsSwitchEpisodes) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    MapEpisodeButton* next = map()->getNextEpisodeButton();
+    ASSERT_NE(next, nullptr);
+    AE::ISceneNode* arrow = next->getNode();
+    map()->getCamera()->setPosition(V2(1280.0f, 400.0f));
+    step();
+    const V2 at = onScreen(arrow);
+    mouse(SDL_MOUSEMOTION, int(at.x), int(at.y));
+    EXPECT_EQ(next->getState(), MapEpisodeButton::kSelected);
+    mouse(SDL_MOUSEBUTTONDOWN, int(at.x), int(at.y));
+    EXPECT_EQ(next->getState(), MapEpisodeButton::kPressed);
+    mouse(SDL_MOUSEMOTION, int(at.x) - 200, int(at.y));
+    EXPECT_EQ(next->getState(), MapEpisodeButton::kRegular) << "leaving the arrow while pressed";
+    mouse(SDL_MOUSEBUTTONUP, int(at.x) - 200, int(at.y));
+    mouse(SDL_MOUSEMOTION, int(at.x), int(at.y));
+    mouse(SDL_MOUSEBUTTONDOWN, int(at.x), int(at.y));
+    mouse(SDL_MOUSEBUTTONUP, int(at.x), int(at.y));
+    ASSERT_TRUE(untilState(MainModeMapState::kName));
+    MainModeMapState* m = map();
+    EXPECT_EQ(m->getShownEpisode(), 1);
+    ASSERT_EQ(m->getParts().size(), 1u) << "the last episode has no entry for a next one";
+    EXPECT_FALSE(m->getPlayer()->isEnabled()) << "the player is in the first episode";
+    EXPECT_TRUE(closed(m->getParts()[0].buttons[0]));
+    EXPECT_EQ(m->getCamera()->getPosition().x, 0.0f) << "the arrow's request: start at the left";
+    ASSERT_NE(m->getPrevEpisodeButton(), nullptr);
+    EXPECT_EQ(m->getNextEpisodeButton(), nullptr);
+    m->onButtonPressed(m->getPrevEpisodeButton());
+    ASSERT_TRUE(untilState(MainModeMapState::kName));
+    EXPECT_EQ(map()->getShownEpisode(), 0);
+}
+
+}  // namespace
