@@ -13,6 +13,8 @@
 #include "tutorial/InfoTutorialLesson.h"
 #include "tutorial/MultiTutorialLesson.h"
 #include "tutorial/PassiveBonusTutorialLesson.h"
+#include "tutorial/TutorialLessonFactory.h"
+#include "LuaScript2.h"
 
 using namespace lessontest;
 
@@ -257,6 +259,58 @@ TEST_F(LessonsInLevel, APassiveBonusUnlockedWithoutItsFlagEndsTheLessonWithoutSh
     EXPECT_EQ(lesson->getState(), TutorialLesson::FINISHED);
     EXPECT_EQ(lesson->getWindow(), nullptr);
     EXPECT_TRUE(passive->isComplete());
+}
+
+// Info lessons of test data on the second level, each in a sequence of its own: one pointing at a
+// board cell, one at a screen point per orientation, one at nothing.
+TEST_F(LessonsInLevel, AnInfoLessonPointsAtACellAPointOrNothingAndFollowsTheTurnedScreen) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    completeTutorials();
+    const char* const data[] = {
+        R"({ level = "course_02_lua", isCell = true, target = { 8, 9 }, text = "TUTORIAL_WALLS",
+             maskFile = "tutorial_sprites", maskTable = "mask_round", maskOffset = { -64, -64 } })",
+        R"({ level = "course_02_lua", targetH = { 100, 200 }, targetV = { 300, 400 }, text = "TUTORIAL_WALLS",
+             maskFile = "tutorial_sprites", maskTable = "mask_round", horMaskOffset = { -64, -64 },
+             verMaskOffset = { -10, -10 } })",
+        R"({ level = "course_02_lua", text = "TUTORIAL_WALLS" })",
+    };
+    std::vector<InfoTutorialLesson*> infos;
+    for (const char* table : data) {
+        auto* own = new TutorialSequence("test_info", TutorialSequence::Empty{});
+        TK::LuaScript2 script;
+        const std::string text = std::string("data = ") + table;
+        ASSERT_TRUE(script.loadBuffer(text.data(), text.size(), "lesson"));
+        ASSERT_TRUE(script.openTable("data"));
+        own->addLesson(createTutorialLesson("InfoLesson", script, own));
+        script.closeTable();
+        infos.push_back(dynamic_cast<InfoTutorialLesson*>(own->getCurrentLesson()));
+        ASSERT_NE(infos.back(), nullptr);
+        TutorialList::getInstance()->add(own);
+    }
+    ASSERT_NO_FATAL_FAILURE(playLevel(0, 1));
+    for (InfoTutorialLesson* info : infos) {
+        ASSERT_EQ(info->getState(), TutorialLesson::SHOWING);
+        ASSERT_NE(info->getWindow(), nullptr);
+    }
+    const TK::Vector2<float> cell = level->getField()->cellToScreen(TK::Vector2<float>(8.5f, 9.5f));
+    EXPECT_EQ(infos[0]->getWindow()->getTarget(), cell);
+    EXPECT_EQ(infos[1]->getWindow()->getTarget(), TK::Vector2<float>(100.0f, 200.0f));
+    auto* mask = dynamic_cast<MaskBlackout*>(infos[1]->getWindow()->getBlackoutRenderer()->getBlackout());
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->getTarget(), TK::Vector2<float>(100.0f, 200.0f));
+    // Pointing at nothing: the screen darkened evenly, no arrow, the window in the middle.
+    EXPECT_NE(dynamic_cast<SolidBlackout*>(infos[2]->getWindow()->getBlackoutRenderer()->getBlackout()), nullptr);
+    const TK::Vector2<float> screen = Blackout::designSize();
+    EXPECT_EQ(infos[2]->getWindow()->getWidget()->getPosition(), TK::Vector2<float>(screen.x / 2, screen.y / 2));
+
+    // The screen turns upright: the point of the portrait orientation is taken.
+    app->getStateManager()->onOrientationChanged(1);
+    TutorialList::getInstance()->postEvent(new GameEvent(GameEvent::kOrientationChanged));
+    EXPECT_EQ(infos[1]->getWindow()->getTarget(), TK::Vector2<float>(300.0f, 400.0f));
+    EXPECT_EQ(infos[1]->getWindow()->getArrowMarker(1), "90") << "no \"ver\": the default arrow";
+    app->getStateManager()->onOrientationChanged(0);
+    TutorialList::getInstance()->postEvent(new GameEvent(GameEvent::kOrientationChanged));
+    EXPECT_EQ(infos[1]->getWindow()->getTarget(), TK::Vector2<float>(100.0f, 200.0f));
 }
 
 }  // namespace

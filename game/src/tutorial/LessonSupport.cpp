@@ -1,5 +1,7 @@
 #include "tutorial/LessonSupport.h"
 
+#include <lua.h>
+
 #include "GameField.h"
 #include "GameProperties.h"
 #include "GameStateManager.h"
@@ -30,9 +32,14 @@ TK::Vector2<float> readPair(TK::LuaScript2& data, const char* key) {
 }
 
 bool readFlag(TK::LuaScript2& data, const char* key) {
-    bool flag = false;
-    data.getBool(key, &flag);
-    return flag;
+    lua_State* L = data.getLuaState();
+    TK::LuaStackGuard guard(L);
+    data.pushField(key);
+    if (lua_isboolean(L, -1))
+        return lua_toboolean(L, -1) != 0;
+    if (lua_type(L, -1) == LUA_TNUMBER)
+        return lua_tonumber(L, -1) != 0.0;
+    return false;
 }
 
 int readWord(TK::LuaScript2& data, const char* key, std::initializer_list<const char*> words, const char* lessonClass) {

@@ -25,6 +25,7 @@ std::string readText(TK::LuaScript2& data, const char* key);
 std::string readArrow(TK::LuaScript2& data, const char* key);
 // A table of two numbers; (0, 0) when absent.
 TK::Vector2<float> readPair(TK::LuaScript2& data, const char* key);
+// true or a number other than 0; false when absent.
 bool readFlag(TK::LuaScript2& data, const char* key);
 // The index of the key's word in the list; -1 with an "ERROR:" line for another word or none.
 int readWord(TK::LuaScript2& data, const char* key, std::initializer_list<const char*> words, const char* lessonClass);
