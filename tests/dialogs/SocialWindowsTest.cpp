@@ -11,6 +11,7 @@
 #include "ShopDialogTest.h"
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/TextSceneNode.h"
+#include "dialogs/OptionsWindow.h"
 #include "facebook/FFIcon.h"
 #include "facebook/FacebookDataSaver.h"
 #include "facebook/FacebookDataStreamer.h"
@@ -394,6 +395,30 @@ TEST_F(SocialWindows, TheIconAnswersOnlyWhileConnecting) {
     EXPECT_FALSE(icon.isConnecting());
     icon.update(kFrame);
     icon.render();
+}
+
+}  // namespace dialogtest
+
+namespace dialogtest {
+
+TEST_F(SocialWindows, TheOptionsWindowReportsTheConnectionInItsMessageWindow) {
+    auto* options = new OptionsWindow();
+    FacebookMessageWnd* message = options->getSocialMessageWindow();
+    ASSERT_NE(message, nullptr);
+    options->showSocialMessage(FacebookMessageWnd::kWaiting);
+    settle({message});
+    EXPECT_EQ(message->getState(), DialogWindow::SHOWN);
+    EXPECT_EQ(message->getMode(), FacebookMessageWnd::kWaiting);
+    click(message, "btnClose");  // waiting: the window stays
+    settle({message});
+    EXPECT_EQ(message->getState(), DialogWindow::SHOWN);
+    social->openSession();
+    EXPECT_EQ(message->getMode(), FacebookMessageWnd::kConnected);
+    click(message, "btnClose");
+    settle({message});
+    EXPECT_EQ(message->getState(), DialogWindow::HIDDEN);
+    delete options;
+    frame();
 }
 
 }  // namespace dialogtest

@@ -7,6 +7,8 @@
 #include "dialogs/AuthorsWindow.h"
 #include "dialogs/DialogReport.h"
 #include "dialogs/ResetQuestionWindow.h"
+#include "facebook/FacebookMessageDispatcher.h"
+#include "facebook/FacebookMessageWnd.h"
 #include "tutorial/TutorialList.h"
 #include "ui/UICheckBox.h"
 
@@ -34,12 +36,23 @@ OptionsWindow::OptionsWindow() : DialogWindow("options_window_ui", "OptionsWindo
         button->setEnabled(false);
     mReset = new ResetQuestionWindow();
     mReset->addListener(this);
+    if (FacebookMessageDispatcher::instancePointer())
+        mSocialMessage = new FacebookMessageWnd();
 }
 
 OptionsWindow::~OptionsWindow() {
     mReset->removeListener(this);
     mReset->markForDeletion();
     mAuthors->markForDeletion();
+    if (mSocialMessage)
+        mSocialMessage->markForDeletion();
+}
+
+void OptionsWindow::showSocialMessage(uint32_t mode) {
+    if (!mSocialMessage)
+        return;
+    mSocialMessage->setMode(mode);
+    mSocialMessage->show(false);
 }
 
 void OptionsWindow::open(bool replace, bool fromLevel) {

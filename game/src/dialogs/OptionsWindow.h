@@ -1,7 +1,8 @@
 #pragma once
 // The options window, one for the whole game: full screen and the game's own cursor (check boxes
 // "checkFullScreen" and "checkGameCursor"), the sound and music volume bars, the authors window and
-// the progress reset, confirmed in a ResetQuestionWindow by holding the button.
+// the progress reset, confirmed in a ResetQuestionWindow by holding the button. It also hosts the
+// social message window.
 //
 // Accept stores the check boxes in the profile (the main loop switches the window to the stored
 // mode, the cursor changes at once) and saves; close puts the volumes back as they were at open.
@@ -12,6 +13,7 @@
 #include "dialogs/VolumeBars.h"
 
 class AuthorsWindow;
+class FacebookMessageWnd;
 class ResetQuestionWindow;
 
 class OptionsWindow : public DialogWindow,
@@ -35,6 +37,11 @@ public:
     void acceptClicked();
     void closeClicked();
 
+    // The social message window in that mode (FacebookMessageWnd::Mode), shown without replace.
+    // The main menu reports the social connection through it.
+    void showSocialMessage(uint32_t mode);
+    FacebookMessageWnd* getSocialMessageWindow() const { return mSocialMessage; }
+
     VolumeBars& getBars() { return mBars; }
     ResetQuestionWindow* getResetQuestion() const { return mReset; }
     AuthorsWindow* getAuthorsWindow() const { return mAuthors; }
@@ -43,5 +50,6 @@ private:
     VolumeBars mBars;
     AuthorsWindow* mAuthors = nullptr;
     AE::ISceneNode* mSocialButtonText = nullptr;
+    FacebookMessageWnd* mSocialMessage = nullptr;  // only when the social layer exists
     ResetQuestionWindow* mReset = nullptr;
 };
