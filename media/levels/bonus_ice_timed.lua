@@ -1,4 +1,4 @@
--- Ice against the clock: 90 seconds; the ice spreads every three seconds once the clock runs,
+-- Ice against the clock: 180 seconds; the ice spreads every three seconds once the clock runs,
 -- and the chain bomb counts seconds instead of moves (it throws two chains every ten seconds).
 local cells, chips = {}, {}
 local special = {
@@ -18,7 +18,7 @@ for y = 1, 15 do
 end
 
 GameField = {
-    LevelLimit = 90,
+    LevelLimit = 180,
     LevelLimitType = 1,
     radius = 2,
     stars = { 1200, 2400, 3600 },

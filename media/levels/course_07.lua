@@ -1,4 +1,4 @@
--- Course level 7: two goals at once, walls and tiles, on a field with a pit in its floor. 30 moves.
+-- Course level 7: two goals at once, walls and tiles, on a field with a pit in its floor. 45 moves.
 local cells, chips = {}, {}
 for y = 1, 15 do
     for x = 0, 20 do
@@ -20,7 +20,7 @@ for y = 1, 15 do
 end
 
 GameField = {
-    LevelLimit = 30,
+    LevelLimit = 45,
     LevelLimitType = 0,
     LevelGoals = { 1, 2 },
     stars = { 1500, 3000, 4500 },

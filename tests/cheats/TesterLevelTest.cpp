@@ -12,7 +12,7 @@
 #include "SaveFile.h"
 #include "SaveStream.h"
 #include "TaskManager.h"
-#include "app/GameApplicationFixture.h"
+#include "support/TesterLevelFixture.h"
 #include "dialogs/FailLevelWindow.h"
 #include "dialogs/NomovesLevelWindow.h"
 #include "game_helpers/LimitHelper.h"
@@ -24,81 +24,12 @@ using namespace gameapp;
 
 namespace {
 
-class TesterLevel : public GameApplicationTest {
+class TesterLevel : public testsupport::TesterLevelFixture {
 public:
-    static constexpr double kStep = 1.0 / 30.0;
-
-    void SetUp() override {
-        GameApplicationTest::SetUp();
-        TK::setFixedRandomSeed(2);
-        char program[] = "Pelloran_cheats";
-        char option[] = "--level";
-        char name[] = "course_01";
-        char* argv[] = {program, option, name, nullptr};
-        LevelTester::parseCommandLine(3, argv);
-    }
-    void TearDown() override {
-        GameApplicationTest::TearDown();
-        delete PlatformConfig::instancePointer();
-        char program[] = "Pelloran_cheats";
-        char* argv[] = {program, nullptr};
-        LevelTester::parseCommandLine(1, argv);
-        TK::clearFixedRandomSeed();
-    }
-
-    // Starts the application and plays frames until the level has begun and its moves are shown.
     void startLevel() {
-        // The platform configuration that makes the game's modes, as the program makes it first.
-        start([] { new PlatformConfig(); });
-        completeTutorials();
-        // Drawn frames while the level loads (its loading screen runs the load), then undrawn ones.
-        for (int i = 0; i < 2000 && !begun(); ++i) {
-            GameLevel* l = GameLevel::current();
-            if (l && l->isInitialised())
-                step();
-            else
-                frame(kStep);
-        }
-        ASSERT_TRUE(begun());
-        level = GameLevel::current();
-        mode = dynamic_cast<MainMode*>(level->getMode());
-        ASSERT_NE(mode, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TesterLevelFixture::startLevel("course_01", 2));
         ASSERT_NE(mode->getMoveLimitHelper(), nullptr);
     }
-    // A frame without drawing: the level's rules, not its looks, are under test here, and a software
-    // device draws a full frame slowly.
-    void step() {
-        gClock += int64_t(kStep * double(TK::TimerManager::getPerformanceFrequency()));
-        app->update();
-    }
-    bool begun() {
-        GameLevel* l = GameLevel::current();
-        auto* m = l ? dynamic_cast<MainMode*>(l->getMode()) : nullptr;
-        return m && m->isLevelBegun() && m->getLimitHelper() && m->getLimitHelper()->getState() == 2 &&
-               !l->isInputLocked() && !l->isFading();
-    }
-    void untilOutcome(int frames = 6000) {
-        for (int i = 0; i < frames && mode->getOutcome() == MainMode::Outcome::kNone; ++i)
-            step();
-    }
-    void tap(SDL_Scancode key) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.scancode = key;
-        TK::InputManager::getInstance()->handleEvent(event);
-        frame(kStep);
-        event.type = SDL_KEYUP;
-        TK::InputManager::getInstance()->handleEvent(event);
-        frame(kStep);
-    }
-    // The board at rest, ready for a click.
-    bool ready() {
-        GameField* f = level->getField();
-        return !f->isSettling() && !f->getTaskManager()->hasTasks() && !f->hasFallingChips() && !level->isInputLocked();
-    }
-
-    GameLevel* level = nullptr;
-    MainMode* mode = nullptr;
 };
 
 TEST_F(TesterLevel, AutomaticPlayWinsTheFirstCourseLevel) {

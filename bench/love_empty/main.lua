@@ -1,0 +1,1 @@
+-- An empty game: LÖVE's own loop clears and presents every frame.

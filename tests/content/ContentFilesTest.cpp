@@ -1,0 +1,220 @@
+// The bundled content as a whole: every file the file lists name, for every platform, opens
+// through the readers and loads as what it is (an image decodes, a data script runs, an XML file
+// parses, a scene loads without an error, a sound decodes); every resource key the content or
+// the program names is in the file lists.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ConfigManager.h"
+#include "FileSystem.h"
+#include "Image.h"
+#include "LuaScript2.h"
+#include "ResourceReader.h"
+#include "animationeditor/SceneNode.h"
+#include "animationeditor/SceneXmlLoader.h"
+#include "sound_system/OggFile.h"
+#include "support/BundledBoard.h"
+#include "support/BundledContent.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string extensionOf(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    return dot == std::string::npos ? "" : path.substr(dot + 1);
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ContentFiles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        sContent = new testsupport::BundledContent();
+        sLog = new testsupport::LogScope();
+    }
+    static void TearDownTestSuite() {
+        delete sLog;
+        delete sContent;
+    }
+    void SetUp() override { sLog->lines->clear(); }
+
+    static TK::FileSystem::LocationTable locations() { return TK::FileSystem::getInstance()->getLocations(); }
+    // True when some package of the table lists the key.
+    static bool listed(const TK::FileSystem::LocationTable& table, const std::string& key) {
+        for (const auto& [package, names] : table)
+            if (names.count(key))
+                return true;
+        return false;
+    }
+
+    static inline testsupport::BundledContent* sContent = nullptr;
+    static inline testsupport::LogScope* sLog = nullptr;
+};
+
+TEST_F(ContentFiles, EveryListedFileOfEveryPlatformOpensThroughTheReaders) {
+    TK::ConfigManager* config = TK::ConfigManager::getInstance();
+    const std::string current = config->getCurrentPlatform().name;
+    ASSERT_GE(config->getPlatforms().size(), 2u);
+    for (const TK::ConfigManager::Platform& platform : config->getPlatforms()) {
+        SCOPED_TRACE(platform.name);
+        config->selectPlatform(platform.name);
+        TK::FileSystem::getInstance()->loadFilesLocation();
+        size_t files = 0;
+        for (const auto& [package, names] : locations())
+            for (const auto& [name, path] : names) {
+                std::string bytes;
+                EXPECT_TRUE(TK::readResource(name, package, bytes)) << package << ": " << name << " -> " << path;
+                EXPECT_FALSE(bytes.empty()) << package << ": " << name << " -> " << path;
+                ++files;
+            }
+        EXPECT_GT(files, 100u);
+    }
+    config->selectPlatform(current);
+    TK::FileSystem::getInstance()->loadFilesLocation();
+    EXPECT_TRUE(testsupport::logHasNoErrors(*sLog->lines));
+}
+
+TEST_F(ContentFiles, EveryListedFileLoadsAsWhatItIs) {
+    testsupport::BundledBoard managers;  // textures, sprites, fonts and particles for the scenes
+    std::map<std::string, int> loaded;
+    for (const auto& [package, names] : locations())
+        for (const auto& [name, path] : names) {
+            SCOPED_TRACE(package + ": " + name + " -> " + path);
+            const std::string kind = extensionOf(path);
+            std::string bytes;
+            ASSERT_TRUE(TK::readResource(name, package, bytes));
+            sLog->lines->clear();
+            if (kind == "png" || kind == "dds" || kind == "tkt") {
+                std::unique_ptr<TK::Image> image = TK::createImageReaderFor(
+                    reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+                ASSERT_NE(image, nullptr) << "not an image the engine reads";
+                EXPECT_EQ(image->loadFromMemory(bytes.data(), bytes.size(), name), 0);
+                EXPECT_GT(image->getWidth(), 0u);
+                EXPECT_GT(image->getHeight(), 0u);
+            } else if (kind == "lua") {
+                TK::LuaScript2 script;
+                EXPECT_TRUE(script.load(name, package));
+            } else if (kind == "xml") {
+                pugi::xml_document document;
+                const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
+                ASSERT_TRUE(parsed) << parsed.description() << " at byte " << parsed.offset;
+                if (std::string(document.document_element().name()) == "Scene") {
+                    std::unique_ptr<AE::ISceneNode> scene(AE::loadScene(name));
+                    EXPECT_NE(scene, nullptr);
+                    ++loaded["scene"];
+                }
+            } else if (kind == "ogg") {
+                if (bytes.find("\x80theora") != std::string::npos) {
+                    ++loaded["movie"];  // the movie tests play the pictures
+                } else {
+                    TK::OggFile sound;
+                    ASSERT_TRUE(sound.open(name));
+                    EXPECT_GT(sound.getTotalFrames(), 0);
+                    std::vector<char> pcm(4096);
+                    EXPECT_GT(sound.readFrames(pcm.data(), int(pcm.size()), 0, 512), 0);
+                }
+            } else if (kind == "glsl") {
+                EXPECT_NE(bytes.find("main"), std::string::npos);
+            } else {
+                ADD_FAILURE() << "a file of a kind nothing reads";
+            }
+            ++loaded[kind];
+            EXPECT_TRUE(testsupport::logHasNoErrors(*sLog->lines));
+        }
+    EXPECT_GT(loaded["png"], 0);
+    EXPECT_GT(loaded["lua"], 0);
+    EXPECT_GT(loaded["scene"], 0);
+    EXPECT_GT(loaded["ogg"], loaded["movie"]);
+}
+
+// Resource keys named by the content: fields and attributes that name a file of the lists.
+TEST_F(ContentFiles, EveryKeyTheContentNamesIsListed) {
+    const TK::FileSystem::LocationTable table = locations();
+    // Lua: images of sprites, sounds of the sound table, scenes, fonts and presets of widgets.
+    const std::regex luaField(R"re(\b(Image\d+|filename|scene|imagename|font|fontPreset|FontPresetFile)\s*=\s*"([^":]*)[":])re");
+    // XML: the "filename" and "table" attributes, and the value of elements that name a file.
+    const std::regex xmlElement(R"(Image\d+|.*[Ff]ile[Nn]ame|.*[Pp]resetFile)");
+    std::set<std::string> files;
+    for (const auto& [package, names] : table)
+        for (const auto& [name, path] : names)
+            files.insert(path);
+    int keys = 0;
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        const std::string text = readText(fs::path(gContentDirectory) / path.substr(1));
+        std::vector<std::string> named;
+        if (endsWith(path, ".lua") && path.rfind("/filelists/", 0) != 0 && path != "/filelist.lua") {
+            for (std::sregex_iterator it(text.begin(), text.end(), luaField), end; it != end; ++it)
+                named.push_back((*it)[2]);
+        } else if (endsWith(path, ".xml")) {
+            pugi::xml_document document;
+            ASSERT_TRUE(document.load_buffer(text.data(), text.size()));
+            for (pugi::xpath_node node : document.select_nodes("//*")) {
+                pugi::xml_node element = node.node();
+                for (const char* attribute : {"filename", "table"})
+                    if (pugi::xml_attribute a = element.attribute(attribute))
+                        named.push_back(a.value());
+                if (element.attribute("v") && std::regex_match(element.name(), xmlElement))
+                    named.push_back(element.attribute("v").value());
+            }
+        }
+        for (const std::string& key : named) {
+            if (key.empty() || key.rfind("@parent", 0) == 0)  // a node of the parent's scene, not a file
+                continue;
+            ++keys;
+            EXPECT_TRUE(listed(table, key)) << "names \"" << key << "\", which no file list has";
+        }
+    }
+    EXPECT_GT(keys, 200);
+}
+
+// Resource keys named by the program's own code: every literal that reads as a key of a data
+// script, an XML file or a widget description.
+TEST_F(ContentFiles, EveryKeyTheProgramNamesIsListed) {
+    const TK::FileSystem::LocationTable table = locations();
+    // The text manager looks for these first and goes on without them.
+    const std::set<std::string> optional = {"strings_xml", "strings1_xml"};
+    const std::regex literal(R"re("([a-z][a-z0-9_]*_(xml|lua|ui))")re");
+    int keys = 0;
+    for (const char* folder : {"/game/src", "/engine/src"})
+        for (const fs::directory_entry& entry :
+             fs::recursive_directory_iterator(std::string(PELLORAN_SOURCE_DIR) + folder)) {
+            const std::string path = entry.path().string();
+            if (!entry.is_regular_file() || !(endsWith(path, ".cpp") || endsWith(path, ".h")))
+                continue;
+            const std::string text = readText(entry.path());
+            for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
+                const std::string key = (*it)[1];
+                if (optional.count(key))
+                    continue;
+                ++keys;
+                EXPECT_TRUE(listed(table, key)) << entry.path().filename().string() << " names \"" << key
+                                                << "\", which no file list has";
+            }
+        }
+    EXPECT_GT(keys, 40);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// The level names (script keys without "_lua") of the bundled content: the levels of the course
+// ("main_mode_lua") in course order, and every other level script of "/levels/" (a script with a
+// table "GameField"; the fusion rules have none) by name. Read with the content of its own, so
+// call it while no game runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FileSystem.h"
+#include "LuaScript.h"
+#include "LuaScript2.h"
+#include "support/BundledContent.h"
+
+namespace testsupport {
+
+// Levels whose goals need aimed play: automatic play clicks the largest group and aims at nothing,
+// so tiles worn off the bottom rows, goal chips brought down, and strong walls and raised chips that
+// only an explosion beside them takes are out of its reach.
+inline const std::set<std::string> kAimedPlayLevels = {"course_03", "course_04", "course_05", "course_06",
+                                                       "bonus_chip_up"};
+
+struct BundledLevels {
+    std::vector<std::string> course;
+    std::vector<std::string> others;
+};
+
+inline BundledLevels findBundledLevels() {
+    BundledContent content;
+    BundledLevels found;
+    {
+        TK::LuaScript course;
+        EXPECT_TRUE(course.load("main_mode_lua"));
+        TK::LuaStackGuard guard(course.getState());
+        const TK::LuaObject episodes = course.getGlobal("episodes");
+        for (int e = 1; episodes[e].isTable(); ++e) {
+            const TK::LuaObject parts = episodes[e]["parts"];
+            for (int p = 1; parts[p].isTable(); ++p) {
+                const TK::LuaObject levels = parts[p]["levels"];
+                for (int l = 1; levels[l].isTable(); ++l)
+                    found.course.push_back(levels[l]["file"].toString());
+            }
+        }
+    }
+    const TK::FileSystem::LocationTable table = TK::FileSystem::getInstance()->getLocations();
+    for (const auto& [name, path] : table.at("default")) {
+        if (path.rfind("/levels/", 0) != 0 || !name.ends_with("_lua"))
+            continue;
+        const std::string level = name.substr(0, name.size() - 4);
+        if (std::find(found.course.begin(), found.course.end(), level) != found.course.end())
+            continue;
+        TK::LuaScript script;
+        TK::LuaStackGuard guard(script.getState());
+        if (script.load(name) && script.getGlobal("GameField").isTable())
+            found.others.push_back(level);
+    }
+    return found;
+}
+
+}  // namespace testsupport

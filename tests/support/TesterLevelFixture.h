@@ -1,0 +1,145 @@
+#pragma once
+// Tester build only (programs linking pelloran_game_cheats): the whole game application started
+// with the tester entry "--level NAME" on the bundled content, the level played frame by frame at
+// a fixed seed, and the tester's keys pressed through the input manager. A fixture may start and
+// close the game many times (one level after another).
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "GameField.h"
+#include "InputManager.h"
+#include "LogSystem.h"
+#include "PlatformConfig.h"
+#include "Random.h"
+#include "TaskManager.h"
+#include "app/GameApplicationFixture.h"
+#include "game_helpers/LimitHelper.h"
+#include "game_level/GameLevel.h"
+#include "game_level/LevelTester.h"
+#include "modes/MainMode.h"
+
+namespace testsupport {
+
+// Keeps the "ERROR:" lines of the log only, so that a long run does not grow the heap with them.
+// The sound manager's refusal of an effect while five that matter more play is written as an
+// error line, but it is the mixer's ordinary limit on a busy board, not a fault: it is left out.
+class ErrorLines : public TK::LogOutput {
+public:
+    void write(const char* text, unsigned) override {
+        if (std::strncmp(text, "ERROR:", 6) == 0 && !std::strstr(text, "Sound can not be queued"))
+            lines.emplace_back(text);
+    }
+    std::vector<std::string> lines;
+};
+
+class TesterLevelFixture : public gameapp::GameApplicationTest {
+public:
+    static constexpr double kStep = 1.0 / 30.0;
+
+    void TearDown() override {
+        closeGame();
+        GameApplicationTest::TearDown();
+        forgetLevel();
+    }
+
+    // Starts the game on the level (its script key without "_lua") at the seed and plays frames
+    // until the level has begun and its limit is shown. The game started before is closed first.
+    void startLevel(const std::string& name, uint32_t seed) {
+        closeGame();
+        TK::setFixedRandomSeed(seed);
+        std::string option = "--level=" + name;
+        char program[] = "Pelloran_cheats";
+        char* argv[] = {program, option.data(), nullptr};
+        LevelTester::parseCommandLine(2, argv);
+        // The platform configuration that makes the game's modes, as the program makes it first.
+        start([this] {
+            new PlatformConfig();
+            errors = new ErrorLines();  // owned by the game's log
+            TK::LogSystem::getInstance()->addOutput(errors);
+        });
+        gameapp::completeTutorials();  // the lessons would hold the level for their own clicks
+        // Drawn frames while the level loads (its loading screen runs the load), then undrawn ones.
+        for (int i = 0; i < 2000 && !begun(); ++i) {
+            GameLevel* l = GameLevel::current();
+            if (l && l->isInitialised())
+                step();
+            else
+                frame(kStep);
+        }
+        ASSERT_TRUE(begun()) << name << " does not begin";
+        level = GameLevel::current();
+        mode = dynamic_cast<MainMode*>(level->getMode());
+        ASSERT_NE(mode, nullptr);
+    }
+    // Closes the game (when one runs) and lets go of what the level tester made for it.
+    void closeGame() {
+        if (app) {
+            app->release();
+            SDL_DestroyWindow(window);
+            delete app;
+            app = nullptr;
+            window = nullptr;
+        }
+        gApplication = nullptr;
+        delete PlatformConfig::instancePointer();
+        level = nullptr;
+        mode = nullptr;
+        errors = nullptr;
+    }
+    static void forgetLevel() {
+        char program[] = "Pelloran_cheats";
+        char* argv[] = {program, nullptr};
+        LevelTester::parseCommandLine(1, argv);
+        TK::clearFixedRandomSeed();
+    }
+
+    // A frame without drawing: a software device draws a full frame slowly.
+    void step() {
+        gameapp::gClock += int64_t(kStep * double(TK::TimerManager::getPerformanceFrequency()));
+        app->update();
+    }
+    bool begun() {
+        GameLevel* l = GameLevel::current();
+        auto* m = l ? dynamic_cast<MainMode*>(l->getMode()) : nullptr;
+        return m && m->isLevelBegun() && m->getLimitHelper() && m->getLimitHelper()->getState() == 2 &&
+               !l->isInputLocked() && !l->isFading();
+    }
+    // Frames until the level is won or lost, at most `frames`; `each` runs after every frame.
+    template <class Each>
+    void untilOutcome(int frames, Each&& each) {
+        for (int i = 0; i < frames && mode->getOutcome() == MainMode::Outcome::kNone; ++i) {
+            step();
+            each();
+        }
+    }
+    void untilOutcome(int frames = 6000) {
+        untilOutcome(frames, [] {});
+    }
+    // Presses and releases a key, a drawn frame after each.
+    void tap(SDL_Scancode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = key;
+        TK::InputManager::getInstance()->handleEvent(event);
+        frame(kStep);
+        event.type = SDL_KEYUP;
+        TK::InputManager::getInstance()->handleEvent(event);
+        frame(kStep);
+    }
+    // The board at rest, ready for a click.
+    bool ready() {
+        GameField* f = level->getField();
+        return !f->isSettling() && !f->getTaskManager()->hasTasks() && !f->hasFallingChips() && !level->isInputLocked();
+    }
+
+    GameLevel* level = nullptr;
+    MainMode* mode = nullptr;
+    // The error lines of the game that runs (null when none runs).
+    ErrorLines* errors = nullptr;
+};
+
+}  // namespace testsupport
