@@ -6,7 +6,6 @@ filelist = {
     { name = "chip_prototypes_lua", filename = "/board/chip_prototypes.lua" },
     { name = "chips_sprites_png", filename = "/board/chips_sprites.png" },
     { name = "chips_sprites", filename = "/board/chips_sprites.lua" },
-    { name = "freezing_ring_sprites", filename = "/board/freezing_ring_sprites.lua" },
     { name = "fuse_scene_xml", filename = "/board/fuse_scene.xml" },
     { name = "flash_scene_xml", filename = "/board/flash_scene.xml" },
     { name = "chain_bomb_counter_xml", filename = "/board/chain_bomb_counter.xml" },
