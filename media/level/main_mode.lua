@@ -34,7 +34,7 @@ episodes = {
       {
         blocker = 0,
         levels = {
-          { file = "course_08", title = "8", back1 = "level_back2_xml", back2 = "level_back1_xml" },
+          { file = "course_08", title = "8", back1 = "level_back1_xml", back2 = "level_back2_xml" },
           { file = "course_09", title = "9" },
         },
       },
