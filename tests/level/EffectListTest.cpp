@@ -198,9 +198,11 @@ TEST_F(FieldEffects, AChipSceneFollowsItsChipAndEndsWhenTheChipGoes) {
     const float s = static_cast<float>(field->getCellSize());
     const TK::Vector2<float> target = chip->position * s;
     EXPECT_FLOAT_EQ(node->getPosition().x, target.x * 0.5f);
+    EXPECT_FLOAT_EQ(node->getWorldPosition().x, target.x * 0.5f) << "drawn where it flies";
     list().update(0.25f);
     list().update(0.25f);
     EXPECT_EQ(node->getPosition(), target) << "arrived: it follows the chip";
+    EXPECT_EQ(node->getWorldPosition(), target);
     field->destroyChip(chip, false, false);
     EXPECT_EQ(updatesUntilGone(effect, 0.01f), 1);
 }

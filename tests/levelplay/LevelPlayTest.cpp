@@ -150,6 +150,24 @@ TEST_F(LevelPlay, BreakingTheLastWallWinsThenTheMovesLeftArePlayedOutAndTheWinIs
     EXPECT_EQ(mode.getCurrentLevel().bestScore, std::max(best, mode.getScore()));
 }
 
+// A bonus chip left on the board when the moves of a won level are spent goes off before the win
+// is booked.
+TEST_F(LevelPlay, TheBonusChipsLeftAtTheEndOfAWonLevelGoOffBeforeTheBooking) {
+    play(levelText({"RRGGBB", "GGBBRR", "RRGGB*", "GGBBRR", "WRRGBB"},
+                   "LevelLimit = 1, LevelGoals = { 1, 0 }, stars = { 10, 20, 30 }"));
+    Chip* bomb = field->getCell(5, 3)->chip;
+    ASSERT_TRUE(bomb && bomb->hasBehaviorType(BT_BOMB));
+    const uint32_t generation = bomb->generation;
+    LevelFixture::clickCell(1, 5);  // the red pair beside the wall: won, and no move left
+    untilOutcome();
+    EXPECT_EQ(mode.getOutcome(), MainMode::Outcome::kWon);
+    EXPECT_TRUE(bomb->destroyed || bomb->generation != generation) << boardtest::picture(*field);
+    for (int y = 1; y <= field->getGridHeight(); ++y)
+        for (int x = 0; x < field->getGridWidth(); ++x)
+            if (const Chip* chip = field->getCell(x, y)->chip)
+                EXPECT_FALSE(chip->hasBehaviorType(BT_BOMB)) << x << "," << y;
+}
+
 TEST_F(LevelPlay, SpendingTheMovesWithAGoalLeftShowsNoMoreMovesThenTheFail) {
     play(levelText(kWallInCorner, "LevelLimit = 1, LevelGoals = { 1, 0 }"));
     clickCell(4, 1);  // a blue pair far from the wall

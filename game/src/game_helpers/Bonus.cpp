@@ -76,7 +76,11 @@ void Bonus::spend() {
             profile->changeBoosterCount(type(), false);
 }
 
-void Bonus::activate() { spend(); }
+void Bonus::activate() {
+    spend();
+    if (mOwner)
+        mOwner->refresh();
+}
 
 void Bonus::onSceneEffectFinished(SceneEffect* effect) {
     if (effect != mEffect)

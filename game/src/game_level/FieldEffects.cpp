@@ -77,14 +77,13 @@ void ChipSceneEffect::update(float dt) {
     const TK::Vector2<float> target = mTarget->position * size;
     if (!mNode)
         return;
-    if (mArrived) {
-        mNode->setPosition(target);
-        return;
+    if (!mArrived) {
+        mRemaining = std::max(0.0f, mRemaining - dt);
+        mArrived = mRemaining == 0.0f;
     }
-    mRemaining = std::max(0.0f, mRemaining - dt);
-    mNode->setPosition(lerpBack(mStart, target, mRemaining, mFlightTime));
-    if (mRemaining == 0.0f)
-        mArrived = true;
+    mNode->setPosition(mArrived ? target : lerpBack(mStart, target, mRemaining, mFlightTime));
+    // Applies the new position to the node's transform (a step of 0 advances no animation).
+    mNode->update(0.0f);
 }
 
 void ChipSceneEffect::draw() {
