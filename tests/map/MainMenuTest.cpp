@@ -5,6 +5,10 @@
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/ConfirmWindow.h"
 #include "dialogs/MapMenuWindow.h"
+#include "facebook/FacebookIntegration.h"
+#include "facebook/FacebookMessageDispatcher.h"
+#include "facebook/FacebookRequestWnd.h"
+#include "animationeditor/markers/Marker.h"
 #include "mesh/MeshSceneNode.h"
 
 using namespace maptest;
@@ -97,6 +101,35 @@ TEST_F(MainMenuTest, SocialMessagesShowAndHideTheSocialButton) {
         EXPECT_EQ(button->isVisible(), c.visible);
         EXPECT_EQ(coin->isEnabled(), c.visible);
     }
+    const FacebookMessage closed(FacebookMessage::kSessionClosed);
+    m->onMessage(&closed);
+    ASSERT_FALSE(FacebookIntegration::getInstance()->isSessionOpen());
+    ASSERT_NO_FATAL_FAILURE(clickWidget(m->getMenuWidget(), "btnFacebook"));
+    steps(3);
+    EXPECT_FALSE(button->isVisible()) << "connecting hides the button";
+    EXPECT_TRUE(FacebookIntegration::getInstance()->isSessionOpen());
+}
+
+// With a session the map's mail holds the friends' requests: the scroll shows and the mail window
+// opens; the player's marker shows the player's picture.
+TEST_F(MainMenuTest, WithASessionTheMapShowsTheRequestsMail) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    menu()->connectFacebook();
+    steps(3);
+    ASSERT_TRUE(FacebookIntegration::getInstance()->isSessionOpen());
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    MainModeMapState* m = map();
+    FacebookIntegration::getInstance()->loadRequests();
+    steps(3);
+    ASSERT_TRUE(m->getRequestsWindow()->hasRequests());
+    AE::Marker* scroll = m->getGui()->findMarker("scroll_open");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->isReversed()) << "the scroll opens";
+    m->showMail();
+    ASSERT_TRUE(until(m->getRequestsWindow(), DialogWindow::SHOWN));
+    EXPECT_FALSE(m->isHelpFriendsShown()) << "a profile younger than two days asks no friends";
+    expectNoLoggedError();
 }
 
 TEST_F(MainMenuTest, PlayEntersTheMapWhoseMenuLeadsBackToAMenuBuiltAgain) {

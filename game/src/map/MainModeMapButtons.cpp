@@ -8,6 +8,11 @@
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/BlockerMessageWindow.h"
 #include "dialogs/DialogWindowManager.h"
+#include "Mutex.h"
+#include "facebook/FacebookIntegration.h"
+#include "facebook/FacebookRequestWnd.h"
+#include "facebook/HelpRandomFriendsWnd.h"
+#include "facebook/SocialPhoto.h"
 #include "map/MainModeMapState.h"
 #include "modes/MainMode.h"
 #include "modes/MapEpisode.h"
@@ -155,5 +160,52 @@ bool MainModeMapState::handleMapClick() {
     return false;
 }
 
-// No social user or friends exist on this platform: the portraits stay as the scenes draw them.
-void MainModeMapState::refreshSocial(bool force) { (void)force; }
+void MainModeMapState::refreshSocial(bool force) {
+    if (!isInitialised())
+        return;
+    if (requestsWindow)
+        requestsWindow->updatePhotos();
+    if (helpFriendsWindow)
+        helpFriendsWindow->updatePhotos();
+    FacebookIntegration* social = FacebookIntegration::instancePointer();
+    if (!playerPortraitSet || force) {
+        FacebookUser* user = social && social->isSessionOpen() ? &social->getCurrentUser() : nullptr;
+        bool hasPhoto = false;
+        if (user) {
+            TK::ScopedLock lock(user->getMutex());
+            hasPhoto = user->photo != nullptr;
+        }
+        if (!hasPhoto) {
+            playerPortraitSet = false;
+        } else if (!playerPortraitSet && player) {
+            showUserPhoto(user, player->findNode("portret"));
+            playerPortraitSet = true;
+        }
+    }
+    if (friendsShown && !force)
+        return;
+    for (const PartEntry& entry : parts)
+        if (entry.part)
+            for (size_t i = 0; i < entry.buttons.size() && i < entry.part->levels.size(); ++i)
+                showLevelFriends(*entry.part->levels[i], entry.buttons[i]);
+    friendsShown = true;
+}
+
+void MainModeMapState::showLevelFriends(const LevelInfo& level, AE::ISceneNode* button) {
+    AE::ISceneNode* portraits[3] = {button->findNode("#portret"), button->findNode("#portret1"),
+                                    button->findNode("#portret2")};
+    if (!portraits[0] || !portraits[1] || !portraits[2])
+        return;
+    const std::vector<LevelInfo::Result> friends = level.getUnseenFriendsResults();
+    FacebookIntegration* social = FacebookIntegration::instancePointer();
+    size_t shown = 0;
+    for (; shown < 3 && shown < friends.size(); ++shown) {
+        portraits[shown]->setEnabled(true);
+        if (FacebookUser* user = social ? social->findUser(friends[shown].first) : nullptr)
+            showUserPhoto(user, portraits[shown]->findNode("#trigger"));
+    }
+    if (AE::ISceneNode* roller = button->findNode("#roller"))
+        roller->setEnabled(shown > 1);
+    for (size_t k = shown; k < 3; ++k)
+        portraits[k]->setEnabled(false);
+}

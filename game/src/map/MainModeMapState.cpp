@@ -24,6 +24,8 @@
 #include "dialogs/EverydayBonusWindow.h"
 #include "dialogs/HolidayPurchaseWindow.h"
 #include "dialogs/MapMenuWindow.h"
+#include "facebook/FacebookRequestWnd.h"
+#include "facebook/HelpRandomFriendsWnd.h"
 #include "mesh/MeshSceneNode.h"
 #include "modes/MainMode.h"
 #include "modes/MapEpisode.h"
@@ -67,6 +69,9 @@ bool startsWith(const std::string& text, std::string_view prefix) { return text.
 
 MainModeMapState::MainModeMapState(MainMode* owner) : mode(owner) {
     livesWindow = new BuyHeartWindow(mode);
+    requestsWindow = new FacebookRequestWnd();
+    requestsWindow->addListener(this);
+    helpFriendsWindow = new HelpRandomFriendsWnd();
     dailyRewardWindow = new EverydayBonusWindow();
     dailyRewardWindow->addListener(this);
 }
@@ -76,6 +81,12 @@ MainModeMapState::~MainModeMapState() {
     // The windows go through the dialog manager, which frees them at its next update.
     if (livesWindow)
         livesWindow->markForDeletion();
+    if (requestsWindow) {
+        requestsWindow->removeListener(this);
+        requestsWindow->markForDeletion();
+    }
+    if (helpFriendsWindow)
+        helpFriendsWindow->markForDeletion();
     if (dailyRewardWindow) {
         dailyRewardWindow->removeListener(this);
         dailyRewardWindow->markForDeletion();
@@ -243,10 +254,18 @@ void MainModeMapState::buildMap() {
         starIcon = gui->findNode("#starIcon");
     }
     disableAwards();
+    helpFriendsShown = false;
     setNumber(silverText, silver() - pendingSilver);
     setNumber(starsText, totalStars() - pendingStars);
     if (PlayerProfile* profile = dialogreport::profile())
         setNumber(goldText, profile->getGold());
+    friendsShown = playerPortraitSet = false;
+    // 25. The mail scroll opens when requests wait.
+    if (requestsWindow && requestsWindow->hasRequests() && gui)
+        if (AE::Marker* scroll = gui->findMarker("scroll_open")) {
+            scroll->setReversed(false);
+            scroll->play(true);
+        }
     // 26-27. The holiday offer's window and the episode arrows.
     holidayWindow = new HolidayPurchaseWindow();
     if (AE::ISceneNode* next = episodeScene->findNode("@nextEpisode"))

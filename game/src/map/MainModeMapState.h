@@ -28,6 +28,7 @@
 #include "Vector2.h"
 #include "animationeditor/markers/Marker.h"
 #include "dialogs/DialogWindow.h"
+#include "facebook/FacebookRequestsTarget.h"
 #include "map/MapEpisodeButton.h"
 #include "modes/MainModeMapLink.h"
 
@@ -40,7 +41,10 @@ class UIWidget;
 class BlockerMessageWindow;
 class BuyHeartWindow;
 class EverydayBonusWindow;
+class FacebookRequestWnd;
+class HelpRandomFriendsWnd;
 class HolidayPurchaseWindow;
+struct LevelInfo;
 class MainMode;
 class MapMenuWindow;
 struct MapEpisode;
@@ -50,7 +54,8 @@ class MainModeMapState : public IGameState,
                          public AE::MarkerListener,
                          public DialogWindowListener,
                          public MapButtonListener,
-                         public MainModeMapLink {
+                         public MainModeMapLink,
+                         public FacebookRequestsTarget {
 public:
     static constexpr const char* kName = "MainModeMap";
     static constexpr float kStepTime = 0.6f;
@@ -110,6 +115,10 @@ public:
     void setMoveRequest(bool openNext, bool walk) override;
     void addStarAward(int32_t stars) override;
     void addSilverAward(int32_t silver) override;
+    // The incoming social requests (FacebookRequestsTarget): the mail window's list and the mail
+    // scroll of the interface.
+    void onRequestsLoaded(const std::vector<FacebookRequest>& requests) override { onRequestsChanged(requests); }
+    void onRequestsChanged(const std::vector<FacebookRequest>& requests);
 
     // --- the Lua commands ---
     void showMenu();
@@ -122,7 +131,10 @@ public:
     // --- buttons (MainModeMapButtons.cpp) ---
     void refreshButtons();
     bool handleMapClick();
+    // The player's and the friends' pictures (nothing before the map is built).
     void refreshSocial(bool force);
+    // Up to three friends' pictures on a level's button, and its roller when more than one.
+    void showLevelFriends(const LevelInfo& level, AE::ISceneNode* button);
 
     // --- the tester's keys (tester build only) ---
     // True when the rest of the frame is skipped.
@@ -156,6 +168,9 @@ public:
     bool isMovePending() const { return movePending; }
     MapMenuWindow* getMapMenu() const { return mapMenu; }
     EverydayBonusWindow* getDailyRewardWindow() const { return dailyRewardWindow; }
+    FacebookRequestWnd* getRequestsWindow() const { return requestsWindow; }
+    HelpRandomFriendsWnd* getHelpFriendsWindow() const { return helpFriendsWindow; }
+    bool isHelpFriendsShown() const { return helpFriendsShown; }
     BlockerMessageWindow* getBlockerMessage() const { return blockerMessage; }
     MapEpisodeButton* getPrevEpisodeButton() const { return prevEpisodeButton; }
     MapEpisodeButton* getNextEpisodeButton() const { return nextEpisodeButton; }
@@ -173,6 +188,8 @@ private:
     // The daily reward rule: opens the window when a reward is due.
     void checkDailyReward();
     void grantDailyReward();
+    // The mail scroll of the interface follows whether requests wait.
+    void showMailScroll(bool requestsWaiting);
     // Camera position (x, y) of the camera node.
     TK::Vector2<float> cameraPosition() const;
     void setCameraPosition(const TK::Vector2<float>& position);
@@ -241,5 +258,10 @@ private:
     MapEpisodeButton* nextEpisodeButton = nullptr;
     int32_t scrollRequest = 0;
     bool commandsRegistered = false;
+    FacebookRequestWnd* requestsWindow = nullptr;
+    HelpRandomFriendsWnd* helpFriendsWindow = nullptr;
+    bool helpFriendsShown = false;
+    bool playerPortraitSet = false;
+    bool friendsShown = false;
     bool dailyRewardDue = false;
 };

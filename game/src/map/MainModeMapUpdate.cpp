@@ -18,6 +18,9 @@
 #include "dialogs/HolidayPurchaseWindow.h"
 #include "dialogs/MapMenuWindow.h"
 #include "dialogs/PlayLevelWindow.h"
+#include "facebook/FacebookIntegration.h"
+#include "facebook/FacebookRequestWnd.h"
+#include "facebook/HelpRandomFriendsWnd.h"
 #include "map/DailyReward.h"
 #include "map/MainModeMapState.h"
 #include "modes/MainMode.h"
@@ -69,6 +72,13 @@ void MainModeMapState::update(float dt) {
         startPlayerMove();
     checkBlockers();
     updateAwards(dt);
+    FacebookIntegration* social = FacebookIntegration::instancePointer();
+    if (helpFriendsWindow && social && social->isSessionOpen() && !helpFriendsShown) {
+        if (PlayerProfile* player = profile(); player && player->daysSinceCreated() >= 2) {
+            helpFriendsWindow->fillFriends();
+            helpFriendsShown = true;
+        }
+    }
     if (!DialogWindowManager::busyNow()) {
         updatePlayerMove(dt);
         updateBlockerOpening(dt);
@@ -471,6 +481,8 @@ void MainModeMapState::hidden(DialogWindow* window) {
         if (window->getResult() == 0)
             if (GameStateManager* states = GameStateManager::instancePointer())
                 states->setState("MainMenu");
+    } else if (window == requestsWindow) {
+        showMailScroll(requestsWindow->hasRequests());
     } else if (window == dailyRewardWindow) {
         // Only a reward found due is granted: the tester's key opens the window for nothing.
         if (dailyRewardDue) {
@@ -500,8 +512,25 @@ void MainModeMapState::showMenu() {
         mapMenu->open();
 }
 
-// The social layer keeps no requests on this platform: there is no mail to show.
-void MainModeMapState::showMail() {}
+void MainModeMapState::showMail() {
+    if (requestsWindow && requestsWindow->hasRequests())
+        requestsWindow->show(true);
+}
+
+void MainModeMapState::showMailScroll(bool requestsWaiting) {
+    AE::Marker* scroll = gui ? gui->findMarker("scroll_open") : nullptr;
+    if (!scroll || scroll->isReversed() == !requestsWaiting)
+        return;
+    scroll->setReversed(!requestsWaiting);
+    scroll->play(true);
+}
+
+void MainModeMapState::onRequestsChanged(const std::vector<FacebookRequest>& requests) {
+    if (requestsWindow)
+        requestsWindow->fillRequests(requests);
+    if (isInitialised())
+        showMailScroll(requestsWindow && requestsWindow->hasRequests());
+}
 
 void MainModeMapState::showBuyGoldWindow() { openShop(2); }
 
