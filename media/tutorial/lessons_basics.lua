@@ -1,5 +1,7 @@
 -- The first steps: on the first level the player clears a group that is pointed at, then learns
--- where the moves are counted; on the fourth level, where the goals are shown.
+-- where the moves are counted; on the fourth level, where the goals are shown. The arrows point
+-- from the right at the panels the level places at its "moves" and "goals" anchors, in landscape
+-- and in portrait; the mask's hole lies over the panel.
 lessons = {
     {
         class = "MultiLesson",
@@ -23,14 +25,16 @@ lessons = {
                 data = {
                     level = "course_01_lua",
                     isCell = false,
-                    slot = "moves",
+                    -- The right edge of the moves counter (160 x 80 at its "moves" anchor).
+                    targetH = { 200, 520 },
+                    targetV = { 360, 1220 },
                     text = "TUTORIAL_MOVES",
                     hor = "180",
                     ver = "180",
                     maskFile = "tutorial_sprites",
                     maskTable = "mask_round",
                     padding = { 0, 0 },
-                    maskOffset = { -64, -64 },
+                    maskOffset = { -144, -64 },
                 },
             },
         },
@@ -40,14 +44,16 @@ lessons = {
         data = {
             level = "course_04_lua",
             isCell = false,
-            slot = "goals",
+            -- The right edge of the goals box (160 x 95 at its "goals" anchor).
+            targetH = { 200, 347 },
+            targetV = { 540, 107 },
             text = "TUTORIAL_GOALS",
             hor = "180",
             ver = "180",
             maskFile = "tutorial_sprites",
             maskTable = "mask_round",
             padding = { 0, 0 },
-            maskOffset = { -64, -64 },
+            maskOffset = { -144, -64 },
         },
     },
 }

@@ -104,7 +104,8 @@ TEST_F(LessonsInLevel, TheFirstLevelLetsOnlyThePointedGroupBeClickedThenHoldsThe
     ASSERT_EQ(info->getState(), TutorialLesson::SHOWING);
     EXPECT_EQ(multi->getState(), TutorialLesson::SHOWING);
     ASSERT_NE(info->getWindow(), nullptr);
-    EXPECT_EQ(info->getWindow()->getTarget(), level->getLayoutPoint("moves").position);
+    // The right edge of the counter at the level's "moves" anchor.
+    EXPECT_EQ(info->getWindow()->getTarget(), level->getLayoutPoint("moves").position + TK::Vector2<float>(160, 40));
     EXPECT_NE(dynamic_cast<MaskBlackout*>(info->getWindow()->getBlackoutRenderer()->getBlackout()), nullptr);
     EXPECT_FALSE(level->getInterface()->isEnabled());
     EXPECT_EQ(basics->getCurrentIndex(), 0) << "the multi lesson is still the sequence's step";
@@ -181,7 +182,7 @@ TEST_F(LessonsInLevel, ARestartResumesTheTutorialWhereItsPlaceWasSaved) {
     auto* goals = dynamic_cast<InfoTutorialLesson*>(basics->getCurrentLesson());
     ASSERT_NE(goals, nullptr);
     ASSERT_TRUE(untilShowing(goals));
-    EXPECT_EQ(goals->getWindow()->getTarget(), level->getLayoutPoint("goals").position);
+    EXPECT_EQ(goals->getWindow()->getTarget(), level->getLayoutPoint("goals").position + TK::Vector2<float>(160, 47));
     steps(30);
     clickWidget(goals->getWindow()->getWidget()->findChild("btnClose"));
     ASSERT_NO_FATAL_FAILURE(untilWindowGone(goals));
@@ -262,7 +263,7 @@ TEST_F(LessonsInLevel, APassiveBonusUnlockedWithoutItsFlagEndsTheLessonWithoutSh
 }
 
 // Info lessons of test data on the second level, each in a sequence of its own: one pointing at a
-// board cell, one at a screen point per orientation, one at nothing.
+// board cell, one at a screen point per orientation, one at nothing, one at a layout slot.
 TEST_F(LessonsInLevel, AnInfoLessonPointsAtACellAPointOrNothingAndFollowsTheTurnedScreen) {
     ASSERT_NO_FATAL_FAILURE(startGame());
     completeTutorials();
@@ -273,6 +274,8 @@ TEST_F(LessonsInLevel, AnInfoLessonPointsAtACellAPointOrNothingAndFollowsTheTurn
              maskFile = "tutorial_sprites", maskTable = "mask_round", horMaskOffset = { -64, -64 },
              verMaskOffset = { -10, -10 } })",
         R"({ level = "course_02_lua", text = "TUTORIAL_WALLS" })",
+        R"({ level = "course_02_lua", slot = "score", text = "TUTORIAL_WALLS", maskFile = "tutorial_sprites",
+             maskTable = "mask_round" })",
     };
     std::vector<InfoTutorialLesson*> infos;
     for (const char* table : data) {
@@ -302,6 +305,8 @@ TEST_F(LessonsInLevel, AnInfoLessonPointsAtACellAPointOrNothingAndFollowsTheTurn
     EXPECT_NE(dynamic_cast<SolidBlackout*>(infos[2]->getWindow()->getBlackoutRenderer()->getBlackout()), nullptr);
     const TK::Vector2<float> screen = Blackout::designSize();
     EXPECT_EQ(infos[2]->getWindow()->getWidget()->getPosition(), TK::Vector2<float>(screen.x / 2, screen.y / 2));
+
+    EXPECT_EQ(infos[3]->getWindow()->getTarget(), level->getLayoutPoint("score").position);
 
     // The screen turns upright: the point of the portrait orientation is taken.
     app->getStateManager()->onOrientationChanged(1);
