@@ -1,19 +1,30 @@
 -- The move or time limit's window (table LimitHelper), placed by the mode at the "moves" anchor:
--- the counter scene and the buy button. Booleans are numbers.
+-- the counter scene and the buy button. Booleans are numbers. The window is part of the level's
+-- display, not a modal one; every widget has an "onIdle" state, or it would stay hidden after its
+-- build.
+local function shown(id, more)
+  local list = more or {}
+  list[#list + 1] = { id = "onIdle", propertyChanges = {
+    { target = id, property = "transparency", duration = 0.2, value = 1 } } }
+  return list
+end
+
 LimitHelper = {
-  id = "LimitHelper", class = "UIWidget",
+  id = "LimitHelper", class = "UIWidget", modal = 0,
   customClientRect = {0, 0, 160, 80},
+  states = shown("LimitHelper"),
   childs = {
-    { id = "scene", class = "UISceneNode", scene = "limit_helper_scene_xml" },
-    { id = "btnBuy", class = "UIButton", position = {124, 40},
+    { id = "scene", class = "UISceneNode", scene = "limit_helper_scene_xml", states = shown("scene") },
+    { id = "btnBuy", class = "UIButton", position = {124, 40}, customClientRect = {0, 0, 32, 32},
       childs = {
-        { id = "btnBuyFace", class = "UISprite", position = {0, 0}, imagename = "helpers_sprites", tablename = "buy" },
+        { id = "btnBuyFace", class = "UISprite", position = {0, 0}, imagename = "helpers_sprites", tablename = "buy",
+          states = shown("btnBuyFace") },
       },
-      states = {
-        { id = "onIdle", propertyChanges = {
-            { target = "btnBuy", property = "offset", duration = 0.1, value = {0, 0} } } },
+      states = shown("btnBuy", {
         { id = "onPress", propertyChanges = {
             { target = "btnBuy", property = "offset", duration = 0.05, value = {0, 2} } } },
-      } },
+        { id = "onSelect", propertyChanges = {
+            { target = "btnBuy", property = "offset", duration = 0.1, value = {0, 0} } } } }) },
   },
+  initialState = "onIdle",
 }

@@ -16,6 +16,7 @@
 #include "animationeditor/TextSceneNode.h"
 #include "app/GameApplicationFixture.h"
 #include "dialogs/BuyBonusWindow.h"
+#include "dialogs/BuyMovesTimeWindow.h"
 #include "dialogs/BuyValutaWindow.h"
 #include "game_helpers/Bonus.h"
 #include "game_helpers/BonusGoldHelper.h"
@@ -99,8 +100,9 @@ public:
         ASSERT_GT(centre.x, 0.0f) << "type " << type;
         clickAt(int(centre.x), int(centre.y));
     }
-    void clickButton(DialogWindow* window, const std::string& button) {
-        TK::UIWidget* widget = window->getWidget() ? window->getWidget()->findChild(button) : nullptr;
+    void clickButton(DialogWindow* window, const std::string& button) { clickButton(window->getWidget(), button); }
+    void clickButton(TK::UIWidget* tree, const std::string& button) {
+        TK::UIWidget* widget = tree ? tree->findChild(button) : nullptr;
         ASSERT_NE(widget, nullptr) << button;
         const TK::Vector2<float> at = widget->getAbsolutePosition();
         const TK::Rect& area = widget->getCustomContentRect();
@@ -225,6 +227,39 @@ TEST_F(BoosterPanel, TheLessonsBuyWindowHidesItsCloseButton) {
     clickButton(buy, "btnClose");
     step();
     EXPECT_EQ(buy->getState(), DialogWindow::SHOWN) << "its area does nothing";
+}
+
+// The limit's own buy button sells five moves for 250 gold: with too little gold the gold page is
+// asked for; with enough the moves are announced and added.
+TEST_F(BoosterPanel, TheLimitsBuyButtonSellsFiveMovesForGold) {
+    ASSERT_NO_FATAL_FAILURE(startLevel());
+    MoveLimitHelper* moves = mode->getMoveLimitHelper();
+    ASSERT_NE(moves, nullptr);
+    const int32_t left = moves->getMovesLeft();
+    BuyMovesTimeWindow* buy = moves->getBuyWindow();
+    BuyValutaWindowSingleton* shop = BuyValutaWindowSingleton::instancePointer();
+    const int32_t requests = shop->getRequestCount();
+    profile->setGold(249);
+    // The counter's window is shown and its button takes the click.
+    ASSERT_TRUE(moves->getWindow()->isShown());
+    clickButton(moves->getWindow(), "btnBuy");
+    until([&] { return buy->getState() == DialogWindow::SHOWN; });
+    ASSERT_EQ(buy->getState(), DialogWindow::SHOWN);
+    EXPECT_EQ(buy->getKind(), BuyMovesTimeWindow::kMoves);
+    EXPECT_EQ(buy->getPriceAmount(), 250);
+    clickButton(buy, "btnBuy");
+    EXPECT_EQ(shop->getRequestCount(), requests + 1);
+    EXPECT_EQ(shop->getLastPage(), BuyValutaWindow::kGoldPage);
+    EXPECT_EQ(profile->getGold(), 249);
+
+    profile->setGold(260);
+    clickButton(buy, "btnBuy");
+    until([&] { return buy->getState() == DialogWindow::HIDDEN; });
+    EXPECT_EQ(buy->getResult(), 1);
+    EXPECT_EQ(profile->getGold(), 10);
+    EXPECT_EQ(savedProfile()->getGold(), 10);
+    until([&] { return moves->getState() == 2 && moves->getMovesLeft() == left + 5; });
+    EXPECT_EQ(moves->getMovesLeft(), left + 5);
 }
 
 }  // namespace
