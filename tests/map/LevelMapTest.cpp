@@ -5,6 +5,7 @@
 #include "MapTestSupport.h"
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/BlockerMessageWindow.h"
+#include "dialogs/MapMenuWindow.h"
 #include "dialogs/WinLevelWindow.h"
 #include "map/DailyReward.h"
 #include "modes/MapEpisode.h"
@@ -411,6 +412,84 @@ TEST_F(LevelMapTest, TheEpisodeArrowsSwitchEpisodes) {
     m->onButtonPressed(m->getPrevEpisodeButton());
     ASSERT_TRUE(untilState(MainModeMapState::kName));
     EXPECT_EQ(map()->getShownEpisode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The camera's bound and overscroll markers, read in order into the two orientations' bounds.
+TEST(MapBoundMarkers, BoundsAndOverscrollFromTheCamerasMarkerNames) {
+    using Bounds = MainModeMapState::Bounds;
+    struct Case {
+        const char* name;
+        Bounds landscape, portrait;
+        float overX, overY;
+    };
+    const Bounds none{};
+    const Case cases[] = {
+        {"#h:bound-hor:1200,0", {0, 0, 1200, 0}, none, 0, 0},
+        {"#h:bound-ver:100,-50", {0, -50, 0, 100}, none, 0, 0},
+        {"#v:bound-hor:10,2560", none, {10, 0, 2560, 0}, 0, 0},
+        {"#v:bound-ver:0,1280.5", none, {0, 0, 0, 1280.5f}, 0, 0},
+        {"#over:40", none, none, 40, 40},
+        {"#over:40,10", none, none, 40, 10},
+        {"#over:40,", none, none, 40, 40},
+        {"#h:bound-hor:", none, none, 0, 0},
+        {"#h:bound-hor:abc,5", none, none, 0, 0},
+        {"#hor:l-0t-0", none, none, 0, 0},
+        {"#h:bound-hor:99999999999999999999999999999999999,1", none, none, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bounds orientation[2] = {};
+        TK::Vector2<float> over;
+        MainModeMapState::applyBoundMarker(c.name, orientation, over);
+        const auto list = [](const Bounds& b) { return std::vector<float>{b.left, b.top, b.right, b.bottom}; };
+        EXPECT_EQ(list(orientation[0]), list(c.landscape));
+        EXPECT_EQ(list(orientation[1]), list(c.portrait));
+        EXPECT_EQ(over.x, c.overX);
+        EXPECT_EQ(over.y, c.overY);
+    }
+}
+
+// A level opens only on a release over its button; hovering plays its look; the menu waits for
+// the walk.
+TEST_F(LevelMapTest, ALevelOpensOnReleaseOnlyAndTheMenuWaitsForTheWalk) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    MainModeMapState* m = map();
+    PlayLevelWindow* start = mode()->getPlayLevelWindow();
+    AE::ISceneNode* first = buttonAt(0, 0);
+    const V2 at = onScreen(first);
+    mouse(SDL_MOUSEMOTION, int(at.x), int(at.y));
+    EXPECT_EQ(m->getHoveredButton(), first);
+    mouse(SDL_MOUSEMOTION, int(at.x) + 300, int(at.y) + 200);
+    EXPECT_EQ(m->getHoveredButton(), nullptr);
+
+    // Pressed on the button and dragged off: no dialog.
+    mouse(SDL_MOUSEMOTION, int(at.x), int(at.y));
+    mouse(SDL_MOUSEBUTTONDOWN, int(at.x), int(at.y));
+    EXPECT_NE(start->getState(), DialogWindow::SHOWING);
+    mouse(SDL_MOUSEMOTION, int(at.x) + 200, int(at.y));
+    mouse(SDL_MOUSEBUTTONUP, int(at.x) + 200, int(at.y));
+    steps(5);
+    EXPECT_EQ(start->getState(), DialogWindow::HIDDEN);
+
+    // During a walk the map's menu does not open.
+    LevelInfo& level = *mode()->getEpisodes()[0]->parts[0]->levels[0];
+    level.finished = true;
+    level.bestScore = level.stars[0];
+    mode()->updateCurrentLevel();
+    m->setMoveRequest(false, true);
+    step();
+    ASSERT_NE(m->getMoveState(), 0);
+    m->showMenu();
+    steps(3);
+    EXPECT_NE(m->getMapMenu()->getState(), DialogWindow::SHOWN);
+    for (int i = 0; i < 200 && m->getMoveState() != 0; ++i)
+        step();
+    m->showMenu();
+    EXPECT_TRUE(until(m->getMapMenu(), DialogWindow::SHOWN));
 }
 
 }  // namespace

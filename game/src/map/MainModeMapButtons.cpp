@@ -95,6 +95,21 @@ void MainModeMapState::refreshButtons() {
     blockerState = 0;
 }
 
+bool MainModeMapState::isPlayable(size_t part, size_t level) const {
+    if (part >= parts.size() || !parts[part].part || level >= parts[part].part->levels.size())
+        return false;
+    if (parts[part].part->levels[level]->finished)
+        return true;
+    if (partClosed(part))
+        return false;
+    // Another part's level only before the player's part; in the player's part up to the current.
+    const int32_t E = mode->getCurrentEpisode();
+    const int32_t P = mode->getCurrentPart();
+    if (shownEpisode != E)
+        return shownEpisode < E;
+    return int32_t(part) < P || (int32_t(part) == P && int32_t(level) <= mode->getCurrentLevelIndex());
+}
+
 bool MainModeMapState::handleMapClick() {
     TK::MouseDeviceBase* m = mouse();
     if (!m || !episode || dragging || inertia || moveState != 0 || DialogWindowManager::busyNow())
@@ -129,7 +144,6 @@ bool MainModeMapState::handleMapClick() {
     }
     if (state == 0)
         return false;
-    const int32_t L = mode->getCurrentLevelIndex();
     for (size_t c = 0; c < parts.size(); ++c) {
         const PartEntry& entry = parts[c];
         if (partClosed(c) && c > 0 && parts[c - 1].part && parts[c - 1].part->isFinished() && entry.blocker &&
@@ -149,8 +163,7 @@ bool MainModeMapState::handleMapClick() {
         for (size_t i = 0; i < entry.buttons.size(); ++i) {
             if (!entry.buttons[i]->hitTest(x, y, true))
                 continue;
-            if (state == 2 && entry.part && i < entry.part->levels.size() &&
-                (entry.part->levels[i]->finished || (int32_t(i) <= L && !partClosed(c))))
+            if (state == 2 && entry.part && i < entry.part->levels.size() && isPlayable(c, i))
                 selectLevel(int32_t(c), int32_t(i));
             return true;
         }

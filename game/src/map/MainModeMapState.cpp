@@ -370,40 +370,43 @@ void MainModeMapState::findInterface() {
     starsText = gui->findNode("#stars");
 }
 
+void MainModeMapState::applyBoundMarker(const std::string& name, Bounds (&orientation)[2],
+                                        TK::Vector2<float>& over) {
+    struct Rule {
+        const char* prefix;
+        int orientation;  // 0 landscape, 1 portrait, -1 overscroll
+        bool horizontal;
+    };
+    static constexpr Rule kRules[] = {{"#h:bound-hor:", 0, true},
+                                      {"#h:bound-ver:", 0, false},
+                                      {"#v:bound-hor:", 1, true},
+                                      {"#v:bound-ver:", 1, false},
+                                      {"#over:", -1, true}};
+    for (const Rule& rule : kRules) {
+        if (!startsWith(name, rule.prefix))
+            continue;
+        float a = 0.0f, b = 0.0f;
+        bool second = false;
+        if (!readPair(std::string_view(name).substr(std::string_view(rule.prefix).size()), a, b, second))
+            return;
+        if (rule.orientation < 0) {
+            over = TK::Vector2<float>(a, second ? b : a);
+        } else if (rule.horizontal) {
+            orientation[rule.orientation].left = std::min(a, b);
+            orientation[rule.orientation].right = std::max(a, b);
+        } else {
+            orientation[rule.orientation].top = std::min(a, b);
+            orientation[rule.orientation].bottom = std::max(a, b);
+        }
+        return;
+    }
+}
+
 void MainModeMapState::readScrollBounds() {
     if (!camera)
         return;
-    for (int i = 0; i < camera->getMarkerCount(); ++i) {
-        const std::string& name = camera->getMarkerAt(i)->getName();
-        struct Rule {
-            const char* prefix;
-            int orientation;  // 0 landscape, 1 portrait, -1 overscroll
-            bool horizontal;
-        };
-        static constexpr Rule kRules[] = {{"#h:bound-hor:", 0, true},
-                                          {"#h:bound-ver:", 0, false},
-                                          {"#v:bound-hor:", 1, true},
-                                          {"#v:bound-ver:", 1, false},
-                                          {"#over:", -1, true}};
-        for (const Rule& rule : kRules) {
-            if (!startsWith(name, rule.prefix))
-                continue;
-            float a = 0.0f, b = 0.0f;
-            bool second = false;
-            if (!readPair(std::string_view(name).substr(std::string_view(rule.prefix).size()), a, b, second))
-                break;
-            if (rule.orientation < 0) {
-                overscroll = TK::Vector2<float>(a, second ? b : a);
-            } else if (rule.horizontal) {
-                orientationBounds[rule.orientation].left = std::min(a, b);
-                orientationBounds[rule.orientation].right = std::max(a, b);
-            } else {
-                orientationBounds[rule.orientation].top = std::min(a, b);
-                orientationBounds[rule.orientation].bottom = std::max(a, b);
-            }
-            break;
-        }
-    }
+    for (int i = 0; i < camera->getMarkerCount(); ++i)
+        applyBoundMarker(camera->getMarkerAt(i)->getName(), orientationBounds, overscroll);
 }
 
 TK::Vector2<float> MainModeMapState::scrollTargetFor(int32_t part, int32_t level) {

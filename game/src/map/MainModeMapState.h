@@ -131,6 +131,13 @@ public:
     // --- buttons (MainModeMapButtons.cpp) ---
     void refreshButtons();
     bool handleMapClick();
+    // A click on the level's button opens its start dialog: a finished level, or an open part's
+    // level before the player's part, or in it up to the current level.
+    bool isPlayable(size_t part, size_t level) const;
+    // One camera marker of the bounds ("#h:bound-hor:a,b", "#h:bound-ver:", "#v:bound-hor:",
+    // "#v:bound-ver:") or the overscroll ("#over:x[,y]"); any other name or one without a number
+    // changes nothing.
+    static void applyBoundMarker(const std::string& name, Bounds (&orientation)[2], TK::Vector2<float>& overscroll);
     // The player's and the friends' pictures (nothing before the map is built).
     void refreshSocial(bool force);
     // Up to three friends' pictures on a level's button, and its roller when more than one.
