@@ -9,7 +9,8 @@
 //    (update, drawing on the software device and presenting, frames of 1/60 s of game time),
 //    median and 99th percentile, of the main thread and of the whole process (the software
 //    rasteriser's threads included), as fractions of the 16 ms a frame may take (target: 99th
-//    percentile at most 0.25);
+//    percentile at most 0.25); the main thread's time is also split into the game's update and
+//    the drawing and presenting, which on the software device includes rasterising the frame;
 //  - peak resident memory of this process after all of it, and the peak of the heap the memory
 //    manager tracks (target: under 200 MB).
 //   build/bench/bench_game
@@ -46,6 +47,7 @@
 #include "game_level/GameLevel.h"
 #include "game_level/LevelTester.h"
 #include "modes/MainMode.h"
+#include "tutorial/TutorialList.h"
 
 extern char** environ;
 
@@ -219,6 +221,10 @@ public:
         app->initDevices();
         TK::MemoryManager::create();  // as the program does
         app->create();
+        // Every lesson done, as for a player who has been through the tutorial: a lesson would
+        // hold the level for its own clicks.
+        for (const auto& sequence : TutorialList::getInstance()->getSequences())
+            sequence->setCurrentIndex(sequence->getLessonCount());
         for (int i = 0; i < 3000 && !begun(); ++i)
             frame();
         if (!begun()) {
@@ -245,9 +251,12 @@ public:
     Game& operator=(const Game&) = delete;
 
     void frame() {
+        update();
+        app->render();
+    }
+    void update() {
         gClock += int64_t(kGameStep * double(TK::TimerManager::getPerformanceFrequency()));
         app->update();
-        app->render();
     }
     static bool begun() {
         GameLevel* l = GameLevel::current();
@@ -326,7 +335,7 @@ void BM_LoadLargestLevel(benchmark::State& state) {
 BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 struct FrameFigures {
-    std::vector<double> thread, process;
+    std::vector<double> update, render, thread, process;
     int frames = 0;
     bool won = false;
     uint64_t trackedPeak = 0;
@@ -342,8 +351,13 @@ void BM_AutoPlayFrames(benchmark::State& state) {
         for (int i = 0; i < kPlayFrameLimit && game.mode->getOutcome() == MainMode::Outcome::kNone; ++i) {
             const double thread = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
             const double process = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
-            game.frame();
-            figures.thread.push_back(clockSeconds(CLOCK_THREAD_CPUTIME_ID) - thread);
+            game.update();
+            const double updated = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+            game.app->render();
+            const double rendered = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+            figures.update.push_back(updated - thread);
+            figures.render.push_back(rendered - updated);
+            figures.thread.push_back(rendered - thread);
             figures.process.push_back(clockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process);
         }
         figures.frames = int(figures.thread.size());
@@ -390,6 +404,10 @@ int main(int argc, char** argv) {
                 percentile(gFrames.thread, 0.5) / kFramePacing, percentile(gFrames.thread, 0.99) / kFramePacing);
     std::printf("    whole process (software rasteriser included): median %.3f, 99th percentile %.3f\n",
                 percentile(gFrames.process, 0.5) / kFramePacing, percentile(gFrames.process, 0.99) / kFramePacing);
+    std::printf("    of the main thread, the game's update: median %.3f, 99th percentile %.3f; drawing and presenting "
+                "on the software device: median %.3f, 99th percentile %.3f\n",
+                percentile(gFrames.update, 0.5) / kFramePacing, percentile(gFrames.update, 0.99) / kFramePacing,
+                percentile(gFrames.render, 0.5) / kFramePacing, percentile(gFrames.render, 0.99) / kFramePacing);
     std::printf("  peak resident memory: %.1f MB (target under 200 MB); tracked heap peak %.1f MB; "
                 "the program at its first frame %.1f MB\n",
                 usage.ru_maxrss / 1024.0, gFrames.trackedPeak / (1024.0 * 1024.0), gOursStart.peakRssKb / 1024.0);
