@@ -97,6 +97,7 @@ TEST_F(BonusLessonInLevel, TheFirstArrowIsGivenBoughtAndFiredThroughTheLessonsTw
     ASSERT_EQ(lesson->getPhase(), BonusTutorialLesson::kPointToUse);
     EXPECT_EQ(profile->getSilver(), silver) << "the given price paid for it";
     EXPECT_EQ(profile->getBoosterCount(Bonus::kArrow), 1);
+    EXPECT_EQ(profile->getBoosterPurchase(Bonus::kArrow).count, 1) << "the purchase count starts again";
     ASSERT_NE(lesson->getWindow(), nullptr);
     EXPECT_EQ(lesson->getWindow()->getTarget(), panel->getButtonCenter(Bonus::kArrow));
 

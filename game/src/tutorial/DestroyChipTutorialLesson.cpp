@@ -91,10 +91,13 @@ void DestroyChipTutorialLesson::reset() {
 void DestroyChipTutorialLesson::update(float /*dt*/) {
     if (!mPending || getState() != WAITING)
         return;
-    GameLevel* level = lessons::anyLevel();
+    GameLevel* level = lessons::playedLevel();
     if (!level || level->isInputLocked())
         return;
     mPending = false;
+    // The player may have gone on to another level before this one took input.
+    if (!lessons::levelMatchesCurrent(mLevel))
+        return;
     if (lessons::isCurrentLevelFinished() || mChips.empty()) {
         setState(FINISHED);
         return;
