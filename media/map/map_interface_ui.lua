@@ -36,11 +36,13 @@ MapInterface = {
     area("btnBuyGold", 530, 10, 220, 56),
     area("btnBuyStars", 770, 10, 220, 56),
     button("btnMapMenu", 1080, 650, "#MAP_MENU"),
+    area("btnMail", 20, 620, 80, 80),
   },
   events = {
     { element = "btnBuySilver", slot = "clicked", command = "showBuySilverWindow" },
     { element = "btnBuyGold", slot = "clicked", command = "showBuyGoldWindow" },
     { element = "btnBuyStars", slot = "clicked", command = "showBuyStarsWindow" },
     { element = "btnMapMenu", slot = "clicked", command = "showMenu" },
+    { element = "btnMail", slot = "clicked", command = "showMail" },
   },
 }

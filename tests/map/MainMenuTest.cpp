@@ -5,8 +5,10 @@
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/ConfirmWindow.h"
 #include "dialogs/MapMenuWindow.h"
+#include "dialogs/OptionsWindow.h"
 #include "facebook/FacebookIntegration.h"
 #include "facebook/FacebookMessageDispatcher.h"
+#include "facebook/FacebookMessageWnd.h"
 #include "facebook/FacebookRequestWnd.h"
 #include "animationeditor/markers/Marker.h"
 #include "mesh/MeshSceneNode.h"
@@ -40,7 +42,7 @@ TEST_F(MainMenuTest, TheLogosLeadToTheMenuBuiltWithItsVersionAndBentPictures) {
     for (AE::ISceneNode* node : scene->getDescendants())
         EXPECT_NE(node->getName().rfind("#mesh:", 0) == 0, dynamic_cast<MeshSceneNode*>(node) == nullptr)
             << node->getName();
-    EXPECT_FALSE(m->getMenuWidget()->findChild("btnFacebook")->isVisible()) << "hidden until the social layer speaks";
+    EXPECT_TRUE(m->getMenuWidget()->findChild("btnFacebook")->isVisible()) << "shown while no session is open";
     expectNoLoggedError();
 
     // The menu is drawn once it has faded in: the title plate's golden border shows in the top
@@ -117,6 +119,11 @@ TEST_F(MainMenuTest, WithASessionTheMapShowsTheRequestsMail) {
     menu()->connectFacebook();
     steps(3);
     ASSERT_TRUE(FacebookIntegration::getInstance()->isSessionOpen());
+    // The options' message window reports the connection; the player closes it.
+    FacebookMessageWnd* message = OptionsWindow::getInstance()->getSocialMessageWindow();
+    ASSERT_TRUE(until(message, DialogWindow::SHOWN));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(message->getWidget(), "btnClose"));
+    ASSERT_TRUE(until(message, DialogWindow::HIDDEN));
     ASSERT_NO_FATAL_FAILURE(menuToMap());
     ASSERT_NO_FATAL_FAILURE(takeDailyReward());
     MainModeMapState* m = map();

@@ -112,7 +112,10 @@ void MainMenu::onActivate() {
         loadWidget();
     if (mMenuWidget)
         mMenuWidget->show();
-    showSocialButton(false);
+    // The connect button shows while no session is open: the offline network never speaks first,
+    // so a button waiting for its message would never appear.
+    const FacebookIntegration* social = FacebookIntegration::instancePointer();
+    showSocialButton(social && !social->isSessionOpen());
     if (!mExitWindow) {
         mExitWindow = new ConfirmWindow(kExitUiKey, kExitWindowName);
         mExitWindow->addListener(this);
@@ -164,6 +167,8 @@ void MainMenu::connectFacebook() {
     if (social && social->isSessionOpen())
         return;
     showSocialButton(false);
+    if (OptionsWindow* options = OptionsWindow::instancePointer())
+        options->showSocialMessage(0);  // waiting for the connection
     if (social)
         social->openSession();
 }

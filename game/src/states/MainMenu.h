@@ -3,7 +3,7 @@
 // description "main_menu_ui" (table "MainMenu"), whose buttons run the commands "exit" (asks
 // first), "activateMode" (the named game mode enters its level map), "showOptions" and
 // "connectFacebook"; it prints the program's version in "#version", bends its "#mesh:" pictures
-// and hides its social button until the social layer says the session is closed.
+// and shows its social button while no social session is open (the social messages keep it so).
 //
 // The menu is built on a loading job each time the state is entered (the application shows its
 // loading scene meanwhile) and torn down each time it is left.
