@@ -19,7 +19,7 @@ namespace hazardtest {
 class BoosterMode : public HazardMode {
 public:
     GameHelper* getHelper(int32_t kind) override {
-        if (kind == kHelperBoosterPanel)
+        if (kind == kHelperBoosterPanel && !hidePanel)
             return wholePanel ? wholePanel : &panel;
         if (limit && (kind == kHelperMoveLimit || kind == kHelperTimer) && limit->kind() == kind)
             return limit;
@@ -27,6 +27,7 @@ public:
     }
     BonusGoldHelper panel{BonusGoldHelper::SwitchOnly{}};
     BonusGoldHelper* wholePanel = nullptr;
+    bool hidePanel = false;  // the mode answers no panel (as once it has gone)
     LimitHelper* limit = nullptr;
 };
 

@@ -78,6 +78,32 @@ TEST_F(BoosterTest, CometOnANarrowBoardStopsWhenNoColumnIsLeft) {
     EXPECT_EQ(struck().size(), 6u);
 }
 
+// A booster that goes while its scene still plays (the level is left) is not called back; the
+// tasks of one that has gone find the panel through the mode when they run, so a panel that has
+// gone too is not touched.
+TEST_F(BoosterTest, ABoosterOrPanelThatGoesMidwayIsNotCalledBack) {
+    start(6, 6, boardtest::levelFromMap(kSixBySix));
+    fire<CometBonus>(0, 0);
+    frameCount(3);
+    booster.reset();
+    frameCount(60);
+    EXPECT_TRUE(struck().empty()) << "the scene ended without its booster";
+    level->unlockInput();
+
+    fire<CometBonus>(0, 0);
+    for (int i = 0; i < 120 && field->getTaskManager()->getTaskCount() == 0; ++i)
+        frame();
+    ASSERT_GT(field->getTaskManager()->getTaskCount(), 0u);
+    booster.reset();
+    mode.hidePanel = true;
+    for (int i = 0; i < 600 && level->isInputLocked(); ++i)
+        frame();
+    EXPECT_FALSE(level->isInputLocked());
+    EXPECT_FALSE(mode.panel.isEnabled()) << "the panel that went was not switched back on";
+    untilStill();
+    EXPECT_EQ(struck().size(), 18u);
+}
+
 // ---- lightning
 
 TEST_F(BoosterTest, LightningStrikesEveryOtherRowFromTheMiddleOutward) {
