@@ -1,0 +1,82 @@
+// The tester build's keys of the main menu and the level map, each acting on its release.
+#include "map/MapTestSupport.h"
+#include "modes/MapEpisode.h"
+
+using namespace maptest;
+
+namespace {
+
+class MapTesterKeys : public MapApplication {
+public:
+    // Down in one frame, up in the next: the key acts on the second.
+    void tap(SDL_Scancode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = key;
+        TK::InputManager::getInstance()->handleEvent(event);
+        step();
+        event.type = SDL_KEYUP;
+        TK::InputManager::getInstance()->handleEvent(event);
+        step();
+    }
+};
+
+TEST_F(MapTesterKeys, MenuKeysRebuildTheMenuAndEnterTheMode) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    TK::UIWidget* before = menu()->getMenuWidget();
+    tap(SDL_SCANCODE_R);
+    ASSERT_NE(menu()->getMenuWidget(), nullptr);
+    EXPECT_NE(menu()->getMenuWidget(), before) << "built anew";
+    EXPECT_TRUE(menu()->isInitialised());
+    tap(SDL_SCANCODE_P);
+    TK::VideoPlayer::getInstance()->clearQueue();  // the intro's video holds the game while it plays
+    steps(3);
+    EXPECT_NE(currentState(), MainMenu::kName) << "the main mode entered";
+}
+
+TEST_F(MapTesterKeys, MapKeysFinishTheLevelFlyStarsUnlockAndShowTheReward) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    MainModeMapState* m = map();
+    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+
+    // O: the current level finished at 99999 with three stars more; the next level is current.
+    const int32_t stars = profile->getTotalStars();
+    tap(SDL_SCANCODE_O);
+    LevelInfo& first = *mode()->getEpisodes()[0]->parts[0]->levels[0];
+    EXPECT_TRUE(first.finished);
+    EXPECT_EQ(first.bestScore, 99999);
+    EXPECT_EQ(profile->getTotalStars(), stars + 3);
+    EXPECT_EQ(mode()->getCurrentLevelIndex(), 1);
+
+    // A: three stars fly from the current level.
+    tap(SDL_SCANCODE_A);
+    EXPECT_TRUE(m->isAwardsActive());
+    for (int i = 0; i < 200 && m->isAwardsActive(); ++i)
+        step();
+    EXPECT_FALSE(m->isAwardsActive());
+
+    // B, F1, F4: the bonus creator, a passive bonus and a booster.
+    tap(SDL_SCANCODE_B);
+    EXPECT_EQ(profile->getHasFinishedLevel(), 1);
+    tap(SDL_SCANCODE_F1);
+    EXPECT_TRUE(profile->isPassiveBonusUnlocked(0));
+    tap(SDL_SCANCODE_F4);
+    EXPECT_TRUE(profile->isBoosterUnlocked(0));
+
+    // E: the daily reward shown without being due grants nothing.
+    const int32_t silver = profile->getSilver();
+    tap(SDL_SCANCODE_E);
+    ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    EXPECT_EQ(profile->getSilver(), silver);
+
+    // R: the map built again at once.
+    AE::ISceneNode* scene = m->getEpisodeScene();
+    tap(SDL_SCANCODE_R);
+    EXPECT_TRUE(m->isInitialised());
+    EXPECT_NE(m->getEpisodeScene(), scene);
+    EXPECT_EQ(m->getParts().size(), 3u);
+}
+
+}  // namespace
