@@ -262,6 +262,24 @@ TEST_F(LessonsInLevel, APassiveBonusUnlockedWithoutItsFlagEndsTheLessonWithoutSh
     EXPECT_TRUE(passive->isComplete());
 }
 
+TEST_F(LessonsInLevel, AResultTakenOverFromElsewhereEndsThePassiveBonusLessonOnlyOnceItsBonusIsUnlocked) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    TutorialSequence* passive = sequence("tutorial_passive_lua");
+    ASSERT_NE(passive, nullptr);
+    TutorialLesson* lesson = passive->getCurrentLesson();
+    ASSERT_NE(lesson, nullptr);
+    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+
+    TutorialList::getInstance()->postEvent(new LevelFinishedEvent("course_03_lua"));
+    EXPECT_EQ(lesson->getState(), TutorialLesson::WAITING) << "the bonus is not unlocked yet";
+
+    profile->unlockPassiveBonus(1);
+    TutorialList::getInstance()->postEvent(new LevelFinishedEvent("course_03_lua"));
+    EXPECT_EQ(lesson->getState(), TutorialLesson::FINISHED);
+    EXPECT_EQ(profile->getPassiveBonusUnlockedFlag(), 0) << "nothing is left to point at";
+    EXPECT_TRUE(passive->isComplete());
+}
+
 // Info lessons of test data on the second level, each in a sequence of its own: one pointing at a
 // board cell, one at a screen point per orientation, one at nothing, one at a layout slot.
 TEST_F(LessonsInLevel, AnInfoLessonPointsAtACellAPointOrNothingAndFollowsTheTurnedScreen) {
