@@ -17,7 +17,6 @@ FailLevelWindow::FailLevelWindow() : DialogWindow("fail_level_window_ui", "FailL
     }
 }
 
-// Nothing fills the friends' lists on this platform: they go with the widget tree.
 FailLevelWindow::~FailLevelWindow() = default;
 
 void FailLevelWindow::open(int32_t score, LevelInfo* level) {
@@ -29,5 +28,6 @@ void FailLevelWindow::open(int32_t score, LevelInfo* level) {
     leveldialog::setWideText(getScene(), "#score", leveldialog::fillTranslated("FAIL_SCORE", {score}));
     leveldialog::setTitle(getScene(), "#levelNum", *level);
     leveldialog::showSocialState(*this);
+    mFriends.fill(level);
     show(true);
 }

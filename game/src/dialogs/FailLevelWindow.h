@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dialogs/DialogWindow.h"
+#include "facebook/FriendLists.h"
 
 namespace TK {
 class UISceneList;
@@ -26,4 +27,5 @@ private:
     TK::UISceneList* mLeftFriends = nullptr;
     TK::UISceneList* mBottomFriends = nullptr;
     LevelInfo* mLevel = nullptr;
+    FriendLists mFriends{*this};  // the friends' rows, with a social session
 };

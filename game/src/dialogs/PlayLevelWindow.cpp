@@ -195,6 +195,7 @@ void PlayLevelWindow::loadLevelInfo(LevelInfo* level, bool showCurrencyPanel) {
         panel->stop(false);
     }
     leveldialog::showSocialState(*this);
+    mFriends.fill(level);
     mCurrencyPanel = showCurrencyPanel;
     if (mCurrencyPanel)
         playIfExists(scene, "show_valuta_panel");

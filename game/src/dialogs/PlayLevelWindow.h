@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "dialogs/DialogWindow.h"
+#include "facebook/FriendLists.h"
 
 class InfoPassiveBonusWindow;
 class Mode;
@@ -72,4 +73,5 @@ private:
     LevelInfo* mLevel = nullptr;
     bool mCurrencyPanel = false;
     AE::ISceneNode* mSilverText = nullptr;
+    FriendLists mFriends{*this};  // the friends' rows, with a social session
 };

@@ -54,6 +54,7 @@ void WinLevelWindow::showResult(LevelInfo* level, int32_t score, int32_t reward)
     mLevel = level;
     leveldialog::setTitle(getScene(), "#levelNum", *level);
     leveldialog::showSocialState(*this);
+    mFriends.fill(level);
     show(true);
     mCountTime = kCountTime;
     mEffectIndex = 0;

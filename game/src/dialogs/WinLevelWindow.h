@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "dialogs/DialogWindow.h"
+#include "facebook/FriendLists.h"
 
 class Mode;
 struct LevelInfo;
@@ -54,4 +55,5 @@ private:
     int32_t mReward = 0;
     int32_t mRewardShown = 0;
     int32_t mPhase = 2;  // 0 waiting for the stars, 1 counting, 2 done
+    FriendLists mFriends{*this};  // the friends' rows, with a social session
 };
