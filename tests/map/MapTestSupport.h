@@ -151,6 +151,7 @@ public:
             mode()->onMovieFinished();
         }
         ASSERT_TRUE(untilState(MainModeMapState::kName));
+        step();  // the map's first frame
     }
     // The daily reward shown at the day's first map is taken with its button.
     void takeDailyReward() {

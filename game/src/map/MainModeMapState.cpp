@@ -275,7 +275,8 @@ void MainModeMapState::buildMap() {
     // 28-29.
     if (MarketingTools* marketing = MarketingTools::instancePointer())
         marketing->sendEvent(2, {});
-    checkDailyReward();
+    // The daily reward's window opens at the first frame, on the main thread.
+    dailyRewardCheckPending = true;
     setInitialised(true);
 }
 

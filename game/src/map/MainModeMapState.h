@@ -271,4 +271,5 @@ private:
     bool playerPortraitSet = false;
     bool friendsShown = false;
     bool dailyRewardDue = false;
+    bool dailyRewardCheckPending = false;
 };

@@ -68,6 +68,10 @@ void MainModeMapState::update(float dt) {
     }
     if (episodeScene)
         episodeScene->update(dt);
+    if (dailyRewardCheckPending) {
+        dailyRewardCheckPending = false;
+        checkDailyReward();
+    }
     if (movePending)
         startPlayerMove();
     checkBlockers();
@@ -93,6 +97,9 @@ void MainModeMapState::update(float dt) {
         setNumber(silverText, silver());
         setNumber(starsText, totalStars());
     }
+    // Gold bought in the shop shows at once too.
+    if (PlayerProfile* player = profile())
+        setNumber(goldText, player->getGold());
     if (nextEpisodeButton)
         nextEpisodeButton->update();
     if (prevEpisodeButton)
