@@ -15,6 +15,13 @@ using socialtest::SocialTest;
 
 namespace {
 
+// The picture every fetch gives. The photos made from it outlive a test's source (the facade
+// releases them at the test's end), so it lives as long as the program.
+TK::Texture& sharedTexture() {
+    static TK::Texture shared;
+    return shared;
+}
+
 // Pictures for some user ids, handed out like a network would (on the loader's thread).
 class PictureSource {
 public:
@@ -23,7 +30,7 @@ public:
             ++mCalls;
             mLastSize = width * 1000 + height;
             if (mAvailable.count(id))
-                *out = &mTexture;
+                *out = &sharedTexture();
             return 0;
         });
     }
@@ -33,7 +40,6 @@ public:
 
 private:
     std::set<uint64_t> mAvailable;
-    TK::Texture mTexture;
     std::atomic<int> mCalls{0};
     std::atomic<int> mLastSize{0};
 };
@@ -44,8 +50,11 @@ protected:
         SocialTest::SetUp();
         mFacade->openSession();  // before the sprite manager: the offline portraits need content
         mSprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-        mFacade->getCurrentUser().setId(100);  // a player the network knows
         FacebookDataStreamer::getInstance()->stop();  // the passes are driven by the test
+        {
+            TK::ScopedLock lock(mFacade->getCurrentUser().getMutex());
+            mFacade->getCurrentUser().setId(100);  // a player the network knows
+        }
         mLoader = std::make_unique<FacebookDataStreamer>();
     }
     void TearDown() override {
@@ -127,8 +136,7 @@ TEST_F(PictureLoaderTest, AUserGoneDuringTheFetchGetsNoPhoto) {
     wantPhotos();
     const size_t sprites = mSprites->getSpriteCount();
     FacebookIntegrationWIN::setPictureSource([this](TK::Texture** out, uint64_t, int, int) {
-        static TK::Texture texture;
-        *out = &texture;
+        *out = &sharedTexture();
         mFacade->clearFriends();  // the session closed while the picture came
         return 0;
     });

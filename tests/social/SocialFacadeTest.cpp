@@ -45,7 +45,11 @@ TEST_F(SocialTest, FindUserBeforeAndAfterTheFriendsLoad) {
 
 TEST_F(SocialTest, ClosingTheSessionClearsThePlayerAndFriends) {
     mFacade->openSession();
-    mFacade->getCurrentUser().setId(77);
+    {
+        // The picture loader runs: the player's record changes under its lock.
+        TK::ScopedLock lock(mFacade->getCurrentUser().getMutex());
+        mFacade->getCurrentUser().setId(77);
+    }
     mFacade->closeSession();
     EXPECT_FALSE(mFacade->isSessionOpen());
     EXPECT_TRUE(mFacade->getFriends().empty());
