@@ -67,6 +67,13 @@ bool quadsArePixelExact(const VertexBuffer& vertices, uint32_t first, uint32_t c
     return true;
 }
 
+// True when every vertex of the run is opaque white: its colour multiplies the texel by one.
+bool verticesAreWhite(const VertexBuffer& vertices, uint32_t first, uint32_t count) {
+    for (uint32_t i = first; i < first + count; ++i)
+        if (*vertices.color(i) != 0xFFFFFFFFu)
+            return false;
+    return true;
+}
 
 // 4 x 4 matrices in row order, used with row vectors (as the original device's maths).
 struct Mat4 {
@@ -147,6 +154,8 @@ RenderSystemDX8::~RenderSystemDX8() {
     releaseBuffers();
     if (mProgram)
         glDeleteProgram(mProgram);
+    if (mPlainProgram)
+        glDeleteProgram(mPlainProgram);
     if (mSampler0)
         glDeleteSamplers(1, &mSampler0);
     if (mWhiteTexture)
@@ -216,10 +225,7 @@ void RenderSystemDX8::createDevice() {
     mStaging.assign(size_t(MAX_BATCH_VERTICES) * mStride, 0);
     mVertexWritePointer = mStaging.data();
 
-    // The built-in program: attribute locations are the element order of the vertex format.
-    std::string error;
-    GLuint vs = GL::compileShader(GL_VERTEX_SHADER, GL::batchVertexShaderSource(), &error);
-    GLuint fs = vs ? GL::compileShader(GL_FRAGMENT_SHADER, GL::batchFragmentShaderSource(), &error) : 0;
+    // The built-in programs: attribute locations are the element order of the vertex format.
     std::vector<std::pair<GLuint, const char*>> locations;
     GLuint location = 0;
     for (uint32_t bit = 1; bit <= 2048; bit <<= 1) {
@@ -233,18 +239,20 @@ void RenderSystemDX8::createDevice() {
             locations.push_back({location, "aUV"});
         ++location;
     }
-    mProgram = (vs && fs) ? GL::linkProgram({vs, fs}, locations, &error) : 0;
-    if (vs)
-        glDeleteShader(vs);
-    if (fs)
-        glDeleteShader(fs);
-    if (!mProgram) {
+    std::string error;
+    mProgram = buildBatchProgram(GL::batchFragmentShaderSource(), locations, &error);
+    mPlainProgram = mProgram ? buildBatchProgram(GL::batchPlainFragmentShaderSource(), locations, &error) : 0;
+    if (!mProgram || !mPlainProgram) {
         logf("ERROR: Failed to build the batch program: %s", error.c_str());
         reportAssert("TK", "ERROR! Failed to create DirectX device.", "render_system_dx8", __LINE__);
     }
     mProjMatLocation = glGetUniformLocation(mProgram, "projMat");
+    mPlainProjMatLocation = glGetUniformLocation(mPlainProgram, "projMat");
+    glUseProgram(mPlainProgram);
+    glUniform1i(glGetUniformLocation(mPlainProgram, "tex0"), 0);
     glUseProgram(mProgram);
     glUniform1i(glGetUniformLocation(mProgram, "tex0"), 0);
+    mPlainBound = false;
     mActiveProgram = 0;
 
     mWhiteTexture = GL::createWhiteTexture();
@@ -259,6 +267,19 @@ void RenderSystemDX8::createDevice() {
     static_cast<RenderSystem*>(this)->reset();
     // Mouse positions reach the game in design coordinates through the screen fit.
     InputManager::setWindowToScreen(&windowToScreen);
+}
+
+GLuint RenderSystemDX8::buildBatchProgram(const char* fragmentSource,
+                                          const std::vector<std::pair<GLuint, const char*>>& locations,
+                                          std::string* error) {
+    GLuint vs = GL::compileShader(GL_VERTEX_SHADER, GL::batchVertexShaderSource(), error);
+    GLuint fs = vs ? GL::compileShader(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
+    GLuint program = (vs && fs) ? GL::linkProgram({vs, fs}, locations, error) : 0;
+    if (vs)
+        glDeleteShader(vs);
+    if (fs)
+        glDeleteShader(fs);
+    return program;
 }
 
 void RenderSystemDX8::logCapabilities() {
@@ -540,6 +561,7 @@ void RenderSystemDX8::applyCullMode() {
 
 void RenderSystemDX8::useProgram(GLuint program) {
     mActiveProgram = program;
+    mPlainBound = false;
     if (mContext)
         glUseProgram(program ? program : mProgram);
 }
@@ -603,8 +625,11 @@ void RenderSystemDX8::setProjection(int width, int height) {
         for (int c = 0; c < 4; ++c)
             mShaderViewProj[r * 4 + c] = viewProj.m[c * 4 + r];
     if (mProgram) {
+        glUseProgram(mPlainProgram);
+        glUniformMatrix4fv(mPlainProjMatLocation, 1, GL_TRUE, mShaderViewProj);
         glUseProgram(mProgram);
         glUniformMatrix4fv(mProjMatLocation, 1, GL_TRUE, mShaderViewProj);
+        mPlainBound = false;
         if (mActiveProgram)
             glUseProgram(mActiveProgram);
     }
@@ -646,8 +671,17 @@ void RenderSystemDX8::appendVertices(const RenderData* data, uint32_t first, uin
                  texture != mBatchTexture || data->getBlendMode() != mBatchData.getBlendMode() ||
                  data->getPrimitiveType() != mBatchData.getPrimitiveType() ||
                  data->getAddressMode() != mBatchData.getAddressMode() || point != mBatchPoint;
+    // White vertices go through the plain program, which draws the same pixels for them.
+    const bool plain = mActiveProgram == 0 && !mWireframeFill && (mFormatMask & VertexFormat::DIFFUSE) &&
+                       verticesAreWhite(*data->getVertexBuffer(), first, count);
+    close = close || plain != mBatchPlain;
     if (close) {
         flush();
+        mBatchPlain = plain;
+        if (mActiveProgram == 0 && plain != mPlainBound) {
+            glUseProgram(plain ? mPlainProgram : mProgram);
+            mPlainBound = plain;
+        }
         if (point != mSamplerPoint) {
             const GLint filter = point ? GL_NEAREST : GL_LINEAR;
             glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER, filter);

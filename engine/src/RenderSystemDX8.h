@@ -37,6 +37,9 @@ public:
     // capabilities and resets the device.
     void createDevice();
     void logCapabilities();
+    // Compiles the batch vertex shader with fragmentSource and links them; 0 with the log in error on failure.
+    GLuint buildBatchProgram(const char* fragmentSource, const std::vector<std::pair<GLuint, const char*>>& locations,
+                             std::string* error);
 
     // Starts a frame: binds and clears the frame texture. While the device is lost the frame is
     // skipped: then draw, flush, the drawing part of the frame end and present do nothing.
@@ -179,6 +182,10 @@ protected:
     GLuint mIndexBuffer = 0;
     GLuint mProgram = 0;
     GLint mProjMatLocation = -1;
+    GLuint mPlainProgram = 0;  // the batch program for opaque white vertices (no colour product)
+    GLint mPlainProjMatLocation = -1;
+    bool mPlainBound = false;  // mPlainProgram is the program in use
+    bool mBatchPlain = false;  // the open batch holds white vertices only
     GLuint mActiveProgram = 0;
     GLuint mWhiteTexture = 0;
     GLuint mSampler0 = 0;

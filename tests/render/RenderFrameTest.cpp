@@ -1,6 +1,7 @@
 // The GL device keeps the original device's behaviour; each case reads pixels back.
 #include "RenderTestSupport.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "InputManager.h"
@@ -454,4 +455,48 @@ TEST_F(RenderFrame, WholePixelQuadsAtOneTexelPerPixelSampleTheNearestTexel) {
     EXPECT_EQ(filter, GL_LINEAR);
     draw(scaled, 10, 5, 18, 13, &filter);
     EXPECT_EQ(filter, GL_LINEAR);
+}
+
+// White quads are drawn without the colour product, which must give the same pixels; quads of
+// other colours between them in one frame keep their tint.
+TEST_F(RenderFrame, WhiteAndTintedQuadsOfOneTextureAlternatingInAFrame) {
+    // 4 x 4 texels of varied colour, alpha from 0 (dropped) through faint to opaque.
+    const int alphas[16] = {0, 1, 2, 64, 128, 200, 254, 255, 255, 0, 17, 99, 255, 180, 3, 255};
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16; ++i) {
+        rgba.push_back(uint8_t(i * 16 + 8));
+        rgba.push_back(uint8_t(250 - i * 13));
+        rgba.push_back(uint8_t((i * 71) % 256));
+        rgba.push_back(uint8_t(alphas[i]));
+    }
+    TestTexture texture(4, 4, rgba);
+    const Rgba background{40, 80, 120, 255};
+    device()->setClearColor(TK::Color(40, 80, 120, 255));
+    device()->beginFrame();
+    // white, tinted, white, tinted: four batches of one texture.
+    const uint32_t colours[4] = {0xFFFFFFFFu, 0xFF80FF40u, 0xFFFFFFFFu, 0x80FFFFFFu};
+    std::vector<std::unique_ptr<TK::RenderData>> quads;
+    for (int q = 0; q < 4; ++q) {
+        quads.push_back(makeQuad(float(8 + q * 8), 8, float(12 + q * 8), 12, colours[q], &texture.texture));
+        device()->draw(quads.back().get());
+    }
+    device()->flush();
+    const Image frame = readFrame();
+    for (int q = 0; q < 4; ++q) {
+        const uint32_t c = colours[q];
+        const double tint[4] = {((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0,
+                                (c >> 24) / 255.0};
+        for (int i = 0; i < 16; ++i) {
+            const double a = rgba[i * 4 + 3] / 255.0 * tint[3];
+            const int bg[3] = {background.r, background.g, background.b};
+            int out[3];
+            for (int k = 0; k < 3; ++k) {
+                const double source = rgba[i * 4 + k] * tint[k];
+                out[k] = a * 255.0 < 0.5 ? bg[k] : int(std::lround(source * a + bg[k] * (1.0 - a)));
+            }
+            EXPECT_TRUE(pixelNear(frame, 8 + q * 8 + i % 4, 8 + i / 4, {out[0], out[1], out[2], -1}, 1))
+                << "quad " << q << " texel " << i;
+        }
+    }
+    device()->endFrame();
 }

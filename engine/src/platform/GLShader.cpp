@@ -33,10 +33,26 @@ void main() {
 }
 )";
 
+// The batch fragment shader for white vertices: the colour product is the texel itself, so the
+// multiply and the colour interpolation are left out (same pixels, less rasteriser work).
+const char* kBatchPlainFragmentShader = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D tex0;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(tex0, vUV);
+    // Alpha test: reference 1, greater or equal, on the 8-bit alpha.
+    if (c.a * 255.0 < 0.5)
+        discard;
+    fragColor = c;
+}
+)";
+
 }  // namespace
 
 const char* batchVertexShaderSource() { return kBatchVertexShader; }
 const char* batchFragmentShaderSource() { return kBatchFragmentShader; }
+const char* batchPlainFragmentShaderSource() { return kBatchPlainFragmentShader; }
 
 GLuint compileShader(GLenum type, const char* source, std::string* errorLog) {
     if (!source)

@@ -24,6 +24,9 @@ GLuint linkProgram(const std::vector<GLuint>& shaders,
 // uniforms projMat (the transposed view-projection, uploaded with transpose) and tex0.
 const char* batchVertexShaderSource();
 const char* batchFragmentShaderSource();
+// The batch fragment shader for vertices whose colour is opaque white: the texel alone, with the
+// same alpha test; it draws the same pixels as the full one for such vertices.
+const char* batchPlainFragmentShaderSource();
 
 }  // namespace GL
 }  // namespace TK
