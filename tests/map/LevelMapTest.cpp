@@ -475,6 +475,17 @@ TEST_F(LevelMapTest, ALevelOpensOnReleaseOnlyAndTheMenuWaitsForTheWalk) {
     steps(5);
     EXPECT_EQ(start->getState(), DialogWindow::HIDDEN);
 
+    // A press on the interface's menu button neither drags the map nor reaches what lies below.
+    TK::UIWidget* menuButton = m->getInterface()->findChild("btnMapMenu");
+    const TK::Vector2<float> corner = menuButton->getAbsolutePosition();
+    mouse(SDL_MOUSEMOTION, int(corner.x) + 20, int(corner.y) + 20);
+    mouse(SDL_MOUSEBUTTONDOWN, int(corner.x) + 20, int(corner.y) + 20);
+    EXPECT_FALSE(m->isDragging());
+    mouse(SDL_MOUSEBUTTONUP, int(corner.x) + 20, int(corner.y) + 20);
+    ASSERT_TRUE(until(m->getMapMenu(), DialogWindow::SHOWN));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(m->getMapMenu()->getWidget(), "btnClose"));
+    ASSERT_TRUE(until(m->getMapMenu(), DialogWindow::HIDDEN));
+
     // During a walk the map's menu does not open.
     LevelInfo& level = *mode()->getEpisodes()[0]->parts[0]->levels[0];
     level.finished = true;

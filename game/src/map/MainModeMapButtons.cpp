@@ -114,7 +114,7 @@ bool MainModeMapState::handleMapClick() {
     TK::MouseDeviceBase* m = mouse();
     if (!m || !episode || dragging || inertia || moveState != 0 || DialogWindowManager::busyNow())
         return false;
-    if (ui && ui->isVisible() && gui && gui->hitTest(int(m->getPositionF().x), int(m->getPositionF().y), true))
+    if (interfaceTakesPoint(m->getPositionF()))
         return false;
     const int state = m->isLeftButtonPressed() || m->isLeftButtonDown() ? 1 : m->isLeftButtonReleased() ? 2 : 0;
     const TK::Vector2<float> at = screenToMap(m->getPositionF());

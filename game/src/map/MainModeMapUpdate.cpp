@@ -107,7 +107,15 @@ void MainModeMapState::update(float dt) {
 }
 
 bool MainModeMapState::interfaceTakesPoint(const V2& point) const {
-    return gui && gui->hitTest(int(point.x), int(point.y), true);
+    if (!ui || !ui->isVisible())
+        return false;
+    if (gui && gui->hitTest(int(point.x), int(point.y), true))
+        return true;
+    // The interface's buttons (the scene widget "gui" answers by its drawn nodes above).
+    for (TK::UIWidget* child : ui->getChildren())
+        if (child->isVisible() && child->getName() != "gui" && child->hitTest(point))
+            return true;
+    return false;
 }
 
 void MainModeMapState::updateScroll(float dt) {
