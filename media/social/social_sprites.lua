@@ -8,3 +8,4 @@ present_steps = { Image0 = "social_atlas", SrcRect0 = {64, 0, 128, 64}, Size = {
 heart_small = { Image0 = "social_atlas", SrcRect0 = {10, 31, 34, 53}, Size = {24, 22} }
 badge = { Image0 = "social_atlas", SrcRect0 = {0, 0, 64, 64}, Size = {48, 48} }
 crown = { Image0 = "helpers_atlas", SrcRect0 = {224, 0, 256, 32}, Size = {24, 24} }
+listWindow = { Image0 = "ui_gallery_atlas", SrcRect0 = {64, 80, 96, 112}, Size = {480, 260} }

@@ -190,6 +190,7 @@ TEST_F(SocialWindows, RequestsListTheKnownSendersWithTheirGifts) {
     };
     EXPECT_NE(icon(life), nullptr);
     EXPECT_NE(icon(moves), nullptr);
+    EXPECT_EQ(icon(ask), nullptr);
 
     // Without a session the list is emptied by the photo refresh.
     social->closeSession();

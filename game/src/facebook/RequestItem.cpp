@@ -42,6 +42,8 @@ RequestItem::RequestItem(CheckBoxListener* owner, const FacebookRequest& request
     } else if (mType == social::kTakeSteps) {
         setIcon("icon", giftIcon("s_present_steps_window_pochta_psd"));
         descriptionKey = "HELP_FROM_FRIEND_DESC_STEPS";
+    } else {
+        setIcon("icon", nullptr);  // no gift to show
     }
     setTextTranslate("text", false);
     std::u16string text;
