@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,6 +248,18 @@ TEST_F(Course, HeartsRefillOneEveryTwentyMinutesUpToFive) {
     EXPECT_EQ(mode->getLastHeartTime(), gNow);
     gNow += 1200;
     EXPECT_EQ(mode->getHearts(), 3u);
+
+    // A last heart time near the smallest number (a damaged file) fills the hearts like a long
+    // absence, with no overflow on the way.
+    std::vector<uint8_t> ancient = saved();
+    ancient[4] = 1;
+    const int64_t longAgo = std::numeric_limits<int64_t>::min() + 7;
+    for (int i = 0; i < 8; ++i)
+        ancient[8 + i] = static_cast<uint8_t>(static_cast<uint64_t>(longAgo) >> (8 * i));
+    SaveReader ancientIn(ancient);
+    ASSERT_TRUE(mode->load(ancientIn));
+    EXPECT_EQ(mode->getHearts(), 5u);
+    EXPECT_EQ(mode->secondsToNextHeart(), -1);
 }
 
 TEST_F(Course, ProgressSurvivesASaveAndALoad) {

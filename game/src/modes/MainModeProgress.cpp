@@ -217,6 +217,11 @@ void MainMode::refillHearts() {
     // hold the next heart back for as long: the countdown starts again now.
     if (mLastHeartTime > now)
         mLastHeartTime = now;
+    // However long ago, at most a full row of hearts can be due: older times count as that long
+    // ago, so a damaged time near the smallest number cannot overflow the difference.
+    const int64_t oldest = now - static_cast<int64_t>(kMaxHearts) * kHeartSeconds;
+    if (mLastHeartTime < oldest)
+        mLastHeartTime = oldest;
     const int64_t elapsed = now - mLastHeartTime;
     if (elapsed < kHeartSeconds)
         return;
