@@ -12,6 +12,7 @@
 #include "SaveFile.h"
 #include "SaveStream.h"
 #include "TaskManager.h"
+#include "support/BoardMoves.h"
 #include "support/TesterLevelFixture.h"
 #include "dialogs/FailLevelWindow.h"
 #include "dialogs/NomovesLevelWindow.h"
@@ -72,32 +73,7 @@ TEST_F(TesterLevel, AutomaticPlayWinsTheFirstCourseLevel) {
 
 TEST_F(TesterLevel, SpendingEveryMoveOnTheSmallestGroupLosesIt) {
     ASSERT_NO_FATAL_FAILURE(startLevel());
-    GameField* f = level->getField();
-    for (int move = 0; move < 400 && !mode->getMoveLimitHelper()->isExhausted(); ++move) {
-        for (int i = 0; i < 600 && !ready(); ++i)
-            step();
-        // The smallest group of two or more.
-        TK::Point smallest(-1, -1);
-        int count = 1000;
-        for (int y = 1; y <= f->getGridHeight(); ++y)
-            for (int x = 0; x < f->getGridWidth(); ++x) {
-                Cell* cell = f->getCell(x, y);
-                if (!cell || !cell->chip || cell->chip->moveState != 0)
-                    continue;
-                const int n = f->selectGroupAt(TK::Point(x, y), false);
-                if (n >= 2 && n < count) {
-                    count = n;
-                    smallest = TK::Point(x, y);
-                }
-            }
-        f->updateSelection(false);
-        if (smallest.x < 0) {
-            step();  // no move: the board is shuffled
-            continue;
-        }
-        f->onCellClicked(smallest, true);
-        step();
-    }
+    testsupport::spendMovesOnSmallestGroups(*this);
     // The no-moves dialog offers more moves; the offer is refused and the level is lost.
     NomovesLevelWindow* nomoves = mode->getNomovesWindow();
     ASSERT_NE(nomoves, nullptr);

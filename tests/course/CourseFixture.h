@@ -21,6 +21,7 @@
 #include "modes/MainModeMapLink.h"
 #include "sound_system/VideoPlayer.h"
 #include "states/MovieState.h"
+#include "support/BoardMoves.h"
 #include "support/ScriptedInput.h"
 #include "ui/UIWidget.h"
 
@@ -170,33 +171,7 @@ public:
         return !f->isSettling() && !f->getTaskManager()->hasTasks() && !f->hasFallingChips() && !level->isInputLocked();
     }
     // Spends every move left on the smallest group of the board.
-    void spendMovesOnSmallGroups() {
-        GameField* f = level->getField();
-        for (int move = 0; move < 400 && !mode->getMoveLimitHelper()->isExhausted(); ++move) {
-            for (int i = 0; i < 600 && !ready(); ++i)
-                step();
-            TK::Point smallest(-1, -1);
-            int count = 1000;
-            for (int y = 1; y <= f->getGridHeight(); ++y)
-                for (int x = 0; x < f->getGridWidth(); ++x) {
-                    Cell* cell = f->getCell(x, y);
-                    if (!cell || !cell->chip || cell->chip->moveState != 0)
-                        continue;
-                    const int n = f->selectGroupAt(TK::Point(x, y), false);
-                    if (n >= 2 && n < count) {
-                        count = n;
-                        smallest = TK::Point(x, y);
-                    }
-                }
-            f->updateSelection(false);
-            if (smallest.x < 0) {
-                step();  // no move: the board is shuffled
-                continue;
-            }
-            f->onCellClicked(smallest, true);
-            step();
-        }
-    }
+    void spendMovesOnSmallGroups() { testsupport::spendMovesOnSmallestGroups(*this); }
     // A press and release of the left button over the middle of the window's button.
     void click(DialogWindow* window, const std::string& button) {
         TK::UIWidget* widget = window->getWidget() ? window->getWidget()->findChild(button) : nullptr;
