@@ -1,37 +1,11 @@
 -- The question before leaving a level (table ConfirmExitLevelWindow).
--- Generated layout: the scene widget "gui" and the buttons over it. Booleans are numbers; every
--- widget has an "onIdle" state, or it would stay hidden after its build.
 
-local function shown(id, more)
-  local list = more or {}
-  list[#list + 1] = { id = "onIdle", propertyChanges = {
-    { target = id, property = "transparency", duration = 0.15, value = 1 } } }
-  return list
-end
+local ui = require("dialog_ui")
+local button = ui.button
 
--- A button with a face and a localised caption that sinks while pressed.
-local function button(id, x, y, caption)
-  return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, 180, 50},
-           text = caption, fontPreset = "font_presets_lua:ButtonCaption",
-           childs = { { id = id .. "Face", class = "UISprite", imagename = "dialogs_sprites", tablename = "button",
-                        states = shown(id .. "Face") } },
-           states = shown(id, {
-             { id = "onPress", propertyChanges = {
-                 { target = id, property = "offset", duration = 0.05, value = {0, 3} } } },
-             { id = "onSelect", propertyChanges = {
-                 { target = id, property = "offset", duration = 0.1, value = {0, 0} } } } }) }
-end
-
--- An invisible button over a part of the scene.
-local function area(id, x, y, w, h)
-  return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, w, h}, states = shown(id) }
-end
-
-ConfirmExitLevelWindow = {
-  id = "ConfirmExitLevelWindow", class = "UIWidget", customClientRect = {0, 0, 1280, 720},
-  states = shown("ConfirmExitLevelWindow"),
+ConfirmExitLevelWindow = ui.window{
+  id = "ConfirmExitLevelWindow", scene = "confirm_exit_level_window_scene_xml",
   childs = {
-    { id = "gui", class = "UISceneNode", scene = "confirm_exit_level_window_scene_xml", states = shown("gui") },
     button("btnAccept", 440, 410, "#YES"),
     button("btnReject", 660, 410, "#NO"),
   },

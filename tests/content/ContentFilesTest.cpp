@@ -160,6 +160,11 @@ TEST_F(ContentFiles, EveryKeyTheContentNamesIsListed) {
     for (const auto& [package, names] : table)
         for (const auto& [name, path] : names)
             files.insert(path);
+    // The modules that descriptions load with require name keys too.
+    const fs::path modules = fs::path(gContentDirectory) / "data/scripts";
+    for (const auto& item : fs::recursive_directory_iterator(modules))
+        if (item.is_regular_file())
+            files.insert("/data/scripts/" + item.path().lexically_relative(modules).generic_string());
     int keys = 0;
     for (const std::string& path : files) {
         SCOPED_TRACE(path);

@@ -1,0 +1,55 @@
+-- The pieces the dialog descriptions are built of (media/dialogs/*_ui.lua load it with
+-- require("dialog_ui")): the window over the whole design screen with its scene widget "gui",
+-- buttons with a face and a localised caption, invisible buttons over a part of the scene, and
+-- check boxes. Booleans are numbers; every widget has an "onIdle" state, or it would stay hidden
+-- after its build.
+local ui = {}
+
+-- The states of a widget that fades in when it is built, after the states in `more`.
+function ui.shown(id, more)
+  local list = more or {}
+  list[#list + 1] = { id = "onIdle", propertyChanges = {
+    { target = id, property = "transparency", duration = 0.15, value = 1 } } }
+  return list
+end
+
+-- A button with a face and a localised caption that sinks while pressed.
+function ui.button(id, x, y, caption)
+  return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, 180, 50},
+           text = caption, fontPreset = "font_presets_lua:ButtonCaption",
+           childs = { { id = id .. "Face", class = "UISprite", imagename = "dialogs_sprites", tablename = "button",
+                        states = ui.shown(id .. "Face") } },
+           states = ui.shown(id, {
+             { id = "onPress", propertyChanges = {
+                 { target = id, property = "offset", duration = 0.05, value = {0, 3} } } },
+             { id = "onSelect", propertyChanges = {
+                 { target = id, property = "offset", duration = 0.1, value = {0, 0} } } } }) }
+end
+
+-- An invisible button over a part of the scene.
+function ui.area(id, x, y, w, h)
+  return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, w, h}, states = ui.shown(id) }
+end
+
+-- A check box: a box and its tick (shown while checked).
+function ui.check(id, x, y)
+  return { id = id, class = "UICheckBox", position = {x, y}, customClientRect = {0, 0, 32, 32}, thumb = id .. "Tick",
+           childs = { { id = id .. "Box", class = "UISprite", imagename = "shop_sprites", tablename = "box",
+                        scale = {2, 2}, states = ui.shown(id .. "Box") },
+                      { id = id .. "Tick", class = "UISprite", imagename = "shop_sprites", tablename = "tick",
+                        scale = {2, 2}, states = ui.shown(id .. "Tick") } },
+           states = ui.shown(id) }
+end
+
+-- A dialog window { id = ..., scene = ..., childs = {...} }: a widget over the 1280 x 720 design
+-- screen whose first child is the scene widget "gui" showing `scene`, then the given children.
+function ui.window(description)
+  local childs = { { id = "gui", class = "UISceneNode", scene = description.scene, states = ui.shown("gui") } }
+  for _, child in ipairs(description.childs or {}) do
+    childs[#childs + 1] = child
+  end
+  return { id = description.id, class = "UIWidget", customClientRect = {0, 0, 1280, 720},
+           states = ui.shown(description.id), childs = childs }
+end
+
+return ui
