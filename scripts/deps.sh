@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git python3
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
+  libsdl2-dev libx11-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   liblua5.1-0-dev libpugixml-dev zlib1g-dev libpng-dev libminizip-dev
   libogg-dev libvorbis-dev libtheora-dev libopenal-dev libopenal1
   libutfcpp-dev libfreetype-dev fonts-dejavu-core

@@ -6,20 +6,7 @@ using namespace maptest;
 
 namespace {
 
-class MapTesterKeys : public MapApplication {
-public:
-    // Down in one frame, up in the next: the key acts on the second.
-    void tap(SDL_Scancode key) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.scancode = key;
-        TK::InputManager::getInstance()->handleEvent(event);
-        step();
-        event.type = SDL_KEYUP;
-        TK::InputManager::getInstance()->handleEvent(event);
-        step();
-    }
-};
+class MapTesterKeys : public MapApplication {};
 
 TEST_F(MapTesterKeys, MenuKeysRebuildTheMenuAndEnterTheMode) {
     ASSERT_NO_FATAL_FAILURE(toMainMenu());

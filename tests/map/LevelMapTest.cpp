@@ -25,9 +25,6 @@ public:
         ASSERT_NO_FATAL_FAILURE(menuToMap());
         ASSERT_NO_FATAL_FAILURE(takeDailyReward());
     }
-    AE::ISceneNode* buttonAt(size_t part, size_t level) const { return map()->getParts()[part].buttons[level]; }
-    // The closed look of a button: its grey face shows.
-    static bool closed(AE::ISceneNode* button) { return button->findNode("closed")->getDerivedColor().getAlpha() > 128; }
     static std::string text(AE::ISceneNode* node) {
         auto* t = dynamic_cast<AE::TextSceneNode*>(node);
         if (!t)
@@ -36,11 +33,6 @@ public:
         for (char16_t c : t->getText())
             out += char(c);
         return out;
-    }
-    V2 userOf(size_t part, size_t level) const { return buttonAt(part, level)->findNode("#user")->getWorldPosition(); }
-    void clickNode(AE::ISceneNode* node) {
-        const V2 at = onScreen(node);
-        clickAt(int(at.x), int(at.y));
     }
 };
 
@@ -165,11 +157,7 @@ TEST_F(LevelMapTest, ALevelWonFromTheMapFliesItsAwardsWalksOnAndIsSavedForTheNex
     const int32_t best = mode()->findLevel(0)->bestScore;
 
     // A new start of the program finds the level won and stands at the second.
-    app->release();
-    SDL_DestroyWindow(window);
-    delete app;
-    app = nullptr;
-    delete PlatformConfig::instancePointer();
+    closeGame();
     ASSERT_NO_FATAL_FAILURE(toMainMenu());
     ASSERT_NO_FATAL_FAILURE(menuToMap());
     EXPECT_TRUE(mode()->findLevel(0)->finished);

@@ -2,6 +2,8 @@
 // The whole game application on the bundled content for the main menu and the level map: frames
 // of a fixed step, a replaceable calendar clock, clicks on widgets and on map nodes, and the way
 // from the logos to the menu and from the menu to the map.
+#include <functional>
+
 #include "Random.h"
 #include "RenderSystem.h"
 #include "app/GameApplicationFixture.h"
@@ -58,6 +60,17 @@ public:
         logged = new testsupport::LogCapture();
         TK::LogSystem::getInstance()->addOutput(logged);
     }
+    // The game released as the program's end releases it, and its window closed; startGame()
+    // starts it anew.
+    void closeGame() {
+        app->release();
+        SDL_DestroyWindow(window);
+        delete app;
+        app = nullptr;
+        window = nullptr;
+        delete PlatformConfig::instancePointer();
+        logged = nullptr;  // went with the game's log
+    }
     bool loggedError() { return logged && logged->has("ERROR:", ""); }
     // Fails with every line logged when one was an error.
     void expectNoLoggedError() {
@@ -111,6 +124,17 @@ public:
         TK::InputManager::getInstance()->handleEvent(event);
         step();
     }
+    // A key down in one frame and up in the next: a tester key acts on its release.
+    void tap(SDL_Scancode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = key;
+        TK::InputManager::getInstance()->handleEvent(event);
+        step();
+        event.type = SDL_KEYUP;
+        TK::InputManager::getInstance()->handleEvent(event);
+        step();
+    }
     // A press and release of the left button at a point, a frame each.
     void clickAt(int x, int y) {
         mouse(SDL_MOUSEMOTION, x, y);
@@ -128,18 +152,32 @@ public:
     TK::Vector2<float> onScreen(AE::ISceneNode* node) const {
         return node->getWorldPosition() - map()->getCamera()->getPosition();
     }
-    // The logos let go and the main menu built.
-    void toMainMenu() {
+    // The button of a level of the map's part; the closed look of a button (its grey face shows);
+    // where the player's marker stands at a level; a click on a map node.
+    AE::ISceneNode* buttonAt(size_t part, size_t level) const { return map()->getParts()[part].buttons[level]; }
+    static bool closed(AE::ISceneNode* button) { return button->findNode("closed")->getDerivedColor().getAlpha() > 128; }
+    TK::Vector2<float> userOf(size_t part, size_t level) const {
+        return buttonAt(part, level)->findNode("#user")->getWorldPosition();
+    }
+    void clickNode(AE::ISceneNode* node) {
+        const TK::Vector2<float> at = onScreen(node);
+        clickAt(int(at.x), int(at.y));
+    }
+    // The logos let go and the main menu built; atLogos runs once the logos show.
+    void toMainMenu(const std::function<void()>& atLogos = {}) {
         startGame();
         ASSERT_EQ(currentState(), LogoGameState::kName);
+        if (atLogos)
+            atLogos();
         for (int i = 0; i < 3000 && currentState() == LogoGameState::kName; ++i) {
             mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
             mouse(SDL_MOUSEBUTTONUP, 10, 10);
         }
         ASSERT_TRUE(untilState(MainMenu::kName));
     }
-    // From the built menu: its play button enters the main mode; the intro (first start) is let go.
-    void menuToMap() {
+    // From the built menu: its play button enters the main mode; the intro (first start) is let go,
+    // after atIntro has run on its built scene.
+    void menuToMap(const std::function<void()>& atIntro = {}) {
         ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnPlay"));
         for (int i = 0; i < 20 && currentState() == MainMenu::kName; ++i)
             step();
@@ -148,6 +186,8 @@ public:
             MovieState* movie = states()->getMovieState();
             for (int i = 0; i < 600 && !movie->isInitialised(); ++i)
                 step();
+            if (atIntro)
+                atIntro();
             mode()->onMovieFinished();
         }
         ASSERT_TRUE(untilState(MainModeMapState::kName));

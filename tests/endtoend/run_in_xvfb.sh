@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs a test program in a real X window on a virtual X server: SDL's x11 video driver, OpenAL
+# Soft's null driver, and PELLORAN_SAVE_SCREENS so that the screens are written as PNG files.
+# Exits 77 (skipped) when xvfb-run is not installed.
+set -euo pipefail
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "SKIPPED: xvfb-run is not installed (scripts/deps.sh installs the xvfb package)"
+  exit 77
+fi
+# A server number of our own to start from, so that runs started together seldom race for one.
+exec xvfb-run -n $((100 + $$ % 400)) -a -s "-screen 0 1280x720x24" \
+  env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy PELLORAN_SAVE_SCREENS=1 "$@"
