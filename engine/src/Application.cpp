@@ -37,6 +37,9 @@ Application* gApplication = nullptr;
 
 namespace {
 
+// The managers find the running application as the engine's application host.
+TK::ApplicationHost* lookUpRunningApplication() { return gApplication; }
+
 // Engine notification codes.
 constexpr int kNotificationActivated = 2;
 constexpr int kNotificationDeactivated = 3;
@@ -63,6 +66,7 @@ void Application::log(const char* text) {
 }
 
 Application::Application() {
+    TK::setRunningApplicationLookup(lookUpRunningApplication);
     mTitle.clear();
     mActive = 0;
     mRunning = 0;
@@ -80,6 +84,7 @@ Application::Application() {
 }
 
 Application::Application(WithoutManagers) {
+    TK::setRunningApplicationLookup(lookUpRunningApplication);
     mWindowInfo = new WindowInfo();
     mWindowInfo->gameCursor = 0;
 }

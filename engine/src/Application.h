@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationHost.h"
 #include "Vector2.h"
 #include "WindowInfo.h"
 
@@ -37,13 +38,13 @@ class Benchmarker;
 // fixed order, release() destroys them in another; update() and render() drive the managers and
 // then the game through the virtual hooks, switching to the loading hooks while jobs run and
 // giving way to a playing movie.
-class Application {
+class Application : public TK::ApplicationHost {
 public:
     Application();
     // Only the window record: no manager is created (for code that needs the record alone).
     struct WithoutManagers {};
     explicit Application(WithoutManagers);
-    virtual ~Application();
+    ~Application() override;
 
     // Game hooks, in slot order.
     virtual void onUpdate() {}
@@ -53,12 +54,6 @@ public:
     virtual void onUpdateLoading() {}
     // Default: the frame rate and "Loading..." in the system font.
     virtual void renderOverlay();
-    // Called by the render device's end of frame with the screen fit of the frame.
-    virtual void beforeFrameBlit(const TK::Vector2<float>& fittedSize, const TK::Vector2<float>& offset) {
-        (void)fittedSize;
-        (void)offset;
-    }
-    virtual void drawCursor(float scale) { (void)scale; }
 
     void initializeManagers();
     // Render device, then input devices; called once the window exists.
@@ -72,10 +67,8 @@ public:
     // release, the leak report, then the end of the process with code 0.
     [[noreturn]] void shutdown();
 
-    WindowInfo* getWindowInfo() { return mWindowInfo; }
     const std::string& getTitle() const { return mTitle; }
     void setTitle(const std::string& title) { mTitle = title; }
-    bool isActive() const { return mActive != 0; }
     bool isRunning() const { return mRunning != 0; }
     void setRunning(bool running) { mRunning = running ? 1 : 0; }
 
@@ -88,9 +81,7 @@ public:
 
 protected:
     std::string mTitle;
-    uint8_t mActive = 0;
     uint8_t mRunning = 0;
-    WindowInfo* mWindowInfo = nullptr;
 
     TK::ConfigManager* mConfigManager = nullptr;
     TK::RenderSystem* mRenderSystem = nullptr;

@@ -8,7 +8,7 @@
 
 namespace TK {
 
-RenderSystemBase::RenderSystemBase(Application* application) : mApplication(application) {
+RenderSystemBase::RenderSystemBase(ApplicationHost* application) : mApplication(application) {
     for (int i = 0; i < 16; ++i) {
         mShaderViewProj[i] = (i % 5 == 0) ? 1.0f : 0.0f;
         mShaderWorld[i] = (i % 5 == 0) ? 1.0f : 0.0f;

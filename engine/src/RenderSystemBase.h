@@ -10,17 +10,18 @@ class Application;
 
 namespace TK {
 
+class ApplicationHost;
 class Texture;
 class Sprite;
 
 class RenderSystemBase {
 public:
-    explicit RenderSystemBase(Application* application);
+    explicit RenderSystemBase(ApplicationHost* application);
     virtual ~RenderSystemBase();
     RenderSystemBase(const RenderSystemBase&) = delete;
     RenderSystemBase& operator=(const RenderSystemBase&) = delete;
 
-    Application* getApplication() const { return mApplication; }
+    ApplicationHost* getApplication() const { return mApplication; }
 
     // 1.0: no fade; below 1.0 a black quad of alpha 1 - level covers the frame.
     void setFadeLevel(float level) { mFadeLevel = level; }
@@ -72,7 +73,7 @@ public:
 protected:
     enum : int32_t { STATE_UNKNOWN = -1 };
 
-    Application* mApplication;
+    ApplicationHost* mApplication;
     RenderData mBatchData;  // first texture = bound texture; primitive type, blend and address mode
     RenderData mLineData;
     uint8_t* mVertexWritePointer = nullptr;

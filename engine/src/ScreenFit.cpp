@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Application.h"
+#include "ApplicationHost.h"
 #include "ConfigManager.h"
 #include "LogSystem.h"
 #include "RenderSystem.h"

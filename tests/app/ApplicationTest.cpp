@@ -218,3 +218,22 @@ TEST(Application, RunningJobSwitchesToTheLoadingHooksUntilItEnds) {
     EXPECT_EQ(app.calls, std::vector<std::string>({"onUpdate", "onRender"}));
     app.release();
 }
+
+// The managers below the application (sound, video, render device) see exactly the running
+// application: the one gApplication names, not merely the last one made.
+TEST(Application, ManagersSeeTheRunningApplicationOnly) {
+    Application* saved = gApplication;
+    gApplication = nullptr;
+    Application app{Application::WithoutManagers{}};
+    EXPECT_EQ(TK::runningApplication(), nullptr) << "made but not running";
+    gApplication = &app;
+    EXPECT_EQ(TK::runningApplication(), &app);
+    EXPECT_EQ(TK::runningApplication()->getWindowInfo(), app.getWindowInfo());
+    app.activate();
+    EXPECT_TRUE(TK::runningApplication()->isActive());
+    app.deactivate();
+    EXPECT_FALSE(TK::runningApplication()->isActive());
+    gApplication = nullptr;
+    EXPECT_EQ(TK::runningApplication(), nullptr);
+    gApplication = saved;
+}

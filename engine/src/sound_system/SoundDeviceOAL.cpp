@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Application.h"
+#include "ApplicationHost.h"
 #include "LogSystem.h"
 
 namespace TK {
@@ -18,7 +18,10 @@ bool checkALError(const char* file, int line) {
     return true;
 }
 
-bool isApplicationActive() { return !gApplication || gApplication->isActive(); }
+bool isApplicationActive() {
+    const ApplicationHost* application = runningApplication();
+    return !application || application->isActive();
+}
 
 int SoundDeviceOAL::create() {
     logLine("Creating AL Device...");
@@ -60,9 +63,10 @@ void SoundDeviceOAL::destroy() {
 }
 
 void SoundDeviceOAL::updateListenerGain() {
-    if (!gApplication || !mContext)
+    const ApplicationHost* application = runningApplication();
+    if (!application || !mContext)
         return;
-    alListenerf(AL_GAIN, gApplication->isActive() ? 1.0f : 0.0f);
+    alListenerf(AL_GAIN, application->isActive() ? 1.0f : 0.0f);
     TK_AL_FAILED();
 }
 

@@ -1,6 +1,6 @@
 #include "sound_system/VideoSurfaceStreamer.h"
 
-#include "Application.h"
+#include "ApplicationHost.h"
 #include "File.h"
 #include "FileSystem.h"
 #include "LogSystem.h"
@@ -29,7 +29,8 @@ VideoSurfaceStreamer::~VideoSurfaceStreamer() {
 void VideoSurfaceStreamer::workerRoutine(void* self) {
     auto* streamer = static_cast<VideoSurfaceStreamer*>(self);
     while (!streamer->mStop.load()) {
-        const bool active = gApplication && gApplication->isActive();
+        const ApplicationHost* application = runningApplication();
+        const bool active = application && application->isActive();
         const bool worked = streamer->runPass(active);
         Thread::sleep(worked ? BUSY_SLEEP_MS : IDLE_SLEEP_MS);
     }
