@@ -121,7 +121,9 @@ void RenderSystem::endFrame() {
                              mDistortionProgram->isReady();
         if (distort)
             bindDistortion();
-        drawFrameSprite(size, offset);
+        // An exact copy when the frame is shown at one pixel per pixel, the opaque sprite otherwise.
+        if (distort || !copyFrameTarget(size, offset))
+            drawFrameSprite(size, offset);
         flush();
         if (distort)
             unbindDistortion();

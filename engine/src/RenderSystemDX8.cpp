@@ -747,6 +747,16 @@ void RenderSystemDX8::flush() {
     mBatchPrimitiveCount = 0;
 }
 
+bool RenderSystemDX8::copyFrameTarget(const Vector2<float>& size, const Vector2<float>& offset) {
+    const int width = mFrameTarget.getWidth(), height = mFrameTarget.getHeight();
+    if (!mFrameTarget.getName() || mOffscreenBound || mActiveProgram != 0 || size.x != float(width) ||
+        size.y != float(height) || offset.x != std::floor(offset.x) || offset.y != std::floor(offset.y))
+        return false;
+    flush();  // what was drawn under the frame goes first, as the sprite would cover it
+    mFrameTarget.copyToWindow(int(offset.x), int(offset.y), mViewportHeight);
+    return true;
+}
+
 void RenderSystemDX8::drawFrameSprite(const Vector2<float>& size, const Vector2<float>& offset) {
     if (!mFrameSprite)
         return;

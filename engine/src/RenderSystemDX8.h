@@ -93,6 +93,10 @@ public:
 
     // Draws the frame texture at the fitted size and offset (window pixels).
     void drawFrameSprite(const Vector2<float>& size, const Vector2<float>& offset);
+    // Copies the frame target into the bound window framebuffer when the fit shows it at one
+    // pixel per pixel on whole pixels, where drawing the opaque frame sprite gives the same pixels;
+    // false (nothing done) otherwise.
+    bool copyFrameTarget(const Vector2<float>& size, const Vector2<float>& offset);
 
     // Binds a texture name (0: the white texture) on a stage outside the batch state.
     void bindStageTexture(int32_t stage, GLuint handle);

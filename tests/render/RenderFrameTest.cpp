@@ -387,6 +387,32 @@ TEST_F(RenderFrame, HooksSeeTheFitAndTheCursorIsDrawnInWindowPixelsOverTheFrame)
     EXPECT_TRUE(pixelNear(window, 64, 64, {255, 0, 0, -1}, 0));
 }
 
+TEST_F(RenderFrame, WindowDrawingBeforeTheBlitShowsOnlyBesideTheFrame) {
+    // At one pixel per pixel and at twice the size: what the hook draws over the whole window
+    // stays in the bars and is covered exactly where the opaque frame lies.
+    struct Case {
+        int width, height;
+        int barX, barY;      // a window pixel in a bar
+        int frameX, frameY;  // a window pixel on the frame's top-left quad
+    } cases[] = {{128, 128, 64, 16, 4, 34}, {256, 256, 128, 32, 8, 68}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        resizeWindow(c.width, c.height);
+        device()->setClearColor(TK::Color(255, 0, 0, 255));
+        auto under = makeQuad(0, 0, float(c.width), float(c.height), BLUE);
+        sApplication->underFrame = under.get();
+        device()->beginFrame();
+        auto corner = makeQuad(0, 0, 16, 8, GREEN);
+        device()->draw(corner.get());
+        device()->endFrame();
+        sApplication->underFrame = nullptr;
+        Image window = readBackBuffer();
+        EXPECT_TRUE(pixelNear(window, c.barX, c.barY, {0, 0, 255, -1}, 0));
+        EXPECT_TRUE(pixelNear(window, c.frameX, c.frameY, {0, 255, 0, -1}, 0));
+        EXPECT_TRUE(pixelNear(window, c.width / 2, c.height / 2, {255, 0, 0, -1}, 0));
+    }
+}
+
 TEST_F(RenderFrame, MousePositionsGoThroughTheScreenFit) {
     resizeWindow(256, 256);  // design 128 x 64 at scale 2, offset (0, 64)
     for (TK::Point p : {TK::Point(0, 64), TK::Point(100, 100), TK::Point(255, 191), TK::Point(3, 10)}) {

@@ -90,6 +90,7 @@ void RenderDeviceTest::SetUp() {
     sDevice->setCullMode(0);
     sApplication->calls.clear();
     sApplication->cursor = nullptr;
+    sApplication->underFrame = nullptr;
 }
 
 void RenderDeviceTest::TearDown() {

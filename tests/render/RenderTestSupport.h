@@ -50,17 +50,21 @@ struct TestTexture {
     ~TestTexture();
 };
 
-// The application's frame hooks, recorded; the cursor hook draws a quad when one is set.
+// The application's frame hooks, recorded; the hook before the frame's blit and the cursor hook
+// each draw a quad when one is set.
 struct HookApplication : Application {
     HookApplication() : Application(Application::WithoutManagers{}) {}
     std::vector<std::string> calls;
     TK::Vector2<float> blitSize, blitOffset;
     float cursorScale = 0.0f;
     TK::RenderData* cursor = nullptr;
+    TK::RenderData* underFrame = nullptr;
     void beforeFrameBlit(const TK::Vector2<float>& size, const TK::Vector2<float>& offset) override {
         calls.push_back("beforeFrameBlit");
         blitSize = size;
         blitOffset = offset;
+        if (underFrame)
+            TK::RenderSystem::getInstance()->draw(underFrame);
     }
     void drawCursor(float scale) override {
         calls.push_back("drawCursor");

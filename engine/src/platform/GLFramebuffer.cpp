@@ -51,6 +51,16 @@ bool Framebuffer::isDepthStencilSupported() {
     return complete;
 }
 
+void Framebuffer::copyToWindow(int left, int top, int windowHeight) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // The window's rows run bottom-up: the target's first row goes to the window row at `top`.
+    const int bottom = windowHeight - top;
+    glBlitFramebuffer(0, 0, mWidth, mHeight, left, bottom, left + mWidth, bottom - mHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void Framebuffer::destroy() {
     if (mFramebuffer)
         glDeleteFramebuffers(1, &mFramebuffer);

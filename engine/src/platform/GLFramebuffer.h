@@ -19,6 +19,10 @@ public:
     // Depth-stencil renderbuffer support of the device (the format of the frame's stencil).
     static bool isDepthStencilSupported();
     void destroy();
+    // Copies the colour, whose rows are top-down, into the window's framebuffer at one pixel per
+    // pixel with its top-left corner at (left, top) in window pixels counted from the window's top;
+    // the window's framebuffer is bound afterwards.
+    void copyToWindow(int left, int top, int windowHeight) const;
 
     GLuint getName() const { return mFramebuffer; }
     GLuint getColourTexture() const { return mColourTexture; }
