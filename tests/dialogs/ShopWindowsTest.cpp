@@ -150,14 +150,15 @@ TEST_F(ShopWindows, ARowShowsItsOfferByIndexCurrencyAndMultiplier) {
         const char* price_text;
         const char* amount;
         const char* oldAmount;
+        bool profit;  // the offer is a good deal: its mark shows
     };
     const Case cases[] = {
-        {0, 3, 1, 1, 75.0f, "s_star_valuta_sale_1", "s_Layer_4_panel_valuta_psd", "75", "5", ""},
-        {4, 1, 2, 1, 12.4f, "s_silver_valuta_sale_5", "s_Layer_3_panel_valuta_psd", "12", "5", ""},
-        {5, 2, 3, 1, 3.0f, "s_gold_valuta_sale_6", "s_Layer_5_panel_valuta_psd", "3", "5", ""},
-        {9, 2, 1, 3, 10.0f, "s_gold_valuta_sale_6", "s_Layer_4_panel_valuta_psd", "10", "15", "5"},
-        {1, 1, 0, 2, 4.99f, "s_silver_valuta_sale_2", "", "4.99 EUR", "10", "5"},
-        {2, 3, 7, 1, 1.0f, "s_star_valuta_sale_3", "", "", "5", ""},
+        {0, 3, 1, 1, 75.0f, "s_star_valuta_sale_1", "s_Layer_4_panel_valuta_psd", "75", "5", "", false},
+        {4, 1, 2, 1, 12.4f, "s_silver_valuta_sale_5", "s_Layer_3_panel_valuta_psd", "12", "5", "", true},
+        {5, 2, 3, 1, 3.0f, "s_gold_valuta_sale_6", "s_Layer_5_panel_valuta_psd", "3", "5", "", false},
+        {9, 2, 1, 3, 10.0f, "s_gold_valuta_sale_6", "s_Layer_4_panel_valuta_psd", "10", "15", "5", true},
+        {1, 1, 0, 2, 4.99f, "s_silver_valuta_sale_2", "", "4.99 EUR", "10", "5", false},
+        {2, 3, 7, 1, 1.0f, "s_star_valuta_sale_3", "", "", "5", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -167,6 +168,7 @@ TEST_F(ShopWindows, ARowShowsItsOfferByIndexCurrencyAndMultiplier) {
         offer.price = c.price;
         offer.priceCurrency = c.currency;
         offer.currencyName = "EUR";
+        offer.profit = c.profit;
         auto* item = new TK::UISceneListItem("valuta_purchase_item_xml", "row");
         ValutaPurchaseItem row(item, offer, c.index, c.multiplier, &page);
         AE::ISceneNode* scene = item->getNode();
@@ -177,6 +179,11 @@ TEST_F(ShopWindows, ARowShowsItsOfferByIndexCurrencyAndMultiplier) {
         EXPECT_EQ(textIn(scene, "#price"), c.price_text);
         EXPECT_EQ(textIn(scene, "#amount"), c.amount);
         EXPECT_EQ(textIn(scene, "#old_amount"), c.oldAmount);
+        scene->setEnabled(true);  // as the list shows a row: its whole tree
+        scene->update(0.0f);
+        AE::ISceneNode* mark = scene->findNode("profitMark");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->isEnabled() && mark->getDerivedColor().getAlpha() > 0, c.profit);
         delete item;
     }
 }

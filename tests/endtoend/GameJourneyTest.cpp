@@ -7,6 +7,7 @@
 // Every screen on the way is drawn and read back from the frame, and must be a real picture. With
 // PELLORAN_SAVE_SCREENS set (the run in a real window under Xvfb sets it) each screen is also
 // written as <build>/test-output/<step>.png for people to look at.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "dialogs/MapMenuWindow.h"
 #include "dialogs/OptionsWindow.h"
 #include "dialogs/WinLevelWindow.h"
+#include "ui/UISceneList.h"
 #include "map/MapTestSupport.h"
 #include "modes/MapEpisode.h"
 
@@ -78,7 +80,7 @@ public:
     // Lets what shows settle, draws a few frames and checks the last one is a real picture: in a
     // real window what the X server shows in it, else the game's frame read back. Saves it as
     // <step>.png when asked to.
-    void screen(const std::string& step) {
+    testsupport::Image screen(const std::string& step) {
         steps(10);  // fades of a third of a second end
         for (int i = 0; i < 3; ++i)
             frame(kStep);
@@ -90,6 +92,17 @@ public:
                              << testsupport::writePng(image, "failed_" + step);
         if (std::getenv("PELLORAN_SAVE_SCREENS"))
             testsupport::writePng(image, step);
+        return image;
+    }
+    // Pixels of the rectangle whose three channels are all at least 200: white text and marks.
+    static int whitePixels(const testsupport::Image& image, int left, int top, int width, int height) {
+        int count = 0;
+        for (int y = std::max(top, 0); y < std::min(top + height, image.height); ++y)
+            for (int x = std::max(left, 0); x < std::min(left + width, image.width); ++x) {
+                const uint8_t* p = image.at(x, y);
+                count += p[0] >= 200 && p[1] >= 200 && p[2] >= 200;
+            }
+        return count;
     }
     // The game from its start to the built main menu, its logos drawn first.
     void toMainMenuFromLogos(const std::string& prefix = "") {
@@ -179,7 +192,12 @@ TEST_F(GameJourney, FromTheLogosThroughAWonLevelTheShopAndTheOptionsToTheExitAnd
     ASSERT_TRUE(until(shop, DialogWindow::SHOWN));
     EXPECT_EQ(shop->getLastPage(), BuyValutaWindow::kStarsPage);
     EXPECT_FALSE(shop->getRows().empty());
-    ASSERT_NO_FATAL_FAILURE(screen("11_shop"));
+    const testsupport::Image shopScreen = screen("11_shop");
+    // The first offer's amount and price show in white on its row: the list's stencil clip cuts
+    // the rows at the window's edges without tinting them.
+    const TK::Vector2<float> list = shop->getList()->getAbsolutePosition();
+    EXPECT_GT(whitePixels(shopScreen, int(list.x), int(list.y), 560, 80), 40)
+        << "the offers' texts are dimmed; frame written to " << testsupport::writePng(shopScreen, "failed_11_shop");
     ASSERT_NO_FATAL_FAILURE(clickWidget(shop->getWidget(), "btnClose"));
     ASSERT_TRUE(until(shop, DialogWindow::HIDDEN));
 
