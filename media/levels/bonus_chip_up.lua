@@ -1,6 +1,7 @@
 -- Raised chips: after every move each raised chip changes places with the chip above it, once
--- nothing is left to fall below it; a goal chip above stops it. Each raised chip counts when an
--- explosion beside it takes it off the field: the bombs help.
+-- nothing is left to fall below it; a goal chip above stops it. Explosions pass raised chips by:
+-- each counts when a booster takes it off the field (the arrows aim at them first, the comet sends
+-- a meteor down a column that holds one).
 local cells, chips = {}, {}
 local special = {
     ["8,12"] = { Type = "ChipUp" },

@@ -1,5 +1,5 @@
--- Course level 4: falling goals. Two goal chips stand on the field and three more come down with
--- the refill, one at a time; each is collected when it reaches the bottom row. 30 moves.
+-- Course level 4: falling goals. Two goal chips stand on the field and two more come down with
+-- the refill, one at a time; each is collected when it reaches the bottom row. 34 moves.
 local cells, chips = {}, {}
 for y = 1, 15 do
     for x = 0, 20 do
@@ -14,10 +14,10 @@ for y = 1, 15 do
 end
 
 GameField = {
-    LevelLimit = 30,
+    LevelLimit = 34,
     LevelLimitType = 0,
     LevelGoals = { 3, 0 },
-    TargetChips = 3,
+    TargetChips = 2,
     TargetsInField = 1,
     stars = { 1500, 3000, 4500 },
     Grid = { Cells = cells },

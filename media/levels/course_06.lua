@@ -1,5 +1,6 @@
--- Course level 6: chips to raise, against the clock (the time comes from "LevelTime"). Each raised
--- chip counts when it is taken off the field; bombs beside them help. 75 seconds.
+-- Course level 6: raised chips, against the clock (the time comes from "LevelTime"). Two raised
+-- chips climb a row after every move once nothing below them can fall; explosions pass them by,
+-- and only a booster takes them off the field, so the goal is the score. 75 seconds.
 local cells, chips = {}, {}
 local special = {
     [8] = { [11] = "ChipUp", [10] = "Bomb_R" },
@@ -19,7 +20,6 @@ end
 GameField = {
     LevelTime = 75,
     LevelLimitType = 2,
-    LevelGoals = { 6, 0 },
     stars = { 800, 1600, 2400 },
     Grid = { Cells = cells },
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y" },

@@ -1,10 +1,12 @@
-// Every bundled level is won by the tester's automatic play (key A) at a fixed seed, in the whole
-// game started with the tester entry "--level NAME": the levels of the course ("main_mode_lua")
-// and every other level script of "/levels/" (the bonus levels). A level that automatic play
+// Every bundled level is won by automatic play at a fixed seed, in the whole game started with the
+// tester entry "--level NAME": the levels of the course ("main_mode_lua") and every other level
+// script of "/levels/" (the bonus and booster levels). A level that a player aiming at its goals
 // cannot win is a level the player may not be able to win either.
 //
-// Levels whose goals need aimed play (testsupport::kAimedPlayLevels) are played to the end of their
-// limit, which must come without an error line.
+// The automatic player aims at the level's goals (TesterLevelFixture::playAimed) and fires the
+// boosters it holds. On the course it holds none (a player there has no booster yet); on the other
+// levels it holds one of each, as a tester does, so that each booster level is played with its
+// booster.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,38 +37,32 @@ protected:
         }
         return text;
     }
-    void winByAutomaticPlay(const std::string& name) {
+    void winByAutomaticPlay(const std::string& name, bool withBoosters) {
         SCOPED_TRACE(name);
         ASSERT_NO_FATAL_FAILURE(startLevel(name, kSeed));
-        tap(SDL_SCANCODE_A);
-        ASSERT_TRUE(mode->isAutoPlay());
-        int noMovesFrames = 0;
-        untilOutcome(kFrameLimit, [&] { noMovesFrames += mode->isNoMovesShown(); });
-        if (testsupport::kAimedPlayLevels.count(name)) {
-            EXPECT_TRUE(mode->getOutcome() == MainMode::Outcome::kWon || mode->isLimitEnded())
-                << "the level does not come to its end" << goalsText();
-        } else {
-            EXPECT_EQ(mode->getOutcome(), MainMode::Outcome::kWon)
-                << "score " << mode->getScore() << " of " << mode->getCurrentLevel().stars[0]
-            << goalsText()
-            << ", frames with no move on the board: " << noMovesFrames;
+        if (withBoosters) {
+            ASSERT_NO_FATAL_FAILURE(giveOneOfEachBooster());
         }
+        const AimedPlay made = playAimed(kFrameLimit);
+        EXPECT_EQ(mode->getOutcome(), MainMode::Outcome::kWon)
+            << "score " << mode->getScore() << " of " << mode->getCurrentLevel().stars[0] << goalsText() << ", "
+            << made.moves << " moves, " << made.boosters << " boosters";
         EXPECT_TRUE(errors->lines.empty()) << ::testing::PrintToString(errors->lines);
     }
 };
 
-TEST_F(LevelsWon, EveryCourseLevelIsWonByAutomaticPlay) {
+TEST_F(LevelsWon, EveryCourseLevelIsWonByAutomaticPlayWithoutBoosters) {
     const testsupport::BundledLevels levels = testsupport::findBundledLevels();
     ASSERT_FALSE(levels.course.empty());
     for (const std::string& level : levels.course)
-        winByAutomaticPlay(level);
+        winByAutomaticPlay(level, false);
 }
 
-TEST_F(LevelsWon, EveryOtherLevelScriptIsWonByAutomaticPlay) {
+TEST_F(LevelsWon, EveryOtherLevelScriptIsWonByAutomaticPlayWithItsBoosters) {
     const testsupport::BundledLevels levels = testsupport::findBundledLevels();
     ASSERT_FALSE(levels.others.empty());
     for (const std::string& level : levels.others)
-        winByAutomaticPlay(level);
+        winByAutomaticPlay(level, true);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// A long session of the whole game in the tester build: every bundled level that automatic play
-// wins (testsupport::kAimedPlayLevels left out) started in turn with the tester entry, won by
-// automatic play (a frame in thirty drawn), the game closed after each, and all of it again and
-// again. Once a minute the heap the memory manager tracks is printed. The heap must stay flat: a
-// level holds at its win in a later round no more than in the first, and the game left closed
-// holds no more than after the first game; no "ERROR:" line is written.
+// A long session of the whole game in the tester build: every bundled level started in turn with
+// the tester entry, won by automatic play aimed at its goals (TesterLevelFixture::playAimed; one of
+// each booster on the levels outside the course) with a frame in thirty drawn, the game closed
+// after each, and all of it again and again. Once a minute the heap the memory manager tracks is
+// printed. The heap must stay flat: a level holds at its win in a later round no more than in the
+// first, and the game left closed holds no more than after the first game; no "ERROR:" line is
+// written.
 //
 // The session runs PELLORAN_SOAK_MINUTES minutes (2 when unset; at least one full round), so this
 // program is not part of the ordinary test run:
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MemoryManager.h"
@@ -41,11 +43,11 @@ class GameSoak : public testsupport::TesterLevelFixture {};
 
 TEST_F(GameSoak, LevelAfterLevelWonAgainAndAgainKeepsTheHeapFlat) {
     const testsupport::BundledLevels bundled = testsupport::findBundledLevels();
-    std::vector<std::string> levels;
-    for (const auto* list : {&bundled.course, &bundled.others})
-        for (const std::string& level : *list)
-            if (!testsupport::kAimedPlayLevels.count(level))
-                levels.push_back(level);
+    std::vector<std::pair<std::string, bool>> levels;  // name, with boosters
+    for (const std::string& level : bundled.course)
+        levels.emplace_back(level, false);
+    for (const std::string& level : bundled.others)
+        levels.emplace_back(level, true);
     ASSERT_FALSE(levels.empty());
 
     TK::MemoryManager::create();
@@ -69,11 +71,13 @@ TEST_F(GameSoak, LevelAfterLevelWonAgainAndAgainKeepsTheHeapFlat) {
         std::fflush(stdout);
     };
     for (int round = 0; round == 0 || elapsedMinutes() < minutes; ++round) {
-        for (const std::string& level : levels) {
+        for (const auto& [level, withBoosters] : levels) {
             ASSERT_NO_FATAL_FAILURE(startLevel(level, kSeed)) << "round " << round;
-            tap(SDL_SCANCODE_A);
+            if (withBoosters) {
+                ASSERT_NO_FATAL_FAILURE(giveOneOfEachBooster());
+            }
             int frames = 0;
-            untilOutcome(kFrameLimit, [&] {
+            playAimed(kFrameLimit, [&] {
                 if (++frames % kDrawEvery == 0)
                     app->render();
             });

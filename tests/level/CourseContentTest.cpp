@@ -39,7 +39,7 @@ TEST_F(CourseContent, EveryCourseLevelHasALimitCountableGoalsAndLoadsOnTheBoard)
         int goal;
     };
     const Expected levels[] = {{"course_01_lua", false, 0}, {"course_02_lua", false, 1}, {"course_03_lua", false, 2},
-                               {"course_04_lua", false, 3}, {"course_05_lua", true, 5},  {"course_06_lua", true, 6},
+                               {"course_04_lua", false, 3}, {"course_05_lua", true, 5},  {"course_06_lua", true, 0},
                                {"course_07_lua", false, 1}, {"course_08_lua", false, 0}, {"course_09_lua", false, 1}};
     ChipManager chips;
     GameLevel level;

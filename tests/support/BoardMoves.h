@@ -4,17 +4,15 @@
 // level has left on its smallest group (a player who plays badly on purpose, so that the level is
 // lost).
 #include <algorithm>
-#include <cstdlib>
-#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include "Behavior.h"
 #include "Cell.h"
 #include "Chip.h"
 #include "GameField.h"
 #include "Point.h"
+#include "support/BoardSketch.h"
 #include "game_helpers/GoalsHelper.h"
 #include "game_helpers/LimitHelper.h"
 #include "game_level/GameLevel.h"
@@ -70,116 +68,28 @@ inline TK::Point smallestGroup(GameField* field) {
     return smallest;
 }
 
-// The cells the goals still open want cleared: reinforced cells (tiles), the cells below a falling
-// goal chip (the goal comes down when they are cleared), and the cells next to a wall goal
-// (walls). A strong wall gives way only to a bomb's blast, so the cells around it are wanted too.
-struct GoalTargets {
-    bool open[7] = {};
-    std::set<std::pair<int, int>> cells;
-    bool wanted(int x, int y) const { return cells.count({x, y}) > 0; }
-};
-
-inline bool isWallGoal(const Chip* chip) {
-    return chip && !chip->destroyed && chip->behaviors.countLevelGoals() > 0 &&
-           (chip->hasBehaviorType(BT_WALL) || chip->hasBehaviorType(BT_DWALL) || chip->hasBehaviorType(BT_CWALL));
+// The most one move can do for the open goals on the sketch.
+inline int bestMoveValue(const BoardSketch& board) {
+    int best = 0;
+    for (const std::vector<TK::Point>& group : board.groups())
+        best = std::max(best, board.value(group));
+    return best;
 }
 
-inline Chip* liveChipAt(GameField* field, int x, int y) {
-    if (!field->isInside(x, y))
-        return nullptr;
-    Chip* chip = field->getCell(x, y)->chip;
-    return chip && !chip->destroyed ? chip : nullptr;
-}
-
-inline GoalTargets findGoalTargets(GameField* field, const GoalsHelper* goals) {
-    GoalTargets targets;
-    for (int i = 0; goals && i < 2; ++i) {
-        const GoalsHelper::Goal& goal = goals->getGoal(i);
-        if (goal.kind > kGoalNone && goal.kind <= kGoalChipsUp && goal.done < goal.target)
-            targets.open[goal.kind] = true;
-    }
-    const int width = field->getGridWidth();
-    const int height = field->getGridHeight();
-    for (int y = 1; y <= height; ++y)
-        for (int x = 0; x < width; ++x) {
-            if (!field->isInside(x, y))
-                continue;
-            const Cell* cell = field->getCell(x, y);
-            const Chip* chip = liveChipAt(field, x, y);
-            if (targets.open[kGoalTiles] && cell->solidity >= 2)
-                targets.cells.insert({x, y});
-            if (targets.open[kGoalFallingChips] && chip && chip->hasBehaviorType(BT_FALLING_LEVEL_GOAL))
-                for (int below = y + 1; below <= height; ++below)
-                    targets.cells.insert({x, below});
-            const bool wall = targets.open[kGoalWalls] && isWallGoal(chip);
-            const bool strong = targets.open[kGoalStrongWalls] && chip && chip->hasBehaviorType(BT_STRONG_WALL);
-            if (wall || strong)
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        if ((dx != 0 || dy != 0) && (strong || dx == 0 || dy == 0))
-                            targets.cells.insert({x + dx, y + dy});
-        }
-    return targets;
-}
-
-// What a group does for the goals still open: one point for each chip of it on a reinforced cell
-// (tiles), for each cell it clears under a falling goal chip, for each wall goal next to it, and
-// for each wall or strong wall goal in the square a bomb of the group blows up. Groups of no use
-// to any goal are worth 0.
-inline int goalValue(GameField* field, const GoalTargets& targets, const BoardGroup& group) {
-    int value = 0;
-    std::set<std::pair<int, int>> hit;  // wall goals already counted for this group
-    for (const TK::Point& at : group.cells) {
-        const Cell* cell = field->getCell(at.x, at.y);
-        if (targets.open[kGoalTiles] && cell->solidity >= 2)
-            ++value;
-        if (targets.open[kGoalFallingChips])
-            for (int y = at.y - 1; y >= 1; --y)
-                if (const Chip* above = liveChipAt(field, at.x, y); above && above->hasBehaviorType(BT_FALLING_LEVEL_GOAL))
-                    ++value;
-        if (targets.open[kGoalWalls]) {
-            const TK::Point around[4] = {{at.x, at.y - 1}, {at.x - 1, at.y}, {at.x + 1, at.y}, {at.x, at.y + 1}};
-            for (const TK::Point& p : around)
-                if (isWallGoal(liveChipAt(field, p.x, p.y)) && hit.insert({p.x, p.y}).second)
-                    ++value;
-        }
-        const Chip* chip = cell->chip;
-        if (chip && (chip->hasBehaviorType(BT_BOMB) || chip->hasBehaviorType(BT_SUPER_BOMB)))
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const Chip* near = liveChipAt(field, at.x + dx, at.y + dy);
-                    const bool goal = (targets.open[kGoalWalls] && isWallGoal(near)) ||
-                                      (targets.open[kGoalStrongWalls] && near && near->hasBehaviorType(BT_STRONG_WALL));
-                    if (goal && hit.insert({at.x + dx, at.y + dy}).second)
-                        ++value;
-                }
-    }
-    return value;
-}
-
-// How far the group stands from the nearest cell the goals want cleared (0 when it holds one; 0
-// for every group when no goal wants a cell).
-inline int distanceToTargets(const GoalTargets& targets, const BoardGroup& group) {
-    if (targets.cells.empty())
-        return 0;
-    int nearest = 1 << 20;
-    for (const TK::Point& at : group.cells)
-        for (const auto& [x, y] : targets.cells)
-            nearest = std::min(nearest, std::abs(at.x - x) + std::abs(at.y - y));
-    return nearest;
-}
-
-// The group a player aiming at the level's goals clicks: the one that does most for the open goals
-// (goalValue); of those that do as much, the one nearest to what the goals want cleared (a group
-// cleared there brings new chips to it); then the larger (it scores more). (-1, -1) when the board
-// has no group.
+// The group a player aiming at the level's goals clicks: the one that does most for the open
+// goals now (BoardSketch::value); of those that do as much, the one that leaves the best next move
+// (looked at on a sketch of the board after it), then the one nearest to what the goals want
+// cleared (a group cleared there brings new chips to it), then the larger (it scores more).
+// (-1, -1) when the board has no group.
 inline TK::Point aimedGroup(GameField* field, const GoalsHelper* goals) {
-    const GoalTargets targets = findGoalTargets(field, goals);
+    const BoardSketch board(field, goals);
     TK::Point best(-1, -1);
-    std::tuple<int, int, size_t> bestWorth{-1, 0, 0};
+    std::tuple<int, int, int, size_t> bestWorth{};
     for (const BoardGroup& group : findGroups(field)) {
-        const std::tuple<int, int, size_t> worth{goalValue(field, targets, group), -distanceToTargets(targets, group),
-                                                 group.cells.size()};
+        BoardSketch after = board;
+        after.clear(group.cells);
+        const std::tuple<int, int, int, size_t> worth{board.value(group.cells), bestMoveValue(after),
+                                                      -board.distance(group.cells), group.cells.size()};
         if (best.x < 0 || worth > bestWorth) {
             bestWorth = worth;
             best = group.at;

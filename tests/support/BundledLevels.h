@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,14 +15,6 @@
 #include "support/BundledContent.h"
 
 namespace testsupport {
-
-// Levels whose goals need aimed play: automatic play clicks the largest group and aims at nothing,
-// so tiles worn off the bottom rows, goal chips brought down, and strong walls and raised chips that
-// only an explosion beside them takes are out of its reach, and so are the booster levels whose
-// goals are set for the booster they show.
-inline const std::set<std::string> kAimedPlayLevels = {
-    "course_03", "course_04", "course_05", "course_06", "bonus_chip_up", "booster_arrows", "booster_comet",
-    "booster_lightning"};
 
 struct BundledLevels {
     std::vector<std::string> course;

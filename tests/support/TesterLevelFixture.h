@@ -3,6 +3,12 @@
 // with the tester entry "--level NAME" on the bundled content, the level played frame by frame at
 // a fixed seed, and the tester's keys pressed through the input manager. A fixture may start and
 // close the game many times (one level after another).
+//
+// Automatic play aimed at the level's goals (playAimed): whenever the board rests, the group that
+// does most for the goals still open is clicked (testsupport::aimedGroup), and a booster the
+// player holds is fired first, as a click on its button does. Once the goals are met the level
+// takes no more clicks and the game's own automatic moves play out what is left of the limit; a
+// level with no goal but its score is played until its limit runs out.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -16,11 +22,17 @@
 #include "PlatformConfig.h"
 #include "Random.h"
 #include "TaskManager.h"
+#include "GameProperties.h"
+#include "PlayerProfile.h"
 #include "app/GameApplicationFixture.h"
+#include "game_helpers/Bonus.h"
+#include "game_helpers/BonusGoldHelper.h"
+#include "game_helpers/GoalsHelper.h"
 #include "game_helpers/LimitHelper.h"
 #include "game_level/GameLevel.h"
 #include "game_level/LevelTester.h"
 #include "modes/MainMode.h"
+#include "support/BoardMoves.h"
 
 namespace testsupport {
 
@@ -119,6 +131,68 @@ public:
     void untilOutcome(int frames = 6000) {
         untilOutcome(frames, [] {});
     }
+    // Gives the player one of each booster (a tester's stock) and shows them on the panel.
+    void giveOneOfEachBooster() {
+        PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+        ASSERT_NE(profile, nullptr);
+        for (int type = 0; type < Bonus::kTypeCount; ++type)
+            while (profile->getBoosterCount(type) < 1)
+                profile->changeBoosterCount(type, true);
+        if (BonusGoldHelper* panel = mode->getBoosterPanel())
+            panel->refresh();
+    }
+    // Fires the first booster of the panel that the player holds and that can act now, as a click
+    // on its button does; false when there is none.
+    bool fireHeldBooster() {
+        BonusGoldHelper* panel = mode->getBoosterPanel();
+        PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+        if (!panel || !panel->isEnabled() || !profile)
+            return false;
+        for (int slot = 0; slot < panel->getFilledSlots(); ++slot) {
+            Bonus* booster = panel->getBooster(slot);
+            BoosterButton* button = panel->getButton(slot);
+            if (booster && button && button->isEnabled() && booster->canActivate() &&
+                profile->getBoosterCount(booster->type()) > 0) {
+                panel->onButtonClicked(button);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Plays the level aimed at its goals for at most `frames` frames, then lets the game play out
+    // and book the level for as many more; `each` runs after every frame. Returns the moves made
+    // and the boosters fired.
+    struct AimedPlay {
+        int moves = 0;
+        int boosters = 0;
+    };
+    template <class Each>
+    AimedPlay playAimed(int frames, Each&& each) {
+        AimedPlay made;
+        GameField* field = level->getField();
+        for (int i = 0; i < frames && mode->getOutcome() == MainMode::Outcome::kNone && !mode->isLimitEnded(); ++i) {
+            step();
+            each();
+            const GoalsHelper* goals = mode->getGoalsHelper();
+            if (!ready() || mode->isNoMovesShown() || !field->isAppearanceFinished())
+                continue;
+            if (fireHeldBooster()) {
+                ++made.boosters;
+                continue;
+            }
+            const TK::Point at = aimedGroup(field, goals);
+            if (at.x >= 0) {
+                field->onCellClicked(at, true);
+                ++made.moves;
+            }
+        }
+        untilOutcome(frames, each);
+        return made;
+    }
+    AimedPlay playAimed(int frames = 6000) {
+        return playAimed(frames, [] {});
+    }
+
     // Presses and releases a key, a drawn frame after each.
     void tap(SDL_Scancode key) {
         SDL_Event event{};
