@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails on an #include in engine/src that goes to an engine group its own group may not use.
 
-usage: check_layers.py <engine_layers.txt> [<exceptions file>]
+usage: check_layers.py [--src <engine source folder>] <engine_layers.txt> [<exceptions file>]
 
 The table (written by engine/CMakeLists.txt when the build is configured) names each group, the
 groups it may use, and its files. A group may include its own files and those of every group it
@@ -77,14 +77,18 @@ def resolve(source, included, group_of):
 
 
 def main(argv):
-    if len(argv) < 2:
+    args = argv[1:]
+    src = ENGINE_SRC
+    if args[:1] == ["--src"] and len(args) > 1:
+        src, args = args[1], args[2:]
+    if not args:
         sys.exit(__doc__)
-    uses, group_of = read_table(argv[1])
-    exceptions = read_exceptions(argv[2] if len(argv) > 2 else None)
+    uses, group_of = read_table(args[0])
+    exceptions = read_exceptions(args[1] if len(args) > 1 else None)
     allowed = allowed_closure(uses)
     upward, seen_exceptions = [], set()
     for source, group in sorted(group_of.items()):
-        with open(os.path.join(ENGINE_SRC, source), encoding="utf-8", errors="replace") as text:
+        with open(os.path.join(src, source), encoding="utf-8", errors="replace") as text:
             includes = INCLUDE.findall(text.read())
         for included in includes:
             target = resolve(source, included, group_of)
