@@ -7,6 +7,11 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "SKIPPED: xvfb-run is not installed (scripts/deps.sh installs the xvfb package)"
   exit 77
 fi
+# The X authority file in a folder of our own, removed here, so that the test's result is not
+# mixed with xvfb-run's own clean-up.
+auth_dir=$(mktemp -d -t pelloran_xvfb.XXXXXX)
+trap 'rm -rf "$auth_dir"' EXIT
+touch "$auth_dir/Xauthority"
 # A server number of our own to start from, so that runs started together seldom race for one.
-exec xvfb-run -n $((100 + $$ % 400)) -a -s "-screen 0 1280x720x24" \
+xvfb-run -n $((100 + $$ % 400)) -a -f "$auth_dir/Xauthority" -s "-screen 0 1280x720x24" \
   env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy PELLORAN_SAVE_SCREENS=1 "$@"
