@@ -149,6 +149,34 @@ TEST_F(ContentFiles, EveryListedFileLoadsAsWhatItIs) {
     EXPECT_GT(loaded["ogg"], loaded["movie"]);
 }
 
+// A list scene's "#list" holds the rows a scene list adds; whatever colour its ancestors carry
+// (a stencil clip draws nothing, but its colour still passes down) tints every row.
+TEST_F(ContentFiles, EveryListScenePassesNoTintToItsRows) {
+    testsupport::BundledBoard managers;  // textures, sprites, fonts and particles for the scenes
+    int lists = 0;
+    for (const auto& [package, names] : locations())
+        for (const auto& [name, path] : names) {
+            if (!endsWith(path, ".xml"))
+                continue;
+            std::string bytes;
+            ASSERT_TRUE(TK::readResource(name, package, bytes));
+            pugi::xml_document document;
+            if (!document.load_buffer(bytes.data(), bytes.size()) ||
+                std::string(document.document_element().name()) != "Scene" ||
+                bytes.find("\"#list\"") == std::string::npos)
+                continue;
+            std::unique_ptr<AE::ISceneNode> scene(AE::loadScene(name));
+            ASSERT_NE(scene, nullptr) << name;
+            AE::ISceneNode* list = scene->findNode("#list");
+            ASSERT_NE(list, nullptr) << name;
+            const TK::Color tint = list->getDerivedColor();
+            EXPECT_TRUE(tint.getRed() >= 250 && tint.getGreen() >= 250 && tint.getBlue() >= 250 && tint.getAlpha() >= 250)
+                << name << ": the rows are tinted " << std::hex << tint.argb;
+            ++lists;
+        }
+    EXPECT_GT(lists, 0);
+}
+
 // Resource keys named by the content: fields and attributes that name a file of the lists.
 TEST_F(ContentFiles, EveryKeyTheContentNamesIsListed) {
     const TK::FileSystem::LocationTable table = locations();
