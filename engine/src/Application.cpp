@@ -78,7 +78,7 @@ Application::Application() {
     initializeManagers();
 
     TK::TextManager::getInstance()->load();
-    mConfigManager->setVertexFormat(21);
+    mConfigManager->setVertexFormat(TK::ConfigManager::kDefaultVertexFormat);
     mSystemFont = new ("application", 57) Font("system_font_fnt");
     record("+", "Font");
 }
@@ -90,6 +90,10 @@ Application::Application(WithoutManagers) {
 }
 
 Application::~Application() {
+    // Managers made later (a sound device reads the application's activity) must not reach a
+    // program application that has gone.
+    if (gApplication == this)
+        gApplication = nullptr;
     delete mWindowInfo;
     mWindowInfo = nullptr;
 }

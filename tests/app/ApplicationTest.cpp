@@ -168,6 +168,21 @@ TEST(Application, DriversCallTheGameHooksOnlyWhileRunningAndActive) {
     app.release();
 }
 
+// The program's application pointer does not outlive the application: the next application's
+// sound device reads it while that one is still being made.
+TEST(Application, TheProgramsApplicationIsForgottenWhenItGoes) {
+    auto* first = new Application(Application::WithoutManagers{});
+    gApplication = first;
+    delete first;
+    EXPECT_EQ(gApplication, nullptr);
+
+    Application kept{Application::WithoutManagers{}};
+    gApplication = &kept;
+    delete new Application(Application::WithoutManagers{});
+    EXPECT_EQ(gApplication, &kept) << "another application's end leaves the pointer alone";
+    gApplication = nullptr;
+}
+
 TEST(Application, ActivationPostsOnlyOnChange) {
     CountingApplication app;
     Recorder recorder;

@@ -42,9 +42,13 @@ void DialogTest::frame(float seconds) {
 void DialogTest::settle(const std::vector<DialogWindow*>& windows) {
     for (int i = 0; i < 120; ++i) {
         bool moving = false;
-        for (DialogWindow* window : windows)
+        for (DialogWindow* window : windows) {
+            // A window the manager has freed meanwhile (one marked for deletion) is not read again.
+            if (mDialogs && !mDialogs->isRegistered(window))
+                continue;
             if (window->getState() == DialogWindow::SHOWING || window->getState() == DialogWindow::HIDING)
                 moving = true;
+        }
         if (!moving)
             return;
         frame();

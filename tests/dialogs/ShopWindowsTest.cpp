@@ -371,6 +371,7 @@ TEST_F(ShopWindows, TheHeartsWindowCountsDownAndClosesItselfOnceAHeartIsThere) {
     settle({hearts});
     EXPECT_EQ(hearts->getState(), DialogWindow::HIDDEN);
     hearts->markForDeletion();
+    frame();  // freed while the mode it reads still lives
 }
 
 TEST_F(ShopWindows, TheHeartsTimeReadsAsMinutesAndSeconds) {
@@ -391,6 +392,7 @@ TEST_F(ShopWindows, AskingFriendsForAHeartKeepsTheWindowOpen) {
     EXPECT_EQ(mode.getHearts(), 0u);
     EXPECT_EQ(lines->count("ERROR:"), 0);
     hearts->markForDeletion();
+    frame();  // freed while the mode it reads still lives
 }
 
 // ---- daily reward

@@ -50,7 +50,8 @@ protected:
         SocialTest::SetUp();
         mFacade->openSession();  // before the sprite manager: the offline portraits need content
         mSprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-        FacebookDataStreamer::getInstance()->stop();  // the passes are driven by the test
+        // The test drives the passes on a loader of its own: the one the session started goes.
+        delete FacebookDataStreamer::getInstance();
         {
             TK::ScopedLock lock(mFacade->getCurrentUser().getMutex());
             mFacade->getCurrentUser().setId(100);  // a player the network knows

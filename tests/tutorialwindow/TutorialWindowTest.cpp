@@ -35,9 +35,14 @@ public:
         if (deleteOnClose) {
             delete window;
             window = nullptr;
+            if (afterDelete)
+                afterDelete();
         }
     }
     std::vector<std::string> calls;
+    // Runs in the report right after the delete, while the window's tree still exists (the UI
+    // manager frees it at the end of the same frame).
+    std::function<void()> afterDelete;
     TutorialWindow* window = nullptr;
     bool deleteOnClose = false;
 };
@@ -141,14 +146,25 @@ TEST_F(TutorialWindowTest, ShowsModalWithItsTextAndBlackoutAndClosesByItsButtonO
     frame();
     AE::Marker* show = marker(window, "show");
     AE::Marker* hide = marker(window, "hide");
-    untilStopped(hide);
+    ASSERT_TRUE(show && hide);
+    bool shownAfterDelete = true, markedAfterDelete = false;
+    int showListeners = -1, hideListeners = -1;
+    listener.afterDelete = [&] {
+        shownAfterDelete = widget->isShown();
+        markedAfterDelete = widget->isMarkedForDeletion();
+        showListeners = show->getListenerCount();
+        hideListeners = hide->getListenerCount();
+    };
+    // The hide marker's end closes the window; its tree, markers included, is gone after that frame.
+    for (int i = 0; i < 120 && listener.window; ++i)
+        frame();
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"shown", "closed"}));
     EXPECT_EQ(listener.window, nullptr) << "deleted from within its report";
-    EXPECT_FALSE(widget->isShown());
-    EXPECT_TRUE(widget->isMarkedForDeletion());
-    EXPECT_EQ(show->getListenerCount(), 0) << "the dead window left the markers";
-    EXPECT_EQ(hide->getListenerCount(), 0);
-    frame();  // the UI manager frees the tree with its blackout
+    EXPECT_FALSE(shownAfterDelete);
+    EXPECT_TRUE(markedAfterDelete);
+    EXPECT_EQ(showListeners, 0) << "the dead window left the markers";
+    EXPECT_EQ(hideListeners, 0);
+    frame();  // the UI manager has freed the tree with its blackout
     EXPECT_TRUE(mUi->getTopLevelWidgets().empty() ||
                 std::find(mUi->getTopLevelWidgets().begin(), mUi->getTopLevelWidgets().end(), widget) ==
                     mUi->getTopLevelWidgets().end());
