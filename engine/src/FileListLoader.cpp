@@ -1,6 +1,4 @@
 // Fills the file system's location table from "/filelist.lua" and the package lists it names.
-#include <chrono>
-
 extern "C" {
 #include <lua.h>
 }
@@ -10,11 +8,12 @@ extern "C" {
 #include "FileSystem.h"
 #include "LogSystem.h"
 #include "LuaScript2.h"
+#include "WTimer.h"
 
 namespace TK {
 
 void FileSystem::loadFilesLocation() {
-    auto start = std::chrono::steady_clock::now();
+    WTimer timer;
     ScopedLock lock(&mMutex);
     resetLocations();
     ConfigManager* config = ConfigManager::instancePointer();
@@ -23,8 +22,7 @@ void FileSystem::loadFilesLocation() {
         return;
     for (const std::string& directory : *directories)
         loadDirectoryFilelist(directory);
-    std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    logf("Filesystem:: load files location info in %.2f msec", elapsed.count());
+    logf("Filesystem:: load files location info in %.2f msec", timer.getElapsedSeconds() * 1000.0);
 }
 
 void FileSystem::loadDirectoryFilelist(const std::string& directory) {

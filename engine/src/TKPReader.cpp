@@ -1,11 +1,11 @@
 #include "TKPReader.h"
 
-#include <chrono>
 #include <cstring>
 
 #include "Assert.h"
 #include "ContentDirectory.h"
 #include "LogSystem.h"
+#include "WTimer.h"
 
 namespace TK {
 
@@ -97,7 +97,7 @@ void TKPReader::openArchive(const std::string& archivePath) {
 
 bool TKPReader::initHashTable() {
     logf("TKP Archive total files: %i", static_cast<int>(mEntryCount));
-    auto started = std::chrono::steady_clock::now();
+    WTimer timer;
     mArchive.seek(static_cast<uint32_t>(kHeaderSize));
     mTable.reset();
     TK_ASSERT(mEntryCount != 0, "TKP must contain at least one file");
@@ -132,8 +132,7 @@ bool TKPReader::initHashTable() {
         }
     }
     mTable = std::move(table);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    logf("hash table loaded in %.2f", seconds);
+    logf("hash table loaded in %.2f", timer.getElapsedSeconds());
     logf("initHashTable done");
     return true;
 }

@@ -2,35 +2,16 @@
 
 #include <pthread.h>
 
-#include <atomic>
-#include <ctime>
-
 #include "Thread.h"
+#include "platform/MonotonicClock.h"
 
 namespace TK {
 
-namespace {
-
-int64_t monotonicNanoseconds() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-std::atomic<TimerManager::CounterFunction> gCounterFunction{nullptr};
-
-}  // namespace
-
-int64_t TimerManager::getPerformanceCounter() {
-    CounterFunction function = gCounterFunction.load(std::memory_order_acquire);
-    return function ? function() : monotonicNanoseconds();
-}
+int64_t TimerManager::getPerformanceCounter() { return platform::monotonicNanoseconds(); }
 
 int64_t TimerManager::getPerformanceFrequency() { return 1000000000LL; }
 
-void TimerManager::setCounterFunction(CounterFunction function) {
-    gCounterFunction.store(function, std::memory_order_release);
-}
+void TimerManager::setCounterFunction(CounterFunction function) { platform::setMonotonicClock(function); }
 
 TimerManager::TimerManager() {
     mFrequency = getPerformanceFrequency();

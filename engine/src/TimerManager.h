@@ -43,8 +43,9 @@ public:
         cpu_set_t mPinned;
     };
 
-    // Test seam: replaces the clock that getPerformanceCounter reads (null restores the monotonic
-    // clock, in nanoseconds). The frequency stays getPerformanceFrequency().
+    // Test seam: replaces the program's monotonic clock (platform/MonotonicClock.h), which this
+    // counter, every WTimer and the main loop read; null restores the system clock (nanoseconds).
+    // The frequency stays getPerformanceFrequency().
     static void setCounterFunction(CounterFunction function);
 
 private:

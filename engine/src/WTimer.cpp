@@ -1,16 +1,12 @@
 #include "WTimer.h"
 
-#include <ctime>
+#include "platform/MonotonicClock.h"
 
 namespace TK {
 
 namespace {
 
-int64_t readCounter() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
+int64_t readCounter() { return platform::monotonicNanoseconds(); }
 
 }  // namespace
 

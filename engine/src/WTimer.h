@@ -1,5 +1,5 @@
 #pragma once
-// Stopwatch on the monotonic clock.
+// Stopwatch on the program's monotonic clock (platform/MonotonicClock.h, with its test seam).
 #include <cstdint>
 
 namespace TK {

@@ -1,6 +1,5 @@
 #include "ZipReader.h"
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -9,6 +8,7 @@
 #include "ContentDirectory.h"
 #include "ContentPath.h"
 #include "LogSystem.h"
+#include "WTimer.h"
 
 namespace TK {
 
@@ -67,7 +67,7 @@ bool ZipReader::openArchive() {
 }
 
 void ZipReader::cacheFileLocationInfo(unzFile handle) {
-    auto started = std::chrono::steady_clock::now();
+    WTimer timer;
     int result = unzGoToFirstFile(handle);
     while (result == UNZ_OK) {
         unz_file_info64 info;
@@ -91,8 +91,7 @@ void ZipReader::cacheFileLocationInfo(unzFile handle) {
         }
         result = unzGoToNextFile(handle);
     }
-    double msec = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    logf("ZipReader::cacheFileLocationInfo: done in %.2f msec", msec);
+    logf("ZipReader::cacheFileLocationInfo: done in %.2f msec", timer.getElapsedSeconds() * 1000.0);
 }
 
 unzFile ZipReader::takeHandle() {

@@ -102,15 +102,26 @@ TEST(TimerManagerAffinity, PinsTheCreatingThreadOnlyAndRestoresTheMask) {
     EXPECT_TRUE(CPU_EQUAL(&after, &before)) << "the mask after destruction equals the one before";
 }
 
-TEST(WTimer, ElapsedTimeGrowsAndResetRestarts) {
+// Stopwatches read the same clock as the frame timer, so the test seam steps them too.
+TEST_F(TimerManagerTest, StopwatchesFollowTheProgramClockAndResetRestarts) {
     TK::WTimer timer;
-    float first = timer.getElapsedSeconds();
-    EXPECT_GE(first, 0.0f);
-    TK::Thread::sleep(5);
-    float second = timer.getElapsedSeconds();
-    EXPECT_GE(second, 0.004f);
+    EXPECT_EQ(timer.getElapsedSeconds(), 0.0f) << "no time has passed on the test clock";
+    advanceSeconds(0.25);
+    EXPECT_NEAR(timer.getElapsedSeconds(), 0.25f, 1e-6);
+    advanceSeconds(1.5);
+    EXPECT_NEAR(timer.getElapsedSeconds(), 1.75f, 1e-6);
     timer.reset();
-    EXPECT_LT(timer.getElapsedSeconds(), second);
+    EXPECT_EQ(timer.getElapsedSeconds(), 0.0f) << "reset starts from the current reading";
+    advanceSeconds(0.016);
+    EXPECT_NEAR(timer.getElapsedSeconds(), 0.016f, 1e-6);
+}
+
+// On the system clock a sleep is at least as long as asked, however busy the machine is.
+TEST(WTimer, ElapsedTimeCoversASleepOnTheSystemClock) {
+    TK::WTimer timer;
+    EXPECT_GE(timer.getElapsedSeconds(), 0.0f);
+    TK::Thread::sleep(5);
+    EXPECT_GE(timer.getElapsedSeconds(), 0.005f);
 }
 
 TEST(Benchmarker, CountingIsSwitchedOff) {

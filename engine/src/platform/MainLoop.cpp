@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "Application.h"
+#include "platform/MonotonicClock.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
 
@@ -39,7 +40,8 @@ bool terminationRequested() { return sTerminate != 0; }
 
 int runMainLoop(FullscreenOption fullscreenOption, SingleInstance* instance) {
     SDL_Event event{};
-    uint32_t frameStart = SDL_GetTicks();
+    constexpr int64_t kFrameNanoseconds = 16000000;  // at most one frame every 16 ms
+    int64_t frameStart = monotonicNanoseconds();
     while (!isQuitPosted()) {
         const uint8_t wanted = fullscreenOption && fullscreenOption() ? 1 : 0;
         if (wanted != gFullscreen) {
@@ -57,10 +59,10 @@ int runMainLoop(FullscreenOption fullscreenOption, SingleInstance* instance) {
             dispatchEvent(event);
             continue;
         }
-        const uint32_t elapsed = SDL_GetTicks() - frameStart;
-        if (elapsed < 16)
-            SDL_Delay(16 - elapsed);
-        frameStart = SDL_GetTicks();
+        const int64_t elapsed = monotonicNanoseconds() - frameStart;
+        if (elapsed >= 0 && elapsed < kFrameNanoseconds)
+            SDL_Delay(static_cast<uint32_t>((kFrameNanoseconds - elapsed + 999999) / 1000000));
+        frameStart = monotonicNanoseconds();
         if (gApplication) {
             gApplication->update();
             gApplication->render();

@@ -1,0 +1,16 @@
+#pragma once
+// The program's one monotonic clock. The frame timer, the stopwatches, the main loop's frame
+// pacing and the loaders' timings all read it, so a test that puts its own clock in its place
+// steps every one of them at once.
+#include <cstdint>
+
+namespace TK::platform {
+
+// Nanoseconds from an unspecified start; never runs backwards on the system clock.
+int64_t monotonicNanoseconds();
+
+// Test seam: readings come from `clock` until null restores the system's monotonic clock.
+using ClockFunction = int64_t (*)();
+void setMonotonicClock(ClockFunction clock);
+
+}  // namespace TK::platform
