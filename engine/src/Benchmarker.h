@@ -1,4 +1,5 @@
 #pragma once
+// A stand-in: the profiler's registry keeps its interface, with counting switched off.
 // Registry of named timing counters behind the debug profiler. Counting is switched off (mode 1):
 // nothing is registered, started or stopped, and the counter list is always empty.
 #include <cstdint>

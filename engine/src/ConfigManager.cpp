@@ -28,7 +28,7 @@ int32_t truncToInt32(float value) {
 }  // namespace
 
 ConfigManager::ConfigManager() {
-    mVertexFormat = 21;
+    mVertexFormat = kDefaultVertexFormat;
     load();
 }
 

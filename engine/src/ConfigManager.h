@@ -37,6 +37,10 @@ public:
     const std::vector<std::string>* getCurrentPlatformDirectories() const;
     const std::vector<Platform>& getPlatforms() const { return mPlatforms; }
     const std::string& getCurrentLanguage() const { return mCurrentLanguage; }
+    // The vertex layout every engine vertex uses: position, colour and one texture set (the
+    // VertexFormat bits 1 | 4 | 16).
+    static constexpr uint32_t kDefaultVertexFormat = 21;
+
     uint32_t getVertexFormat() const { return mVertexFormat; }
     void setVertexFormat(uint32_t mask) { mVertexFormat = mask; }
 
@@ -46,7 +50,7 @@ public:
 private:
     void parsePlatform(LuaScript2& script);
 
-    uint32_t mVertexFormat = 21;
+    uint32_t mVertexFormat = kDefaultVertexFormat;
     std::vector<Platform> mPlatforms;
     const Platform* mCurrentPlatform = nullptr;
     std::string mCurrentLanguage = "en";

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "ConfigManager.h"
 #include "RenderSystemBase.h"
 #include "ShaderProgram.h"
 #include "platform/GLFramebuffer.h"
@@ -177,7 +178,7 @@ protected:
     bool mFrameSkipped = false;  // the last frame start found the device lost
     int mSimulatedLostFrames = 0;
     uint32_t mVertexShaderUsage = 0;
-    uint32_t mFormatMask = 21;
+    uint32_t mFormatMask = ConfigManager::kDefaultVertexFormat;
     uint32_t mStride = 24;
     std::vector<uint8_t> mStaging;  // the "locked" dynamic vertex buffer
     GLuint mVertexArray = 0;

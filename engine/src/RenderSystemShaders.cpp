@@ -143,7 +143,8 @@ int RenderSystemDX8::createVertexShader(VertexShader* shader, const char* text) 
         deleteVertexShader(shader);
     if (refuseAssembly("vertex", text))
         return 1;
-    if (mFormatMask != 21 && mFormatMask != 23)
+    if (mFormatMask != ConfigManager::kDefaultVertexFormat &&
+        mFormatMask != (ConfigManager::kDefaultVertexFormat | VertexFormat::NORMAL))
         reportAssert("TK", "Unknown vertex shader declaration!", "render_system_dx8", __LINE__);
     return compileInto(shader, GL_VERTEX_SHADER, "vertex", text);
 }

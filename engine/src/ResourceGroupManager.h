@@ -1,4 +1,5 @@
 #pragma once
+// A stand-in: it keeps the manager's place among the engine's managers and does nothing.
 #include <list>
 #include <queue>
 #include <string>

@@ -5,6 +5,8 @@
 namespace TK {
 namespace VertexFormat {
 
+static_assert(ConfigManager::kDefaultVertexFormat == (POSITION | DIFFUSE | TEXCOORD0));
+
 namespace {
 
 uint32_t elementSize(uint32_t bitIndex) {
@@ -38,7 +40,7 @@ Layout computeLayout(uint32_t mask) {
 
 const Layout& getLayout(uint32_t mask) {
     // One cached layout per thread: loading jobs build vertex buffers too, so no shared state.
-    thread_local Layout cached = computeLayout(21);
+    thread_local Layout cached = computeLayout(ConfigManager::kDefaultVertexFormat);
     if (cached.mask != mask)
         cached = computeLayout(mask);
     return cached;
@@ -53,7 +55,7 @@ uint32_t getOffset(uint32_t mask, uint32_t elementBit) {
 
 uint32_t currentMask() {
     ConfigManager* config = ConfigManager::instancePointer();
-    return config ? config->getVertexFormat() : 21u;
+    return config ? config->getVertexFormat() : ConfigManager::kDefaultVertexFormat;
 }
 
 uint32_t getStride(uint32_t mask) { return getLayout(mask).stride; }

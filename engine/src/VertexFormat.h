@@ -27,7 +27,7 @@ const Layout& getLayout(uint32_t mask);
 // Byte offset of one element bit (of any bit when the mask does not hold it: where it would lie).
 uint32_t getOffset(uint32_t mask, uint32_t elementBit);
 
-// The configuration's mask (21 when no configuration exists).
+// The configuration's mask (ConfigManager::kDefaultVertexFormat when no configuration exists).
 uint32_t currentMask();
 uint32_t getStride();
 uint32_t getStride(uint32_t mask);

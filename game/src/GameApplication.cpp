@@ -121,7 +121,7 @@ GameApplication::GameApplication() {
     std::string narrow;
     utf8::utf16to8(title.begin(), title.end(), std::back_inserter(narrow));
     setTitle(narrow);
-    TK::ConfigManager::getInstance()->setVertexFormat(21);
+    TK::ConfigManager::getInstance()->setVertexFormat(TK::ConfigManager::kDefaultVertexFormat);
 
     mShowDebugInfo = 0;
     mSlowMode = 0;

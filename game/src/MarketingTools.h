@@ -1,4 +1,5 @@
 #pragma once
+// A stand-in: no analytics service exists here, so the hook keeps its interface and drops events.
 // The hook through which the game reports what the player does (screens opened, levels started
 // and won, shop pages visited) to an analytics service. There is none on this platform: every
 // event is accepted and dropped, nothing is recorded or sent, and the hook never asks the game for

@@ -1,4 +1,5 @@
 #pragma once
+// A stand-in: no remote store exists here, so the client keeps its interface and stores nothing.
 // The client of a remote store of the player's progress. No back end exists on this platform: the
 // storage is never available, stores nothing, returns empty results and never calls its listeners.
 #include <cstdint>

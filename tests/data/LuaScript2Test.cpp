@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ extern "C" {
 #include "TkpWriter.h"
 #include "LuaScript2.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -307,17 +309,28 @@ TEST(LuaScript2, PrecompiledChunksLoadFromMemory) {
 }
 
 // Data scripts cannot run commands, open files or load native code; such a call is a script
-// error and the caller goes on.
+// error and the caller goes on. Every file the scripts reach for lies in a folder of the test's
+// own, which is also the working directory meanwhile: were the sandbox ever to let one through,
+// nothing outside that folder would be touched.
 TEST(LuaScript2, DataScriptsRunInTheDataSandbox) {
     testsupport::LogScope log;
-    const char* refused[] = {
-        "os.execute('touch /tmp/pelloran_sandbox_escape')",
-        "io.open('/etc/passwd')",
-        "dofile('/etc/passwd')",
-        "loadfile('/etc/passwd')",
-        "os.remove('/tmp/x')",
+    testsupport::TempDir dir("pelloran_sandbox");
+    ASSERT_TRUE(dir.ok());
+    testsupport::ScopedWorkingDirectory inside(dir.path());
+    ASSERT_TRUE(inside.ok());
+    const std::string victim = dir.file("victim.txt");
+    const std::string secret = dir.file("secret.lua");
+    const std::string escape = dir.file("escape");
+    testsupport::writeFile(victim, std::string("kept"));
+    testsupport::writeFile(secret, std::string("leaked = 1"));
+    const std::string refused[] = {
+        "os.execute('touch " + escape + "')",
+        "io.open('" + secret + "')",
+        "dofile('" + secret + "')",
+        "loadfile('" + secret + "')",
+        "os.remove('" + victim + "')",
         "os.getenv('HOME')",
-        "require('os').execute('true')",
+        "require('os').execute('touch " + escape + "')",
         "package.loadlib('libc.so.6', 'system')",
         "debug.getinfo(1)",
         "assert(package.loaded.os.execute)",
@@ -341,7 +354,11 @@ TEST(LuaScript2, DataScriptsRunInTheDataSandbox) {
         EXPECT_TRUE(log.lines->has("ERROR: Script 'sandbox' failed", "")) << text;
         log.lines->clear();
     }
-    EXPECT_FALSE(std::filesystem::exists("/tmp/pelloran_sandbox_escape"));
+    EXPECT_FALSE(std::filesystem::exists(escape)) << "a command ran";
+    EXPECT_FALSE(std::filesystem::exists("escape")) << "a command ran in the working directory";
+    std::string kept;
+    std::getline(std::ifstream(victim), kept);
+    EXPECT_EQ(kept, "kept") << "a file was removed or changed";
 
     const char allowed[] = R"(
 t = os.time(); c = os.clock(); d = os.date("%Y")

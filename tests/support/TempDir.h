@@ -35,6 +35,30 @@ private:
     std::filesystem::path mPath;
 };
 
+// The working directory while it lives (when it could be entered), then the previous one again.
+class ScopedWorkingDirectory {
+public:
+    explicit ScopedWorkingDirectory(const std::filesystem::path& folder)
+        : mPrevious(std::filesystem::current_path()) {
+        std::error_code error;
+        std::filesystem::current_path(folder, error);
+        mOk = !error;
+    }
+    ~ScopedWorkingDirectory() {
+        std::error_code ignored;
+        if (mOk)
+            std::filesystem::current_path(mPrevious, ignored);
+    }
+    ScopedWorkingDirectory(const ScopedWorkingDirectory&) = delete;
+    ScopedWorkingDirectory& operator=(const ScopedWorkingDirectory&) = delete;
+
+    bool ok() const { return mOk; }
+
+private:
+    std::filesystem::path mPrevious;
+    bool mOk = false;
+};
+
 // Writes bytes to a file, making the folders above it.
 template <typename Bytes>
 void writeFile(const std::filesystem::path& target, const Bytes& data) {

@@ -1,4 +1,5 @@
 #pragma once
+// A stand-in: an offline network in place of a real social network's platform side.
 // The platform side of the social facade on this platform: an offline network. Opening a session
 // always succeeds, the player and the friends are fixed records with portraits from the game's
 // content, the incoming requests are three made-up ones, and sending, deleting, posting and
