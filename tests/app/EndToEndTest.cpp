@@ -108,6 +108,7 @@ protected:
         fs::create_directories(home + "/run");
         fs::permissions(home + "/run", fs::perms::owner_all, fs::perm_options::replace);
     }
+    // Below /tmp rather than $TMPDIR: the instance socket's path under it must fit in 108 bytes.
     testsupport::TempDir dir{"pelloran_e2e", "/tmp"};
     std::string home;
 };

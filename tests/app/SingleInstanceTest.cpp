@@ -20,6 +20,7 @@ protected:
         root = dir.path().string();
         folder = root + "/Olvenite";
     }
+    // Below /tmp rather than $TMPDIR: the instance socket's path under it must fit in 108 bytes.
     testsupport::TempDir dir{"pelloran_instance", "/tmp"};
     std::string root, folder;
 };
