@@ -5,6 +5,7 @@
 #include <lua.h>
 
 #include "LuaScript2.h"
+#include "SpriteScriptScope.h"
 
 namespace TK {
 
@@ -107,15 +108,15 @@ bool SpriteAnimation::load(LuaScript2& script) {
 
 bool SpriteAnimation::loadFromScript(const std::string& scriptName, const std::string& table,
                                      const std::string& package) {
-    LuaScript2 script;
-    if (!script.load(scriptName.c_str(), package.c_str()))
+    SpriteScript script(scriptName, package);
+    if (!script)
         return false;
     const bool opened = !table.empty();
-    if (opened && !script.openTable(table.c_str()))
+    if (opened && !script->openTable(table.c_str()))
         return false;
-    const bool result = load(script);
+    const bool result = load(*script);
     if (opened)
-        script.closeTable();
+        script->closeTable();
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include "RenderData.h"
 #include "Sprite.h"
 #include "SpriteCommon.h"
+#include "SpriteScriptScope.h"
 #include "Texture.h"
 #include "TextureManager.h"
 #include "VertexBuffer.h"
@@ -263,13 +264,13 @@ void failTable(const std::string& table, const std::string& script, const std::s
 template <class S>
 void loadFromNamedTable(S& sprite, const std::string& scriptName, const std::string& package,
                         const std::string& table) {
-    LuaScript2 script;
-    if (!script.load(scriptName, package))
+    SpriteScript script(scriptName, package);
+    if (!script)
         failScript(scriptName, package);
-    if (!script.openTable(table.c_str()))
+    if (!script->openTable(table.c_str()))
         failTable(table, scriptName, package);
-    sprite.loadFromTable(script);
-    script.closeTable();
+    sprite.loadFromTable(*script);
+    script->closeTable();
 }
 
 }  // namespace
@@ -289,13 +290,13 @@ void Sprite::loadFromScript(const std::string& scriptName, const std::string& pa
 }
 
 bool Sprite::tryLoadFromScript(const std::string& scriptName, const std::string& package, const std::string& table) {
-    LuaScript2 script;
-    if (!script.load(scriptName, package) || !script.openTable(table.c_str())) {
+    SpriteScript script(scriptName, package);
+    if (!script || !script->openTable(table.c_str())) {
         logf("ERROR: Failed to load sprite %s %s", scriptName.c_str(), table.c_str());
         return true;
     }
-    loadFromTable(script);
-    script.closeTable();
+    loadFromTable(*script);
+    script->closeTable();
     return false;
 }
 

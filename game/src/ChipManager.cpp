@@ -7,6 +7,7 @@ extern "C" {
 #include "Assert.h"
 #include "LogSystem.h"
 #include "LuaScript2.h"
+#include "SpriteScriptScope.h"
 #include "sound_system/SoundManager.h"
 
 namespace {
@@ -47,6 +48,9 @@ ChipManager::~ChipManager() {
 }
 
 void ChipManager::loadChipPrototypes(const std::string& file) {
+    // The looks of the prototypes, their scenes' sprites included, read their descriptions from
+    // scripts parsed once for the whole load.
+    TK::SpriteScriptScope descriptions;
     TK::LuaScript2 lua;
     if (!lua.load(file, "default"))
         TK::reportAssert("TK", "Failed to load chip prototypes file", __FILE__, __LINE__);
@@ -197,6 +201,12 @@ ChipPrototype* ChipManager::findPrototype(const std::string& name) const {
 void ChipManager::deleteAllChips() { mChips.clear(); }
 
 TK::LuaScript2* ChipManager::getDescriptionScript(const std::string& fileName) {
+    if (TK::SpriteScriptScope::isOpen()) {
+        TK::LuaScript2* script = TK::SpriteScriptScope::find(fileName, "default");
+        if (!script)
+            TK::logf("ERROR: ChipManager: cannot load the description '%s'", fileName.c_str());
+        return script;
+    }
     auto it = mScripts.find(fileName);
     if (it != mScripts.end())
         return it->second.get();

@@ -14,6 +14,7 @@
 #include "FileSystem.h"
 #include "LocalFile.h"
 #include "LogSystem.h"
+#include "SpriteScriptScope.h"
 #include "StringUtils.h"
 #include "animationeditor/MovieCamera.h"
 #include "animationeditor/ParticleSceneNode.h"
@@ -130,6 +131,8 @@ std::string SceneXmlLoader::readString(const pugi::xml_node& e, const char* name
 // ---- loading ---------------------------------------------------------------------------------
 
 bool SceneXmlLoader::load(const std::string& path, ISceneNode*& root) {
+    // The scene's sprites read each description script once for the whole scene.
+    TK::SpriteScriptScope descriptions;
     mPath = path;
     std::vector<char> text;
     bool haveText = false;

@@ -10,6 +10,7 @@
 #include "Sprite.h"
 #include "SpriteAnimation.h"
 #include "SpriteManager.h"
+#include "SpriteScriptScope.h"
 #include "XmlDataReader.h"
 #include "animationeditor/SpriteXmlCache.h"
 #include "animationeditor/VectorStream.h"
@@ -246,10 +247,10 @@ void SpriteSceneNode::loadFrameAnimation(const std::string& spriteName, int firs
         SpriteXmlCache::release(reader);
     }
     if (!found) {
-        TK::LuaScript2 script;
-        if (!script.load(mResourceFile, "default"))
+        TK::SpriteScript script(mResourceFile, "default");
+        if (!script)
             return;
-        LuaLevels levels{script};
+        LuaLevels levels{*script};
         collect(levels);
     }
     if (rects.empty())
@@ -263,10 +264,10 @@ void SpriteSceneNode::loadFrameAnimation(const std::string& spriteName, int firs
 }
 
 void SpriteSceneNode::loadLuaFrameAnimation(const std::string& spriteName) {
-    TK::LuaScript2 script;
-    if (!script.load(mResourceFile, "default"))
+    TK::SpriteScript script(mResourceFile, "default");
+    if (!script)
         return;
-    LuaLevels levels{script};
+    LuaLevels levels{*script};
     std::vector<TK::Rect> rects;
     if (!levels.open(spriteName.c_str()))
         return;
