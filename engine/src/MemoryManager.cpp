@@ -6,6 +6,9 @@ namespace TK {
 
 MemoryManager::MemoryManager() {
     mMutex.init(1);
+    // The game holds tens of thousands of blocks from its first frame on: room for them from the
+    // start spares the table its rehashing while the game loads.
+    mTable.reserve(kExpectedBlocks);
     mEnabled = static_cast<uint8_t>(gAllocOperatorsAnchor);
     sTracking.store(this, std::memory_order_release);
 }

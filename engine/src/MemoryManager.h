@@ -77,6 +77,7 @@ public:
     void dumpLeaks();
 
 private:
+    static constexpr std::size_t kExpectedBlocks = 1u << 17;
     using Table = std::unordered_map<void*, std::size_t, std::hash<void*>, std::equal_to<void*>,
                                      MallocAllocator<std::pair<void* const, std::size_t>>>;
 
