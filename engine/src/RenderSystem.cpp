@@ -63,7 +63,6 @@ void RenderSystem::reset() {
         textures->restoreRenderTextures();
 
     createBuffers();
-    SDL_Delay(100);
     setFixedState();
 
     mTriangleCount = 0;
