@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/WindowSystem.h"
 #include "Behavior.h"
 #include "Chip.h"
 #include "ChipManager.h"
@@ -470,7 +471,7 @@ int main(int argc, char** argv) {
         SDL_DestroyWindow(gSdl->window);
         delete gSdl;
         // Our context current again, to let go of our GL objects.
-        SDL_GL_MakeCurrent(gEngine->engine.window()->window, gEngine->context);
+        SDL_GL_MakeCurrent(TK::platform::toSdlWindow(gEngine->engine.window()->window), gEngine->context);
     }
     delete gEngine;
     SDL_Quit();

@@ -33,6 +33,8 @@
 #include <vector>
 
 #include "Cell.h"
+#include "platform/WindowSystem.h"
+#include "platform/Events.h"
 #include "ContentDirectory.h"
 #include "FileSystem.h"
 #include "GameApplication.h"
@@ -216,7 +218,7 @@ public:
             std::fprintf(stderr, "no window: %s\n", SDL_GetError());
             std::exit(1);
         }
-        app->getWindowInfo()->window = mWindow;
+        app->getWindowInfo()->window = TK::platform::toNativeWindow(mWindow);
         app->getWindowInfo()->clientWidth = 1280;
         app->getWindowInfo()->clientHeight = 720;
         app->initDevices();
@@ -269,7 +271,7 @@ public:
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.keysym.scancode = code;
-        TK::InputManager::getInstance()->handleEvent(event);
+        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
         frame();
     }
 

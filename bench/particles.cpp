@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "platform/WindowSystem.h"
 #include "ConfigManager.h"
 #include "ContentDirectory.h"
 #include "EngineAllocators.h"
@@ -83,7 +84,7 @@ struct Engine {
         WindowInfo* info = application.getWindowInfo();
         info->clientWidth = kWidth;
         info->clientHeight = kHeight;
-        info->window = SDL_CreateWindow("ours", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        info->window = TK::platform::toNativeWindow(SDL_CreateWindow("ours", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
         if (!info->window) {
             std::fprintf(stderr, "no window: %s\n", SDL_GetError());
             std::exit(1);
@@ -99,7 +100,7 @@ struct Engine {
         device->releaseBatchData();
         device.reset();
         textures.reset();
-        SDL_DestroyWindow(application.getWindowInfo()->window);
+        SDL_DestroyWindow(TK::platform::toSdlWindow(application.getWindowInfo()->window));
         config.reset();
         TK::EngineNotificationDispatcher::destroy();
         files.reset();

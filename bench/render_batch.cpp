@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "platform/WindowSystem.h"
 #include "ConfigManager.h"
 #include "LogSystem.h"
 #include "RenderData.h"
@@ -67,7 +68,7 @@ struct Ours {
         WindowInfo* info = application.getWindowInfo();
         info->clientWidth = kWidth;
         info->clientHeight = kHeight;
-        info->window = SDL_CreateWindow("ours", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        info->window = TK::platform::toNativeWindow(SDL_CreateWindow("ours", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
         if (!info->window) {
             std::fprintf(stderr, "no window: %s\n", SDL_GetError());
             std::exit(1);
@@ -92,7 +93,7 @@ struct Ours {
         glDeleteTextures(8, names);
         device->releaseBatchData();
         device.reset();
-        SDL_DestroyWindow(application.getWindowInfo()->window);
+        SDL_DestroyWindow(TK::platform::toSdlWindow(application.getWindowInfo()->window));
     }
 
     std::vector<std::unique_ptr<TK::RenderData>>& get(int n, int textureCount) {

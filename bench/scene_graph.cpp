@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "platform/WindowSystem.h"
 #include "ConfigManager.h"
 #include "LogSystem.h"
 #include "RenderData.h"
@@ -92,7 +93,7 @@ struct Setup {
         WindowInfo* info = application.getWindowInfo();
         info->clientWidth = kWidth;
         info->clientHeight = kHeight;
-        info->window = SDL_CreateWindow("scene", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        info->window = TK::platform::toNativeWindow(SDL_CreateWindow("scene", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
         if (!info->window) {
             std::fprintf(stderr, "no window: %s\n", SDL_GetError());
             std::exit(1);
@@ -134,7 +135,7 @@ struct Setup {
         direct.clear();
         device->releaseBatchData();
         device.reset();
-        SDL_DestroyWindow(application.getWindowInfo()->window);
+        SDL_DestroyWindow(TK::platform::toSdlWindow(application.getWindowInfo()->window));
     }
 };
 

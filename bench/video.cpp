@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "Application.h"
+#include "platform/WindowSystem.h"
 #include "ConfigManager.h"
 #include "ContentDirectory.h"
 #include "EngineAllocators.h"
@@ -153,7 +154,7 @@ struct Ours {
         WindowInfo* info = application.getWindowInfo();
         info->clientWidth = kWidth;
         info->clientHeight = kHeight;
-        info->window = SDL_CreateWindow("ours", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        info->window = TK::platform::toNativeWindow(SDL_CreateWindow("ours", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
         if (!info->window) {
             std::fprintf(stderr, "no window: %s\n", SDL_GetError());
             std::exit(1);
@@ -170,7 +171,7 @@ struct Ours {
         gApplication = nullptr;
         device->releaseBatchData();
         device.reset();
-        SDL_DestroyWindow(application.getWindowInfo()->window);
+        SDL_DestroyWindow(TK::platform::toSdlWindow(application.getWindowInfo()->window));
         TK::EngineNotificationDispatcher::destroy();
     }
 

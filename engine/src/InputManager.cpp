@@ -1,13 +1,13 @@
 #include "InputManager.h"
 
-#include <SDL.h>
-
 #include <atomic>
 #include <cstring>
 
 #include "Assert.h"
 #include "MemoryManager.h"
+#include "platform/Events.h"
 #include "platform/VirtualKeys.h"
+#include "platform/WindowSystem.h"
 
 namespace TK {
 
@@ -16,18 +16,6 @@ namespace {
 std::atomic<InputManager::WindowToScreen> gWindowToScreen{nullptr};
 
 constexpr int kWheelNotch = 120;
-
-// Virtual key of an SDL mouse button (left 1, right 2, middle 4, extra buttons 5 and 6).
-uint8_t buttonVirtualKey(uint8_t button) {
-    switch (button) {
-    case SDL_BUTTON_LEFT: return VK::LButton;
-    case SDL_BUTTON_RIGHT: return VK::RButton;
-    case SDL_BUTTON_MIDDLE: return VK::MButton;
-    case SDL_BUTTON_X1: return VK::XButton1;
-    case SDL_BUTTON_X2: return VK::XButton2;
-    default: return 0;
-    }
-}
 
 // What Shift gives on the ASCII keys of a US layout.
 char shiftedAscii(char c) {
@@ -50,8 +38,8 @@ char16_t upperCase(char16_t c) {
     return c;
 }
 
-// The character of a key on a US layout: used when SDL has no keymap (no video subsystem).
-SDL_Keycode usLayoutKey(int virtualKey) {
+// The character of a key on a US layout: used when the layout is not known (no video subsystem).
+int32_t usLayoutKey(int virtualKey) {
     if (virtualKey >= 'A' && virtualKey <= 'Z')
         return virtualKey - 'A' + 'a';
     if (virtualKey >= '0' && virtualKey <= '9')
@@ -118,37 +106,26 @@ int KeyboardDeviceBase::getDownKey() const {
 }
 
 KeyboardDevice::KeyboardDevice() {
-    std::memset(mScancodeDown, 0, sizeof mScancodeDown);
-    std::memset(mScancodeLatched, 0, sizeof mScancodeLatched);
-    std::memset(mButtonDown, 0, sizeof mButtonDown);
-    std::memset(mButtonLatched, 0, sizeof mButtonLatched);
+    std::memset(mDown, 0, sizeof mDown);
+    std::memset(mLatched, 0, sizeof mLatched);
 }
 
-void KeyboardDevice::setScancode(SDL_Scancode scancode, bool down) {
-    if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES)
+void KeyboardDevice::setKey(uint8_t code, bool down) {
+    if (code == 0)
         return;
-    mScancodeDown[scancode] = down;
+    mDown[code] = down;
     if (down)
-        mScancodeLatched[scancode] = true;
+        mLatched[code] = true;
 }
 
-void KeyboardDevice::setButton(uint8_t virtualKey, bool down) {
-    if (virtualKey == 0 || virtualKey >= 8)
-        return;
-    mButtonDown[virtualKey] = down;
-    if (down)
-        mButtonLatched[virtualKey] = true;
-}
-
-void KeyboardDevice::handleEvent(const SDL_Event& event) {
+void KeyboardDevice::handleEvent(const platform::Event& event) {
     switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        setScancode(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
+    case platform::EventType::Key:
+        setKey(event.key, event.down);
         break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        setButton(buttonVirtualKey(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+    case platform::EventType::MouseButton:
+        if (event.button < 8)
+            setKey(event.button, event.down);
         break;
     default:
         break;
@@ -158,17 +135,10 @@ void KeyboardDevice::handleEvent(const SDL_Event& event) {
 void KeyboardDevice::update() {
     KeyboardDeviceBase::update();
     std::memset(mCurrent, 0, sizeof mCurrent);
-    for (int scancode = 1; scancode < SDL_NUM_SCANCODES; ++scancode) {
-        if (mScancodeDown[scancode] || mScancodeLatched[scancode]) {
-            if (uint8_t code = scancodeToVirtualKey(static_cast<SDL_Scancode>(scancode)))
-                mCurrent[code] = 0x80;
-        }
-        mScancodeLatched[scancode] = false;
-    }
-    for (int code = 1; code < 8; ++code) {
-        if (mButtonDown[code] || mButtonLatched[code])
+    for (int code = 1; code < kKeyCodeCount; ++code) {
+        if (mDown[code] || mLatched[code])
             mCurrent[code] = 0x80;
-        mButtonLatched[code] = false;
+        mLatched[code] = false;
     }
     // The generic modifier codes follow their left and right keys.
     mCurrent[VK::Shift] = mCurrent[VK::LShift] | mCurrent[VK::RShift];
@@ -208,33 +178,26 @@ Vector2<float> MouseDeviceBase::getPositionF() {
     return Vector2<float>(static_cast<float>(position.x), static_cast<float>(position.y));
 }
 
-void MouseDevice::handleEvent(const SDL_Event& event) {
+void MouseDevice::handleEvent(const platform::Event& event) {
     switch (event.type) {
-    case SDL_MOUSEMOTION:
-        mLivePosition = Point(event.motion.x, event.motion.y);
-        mPendingMotion.x += event.motion.xrel;
-        mPendingMotion.y += event.motion.yrel;
+    case platform::EventType::MouseMotion:
+        mLivePosition = Point(event.x, event.y);
+        mPendingMotion.x += event.dx;
+        mPendingMotion.y += event.dy;
         break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        mLivePosition = Point(event.button.x, event.button.y);
-        if (event.button.button == SDL_BUTTON_LEFT) {
-            mLiveLeft = down;
-            mLatchedLeft = mLatchedLeft || down;
-        } else if (event.button.button == SDL_BUTTON_RIGHT) {
-            mLiveRight = down;
-            mLatchedRight = mLatchedRight || down;
+    case platform::EventType::MouseButton:
+        mLivePosition = Point(event.x, event.y);
+        if (event.button == VK::LButton) {
+            mLiveLeft = event.down;
+            mLatchedLeft = mLatchedLeft || event.down;
+        } else if (event.button == VK::RButton) {
+            mLiveRight = event.down;
+            mLatchedRight = mLatchedRight || event.down;
         }
         break;
-    }
-    case SDL_MOUSEWHEEL: {
-        int steps = event.wheel.y;
-        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
-            steps = -steps;
-        mPendingWheel += steps * kWheelNotch;
+    case platform::EventType::MouseWheel:
+        mPendingWheel += event.wheel * kWheelNotch;
         break;
-    }
     default:
         break;
     }
@@ -267,13 +230,13 @@ InputManager::~InputManager() {
     delete mMouse;
     delete mKeyboard;
     if (mEventsStarted)
-        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        platform::stopEventQueue();
 }
 
 void InputManager::init() {
     if (mMouse)
         return;
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+    if (!platform::startEventQueue())
         reportAssert("TK", "Unable to initialise DirectInput.", "input_manager_win_mac", 51);
     mEventsStarted = true;
     mMouse = new ("input_manager_win_mac", 29) MouseDevice();
@@ -289,7 +252,7 @@ void InputManager::update() {
         mKeyboard->update();
 }
 
-void InputManager::handleEvent(const SDL_Event& event) {
+void InputManager::handleEvent(const platform::Event& event) {
     if (mMouse)
         mMouse->handleEvent(event);
     if (mKeyboard)
@@ -314,16 +277,15 @@ char16_t InputManager::keyToUnicode(int virtualKey) const {
     case VK::Space: return u' ';
     default: break;
     }
-    SDL_Scancode scancode = virtualKeyToScancode(static_cast<uint8_t>(virtualKey));
-    if (scancode == SDL_SCANCODE_UNKNOWN)
-        return 0;
-    SDL_Keycode key = SDL_GetKeyFromScancode(scancode);
-    if (key == SDLK_UNKNOWN)
+    int32_t key = layoutKey(static_cast<uint8_t>(virtualKey));
+    if (key < 0)
+        return 0;  // no key position gives it
+    if (key == 0)
         key = usLayoutKey(virtualKey);
-    if (key <= 0 || (key & SDLK_SCANCODE_MASK) || key > 0xFFFF)
-        return 0;
+    if (key <= 0 || key > 0xFFFF)
+        return 0;  // no character (keys without one have codes above the character range)
     bool shift = mKeyboard && mKeyboard->isKeyDown(VK::Shift);
-    bool caps = (SDL_GetModState() & KMOD_CAPS) != 0;
+    bool caps = isCapsLockOn();
     if (key >= 'a' && key <= 'z')
         return static_cast<char16_t>(shift != caps ? key - 32 : key);
     if (key >= 0x20 && key < 0x7F)

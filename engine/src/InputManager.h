@@ -1,21 +1,22 @@
 #pragma once
-// Keyboard and mouse, polled once per frame. The window pump hands every SDL event to
-// InputManager::handleEvent; InputManager::update (once per frame) turns what arrived into this
+// Keyboard and mouse, polled once per frame. The window pump hands every event of the windowing
+// system (platform/Events.h) to InputManager::handleEvent; InputManager::update (once per frame) turns what arrived into this
 // frame's state, keeping the previous frame's for the edge queries (pressed / released). A key or
 // button pressed and let go between two updates still reads as down for one frame.
 //
 // Keys are Windows virtual-key numbers (platform/VirtualKeys.h), state bit 7 (0x80) = down.
 // Mouse positions are window pixels, handed out in design coordinates through the screen fit set
 // with InputManager::setWindowToScreen (identity until one is set).
-#include <SDL_scancode.h>
-
 #include <cstdint>
 
 #include "Point.h"
 #include "Singleton.h"
 #include "Vector2.h"
+#include "platform/VirtualKeys.h"
 
-union SDL_Event;
+namespace TK::platform {
+struct Event;
+}
 
 namespace TK {
 
@@ -44,25 +45,23 @@ public:
     const uint8_t* getCurrentStates() const { return mCurrent; }
 
 protected:
-    uint8_t mCurrent[256];
-    uint8_t mPrevious[256];
+    uint8_t mCurrent[kKeyCodeCount];
+    uint8_t mPrevious[kKeyCodeCount];
 };
 
-// Keyboard fed by SDL key events (and mouse buttons, which the key state lists too).
+// Keyboard fed by key events (and mouse buttons, which the key state lists too).
 class KeyboardDevice : public KeyboardDeviceBase {
 public:
     KeyboardDevice();
     void update() override;
-    void handleEvent(const SDL_Event& event);
+    void handleEvent(const platform::Event& event);
 
 private:
-    void setScancode(SDL_Scancode scancode, bool down);
-    void setButton(uint8_t virtualKey, bool down);
+    void setKey(uint8_t code, bool down);
 
-    bool mScancodeDown[SDL_NUM_SCANCODES];
-    bool mScancodeLatched[SDL_NUM_SCANCODES];
-    bool mButtonDown[8];
-    bool mButtonLatched[8];
+    // By key code: held now, and went down since the last update.
+    bool mDown[kKeyCodeCount];
+    bool mLatched[kKeyCodeCount];
 };
 
 class MouseDeviceBase {
@@ -105,11 +104,11 @@ protected:
     bool mExclusive = false;
 };
 
-// Mouse fed by SDL motion, button and wheel events.
+// Mouse fed by motion, button and wheel events.
 class MouseDevice : public MouseDeviceBase {
 public:
     void update() override;
-    void handleEvent(const SDL_Event& event);
+    void handleEvent(const platform::Event& event);
 
 private:
     Point mLivePosition;
@@ -128,12 +127,12 @@ public:
     InputManager();
     ~InputManager() override;
 
-    // After the window exists: starts SDL's event subsystem and creates the devices.
+    // After the window exists: starts the event queue and creates the devices.
     void init();
     // Once per frame: the mouse, then the keyboard.
     void update();
-    // Every SDL event the window pump takes.
-    void handleEvent(const SDL_Event& event);
+    // Every event the window pump takes.
+    void handleEvent(const platform::Event& event);
 
     // The UTF-16 character the key gives with the current layout and shift state; 0 when none.
     char16_t keyToUnicode(int virtualKey) const;

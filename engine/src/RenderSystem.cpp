@@ -1,7 +1,5 @@
 #include "RenderSystem.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 
 #include "Application.h"
@@ -13,6 +11,7 @@
 #include "SpriteManager.h"
 #include "Texture.h"
 #include "TextureManager.h"
+#include "platform/GLContext.h"
 #include "sound_system/VideoSurfaceStreamer.h"
 
 namespace TK {
@@ -50,7 +49,7 @@ void RenderSystem::reset() {
     // The back buffer is the window record's window at its current client size.
     const WindowInfo* info = mApplication->getWindowInfo();
     if (mContext && info->window)
-        SDL_GL_MakeCurrent(info->window, mContext);
+        platform::makeCurrent(info->window, mContext);
     logf("RenderSystem::reset, mWndWidth %i, mWndHeight %i", info->clientWidth, info->clientHeight);
 
     // New frame target: min(window, design) per axis, the depth-stencil at the design size.

@@ -16,7 +16,7 @@ public:
     int init();
     // Re-creates everything that depends on the window size and sets the fixed state; posts
     // engine notification 1.
-    void reset();
+    void reset() override;
     // Gives the textures of the batch and line data back and deletes their vertices.
     void releaseBatchData();
     // Fade, flush, the frame into the window at the screen fit, the texture pass.

@@ -1,7 +1,5 @@
 #include "RenderSystemDX8.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -20,6 +18,7 @@
 #include "Texture.h"
 #include "VertexBuffer.h"
 #include "VertexFormat.h"
+#include "platform/GLContext.h"
 #include "platform/GLShader.h"
 #include "platform/GLTexture.h"
 #include "platform/HeapRetention.h"
@@ -145,9 +144,9 @@ RenderSystemDX8::~RenderSystemDX8() {
         InputManager::setWindowToScreen(nullptr);
     if (!mContext)
         return;
-    SDL_Window* window = mApplication ? mApplication->getWindowInfo()->window : nullptr;
+    platform::NativeWindow* window = mApplication ? mApplication->getWindowInfo()->window : nullptr;
     if (window)
-        SDL_GL_MakeCurrent(window, mContext);
+        platform::makeCurrent(window, mContext);
     releaseFrameTarget();
     releaseNormalMapTarget();
     releaseShaderObjects();
@@ -160,7 +159,7 @@ RenderSystemDX8::~RenderSystemDX8() {
         glDeleteSamplers(1, &mSampler0);
     if (mWhiteTexture)
         glDeleteTextures(1, &mWhiteTexture);
-    SDL_GL_DeleteContext(mContext);
+    platform::deleteGLContext(mContext);
     mContext = nullptr;
 }
 
@@ -170,39 +169,24 @@ void RenderSystemDX8::assertMainThread() const {
 
 void RenderSystemDX8::createDevice() {
     WindowInfo* info = mApplication ? mApplication->getWindowInfo() : nullptr;
-    SDL_Window* window = info ? info->window : nullptr;
-    if (!window || SDL_GL_LoadLibrary(nullptr) != 0)
+    platform::NativeWindow* window = info ? info->window : nullptr;
+    if (!platform::loadGLLibrary(window))
         reportAssert("TK", "Failed to initialize Direct3D8", "render_system_dx8", __LINE__);
     mMainThread = std::this_thread::get_id();
 
-    SDL_DisplayMode mode;
-    int display = SDL_GetWindowDisplayIndex(window);
-    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) {
-        logf("ERROR: Failed to get the display mode: %s", SDL_GetError());
+    std::string modeError;
+    if (!platform::hasDesktopMode(window, &modeError)) {
+        logf("ERROR: Failed to get the display mode: %s", modeError.c_str());
         reportAssert("TK", "ERROR! Failed to create DirectX device. (no display mode)", "render_system_dx8",
                      __LINE__);
     }
 
     // Three attempts, from the most to the least demanding context; the log lines keep the
     // names of the original device's vertex-processing modes.
-    struct Attempt {
-        int major, minor, accelerated;
-    } attempts[] = {{3, 3, 1}, {3, 3, -1}, {3, 2, -1}};
-    for (int i = 0; i < 3 && !mContext; ++i) {
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, attempts[i].major);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempts[i].minor);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        if (attempts[i].accelerated >= 0)
-            SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, attempts[i].accelerated);
+    for (int i = 0; i < platform::kContextAttempts && !mContext; ++i) {
         if (i == 2)
             mVertexShaderUsage = 0x10;  // software processing flag of the original device
-        mContext = SDL_GL_CreateContext(window);
+        mContext = platform::createGLContext(window, i);
         if (!mContext) {
             if (i == 0)
                 logf("ERROR: Failed to create d3d device with D3DCREATE_HARDWARE_VERTEXPROCESSING, trying "
@@ -213,11 +197,11 @@ void RenderSystemDX8::createDevice() {
         }
     }
     if (!mContext) {
-        logf("ERROR: no OpenGL 3.3 core context: %s", SDL_GetError());
+        logf("ERROR: no OpenGL 3.3 core context: %s", platform::lastError().c_str());
         reportAssert("TK", "ERROR! Failed to create DirectX device.", "render_system_dx8", __LINE__);
     }
-    SDL_GL_MakeCurrent(window, mContext);
-    SDL_GL_SetSwapInterval(0);
+    platform::makeCurrent(window, mContext);
+    platform::setSwapIntervalImmediate();
     platform::keepHeapWorkingSet();
 
     mFormatMask = VertexFormat::currentMask();
@@ -264,7 +248,7 @@ void RenderSystemDX8::createDevice() {
     glActiveTexture(GL_TEXTURE0);
 
     logCapabilities();
-    static_cast<RenderSystem*>(this)->reset();
+    reset();
     // Mouse positions reach the game in design coordinates through the screen fit.
     InputManager::setWindowToScreen(&windowToScreen);
 }
@@ -478,7 +462,7 @@ void RenderSystemDX8::beginFrame() {
             return;
         }
         if (level == COOPERATIVE_NOT_RESET)
-            static_cast<RenderSystem*>(this)->reset();
+            reset();
     }
     bindRenderTarget(mFrameTarget.getName(), mFrameTarget.getWidth(), mFrameTarget.getHeight());
     Color clearColor = mClearColor;
@@ -500,7 +484,7 @@ void RenderSystemDX8::beginFrame() {
 void RenderSystemDX8::present() {
     if (mFrameSkipped)
         return;
-    SDL_GL_SwapWindow(mApplication->getWindowInfo()->window);
+    platform::swapWindow(mApplication->getWindowInfo()->window);
 }
 
 void RenderSystemDX8::endScene() { mOverdrawArea = 0.0f; }

@@ -18,7 +18,9 @@
 #include "ShaderProgram.h"
 #include "platform/GLFramebuffer.h"
 
-typedef void* SDL_GLContext;
+namespace TK::platform {
+struct NativeContext;
+}
 
 namespace TK {
 
@@ -37,6 +39,9 @@ public:
     // Creates the GL context on the application's window (three attempts), logs the
     // capabilities and resets the device.
     void createDevice();
+    // Re-creates everything that depends on the window size and sets the fixed state (the
+    // render system above does it: it also owns the texture manager's render textures).
+    virtual void reset() = 0;
     void logCapabilities();
     // Compiles the batch vertex shader with fragmentSource and links them; 0 with the log in error on failure.
     GLuint buildBatchProgram(const char* fragmentSource, const std::vector<std::pair<GLuint, const char*>>& locations,
@@ -172,7 +177,7 @@ protected:
     static bool checkResult(int result) { return result < 0; }
 
     // Device record.
-    SDL_GLContext mContext = nullptr;
+    platform::NativeContext* mContext = nullptr;
     bool mDeviceLost = false;
     bool mFrameOpen = false;     // between a frame start that ran and the frame end
     bool mFrameSkipped = false;  // the last frame start found the device lost

@@ -26,8 +26,8 @@ void saveSocialData() {
 
 }  // namespace
 
-TK::platform::ProgramHooks makeProgramHooks() {
-    TK::platform::ProgramHooks hooks;
+TK::shell::ProgramHooks makeProgramHooks() {
+    TK::shell::ProgramHooks hooks;
     hooks.createApplication = createApplication;
     hooks.createPlatformConfig = createPlatformConfig;
     hooks.isFullScreen = isFullScreen;

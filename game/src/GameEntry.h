@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Entry.h"
+#include "ProgramEntry.h"
 
 // What the program entry needs of the game: its application, platform configuration, the
 // profile's full-screen option and the social-data save on window destruction.
-TK::platform::ProgramHooks makeProgramHooks();
+TK::shell::ProgramHooks makeProgramHooks();

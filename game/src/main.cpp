@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
     LevelTester::parseCommandLine(argc, argv);
-    return TK::platform::runProgram(makeProgramHooks());
+    return TK::shell::runProgram(makeProgramHooks());
 }

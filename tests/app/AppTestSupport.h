@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Application.h"
-#include "platform/Window.h"
+#include "MainWindow.h"
 
 struct RecordingHost : TK::platform::WindowHost {
     TK::platform::DisplayMetrics metrics;

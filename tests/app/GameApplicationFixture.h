@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ConfigManager.h"
+#include "platform/WindowSystem.h"
 #include "ContentDirectory.h"
 #include "GameApplication.h"
 #include "GameApplicationLookups.h"
@@ -175,7 +176,7 @@ public:
             beforeCreate();
         window = testsupport::createHiddenWindow("game application test", 1280, 720);
         ASSERT_NE(window, nullptr) << SDL_GetError();
-        app->getWindowInfo()->window = window;
+        app->getWindowInfo()->window = TK::platform::toNativeWindow(window);
         app->getWindowInfo()->clientWidth = 1280;
         app->getWindowInfo()->clientHeight = 720;
         app->initDevices();

@@ -19,7 +19,7 @@ TEST(GameHooks, ProfileOptionsReachTheLoopAndTheWindowRecord) {
     const fs::path data = scratch.path();
     fs::remove_all(data);
     setenv("XDG_DATA_HOME", data.c_str(), 1);
-    const TK::platform::ProgramHooks hooks = makeProgramHooks();
+    const TK::shell::ProgramHooks hooks = makeProgramHooks();
     Application* app = hooks.createApplication();
     gApplication = app;
     EXPECT_NE(dynamic_cast<GameApplication*>(app), nullptr);
@@ -60,7 +60,7 @@ TEST(GameHooks, ProfileOptionsReachTheLoopAndTheWindowRecord) {
 }
 
 TEST(GameHooks, WindowDestroySavesSocialDataOnlyWhenTheSaverExists) {
-    const TK::platform::ProgramHooks hooks = makeProgramHooks();
+    const TK::shell::ProgramHooks hooks = makeProgramHooks();
     // Closing before the saver exists skips the save instead of ending the program.
     ASSERT_EQ(FacebookDataSaver::instancePointer(), nullptr);
     hooks.onWindowDestroy();

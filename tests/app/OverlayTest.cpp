@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "platform/WindowSystem.h"
 #include "Job.h"
 #include "JobManager.h"
 #include "RenderData.h"
@@ -53,7 +54,7 @@ TEST(LoadingOverlay, ShowsTheFpsAndLoadingTextsWhileAJobRuns) {
         Application app;
         SDL_Window* window = testsupport::createHiddenWindow("overlay test", 1280, 720);
         ASSERT_NE(window, nullptr) << SDL_GetError();
-        app.getWindowInfo()->window = window;
+        app.getWindowInfo()->window = TK::platform::toNativeWindow(window);
         app.getWindowInfo()->clientWidth = 1280;
         app.getWindowInfo()->clientHeight = 720;
         app.initDevices();

@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "platform/WindowSystem.h"
 #include "NotificationDispatcher.h"
-#include "platform/MainLoop.h"
-#include "platform/Window.h"
+#include "platform/Events.h"
+#include "MainLoop.h"
+#include "MainWindow.h"
 #include "support/NotificationRecorder.h"
 #include "support/RenderDevice.h"
 
-using namespace TK::platform;
+using namespace TK::shell;
+using TK::platform::translateEvent;
 
 namespace {
 
@@ -36,7 +39,7 @@ protected:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         window = testsupport::createHiddenWindow("window procedure test", 64, 64);
         ASSERT_NE(window, nullptr) << SDL_GetError();
-        app->getWindowInfo()->window = window;
+        app->getWindowInfo()->window = TK::platform::toNativeWindow(window);
         app->getWindowInfo()->clientWidth = 64;
         app->getWindowInfo()->clientHeight = 64;
         app->initDevices();
@@ -105,10 +108,10 @@ TEST_F(WindowProc, ActivityMaskActivatesOnlyWithAllThreeBits) {
 }
 
 TEST_F(WindowProc, FocusEventsFromSdlDriveTheMask) {
-    dispatchEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    dispatchEvent(translateEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)));
     EXPECT_EQ(gActivityMask, 0u);
     EXPECT_FALSE(app->isActive());
-    dispatchEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    dispatchEvent(translateEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)));
     EXPECT_EQ(gActivityMask, kActivityAll);
     EXPECT_TRUE(app->isActive());
     EXPECT_EQ(recorder.codes, std::vector<int>({3, 2}));
@@ -116,7 +119,7 @@ TEST_F(WindowProc, FocusEventsFromSdlDriveTheMask) {
 
 TEST_F(WindowProc, FullScreenMinimisesOnDeactivation) {
     gFullscreen = 1;
-    dispatchEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    dispatchEvent(translateEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)));
     EXPECT_FALSE(app->isActive());
     EXPECT_EQ(host.minimizes, 1);
     EXPECT_TRUE(host.minimized);
@@ -160,11 +163,11 @@ TEST_F(WindowProc, FullScreenModeTakesTheDesktop) {
 }
 
 TEST_F(WindowProc, SizeMessagesFollowTheDrawingArea) {
-    dispatchEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1000, 600));
+    dispatchEvent(translateEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1000, 600)));
     EXPECT_EQ(app->getWindowInfo()->clientWidth, 1000);
     EXPECT_EQ(app->getWindowInfo()->clientHeight, 600);
     // A minimised window reports no size: nothing changes.
-    dispatchEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    dispatchEvent(translateEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED)));
     EXPECT_EQ(app->getWindowInfo()->clientWidth, 1000);
 
     // Maximising is undone at once: the computed size at the current position.
@@ -189,9 +192,9 @@ TEST_F(WindowProc, GameCursorHidesTheSystemCursorOverTheClientArea) {
     app->getWindowInfo()->gameCursor = 1;
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
-    dispatchEvent(motion);
+    dispatchEvent(translateEvent(motion));
     EXPECT_FALSE(host.cursorShown);
-    dispatchEvent(windowEvent(SDL_WINDOWEVENT_LEAVE));
+    dispatchEvent(translateEvent(windowEvent(SDL_WINDOWEVENT_LEAVE)));
     EXPECT_TRUE(host.cursorShown);
     app->deactivate();
     mainWindowProc(WindowMessage::SetCursor, 0, kHitClient);
@@ -204,16 +207,16 @@ TEST_F(WindowProc, SuspendQueryRefusedWhenTheUserCanBeAsked) {
 }
 
 TEST_F(WindowProc, PaintRendersAndCloseSavesOnce) {
-    dispatchEvent(windowEvent(SDL_WINDOWEVENT_EXPOSED));
+    dispatchEvent(translateEvent(windowEvent(SDL_WINDOWEVENT_EXPOSED)));
     EXPECT_EQ(app->calls, std::vector<std::string>({"onRender"}));
 
     static int saves;
     saves = 0;
     setDestroyCallback([] { ++saves; });
-    dispatchEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
+    dispatchEvent(translateEvent(windowEvent(SDL_WINDOWEVENT_CLOSE)));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    dispatchEvent(quit);
+    dispatchEvent(translateEvent(quit));
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(isQuitPosted());
 }

@@ -4,14 +4,14 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Window.h"
+#include "MainWindow.h"
 #include "support/TempDir.h"
 
 using TK::Point;
-using TK::platform::computeWindowSize;
+using TK::shell::computeWindowSize;
 using TK::platform::DisplayMetrics;
-using TK::platform::readResolutionOverride;
-using TK::platform::WindowSizeInput;
+using TK::shell::readResolutionOverride;
+using TK::shell::WindowSizeInput;
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST(WindowSize, TableOverDesktopAndWorkArea) {
         in.minimalAspect = c.minimalAspect;
         in.metrics = c.metrics;
         in.override = c.override;
-        const TK::platform::WindowSize size = computeWindowSize(in);
+        const TK::shell::WindowSize size = computeWindowSize(in);
         EXPECT_EQ(size.client, c.client) << size.client.x << "x" << size.client.y;
         EXPECT_EQ(size.window, c.window) << size.window.x << "x" << size.window.y;
         EXPECT_EQ(size.position, c.position) << size.position.x << "," << size.position.y;

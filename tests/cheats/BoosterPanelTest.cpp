@@ -4,6 +4,7 @@
 // file; with too little silver the shop's page is asked for and nothing is charged; a booster held
 // is fired by its button and spent.
 #include "GameField.h"
+#include "platform/Events.h"
 #include "GameProperties.h"
 #include "InputManager.h"
 #include "PlatformConfig.h"
@@ -85,7 +86,7 @@ public:
     void mouse(uint32_t type, int x, int y) {
         const SDL_Event event =
             type == SDL_MOUSEMOTION ? testsupport::mouseMotionEvent(x, y) : testsupport::mouseButtonEvent(type, x, y);
-        TK::InputManager::getInstance()->handleEvent(event);
+        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
         step();
     }
     void clickAt(int x, int y) {

@@ -1,6 +1,7 @@
 // The tester build's digit keys over a board chip: the chip is replaced at once by the bonus chip
 // of the key, in its colour where the key's chip is coloured.
 #include "boardhelpers/BoardHelperSupport.h"
+#include "platform/Events.h"
 
 namespace hazardtest {
 namespace {
@@ -25,10 +26,10 @@ protected:
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.scancode = key;
-        input->handleEvent(event);
+        input->handleEvent(TK::platform::translateEvent(event));
         frame();
         event.type = SDL_KEYUP;
-        input->handleEvent(event);
+        input->handleEvent(TK::platform::translateEvent(event));
         frame();
     }
 

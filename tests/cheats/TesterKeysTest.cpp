@@ -1,6 +1,7 @@
 // The tester build's keys, on release: F11 the statistics overlay, F10 the slow mode, F3 the
 // untextured drawing.
 #include "InputManager.h"
+#include "platform/Events.h"
 #include "RenderSystem.h"
 #include "app/GameApplicationFixture.h"
 
@@ -15,10 +16,10 @@ public:
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.scancode = key;
-        TK::InputManager::getInstance()->handleEvent(event);
+        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
         frame(0.02);
         event.type = SDL_KEYUP;
-        TK::InputManager::getInstance()->handleEvent(event);
+        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
         frame(0.02);
     }
 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "InputManager.h"
+#include "platform/Events.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
@@ -49,7 +50,7 @@ protected:
     void SetUp() override { input.init(); }
     void TearDown() override { TK::InputManager::setWindowToScreen(nullptr); }
 
-    void send(const SDL_Event& event) { input.handleEvent(event); }
+    void send(const SDL_Event& event) { input.handleEvent(TK::platform::translateEvent(event)); }
     void frame() { input.update(); }
     TK::KeyboardDeviceBase& keys() { return *input.getKeyboardDevice(); }
     TK::MouseDeviceBase& mouse() { return *input.getMouseDevice(); }
@@ -107,6 +108,22 @@ TEST_F(InputManagerTest, HeldKeyGivesOnePressedAndOneReleasedEdge) {
     EXPECT_EQ(keys().getDownKey(), 0);
     frame();
     EXPECT_EQ(keys().getReleasedKey(), 0) << "the release is an edge of one frame";
+}
+
+TEST_F(InputManagerTest, CodeOfTwoKeyPositionsStaysDownWhileEitherIsHeld) {
+    // Return and the keypad's Enter both give code 13.
+    send(keyEvent(SDL_SCANCODE_RETURN, true));
+    send(keyEvent(SDL_SCANCODE_KP_ENTER, true));
+    frame();
+    EXPECT_TRUE(keys().isKeyPressed(TK::VK::Return));
+    send(keyEvent(SDL_SCANCODE_RETURN, false));
+    frame();
+    EXPECT_TRUE(keys().isKeyDown(TK::VK::Return)) << "the keypad's Enter is still held";
+    EXPECT_FALSE(keys().isKeyReleased(TK::VK::Return));
+    send(keyEvent(SDL_SCANCODE_KP_ENTER, false));
+    frame();
+    EXPECT_TRUE(keys().isKeyReleased(TK::VK::Return));
+    EXPECT_EQ(keys().getDownKey(), 0);
 }
 
 TEST_F(InputManagerTest, TwoKeysInOneFrameGiveTheLowerCode) {
@@ -216,7 +233,7 @@ TEST_F(InputManagerTest, EventsPushedThroughSdlArriveLikeThePumpDeliversThem) {
     ASSERT_EQ(SDL_PushEvent(&down), 1) << SDL_GetError();
     SDL_Event event;
     while (SDL_PollEvent(&event))
-        input.handleEvent(event);
+        input.handleEvent(TK::platform::translateEvent(event));
     frame();
     EXPECT_EQ(keys().getPressedKey(), 114);
 }

@@ -4,6 +4,7 @@
 // entered as the main menu enters it, frames of a fixed step, the level started from its start
 // dialog, the game's own dialogs clicked with the mouse, and the mode's saved block.
 #include "Cell.h"
+#include "platform/Events.h"
 #include "Chip.h"
 #include "GameField.h"
 #include "PlatformConfig.h"
@@ -203,16 +204,16 @@ public:
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.scancode = scancode;
-        TK::InputManager::getInstance()->handleEvent(event);
+        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
         step();
         event.type = SDL_KEYUP;
-        TK::InputManager::getInstance()->handleEvent(event);
+        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
         step();
     }
     void mouse(uint32_t type, int x, int y) {
         const SDL_Event event =
             type == SDL_MOUSEMOTION ? testsupport::mouseMotionEvent(x, y) : testsupport::mouseButtonEvent(type, x, y);
-        TK::InputManager::getInstance()->handleEvent(event);
+        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
         step();
     }
     std::vector<uint8_t> modeBytes() const {

@@ -278,7 +278,7 @@ TEST_F(MenuWindows, TheOptionsShowTheStoredSettingsAndAcceptStoresAndSavesThem) 
     ASSERT_NE(cursor, nullptr);
     EXPECT_EQ(textOf(options, "#facebook_btn_text"), "FACEBOOK_BTN_TEXT_CONNECT");
     EXPECT_FALSE(options->getScene()->findNode("facebook_btn")->isEnabled());
-    const TK::platform::ProgramHooks hooks = makeProgramHooks();
+    const TK::shell::ProgramHooks hooks = makeProgramHooks();
 
     profile->setFullScreen(0);
     profile->setGameCursor(1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../board/BoardTestSupport.h"
+#include "platform/Events.h"
 #include "ChipManager.h"
 #include "EngineAllocators.h"
 #include "FileSystem.h"
@@ -199,7 +200,7 @@ protected:
         motion.type = SDL_MOUSEMOTION;
         motion.motion.x = x;
         motion.motion.y = y;
-        input->handleEvent(motion);
+        input->handleEvent(TK::platform::translateEvent(motion));
         if (type == SDL_MOUSEMOTION)
             return;
         SDL_Event e{};
@@ -208,7 +209,7 @@ protected:
         e.button.x = x;
         e.button.y = y;
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        input->handleEvent(e);
+        input->handleEvent(TK::platform::translateEvent(e));
     }
     // A click (press in one frame, release in the next) at a screen point.
     void clickScreen(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {

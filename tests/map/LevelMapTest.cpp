@@ -3,6 +3,7 @@
 // level open, a restart that finds the saved progress, scrolling as frame tables, blockers and the
 // daily reward over several days.
 #include "MapTestSupport.h"
+#include "platform/Events.h"
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/BlockerMessageWindow.h"
 #include "dialogs/MapMenuWindow.h"
@@ -196,8 +197,8 @@ TEST_F(LevelMapTest, ADragScrollsAndItsReleaseGlidesToRestAsTheFrameTableSays) {
     const float dt = GameApplication::kMaxTimeStep;
     double velocity = 20.0 / dt * 0.78;
     float expected = cameraX();
-    TK::InputManager::getInstance()->handleEvent(testsupport::mouseMotionEvent(650, 400));
-    TK::InputManager::getInstance()->handleEvent(testsupport::mouseButtonEvent(SDL_MOUSEBUTTONUP, 650, 400));
+    TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(testsupport::mouseMotionEvent(650, 400)));
+    TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(testsupport::mouseButtonEvent(SDL_MOUSEBUTTONUP, 650, 400)));
     std::vector<float> table;
     for (int i = 0; i < 60 && (i == 0 || m->isInertia()); ++i) {
         step();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Random.h"
+#include "platform/Events.h"
 #include "RenderSystem.h"
 #include "app/GameApplicationFixture.h"
 #include "dialogs/CalendarClock.h"
@@ -121,7 +122,7 @@ public:
     void mouse(uint32_t type, int x, int y) {
         const SDL_Event event =
             type == SDL_MOUSEMOTION ? testsupport::mouseMotionEvent(x, y) : testsupport::mouseButtonEvent(type, x, y);
-        TK::InputManager::getInstance()->handleEvent(event);
+        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
         step();
     }
     // A key down in one frame and up in the next: a tester key acts on its release.
@@ -129,10 +130,10 @@ public:
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.scancode = key;
-        TK::InputManager::getInstance()->handleEvent(event);
+        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
         step();
         event.type = SDL_KEYUP;
-        TK::InputManager::getInstance()->handleEvent(event);
+        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
         step();
     }
     // A press and release of the left button at a point, a frame each.

@@ -1,5 +1,6 @@
 // Device creation: the capability and reset log lines, the shader switch, the fatal failures.
 #include "RenderTestSupport.h"
+#include "platform/WindowSystem.h"
 
 #include <string>
 #include <vector>
@@ -111,7 +112,8 @@ TEST(RenderDeviceDeathTest, NoContextIsFatalAfterThreeAttempts) {
             TK::LogSystem log;
             TK::ConfigManager config{TK::ConfigManager::Platform{}};
             HookApplication application;
-            application.getWindowInfo()->window = SDL_CreateWindow("plain", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+            application.getWindowInfo()->window =
+                TK::platform::toNativeWindow(SDL_CreateWindow("plain", 0, 0, 64, 64, SDL_WINDOW_HIDDEN));
             TK::RenderSystem device(&application);
             device.init();
         },

@@ -1,5 +1,6 @@
 // The GL device keeps the original device's behaviour; each case reads pixels back.
 #include "RenderTestSupport.h"
+#include "platform/WindowSystem.h"
 
 #include <cmath>
 #include <cstring>
@@ -349,7 +350,7 @@ TEST_F(RenderFrame, ResetFollowsWindowSizeAndFullScreenAndKeepsDrawing) {
     EXPECT_EQ(recorder.codes, (std::vector<int>{1, 1, 1}));
 
     // Full screen (desktop size) goes through the same reset.
-    SDL_Window* window = sApplication->getWindowInfo()->window;
+    SDL_Window* window = TK::platform::toSdlWindow(sApplication->getWindowInfo()->window);
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);

@@ -1,4 +1,5 @@
 #include "RenderTestSupport.h"
+#include "platform/WindowSystem.h"
 
 namespace rendertest {
 
@@ -105,8 +106,8 @@ void RenderDeviceTest::resizeWindow(int width, int height) {
     // The offscreen video driver keeps a window's surface at its first size: a new window of
     // the size stands for the resized one (the device adopts the window record's window).
     WindowInfo* info = sApplication->getWindowInfo();
-    SDL_Window* old = info->window;
-    info->window = testsupport::createHiddenWindow("render test", width, height);
+    SDL_Window* old = TK::platform::toSdlWindow(info->window);
+    info->window = TK::platform::toNativeWindow(testsupport::createHiddenWindow("render test", width, height));
     ASSERT_NE(info->window, nullptr) << SDL_GetError();
     info->clientWidth = width;
     info->clientHeight = height;

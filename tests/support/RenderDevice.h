@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Application.h"
+#include "platform/WindowSystem.h"
 #include "ConfigManager.h"
 #include "RenderData.h"
 #include "RenderSystem.h"
@@ -48,7 +49,7 @@ public:
         WindowInfo* info = application.getWindowInfo();
         info->clientWidth = width;
         info->clientHeight = height;
-        info->window = createHiddenWindow(title, width, height);
+        info->window = TK::platform::toNativeWindow(createHiddenWindow(title, width, height));
         if (!info->window)
             return ::testing::AssertionFailure() << "no window: " << SDL_GetError();
         TK::RenderSystem::setShadersUnsupportedForTests(withoutShaders);
@@ -65,7 +66,7 @@ public:
         if (mApplication) {
             WindowInfo* info = mApplication->getWindowInfo();
             if (info->window)
-                SDL_DestroyWindow(info->window);
+                SDL_DestroyWindow(TK::platform::toSdlWindow(info->window));
             info->window = nullptr;
             mApplication = nullptr;
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "InputManager.h"
+#include "platform/Events.h"
 
 namespace testsupport {
 
@@ -63,7 +64,7 @@ public:
     // delivery.
     void deliver(TK::InputManager& input) {
         for (const SDL_Event& event : mPending)
-            input.handleEvent(event);
+            input.handleEvent(TK::platform::translateEvent(event));
         mPending.clear();
         for (SDL_Scancode scancode : mReleaseNext) {
             SDL_Event up{};

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "GameField.h"
+#include "platform/Events.h"
 #include "InputManager.h"
 #include "LogSystem.h"
 #include "PlatformConfig.h"
@@ -198,10 +199,10 @@ public:
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.scancode = key;
-        TK::InputManager::getInstance()->handleEvent(event);
+        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
         frame(kStep);
         event.type = SDL_KEYUP;
-        TK::InputManager::getInstance()->handleEvent(event);
+        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
         frame(kStep);
     }
     // The board at rest, ready for a click.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "InputManager.h"
+#include "platform/Events.h"
 #include "UiTestSupport.h"
 
 namespace {
@@ -45,7 +46,7 @@ protected:
         event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.button.x = mX;
         event.button.y = mY;
-        input.handleEvent(event);
+        input.handleEvent(TK::platform::translateEvent(event));
     }
     void apply(const std::string& command) {
         std::istringstream in(command);
@@ -57,7 +58,7 @@ protected:
             event.type = SDL_MOUSEMOTION;
             event.motion.x = mX;
             event.motion.y = mY;
-            input.handleEvent(event);
+            input.handleEvent(TK::platform::translateEvent(event));
         } else if (verb == "press" || verb == "release") {
             button(SDL_BUTTON_LEFT, verb == "press");
         } else if (verb == "rpress" || verb == "rrelease") {
@@ -66,13 +67,13 @@ protected:
             event.type = SDL_MOUSEWHEEL;
             in >> event.wheel.y;
             event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-            input.handleEvent(event);
+            input.handleEvent(TK::platform::translateEvent(event));
         } else if (verb == "down" || verb == "up") {
             std::string key;
             in >> key;
             event.type = verb == "down" ? SDL_KEYDOWN : SDL_KEYUP;
             event.key.keysym.scancode = scancodeOf(key);
-            input.handleEvent(event);
+            input.handleEvent(TK::platform::translateEvent(event));
         } else if (verb == "show" || verb == "hide") {
             std::string name;
             in >> name;

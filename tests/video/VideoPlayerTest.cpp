@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "platform/Events.h"
 #include "ConfigManager.h"
 #include "EngineAllocators.h"
 #include "FastSprite.h"
@@ -123,21 +124,21 @@ protected:
         event.type = SDL_MOUSEMOTION;
         event.motion.x = x;
         event.motion.y = y;
-        input->handleEvent(event);
+        input->handleEvent(TK::platform::translateEvent(event));
         event = SDL_Event{};
         event.type = SDL_MOUSEBUTTONDOWN;
         event.button.button = button;
         event.button.state = SDL_PRESSED;
         event.button.x = x;
         event.button.y = y;
-        input->handleEvent(event);
+        input->handleEvent(TK::platform::translateEvent(event));
     }
     void release(uint8_t button) {
         SDL_Event event{};
         event.type = SDL_MOUSEBUTTONUP;
         event.button.button = button;
         event.button.state = SDL_RELEASED;
-        input->handleEvent(event);
+        input->handleEvent(TK::platform::translateEvent(event));
     }
     std::string writeMovie(const std::string& name, const std::string& xml) {
         const std::string path = dir.write(name + ".xml", std::vector<uint8_t>(xml.begin(), xml.end()));

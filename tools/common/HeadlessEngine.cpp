@@ -8,6 +8,7 @@
 #include "ContentDirectory.h"
 #include "NotificationDispatcher.h"
 #include "animationeditor/SpriteXmlCache.h"
+#include "platform/WindowSystem.h"
 
 namespace toolsupport {
 
@@ -50,8 +51,9 @@ bool HeadlessEngine::start() {
     WindowInfo* info = mApplication->getWindowInfo();
     info->clientWidth = mDesign.x;
     info->clientHeight = mDesign.y;
-    info->window = SDL_CreateWindow(mOptions.name, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, mDesign.x,
-                                    mDesign.y, SDL_WINDOW_OPENGL | (mOptions.showWindow ? 0 : SDL_WINDOW_HIDDEN));
+    info->window = TK::platform::toNativeWindow(
+        SDL_CreateWindow(mOptions.name, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, mDesign.x, mDesign.y,
+                         SDL_WINDOW_OPENGL | (mOptions.showWindow ? 0 : SDL_WINDOW_HIDDEN)));
     if (!info->window) {
         std::fprintf(stderr, "%s: %s\n", mOptions.name, SDL_GetError());
         return false;
@@ -76,7 +78,7 @@ HeadlessEngine::~HeadlessEngine() {
     mTextures.reset();
     if (mApplication) {
         if (WindowInfo* info = mApplication->getWindowInfo(); info->window)
-            SDL_DestroyWindow(info->window);
+            SDL_DestroyWindow(TK::platform::toSdlWindow(info->window));
         mApplication.reset();
     }
     mConfig.reset();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "HeadlessEngine.h"
+#include "platform/Events.h"
 #include "InputManager.h"
 #include "sound_system/SoundManager.h"
 #include "sound_system/VideoPlayer.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT)
                 running = false;
-            input->handleEvent(event);
+            input->handleEvent(TK::platform::translateEvent(event));
         }
         input->update();
         player->update();

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "Random.h"
+#include "platform/Events.h"
 #include "animationeditor/SpriteXmlCache.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
@@ -120,7 +121,7 @@ void feed(TK::InputManager& input, const Command& c, int& x, int& y) {
     } else {
         return;
     }
-    input.handleEvent(event);
+    input.handleEvent(TK::platform::translateEvent(event));
 }
 
 // The hit area of a widget on the screen.

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Window.h"
+#include "platform/WindowHost.h"
 
 struct SDL_Window;
 

@@ -1,5 +1,7 @@
 #include "platform/VirtualKeys.h"
 
+#include <SDL.h>
+
 #include <array>
 
 namespace TK {
@@ -123,12 +125,21 @@ const Tables& tables() {
 
 }  // namespace
 
-uint8_t scancodeToVirtualKey(SDL_Scancode scancode) {
+uint8_t scancodeToVirtualKey(int scancode) {
     if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES)
         return 0;
     return tables().toVirtualKey[scancode];
 }
 
-SDL_Scancode virtualKeyToScancode(uint8_t virtualKey) { return tables().toScancode[virtualKey]; }
+int virtualKeyToScancode(uint8_t virtualKey) { return tables().toScancode[virtualKey]; }
+
+int32_t layoutKey(uint8_t virtualKey) {
+    const SDL_Scancode scancode = tables().toScancode[virtualKey];
+    if (scancode == SDL_SCANCODE_UNKNOWN)
+        return -1;
+    return SDL_GetKeyFromScancode(scancode);
+}
+
+bool isCapsLockOn() { return (SDL_GetModState() & KMOD_CAPS) != 0; }
 
 }  // namespace TK

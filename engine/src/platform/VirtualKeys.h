@@ -1,8 +1,6 @@
 #pragma once
 // Windows virtual-key numbers, the key codes the engine and the game use, and their mapping from
 // SDL scancodes (key positions; letters and digits as on a US layout).
-#include <SDL_scancode.h>
-
 #include <cstdint>
 
 namespace TK {
@@ -32,10 +30,20 @@ constexpr uint8_t Oem1 = 0xBA, OemPlus = 0xBB, OemComma = 0xBC, OemMinus = 0xBD,
                   Oem3 = 0xC0, Oem4 = 0xDB, Oem5 = 0xDC, Oem6 = 0xDD, Oem7 = 0xDE, Oem102 = 0xE2;
 }  // namespace VK
 
-// The virtual key of a key position; 0 for positions without one.
-uint8_t scancodeToVirtualKey(SDL_Scancode scancode);
-// The first key position that gives the virtual key; SDL_SCANCODE_UNKNOWN when none does (the
-// generic Shift, Control and Menu codes have none: they follow their left and right keys).
-SDL_Scancode virtualKeyToScancode(uint8_t virtualKey);
+// Number of key codes; every code fits in a byte.
+inline constexpr int kKeyCodeCount = 256;
+
+// The virtual key of a key position (an SDL scancode); 0 for positions without one.
+uint8_t scancodeToVirtualKey(int scancode);
+// The first key position that gives the virtual key; 0 (SDL's unknown scancode) when none does
+// (the generic Shift, Control and Menu codes have none: they follow their left and right keys).
+int virtualKeyToScancode(uint8_t virtualKey);
+
+// What the key of the virtual key's position gives with the current keyboard layout: a character
+// (below 0x10000 for the usual layouts) or a larger code for keys without one; 0 when the layout
+// is not known (no video subsystem); -1 when the virtual key has no key position.
+int32_t layoutKey(uint8_t virtualKey);
+// Caps Lock is on.
+bool isCapsLockOn();
 
 }  // namespace TK

@@ -1,36 +1,33 @@
-#include "platform/Entry.h"
+#include "ProgramEntry.h"
 
-#include <SDL.h>
-
-#include <cstdlib>
 #include <string>
 
 #include "Application.h"
 #include "Assert.h"
 #include "ContentDirectory.h"
+#include "MainLoop.h"
+#include "MainWindow.h"
 #include "MemoryManager.h"
-#include "platform/MainLoop.h"
 #include "platform/SingleInstance.h"
-#include "platform/Window.h"
+#include "platform/WindowSystem.h"
 
-namespace TK::platform {
+namespace TK::shell {
 
 int runProgram(const ProgramHooks& hooks) {
     // POSIX threads need no attach step.
     gContentDirectory = "./media/";
 
     // SIGINT and SIGTERM end the program the way closing the window does.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     installTerminationHandlers();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        const std::string text = std::string("Failed to initialise SDL: ") + SDL_GetError();
+    std::string error;
+    if (!platform::startWindowSystem(&error)) {
+        const std::string text = "Failed to initialise SDL: " + error;
         reportAssert("TK", text.c_str(), __FILE__, __LINE__);
     }
-    std::atexit(SDL_Quit);
 
     gApplication = hooks.createApplication();
 
-    static SingleInstance instance;
+    static platform::SingleInstance instance;
     if (instance.activateExistingInstance()) {
         delete gApplication;
         gApplication = nullptr;
@@ -51,4 +48,4 @@ int runProgram(const ProgramHooks& hooks) {
     gApplication->shutdown();
 }
 
-}  // namespace TK::platform
+}  // namespace TK::shell

@@ -1,15 +1,16 @@
-#include "platform/MainLoop.h"
-
-#include <SDL.h>
+#include "MainLoop.h"
 
 #include <csignal>
 
 #include "Application.h"
+#include "MainWindow.h"
+#include "platform/Events.h"
 #include "platform/MonotonicClock.h"
 #include "platform/SingleInstance.h"
-#include "platform/Window.h"
+#include "platform/WindowHost.h"
+#include "platform/WindowSystem.h"
 
-namespace TK::platform {
+namespace TK::shell {
 
 namespace {
 
@@ -18,7 +19,7 @@ volatile std::sig_atomic_t sTerminate = 0;
 void onTerminationSignal(int) { sTerminate = 1; }
 
 void raiseWindow() {
-    WindowHost* host = getWindowHost();
+    platform::WindowHost* host = getWindowHost();
     if (!host)
         return;
     if (host->isMinimized())
@@ -38,10 +39,10 @@ void installTerminationHandlers() {
 
 bool terminationRequested() { return sTerminate != 0; }
 
-int runMainLoop(FullscreenOption fullscreenOption, SingleInstance* instance) {
-    SDL_Event event{};
+int runMainLoop(FullscreenOption fullscreenOption, platform::SingleInstance* instance) {
+    platform::Event event;
     constexpr int64_t kFrameNanoseconds = 16000000;  // at most one frame every 16 ms
-    int64_t frameStart = monotonicNanoseconds();
+    int64_t frameStart = platform::monotonicNanoseconds();
     while (!isQuitPosted()) {
         const uint8_t wanted = fullscreenOption && fullscreenOption() ? 1 : 0;
         if (wanted != gFullscreen) {
@@ -55,14 +56,14 @@ int runMainLoop(FullscreenOption fullscreenOption, SingleInstance* instance) {
         if (instance && instance->takeRaiseRequests() > 0)
             raiseWindow();
 
-        if (SDL_PollEvent(&event)) {
+        if (platform::pollEvent(&event)) {
             dispatchEvent(event);
             continue;
         }
-        const int64_t elapsed = monotonicNanoseconds() - frameStart;
+        const int64_t elapsed = platform::monotonicNanoseconds() - frameStart;
         if (elapsed >= 0 && elapsed < kFrameNanoseconds)
-            SDL_Delay(static_cast<uint32_t>((kFrameNanoseconds - elapsed + 999999) / 1000000));
-        frameStart = monotonicNanoseconds();
+            platform::sleepMilliseconds(static_cast<uint32_t>((kFrameNanoseconds - elapsed + 999999) / 1000000));
+        frameStart = platform::monotonicNanoseconds();
         if (gApplication) {
             gApplication->update();
             gApplication->render();
@@ -73,4 +74,4 @@ int runMainLoop(FullscreenOption fullscreenOption, SingleInstance* instance) {
     return 0;
 }
 
-}  // namespace TK::platform
+}  // namespace TK::shell

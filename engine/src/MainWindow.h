@@ -6,8 +6,11 @@
 #include <string>
 
 #include "Point.h"
+#include "platform/WindowHost.h"
 
-union SDL_Event;
+namespace TK::platform {
+struct Event;
+}
 
 // Window mode now applied (1 = full screen).
 extern uint8_t gFullscreen;
@@ -17,24 +20,15 @@ extern TK::Point gMinTrackSize;
 extern TK::Point gMaxTrackSize;
 extern TK::Point gLastDesktopSize;
 
-namespace TK::platform {
+namespace TK::shell {
+
+using platform::DisplayMetrics;
+using platform::WindowHost;
 
 inline constexpr uint32_t kActivityWindow = 2;
 inline constexpr uint32_t kActivityApplication = 4;
 inline constexpr uint32_t kActivityNonClient = 8;
 inline constexpr uint32_t kActivityAll = kActivityWindow | kActivityApplication | kActivityNonClient;
-
-// What the desktop offers: its resolution, the work area (the desktop without panels) and the
-// window decorations (sizing frame width and caption height).
-struct DisplayMetrics {
-    Point desktop;
-    int workLeft = 0;
-    int workTop = 0;
-    int workWidth = 0;
-    int workHeight = 0;
-    int frame = 0;
-    int caption = 0;
-};
 
 // Everything the window size depends on.
 struct WindowSizeInput {
@@ -59,24 +53,6 @@ WindowSize computeWindowSize(const WindowSizeInput& input);
 // Reads the two lines of a "resolution.txt" (each at most 63 characters, parsed as integers).
 // Empty when the file does not open or either value is below 1 (such a file is ignored).
 std::optional<Point> readResolutionOverride(const std::string& path);
-
-// What the window procedure asks of the windowing system. The SDL host is the real one.
-class WindowHost {
-public:
-    virtual ~WindowHost() = default;
-    virtual DisplayMetrics getMetrics() = 0;
-    // Outer top-left corner of the window now.
-    virtual Point getWindowPosition() = 0;
-    virtual void restore() = 0;
-    virtual void minimize() = 0;
-    virtual bool isMinimized() = 0;
-    virtual void raise() = 0;
-    virtual void applyFullscreen(const Point& size) = 0;
-    virtual void applyWindowed(const Point& position, const Point& outerSize, const Point& clientSize) = 0;
-    virtual void setTrackSizes(const Point& minimum, const Point& maximum) = 0;
-    virtual void setScreenSaverAllowed(bool allowed) = 0;
-    virtual void showSystemCursor(bool shown) = 0;
-};
 
 // The host in use (set by createMainWindow, or by tests); null before the window exists.
 WindowHost* getWindowHost();
@@ -113,7 +89,7 @@ void checkDesktopResolution();
 void setActivityFlag(uint32_t bit, bool on);
 void windowSizeChanged(int width, int height);
 void resetWindow(bool resetDevice, bool recentre);
-// Creates the SDL window (OpenGL capable) for the application and applies the current mode.
+// Creates the main window (OpenGL capable) for the application and applies the current mode.
 void createMainWindow();
 
 // Called on the window's destroy message before the loop is told to end (the game saves its
@@ -125,7 +101,7 @@ void setDestroyCallback(DestroyCallback callback);
 bool isQuitPosted();
 void clearQuitPosted();
 
-// Turns one SDL event into the window procedure's messages (after handing it to the input manager).
-void dispatchEvent(const SDL_Event& event);
+// Turns one event into the window procedure's messages (after handing it to the input manager).
+void dispatchEvent(const platform::Event& event);
 
-}  // namespace TK::platform
+}  // namespace TK::shell

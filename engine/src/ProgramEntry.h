@@ -1,8 +1,10 @@
 #pragma once
+// The program shell: what runs above the engine managers and the game, from the entry point to
+// the end of the frame loop.
 
 class Application;
 
-namespace TK::platform {
+namespace TK::shell {
 
 // What the program entry needs of the game.
 struct ProgramHooks {
@@ -21,4 +23,4 @@ struct ProgramHooks {
 // Returns 0 only when another instance was found.
 int runProgram(const ProgramHooks& hooks);
 
-}  // namespace TK::platform
+}  // namespace TK::shell

@@ -1,6 +1,4 @@
-#include "platform/Window.h"
-
-#include <SDL.h>
+#include "MainWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,15 +11,16 @@
 #include "LogSystem.h"
 #include "RenderSystem.h"
 #include "WindowInfo.h"
-#include "platform/SdlWindowHost.h"
+#include "platform/Events.h"
+#include "platform/WindowSystem.h"
 
 uint8_t gFullscreen = 0;
-uint32_t gActivityMask = TK::platform::kActivityAll;
+uint32_t gActivityMask = TK::shell::kActivityAll;
 TK::Point gMinTrackSize(640, 480);
 TK::Point gMaxTrackSize(0, 0);
 TK::Point gLastDesktopSize(0, 0);
 
-namespace TK::platform {
+namespace TK::shell {
 
 namespace {
 
@@ -342,88 +341,60 @@ void createMainWindow() {
     info->clientWidth = design.x;
     info->clientHeight = design.y;
 
-    SDL_DisplayMode desktop{};
-    int x = SDL_WINDOWPOS_CENTERED;
-    int y = SDL_WINDOWPOS_CENTERED;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-        x = (desktop.w - design.x) / 2;
-        y = (desktop.h - design.y) / 2;
-    }
-
-    // The render device makes an OpenGL 3.3 core context on this window.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-
-    SDL_Window* window = SDL_CreateWindow(gApplication->getTitle().c_str(), x, y, design.x, design.y,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    std::string error;
+    platform::NativeWindow* window =
+        platform::createMainWindow(gApplication->getTitle().c_str(), design.x, design.y, &error);
     if (!window) {
-        std::string text = std::string("Failed to create the main window: ") + SDL_GetError();
+        std::string text = "Failed to create the main window: " + error;
         reportAssert("TK", text.c_str(), __FILE__, __LINE__);
     }
     info->window = window;
-    setWindowHost(new SdlWindowHost(window));
+    setWindowHost(platform::createWindowHost(window));
     resetWindow(true, true);
 }
 
-void dispatchEvent(const SDL_Event& event) {
+void dispatchEvent(const platform::Event& event) {
     if (InputManager* input = InputManager::instancePointer())
         input->handleEvent(event);
 
+    using platform::EventType;
     switch (event.type) {
-    case SDL_QUIT:
+    case EventType::Quit:
+    case EventType::WindowClose:
         mainWindowProc(WindowMessage::Destroy, 0, 0);
         break;
-    case SDL_MOUSEMOTION:
+    case EventType::MouseMotion:
+    case EventType::PointerEntered:
         mainWindowProc(WindowMessage::SetCursor, 0, kHitClient);
         break;
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            mainWindowProc(WindowMessage::Destroy, 0, 0);
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            mainWindowProc(WindowMessage::Size, kSizeRestored,
-                           (event.window.data1 & 0xFFFF) | ((event.window.data2 & 0xFFFF) << 16));
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            mainWindowProc(WindowMessage::Size, kSizeMinimized, 0);
-            break;
-        case SDL_WINDOWEVENT_MAXIMIZED: {
-            int w = 0, h = 0;
-            if (SDL_Window* window = SDL_GetWindowFromID(event.window.windowID))
-                SDL_GetWindowSize(window, &w, &h);
-            mainWindowProc(WindowMessage::Size, kSizeMaximized, (w & 0xFFFF) | ((h & 0xFFFF) << 16));
-            break;
-        }
-        case SDL_WINDOWEVENT_EXPOSED:
-            mainWindowProc(WindowMessage::Paint, 0, 0);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            mainWindowProc(WindowMessage::ActivateApp, 1, 0);
-            mainWindowProc(WindowMessage::NcActivate, 1, 0);
-            mainWindowProc(WindowMessage::Activate, 1, 0);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            mainWindowProc(WindowMessage::NcActivate, 0, 0);
-            mainWindowProc(WindowMessage::Activate, 0, 0);
-            mainWindowProc(WindowMessage::ActivateApp, 0, 0);
-            break;
-        case SDL_WINDOWEVENT_ENTER:
-            mainWindowProc(WindowMessage::SetCursor, 0, kHitClient);
-            break;
-        case SDL_WINDOWEVENT_LEAVE:
-            mainWindowProc(WindowMessage::SetCursor, 0, 0);
-            break;
-        default:
-            break;
-        }
+    case EventType::WindowResized:
+        mainWindowProc(WindowMessage::Size, kSizeRestored, (event.width & 0xFFFF) | ((event.height & 0xFFFF) << 16));
+        break;
+    case EventType::WindowMinimized:
+        mainWindowProc(WindowMessage::Size, kSizeMinimized, 0);
+        break;
+    case EventType::WindowMaximized:
+        mainWindowProc(WindowMessage::Size, kSizeMaximized, (event.width & 0xFFFF) | ((event.height & 0xFFFF) << 16));
+        break;
+    case EventType::WindowExposed:
+        mainWindowProc(WindowMessage::Paint, 0, 0);
+        break;
+    case EventType::FocusGained:
+        mainWindowProc(WindowMessage::ActivateApp, 1, 0);
+        mainWindowProc(WindowMessage::NcActivate, 1, 0);
+        mainWindowProc(WindowMessage::Activate, 1, 0);
+        break;
+    case EventType::FocusLost:
+        mainWindowProc(WindowMessage::NcActivate, 0, 0);
+        mainWindowProc(WindowMessage::Activate, 0, 0);
+        mainWindowProc(WindowMessage::ActivateApp, 0, 0);
+        break;
+    case EventType::PointerLeft:
+        mainWindowProc(WindowMessage::SetCursor, 0, 0);
         break;
     default:
         break;
     }
 }
 
-}  // namespace TK::platform
+}  // namespace TK::shell

@@ -1,8 +1,10 @@
 #pragma once
 
 namespace TK::platform {
-
 class SingleInstance;
+}
+
+namespace TK::shell {
 
 // The profile's full-screen option, read on every loop pass (false while no profile exists).
 using FullscreenOption = bool (*)();
@@ -11,10 +13,10 @@ using FullscreenOption = bool (*)();
 // rest of a 16 ms frame is slept away, then Application::update and Application::render run.
 // Raise requests of later starts and SIGINT/SIGTERM (taken like closing the window) are looked at
 // on every pass. Clears the application's running flag at the end and returns 0.
-int runMainLoop(FullscreenOption fullscreenOption, SingleInstance* instance);
+int runMainLoop(FullscreenOption fullscreenOption, platform::SingleInstance* instance);
 
 // SIGINT and SIGTERM only set a flag that the loop turns into the destroy message.
 void installTerminationHandlers();
 bool terminationRequested();
 
-}  // namespace TK::platform
+}  // namespace TK::shell

@@ -1,0 +1,53 @@
+#include "platform/WindowSystem.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/SdlWindowHost.h"
+
+namespace TK::platform {
+
+bool startWindowSystem(std::string* error) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        if (error)
+            *error = SDL_GetError();
+        return false;
+    }
+    std::atexit(SDL_Quit);
+    return true;
+}
+
+void sleepMilliseconds(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+
+bool startEventQueue() { return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0; }
+
+void stopEventQueue() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+
+NativeWindow* createMainWindow(const char* title, int width, int height, std::string* error) {
+    SDL_DisplayMode desktop{};
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        x = (desktop.w - width) / 2;
+        y = (desktop.h - height) / 2;
+    }
+
+    // The render device makes an OpenGL 3.3 core context on this window.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    SDL_Window* window = SDL_CreateWindow(title, x, y, width, height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!window && error)
+        *error = SDL_GetError();
+    return toNativeWindow(window);
+}
+
+WindowHost* createWindowHost(NativeWindow* window) { return new SdlWindowHost(toSdlWindow(window)); }
+
+}  // namespace TK::platform
