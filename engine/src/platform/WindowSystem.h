@@ -1,5 +1,6 @@
 #pragma once
-// The windowing system under the program (SDL2): its start, the sleep of the frame loop, the main window and its host. Windows are opaque handles above this layer.
+// The windowing system under the program (SDL2): its start, the sleep of the frame loop, the
+// main window and its host. Windows are opaque handles above this layer.
 #include <cstdint>
 #include <string>
 
