@@ -167,7 +167,7 @@ TEST_F(Gallery, EveryWidgetAnswersScriptedInput) {
 
     image = drawFrame();
     EXPECT_TRUE(testsupport::matchesGolden(image, std::string(TEST_FIXTURE_DIR) + "/golden", "gallery_after"));
-    EXPECT_TRUE(testsupport::pixelNear(image, 96, 226, {90, 220, 110, -1}, 4)) << "the check mark shows";
+    EXPECT_TRUE(testsupport::pixelNear(image, 89, 231, {90, 220, 110, -1}, 4)) << "the check mark's stroke shows";
     EXPECT_TRUE(testsupport::pixelNear(image, 600, 142, {240, 150, 40, -1}, 4)) << "the bar is filled";
     // The selection over the third entry, a translucent yellow over the background.
     const uint8_t* selected = image.at(885, 130 + 64 + 4);
