@@ -1,8 +1,8 @@
 -- The pieces the dialog descriptions are built of (media/dialogs/*_ui.lua load it with
 -- require("dialog_ui")): the window over the whole design screen with its scene widget "gui",
--- buttons with a face and a localised caption, invisible buttons over a part of the scene, and
--- check boxes. Booleans are numbers; every widget has an "onIdle" state, or it would stay hidden
--- after its build.
+-- buttons with a face and a localised caption, invisible buttons over a part of the scene, close
+-- buttons and check boxes. Booleans are numbers; every widget has an "onIdle" state, or it would
+-- stay hidden after its build.
 local ui = {}
 
 -- The states of a widget that fades in when it is built, after the states in `more`.
@@ -13,22 +13,35 @@ function ui.shown(id, more)
   return list
 end
 
+-- The states of a button that fades in and sinks by `depth` pixels while pressed.
+local function sinking(id, depth)
+  return ui.shown(id, {
+    { id = "onPress", propertyChanges = {
+        { target = id, property = "offset", duration = 0.05, value = {0, depth} } } },
+    { id = "onSelect", propertyChanges = {
+        { target = id, property = "offset", duration = 0.1, value = {0, 0} } } } })
+end
+
 -- A button with a face and a localised caption that sinks while pressed.
 function ui.button(id, x, y, caption)
   return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, 180, 50},
            text = caption, fontPreset = "font_presets_lua:ButtonCaption",
            childs = { { id = id .. "Face", class = "UISprite", imagename = "dialogs_sprites", tablename = "button",
                         states = ui.shown(id .. "Face") } },
-           states = ui.shown(id, {
-             { id = "onPress", propertyChanges = {
-                 { target = id, property = "offset", duration = 0.05, value = {0, 3} } } },
-             { id = "onSelect", propertyChanges = {
-                 { target = id, property = "offset", duration = 0.1, value = {0, 0} } } } }) }
+           states = sinking(id, 3) }
 end
 
 -- An invisible button over a part of the scene.
 function ui.area(id, x, y, w, h)
   return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, w, h}, states = ui.shown(id) }
+end
+
+-- A close button: a round face with a cross.
+function ui.close(id, x, y)
+  return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, 40, 40},
+           childs = { { id = id .. "Face", class = "UISprite", imagename = "dialogs_sprites", tablename = "close",
+                        states = ui.shown(id .. "Face") } },
+           states = sinking(id, 2) }
 end
 
 -- A check box: a box and its tick (shown while checked).
