@@ -1,13 +1,15 @@
 -- The in-game interface (table IngameInterface): the menu button, placed by the level at its
--- "menuButton" anchor. Its click runs the command "showIngameMenu". Booleans are numbers.
+-- "menuButton" anchor, with the level map's button face and its localised caption "Menu" fitted to
+-- the 80 x 48 corner. Its click runs the command "showIngameMenu". Booleans are numbers.
 IngameInterface = {
   id = "ingameInterface", class = "UIWidget",
   customClientRect = {0, 0, 80, 48},
   childs = {
-    { id = "btnMenu", class = "UIButton", position = {0, 0},
+    { id = "btnMenu", class = "UIButton", position = {0, 0}, customClientRect = {0, 0, 80, 48},
+      text = "#MAP_MENU", fontPreset = "font_presets_lua:ButtonCaption",
       childs = {
-        { id = "btnMenuFace", class = "UISprite", position = {0, 0}, imagename = "level_sprites", tablename = "badge",
-          scale = {5, 3},
+        { id = "btnMenuFace", class = "UISprite", position = {0, 0}, imagename = "dialogs_sprites", tablename = "button",
+          scale = {80 / 180, 48 / 50},
           states = { { id = "onIdle", propertyChanges = {
               { target = "btnMenuFace", property = "transparency", duration = 0.2, value = 1 } } } } },
       },
