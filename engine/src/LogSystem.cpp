@@ -6,9 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/PlatformLog.h"
+
 namespace TK {
 
 namespace {
+
+// The platform layer's warnings go to the log system that exists.
+void logPlatformLine(const char* line) {
+    if (LogSystem* logSystem = LogSystem::instancePointer())
+        logSystem->log(line, 0);
+}
 
 // Writes one line (adding the line feed when missing) with a single call where possible.
 void writeLine(std::FILE* stream, const char* text) {
@@ -51,6 +59,7 @@ private:
 }  // namespace
 
 LogSystem::LogSystem() {
+    platform::setLogSink(logPlatformLine);
     mMutex.init(0);
     const char* choice = std::getenv("TK_LOG");
     if (!choice || !*choice) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Application.h"
+#include "ApplicationHost.h"
 #include "ConfigManager.h"
 #include "LogSystem.h"
 #include "NotificationDispatcher.h"
@@ -12,11 +12,19 @@
 #include "Texture.h"
 #include "TextureManager.h"
 #include "platform/GLContext.h"
-#include "sound_system/VideoSurfaceStreamer.h"
 
 namespace TK {
 
-RenderSystem::RenderSystem(Application* application) : RenderSystemDX8(application) {}
+namespace {
+
+// The end-of-frame upload of a manager above the render device (the video streamer's surfaces).
+void (*sFrameEndUpload)() = nullptr;
+
+}  // namespace
+
+void RenderSystem::setFrameEndUpload(void (*upload)()) { sFrameEndUpload = upload; }
+
+RenderSystem::RenderSystem(ApplicationHost* application) : RenderSystemDX8(application) {}
 
 RenderSystem::~RenderSystem() {
     // The program's shaders go while the context still exists (the device layer ends it).
@@ -133,8 +141,8 @@ void RenderSystem::endFrame() {
     }
     if (TextureManager* textures = TextureManager::instancePointer())
         textures->update();
-    if (VideoSurfaceStreamer* streamer = VideoSurfaceStreamer::instancePointer())
-        streamer->uploadSurfaces();
+    if (void (*upload)() = sFrameEndUpload)
+        upload();
     resetBatchState();
     mTriangleCount = 0;
     mDrawCallCount = 0;

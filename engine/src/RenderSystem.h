@@ -3,13 +3,12 @@
 #include "RenderSystemDX8.h"
 #include "Singleton.h"
 
-class Application;
 
 namespace TK {
 
 class RenderSystem : public RenderSystemDX8, public Singleton<RenderSystem> {
 public:
-    explicit RenderSystem(Application* application);
+    explicit RenderSystem(ApplicationHost* application);
     ~RenderSystem() override;
 
     // After the window exists: the device, its capabilities and the first reset.
@@ -19,8 +18,12 @@ public:
     void reset() override;
     // Gives the textures of the batch and line data back and deletes their vertices.
     void releaseBatchData();
-    // Fade, flush, the frame into the window at the screen fit, the texture pass.
+    // Fade, flush, the frame into the window at the screen fit, the texture pass, then the upload
+    // set below.
     void endFrame();
+    // The end-of-frame upload of a manager above the render device (the video streamer sets its
+    // surfaces' upload when it is made); null for none.
+    static void setFrameEndUpload(void (*upload)());
     // One coloured line, drawn at once (its own draw call), in the blend mode in force.
     void drawLine(const Vector2<float>& from, const Vector2<float>& to, const Color& color);
 

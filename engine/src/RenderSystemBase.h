@@ -6,8 +6,6 @@
 #include "RenderData.h"
 #include "Transform2D.h"
 
-class Application;
-
 namespace TK {
 
 class ApplicationHost;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "Application.h"
+#include "ApplicationHost.h"
 #include "Assert.h"
 #include "ConfigManager.h"
 #include "InputManager.h"
@@ -134,7 +134,7 @@ const float kPi = 3.1415927f;
 
 }  // namespace
 
-RenderSystemDX8::RenderSystemDX8(Application* application) : RenderSystemBase(application) {
+RenderSystemDX8::RenderSystemDX8(ApplicationHost* application) : RenderSystemBase(application) {
     Mat4 id = Mat4::identity();
     std::memcpy(mViewProj, id.m, sizeof mViewProj);
 }

@@ -33,7 +33,7 @@ public:
     // Results of the cooperative-level test.
     enum CooperativeLevel : int { COOPERATIVE_OK = 0, COOPERATIVE_DEVICE_LOST = 1, COOPERATIVE_NOT_RESET = 2 };
 
-    explicit RenderSystemDX8(Application* application);
+    explicit RenderSystemDX8(ApplicationHost* application);
     ~RenderSystemDX8() override;
 
     // Creates the GL context on the application's window (three attempts), logs the

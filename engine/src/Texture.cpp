@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Application.h"
+#include "ApplicationHost.h"
 #include "Assert.h"
 #include "ConfigManager.h"
 #include "DDSImage.h"
@@ -265,9 +265,10 @@ void Texture::reset() {
     mReady = true;
     if (mWidth == 0 || mHeight == 0) {
         uint32_t viewportW = 0, viewportH = 0;
-        if (gApplication && gApplication->getWindowInfo()) {
-            viewportW = uint32_t(std::max(0, gApplication->getWindowInfo()->clientWidth));
-            viewportH = uint32_t(std::max(0, gApplication->getWindowInfo()->clientHeight));
+        const ApplicationHost* application = runningApplication();
+        if (application && application->getWindowInfo()) {
+            viewportW = uint32_t(std::max(0, application->getWindowInfo()->clientWidth));
+            viewportH = uint32_t(std::max(0, application->getWindowInfo()->clientHeight));
         }
         uint32_t designW = viewportW, designH = viewportH;
         if (ConfigManager* config = ConfigManager::instancePointer()) {

@@ -12,16 +12,11 @@
 #include <cstring>
 #include <thread>
 
-#include "LogSystem.h"
+#include "platform/PlatformLog.h"
 
 namespace TK::platform {
 
 namespace {
-
-void logLine(const std::string& text) {
-    if (LogSystem* logSystem = LogSystem::instancePointer())
-        logSystem->log(text.c_str(), 0);
-}
 
 bool makeAddress(const std::string& path, sockaddr_un* address) {
     std::memset(address, 0, sizeof *address);

@@ -4,16 +4,31 @@
 #include "File.h"
 #include "FileSystem.h"
 #include "LogSystem.h"
+#include "RenderSystem.h"
 #include "sound_system/VideoSurface.h"
 
 namespace TK {
 
+namespace {
+
+// The render device's end of frame uploads the decoded frames of the streamer that runs.
+void uploadRunningStreamer() {
+    if (VideoSurfaceStreamer* streamer = VideoSurfaceStreamer::instancePointer())
+        streamer->uploadSurfaces();
+}
+
+}  // namespace
+
 VideoSurfaceStreamer::VideoSurfaceStreamer() {
+    RenderSystem::setFrameEndUpload(uploadRunningStreamer);
     mMutex.init(1);
     mWorker.start(&VideoSurfaceStreamer::workerRoutine, this);
 }
 
-VideoSurfaceStreamer::VideoSurfaceStreamer(WithoutWorker) { mMutex.init(1); }
+VideoSurfaceStreamer::VideoSurfaceStreamer(WithoutWorker) {
+    RenderSystem::setFrameEndUpload(uploadRunningStreamer);
+    mMutex.init(1);
+}
 
 VideoSurfaceStreamer::~VideoSurfaceStreamer() {
     mStop.store(true);

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace TK::platform {
+
+// Where the platform layer's warnings go. The engine's log system sets itself as the sink when it
+// is made; without a sink they are dropped.
+void setLogSink(void (*sink)(const char* line));
+void logLine(const std::string& line);
+
+}  // namespace TK::platform
