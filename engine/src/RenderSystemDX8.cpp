@@ -152,13 +152,13 @@ RenderSystemDX8::~RenderSystemDX8() {
     releaseShaderObjects();
     releaseBuffers();
     if (mProgram)
-        glDeleteProgram(mProgram);
+        GL::deleteProgram(mProgram);
     if (mPlainProgram)
-        glDeleteProgram(mPlainProgram);
+        GL::deleteProgram(mPlainProgram);
     if (mSampler0)
-        glDeleteSamplers(1, &mSampler0);
+        GL::deleteSampler(mSampler0);
     if (mWhiteTexture)
-        glDeleteTextures(1, &mWhiteTexture);
+        GL::deleteTexture(mWhiteTexture);
     platform::deleteGLContext(mContext);
     mContext = nullptr;
 }
@@ -210,8 +210,8 @@ void RenderSystemDX8::createDevice() {
     mVertexWritePointer = mStaging.data();
 
     // The built-in programs: attribute locations are the element order of the vertex format.
-    std::vector<std::pair<GLuint, const char*>> locations;
-    GLuint location = 0;
+    std::vector<std::pair<uint32_t, const char*>> locations;
+    uint32_t location = 0;
     for (uint32_t bit = 1; bit <= 2048; bit <<= 1) {
         if (!(mFormatMask & bit))
             continue;
@@ -230,22 +230,19 @@ void RenderSystemDX8::createDevice() {
         logf("ERROR: Failed to build the batch program: %s", error.c_str());
         reportAssert("TK", "ERROR! Failed to create DirectX device.", "render_system_dx8", __LINE__);
     }
-    mProjMatLocation = glGetUniformLocation(mProgram, "projMat");
-    mPlainProjMatLocation = glGetUniformLocation(mPlainProgram, "projMat");
-    glUseProgram(mPlainProgram);
-    glUniform1i(glGetUniformLocation(mPlainProgram, "tex0"), 0);
-    glUseProgram(mProgram);
-    glUniform1i(glGetUniformLocation(mProgram, "tex0"), 0);
+    mProjMatLocation = GL::uniformLocation(mProgram, "projMat");
+    mPlainProjMatLocation = GL::uniformLocation(mPlainProgram, "projMat");
+    GL::useProgram(mPlainProgram);
+    GL::setUniformInt(GL::uniformLocation(mPlainProgram, "tex0"), 0);
+    GL::useProgram(mProgram);
+    GL::setUniformInt(GL::uniformLocation(mProgram, "tex0"), 0);
     mPlainBound = false;
     mActiveProgram = 0;
 
     mWhiteTexture = GL::createWhiteTexture();
-    glGenSamplers(1, &mSampler0);
-    glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    mSampler0 = GL::createSampler();
     mSamplerPoint = false;
-    glBindSampler(0, mSampler0);
-    glActiveTexture(GL_TEXTURE0);
+    GL::useSamplerOnStageZero(mSampler0);
 
     logCapabilities();
     reset();
@@ -253,16 +250,16 @@ void RenderSystemDX8::createDevice() {
     InputManager::setWindowToScreen(&windowToScreen);
 }
 
-GLuint RenderSystemDX8::buildBatchProgram(const char* fragmentSource,
-                                          const std::vector<std::pair<GLuint, const char*>>& locations,
-                                          std::string* error) {
-    GLuint vs = GL::compileShader(GL_VERTEX_SHADER, GL::batchVertexShaderSource(), error);
-    GLuint fs = vs ? GL::compileShader(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
-    GLuint program = (vs && fs) ? GL::linkProgram({vs, fs}, locations, error) : 0;
+uint32_t RenderSystemDX8::buildBatchProgram(const char* fragmentSource,
+                                            const std::vector<std::pair<uint32_t, const char*>>& locations,
+                                            std::string* error) {
+    uint32_t vs = GL::compileShader(GL::ShaderStage::Vertex, GL::batchVertexShaderSource(), error);
+    uint32_t fs = vs ? GL::compileShader(GL::ShaderStage::Fragment, fragmentSource, error) : 0;
+    uint32_t program = (vs && fs) ? GL::linkProgram({vs, fs}, locations, error) : 0;
     if (vs)
-        glDeleteShader(vs);
+        GL::deleteShader(vs);
     if (fs)
-        glDeleteShader(fs);
+        GL::deleteShader(fs);
     return program;
 }
 
@@ -274,8 +271,7 @@ void RenderSystemDX8::logCapabilities() {
         logf("WARNING! Pixel Shader 1.4 is not supported");
     if (!mVertexShader11Supported)
         logf("WARNING! Vertex Shader 1.1 is not supported");
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const int maxSize = GL::maxTextureSize();
     logf("Device Capabilities...");
     logf("  Pixel Shader 1.4: %s", mPixelShader14Supported ? "SUPPORTED" : "NOT SUPPORTED");
     logf("  Vertex Shader 1.1: %s", mVertexShader11Supported ? "SUPPORTED" : "NOT SUPPORTED");
@@ -286,14 +282,6 @@ void RenderSystemDX8::logCapabilities() {
 }
 
 void RenderSystemDX8::createBuffers() {
-    glGenVertexArrays(1, &mVertexArray);
-    glBindVertexArray(mVertexArray);
-    glGenBuffers(1, &mVertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(STREAM_VERTICES) * mStride, nullptr, GL_STREAM_DRAW);
-    mStreamOffset = 0;
-    glGenBuffers(1, &mIndexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
     std::vector<uint16_t> indices(size_t(MAX_BATCH_QUADS) * 6);
     for (uint32_t q = 0; q < MAX_BATCH_QUADS; ++q) {
         uint16_t b = uint16_t(q * 4);
@@ -305,44 +293,32 @@ void RenderSystemDX8::createBuffers() {
         p[4] = uint16_t(b + 3);
         p[5] = b;
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    if (!mVertexArray || !mVertexBuffer)
-        reportAssert("TK", "Failed to create DirectX Vertex Buffer", "render_system_dx8", __LINE__);
-    if (!mIndexBuffer)
-        reportAssert("TK", "Failed to create DirectX Index Buffer", "render_system_dx8", __LINE__);
-
     // Attribute pointers, one location per element in bit order (the shader registers).
     const VertexFormat::Layout& layout = VertexFormat::getLayout(mFormatMask);
-    GLuint location = 0;
+    std::vector<GL::VertexAttribute> attributes;
+    uint32_t location = 0;
     for (uint32_t i = 0; i < 12; ++i) {
         uint32_t bit = 1u << i;
         if (!(mFormatMask & bit))
             continue;
-        const void* offset = reinterpret_cast<const void*>(uintptr_t(layout.offsets[i]));
-        glEnableVertexAttribArray(location);
+        GL::AttributeKind kind = GL::AttributeKind::Float2;
         if (bit == VertexFormat::POSITION || bit == VertexFormat::NORMAL)
-            glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, GLsizei(mStride), offset);
+            kind = GL::AttributeKind::Float3;
         else if (bit == VertexFormat::DIFFUSE || bit == VertexFormat::SPECULAR)
-            // Packed ARGB words are the bytes B, G, R, A: the BGRA size reads them in order.
-            glVertexAttribPointer(location, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(mStride), offset);
-        else
-            glVertexAttribPointer(location, 2, GL_FLOAT, GL_FALSE, GLsizei(mStride), offset);
+            kind = GL::AttributeKind::PackedColour;
+        attributes.push_back({location, kind, uint32_t(layout.offsets[i])});
         ++location;
     }
+    mStream = GL::createStreamBuffers(size_t(STREAM_VERTICES) * mStride, indices.data(), indices.size(), attributes,
+                                      mStride);
+    mStreamOffset = 0;
+    if (!mStream.vertexArray || !mStream.vertexBuffer)
+        reportAssert("TK", "Failed to create DirectX Vertex Buffer", "render_system_dx8", __LINE__);
+    if (!mStream.indexBuffer)
+        reportAssert("TK", "Failed to create DirectX Index Buffer", "render_system_dx8", __LINE__);
 }
 
-void RenderSystemDX8::releaseBuffers() {
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    if (mVertexBuffer)
-        glDeleteBuffers(1, &mVertexBuffer);
-    if (mIndexBuffer)
-        glDeleteBuffers(1, &mIndexBuffer);
-    if (mVertexArray)
-        glDeleteVertexArrays(1, &mVertexArray);
-    mVertexBuffer = mIndexBuffer = mVertexArray = 0;
-}
+void RenderSystemDX8::releaseBuffers() { GL::deleteStreamBuffers(mStream); }
 
 void RenderSystemDX8::createFrameTarget(int width, int height, int depthWidth, int depthHeight) {
     mFrameColour = GL::createTargetTexture(width, height, true);
@@ -365,33 +341,18 @@ void RenderSystemDX8::releaseFrameTarget() {
     mBatchTextureKnown = false;
     mFrameTarget.destroy();
     if (mFrameColour)
-        glDeleteTextures(1, &mFrameColour);
+        GL::deleteTexture(mFrameColour);
     mFrameColour = 0;
     if (mOffscreenBound) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GL::bindFramebuffer(0, mViewportWidth, mViewportHeight);
         mOffscreenBound = false;
     }
 }
 
 void RenderSystemDX8::setFixedState() {
-    glBindVertexArray(mVertexArray);
     useProgram(0);
     setCullMode(0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, mSampler0);
-    glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_R, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GL::setFixedState(mStream.vertexArray, mSampler0, mWhiteTexture);
     resetBatchState();
 }
 
@@ -408,23 +369,13 @@ void RenderSystemDX8::simulateDeviceLoss(int lostFrames) {
     mSimulatedLostFrames = lostFrames;
 }
 
-void RenderSystemDX8::clearTarget(GLbitfield buffers, const Color& color) {
-    // A GL clear obeys the write masks and the scissor: force them on around it.
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    glClearColor(color.getRedFloat(), color.getGreenFloat(), color.getBlueFloat(), color.getAlphaFloat());
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glClear(buffers);
-    glColorMask(mColorWriteMask[0], mColorWriteMask[1], mColorWriteMask[2], mColorWriteMask[3]);
-    glDepthMask(GL_FALSE);
+void RenderSystemDX8::clearTarget(uint32_t buffers, const Color& color) {
+    GL::clear(buffers, color.getRedFloat(), color.getGreenFloat(), color.getBlueFloat(), color.getAlphaFloat(),
+              mColorWriteMask);
 }
 
-void RenderSystemDX8::bindRenderTarget(GLuint framebuffer, int width, int height) {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
+void RenderSystemDX8::bindRenderTarget(uint32_t framebuffer, int width, int height) {
+    GL::bindFramebuffer(framebuffer, width, height);
     mViewportWidth = width;
     mViewportHeight = height;
     mOffscreenBound = framebuffer != 0;
@@ -443,7 +394,7 @@ void RenderSystemDX8::bindBackBuffer() {
 }
 
 void RenderSystemDX8::clear(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
-    clearTarget(GL_COLOR_BUFFER_BIT, Color(red, green, blue, alpha));
+    clearTarget(GL::kClearColour, Color(red, green, blue, alpha));
 }
 
 void RenderSystemDX8::beginFrame() {
@@ -467,7 +418,7 @@ void RenderSystemDX8::beginFrame() {
     bindRenderTarget(mFrameTarget.getName(), mFrameTarget.getWidth(), mFrameTarget.getHeight());
     Color clearColor = mClearColor;
     clearColor.argb |= 0xFF000000u;
-    clearTarget(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, clearColor);
+    clearTarget(GL::kClearColour | GL::kClearDepth | GL::kClearStencil, clearColor);
     setDesignProjection();
     mVertexWritePointer = mStaging.data();
     mBatchVertexCount = 0;
@@ -476,7 +427,7 @@ void RenderSystemDX8::beginFrame() {
     mDrawCallCount = 0;
     mNormalMapPassDone = false;
     mWireframeFill = mWireframe;
-    glPolygonMode(GL_FRONT_AND_BACK, mWireframeFill ? GL_LINE : GL_FILL);
+    GL::setWireframe(mWireframeFill);
     mFrameOpen = true;
     mFrameSkipped = false;
 }
@@ -491,7 +442,7 @@ void RenderSystemDX8::endScene() { mOverdrawArea = 0.0f; }
 
 void RenderSystemDX8::setSolidFill() {
     flush();
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    GL::setWireframe(false);
     mWireframe = false;
     if (mWireframeFill) {
         mWireframeFill = false;
@@ -501,9 +452,9 @@ void RenderSystemDX8::setSolidFill() {
 
 void RenderSystemDX8::setBlendMode(int32_t mode) {
     switch (mode) {
-        case RenderData::BM_ALPHA: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
-        case RenderData::BM_COLOR: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR); break;
-        case RenderData::BM_ADD: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+        case RenderData::BM_ALPHA: GL::setBlend(GL::Blend::Alpha); break;
+        case RenderData::BM_COLOR: GL::setBlend(GL::Blend::Colour); break;
+        case RenderData::BM_ADD: GL::setBlend(GL::Blend::Add); break;
         default: break;  // the destination factor in force stays
     }
 }
@@ -511,14 +462,12 @@ void RenderSystemDX8::setBlendMode(int32_t mode) {
 void RenderSystemDX8::setTextureAddressMode(int32_t stage, int32_t mode) {
     if (stage != 0)
         return;  // only the batch stage carries an address mode
-    GLint wrap = GL_REPEAT;
+    GL::Wrap wrap = GL::Wrap::Repeat;
     if (mode == RenderData::AM_MIRROR)
-        wrap = GL_MIRRORED_REPEAT;
+        wrap = GL::Wrap::Mirror;
     else if (mode == RenderData::AM_CLAMP)
-        wrap = GL_CLAMP_TO_EDGE;
-    glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, wrap);
-    glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, wrap);
-    glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_R, wrap);
+        wrap = GL::Wrap::Clamp;
+    GL::setSamplerWrap(mSampler0, wrap);
 }
 
 void RenderSystemDX8::setCullMode(int32_t mode) {
@@ -530,37 +479,33 @@ void RenderSystemDX8::applyCullMode() {
     if (!mContext)
         return;
     if (mCullMode != 1 && mCullMode != 2) {
-        glDisable(GL_CULL_FACE);
+        GL::setCull(GL::Cull::None);
         return;
     }
     // Off-screen targets hold their rows top-down (the projection flips y), which reverses the
     // winding GL sees; the culled side is swapped with it so that it follows the screen.
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
     bool cullClockwise = mCullMode == 1;
     if (mOffscreenBound)
         cullClockwise = !cullClockwise;
-    glCullFace(cullClockwise ? GL_BACK : GL_FRONT);
+    GL::setCull(cullClockwise ? GL::Cull::Back : GL::Cull::Front);
 }
 
-void RenderSystemDX8::useProgram(GLuint program) {
+void RenderSystemDX8::useProgram(uint32_t program) {
     mActiveProgram = program;
     mPlainBound = false;
     if (mContext)
-        glUseProgram(program ? program : mProgram);
+        GL::useProgram(program ? program : mProgram);
 }
 
-void RenderSystemDX8::bindStageTexture(int32_t stage, GLuint handle) {
-    glActiveTexture(GL_TEXTURE0 + GLenum(stage));
-    glBindTexture(GL_TEXTURE_2D, handle ? handle : mWhiteTexture);
-    glActiveTexture(GL_TEXTURE0);
+void RenderSystemDX8::bindStageTexture(int32_t stage, uint32_t handle) {
+    GL::bindStageTexture(uint32_t(stage), handle ? handle : mWhiteTexture);
     if (stage == 0)
         mBatchTextureKnown = false;
 }
 
 void RenderSystemDX8::bindTextureForBatch(Texture* texture) {
-    GLuint handle = (texture && !mWireframeFill) ? texture->getHandle() : 0;
-    glBindTexture(GL_TEXTURE_2D, handle ? handle : mWhiteTexture);
+    uint32_t handle = (texture && !mWireframeFill) ? texture->getHandle() : 0;
+    GL::bindTexture(handle ? handle : mWhiteTexture);
     mBatchTexture = texture;
     mBatchTextureKnown = true;
 }
@@ -609,13 +554,13 @@ void RenderSystemDX8::setProjection(int width, int height) {
         for (int c = 0; c < 4; ++c)
             mShaderViewProj[r * 4 + c] = viewProj.m[c * 4 + r];
     if (mProgram) {
-        glUseProgram(mPlainProgram);
-        glUniformMatrix4fv(mPlainProjMatLocation, 1, GL_TRUE, mShaderViewProj);
-        glUseProgram(mProgram);
-        glUniformMatrix4fv(mProjMatLocation, 1, GL_TRUE, mShaderViewProj);
+        GL::useProgram(mPlainProgram);
+        GL::setUniformMatrixRows(mPlainProjMatLocation, mShaderViewProj);
+        GL::useProgram(mProgram);
+        GL::setUniformMatrixRows(mProjMatLocation, mShaderViewProj);
         mPlainBound = false;
         if (mActiveProgram)
-            glUseProgram(mActiveProgram);
+            GL::useProgram(mActiveProgram);
     }
 }
 
@@ -663,13 +608,11 @@ void RenderSystemDX8::appendVertices(const RenderData* data, uint32_t first, uin
         flush();
         mBatchPlain = plain;
         if (mActiveProgram == 0 && plain != mPlainBound) {
-            glUseProgram(plain ? mPlainProgram : mProgram);
+            GL::useProgram(plain ? mPlainProgram : mProgram);
             mPlainBound = plain;
         }
         if (point != mSamplerPoint) {
-            const GLint filter = point ? GL_NEAREST : GL_LINEAR;
-            glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER, filter);
-            glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, filter);
+            GL::setSamplerFilter(mSampler0, point);
             mSamplerPoint = point;
         }
         mBatchPoint = point;
@@ -701,34 +644,31 @@ void RenderSystemDX8::flush() {
         return;
     }
     assertMainThread();
-    glBindVertexArray(mVertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
     // Batches are appended to the stream buffer without synchronisation; when it is full its
     // store is orphaned and filling starts over: the driver never waits for earlier batches.
-    const GLsizeiptr bytes = GLsizeiptr(mBatchVertexCount) * mStride;
-    if (mStreamOffset + mBatchVertexCount > STREAM_VERTICES) {
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(STREAM_VERTICES) * mStride, nullptr, GL_STREAM_DRAW);
+    const size_t bytes = size_t(mBatchVertexCount) * mStride;
+    const bool orphan = mStreamOffset + mBatchVertexCount > STREAM_VERTICES;
+    if (orphan)
         mStreamOffset = 0;
-    }
-    void* target = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(mStreamOffset) * mStride, bytes,
-                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
-    if (target) {
-        std::memcpy(target, mStaging.data(), size_t(bytes));
-        glUnmapBuffer(GL_ARRAY_BUFFER);
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(mStreamOffset) * mStride, bytes, mStaging.data());
-    }
+    GL::writeStream(mStream, size_t(STREAM_VERTICES) * mStride, orphan, size_t(mStreamOffset) * mStride,
+                    mStaging.data(), bytes);
     mTriangleCount += 2 * mBatchPrimitiveCount;
     mDrawCallCount += 1;
     if (mBatchData.getPrimitiveType() == RenderData::PT_QUADS)
-        glDrawElementsBaseVertex(GL_TRIANGLES,
-                                 GLsizei(6 * std::min<uint32_t>(mBatchPrimitiveCount, MAX_BATCH_QUADS)),
-                                 GL_UNSIGNED_SHORT, nullptr, GLint(mStreamOffset));
+        GL::drawIndexedTriangles(6 * std::min<uint32_t>(mBatchPrimitiveCount, MAX_BATCH_QUADS), int32_t(mStreamOffset));
     else if (mBatchData.getPrimitiveType() == RenderData::PT_LINES)
-        glDrawArrays(GL_LINES, GLint(mStreamOffset), GLsizei(mBatchVertexCount / 2 * 2));
+        GL::drawLines(int32_t(mStreamOffset), mBatchVertexCount / 2 * 2);
     mStreamOffset += mBatchVertexCount;
     mBatchVertexCount = 0;
     mBatchPrimitiveCount = 0;
+}
+
+void RenderSystemDX8::drawFrameSprite(const Vector2<float>& size, const Vector2<float>& offset) {
+    if (!mFrameSprite)
+        return;
+    mFrameSprite->setSize(size);
+    mFrameSprite->setPosition(offset);
+    mFrameSprite->render();
 }
 
 bool RenderSystemDX8::copyFrameTarget(const Vector2<float>& size, const Vector2<float>& offset) {
@@ -739,14 +679,6 @@ bool RenderSystemDX8::copyFrameTarget(const Vector2<float>& size, const Vector2<
     flush();  // what was drawn under the frame goes first, as the sprite would cover it
     mFrameTarget.copyToWindow(int(offset.x), int(offset.y), mViewportHeight);
     return true;
-}
-
-void RenderSystemDX8::drawFrameSprite(const Vector2<float>& size, const Vector2<float>& offset) {
-    if (!mFrameSprite)
-        return;
-    mFrameSprite->setSize(size);
-    mFrameSprite->setPosition(offset);
-    mFrameSprite->render();
 }
 
 }  // namespace TK

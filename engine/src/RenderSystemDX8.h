@@ -3,8 +3,7 @@
 // the behaviour of the original device: frames drawn into an off-screen frame texture at the
 // design size, one dynamic vertex buffer of 4000 vertices with a static quad index buffer,
 // three blend modes, three address modes, the alpha test, render textures in top-down row order.
-#include <epoxy/gl.h>
-
+// GL itself is reached through the device layer (platform/GLDevice.h); names are GL names.
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "ConfigManager.h"
 #include "RenderSystemBase.h"
 #include "ShaderProgram.h"
+#include "platform/GLDevice.h"
 #include "platform/GLFramebuffer.h"
 
 namespace TK::platform {
@@ -44,8 +44,8 @@ public:
     virtual void reset() = 0;
     void logCapabilities();
     // Compiles the batch vertex shader with fragmentSource and links them; 0 with the log in error on failure.
-    GLuint buildBatchProgram(const char* fragmentSource, const std::vector<std::pair<GLuint, const char*>>& locations,
-                             std::string* error);
+    uint32_t buildBatchProgram(const char* fragmentSource,
+                               const std::vector<std::pair<uint32_t, const char*>>& locations, std::string* error);
 
     // Starts a frame: binds and clears the frame texture. While the device is lost the frame is
     // skipped: then draw, flush, the drawing part of the frame end and present do nothing.
@@ -62,7 +62,7 @@ public:
     void bindFrameTarget();
     // Binds an off-screen target (fbo != 0, rows kept top-down) or the back buffer (0) and sets
     // the viewport to it. Does not flush.
-    void bindRenderTarget(GLuint framebuffer, int width, int height);
+    void bindRenderTarget(uint32_t framebuffer, int width, int height);
     bool isOffscreenTargetBound() const { return mOffscreenBound; }
 
     void draw(RenderData* data);
@@ -105,13 +105,13 @@ public:
     bool copyFrameTarget(const Vector2<float>& size, const Vector2<float>& offset);
 
     // Binds a texture name (0: the white texture) on a stage outside the batch state.
-    void bindStageTexture(int32_t stage, GLuint handle);
+    void bindStageTexture(int32_t stage, uint32_t handle);
     // The program draws use (0: the built-in batch program).
-    void useProgram(GLuint program);
-    GLuint getBatchProgram() const { return mProgram; }
-    GLuint getWhiteTexture() const { return mWhiteTexture; }
+    void useProgram(uint32_t program);
+    uint32_t getBatchProgram() const { return mProgram; }
+    uint32_t getWhiteTexture() const { return mWhiteTexture; }
     // The frame texture (top-down rows, alpha reads 1) and its size.
-    GLuint getFrameTextureHandle() const { return mFrameColour; }
+    uint32_t getFrameTextureHandle() const { return mFrameColour; }
     Texture* getFrameTexture() const { return mFrameTexture; }
     const GL::Framebuffer& getFrameTarget() const { return mFrameTarget; }
     uint32_t getVertexShaderUsage() const { return mVertexShaderUsage; }
@@ -172,7 +172,7 @@ protected:
     void bindTextureForBatch(Texture* texture);
     void appendVertices(const RenderData* data, uint32_t first, uint32_t count);
     void applyCullMode();
-    void clearTarget(GLbitfield buffers, const Color& color);
+    void clearTarget(uint32_t buffers, const Color& color);  // GL::ClearBits
     void assertMainThread() const;
     static bool checkResult(int result) { return result < 0; }
 
@@ -186,19 +186,17 @@ protected:
     uint32_t mFormatMask = ConfigManager::kDefaultVertexFormat;
     uint32_t mStride = 24;
     std::vector<uint8_t> mStaging;  // the "locked" dynamic vertex buffer
-    GLuint mVertexArray = 0;
-    GLuint mVertexBuffer = 0;
+    GL::StreamBuffers mStream;
     uint32_t mStreamOffset = 0;  // in vertices
-    GLuint mIndexBuffer = 0;
-    GLuint mProgram = 0;
-    GLint mProjMatLocation = -1;
-    GLuint mPlainProgram = 0;  // the batch program for opaque white vertices (no colour product)
-    GLint mPlainProjMatLocation = -1;
+    uint32_t mProgram = 0;
+    int32_t mProjMatLocation = -1;
+    uint32_t mPlainProgram = 0;  // the batch program for opaque white vertices (no colour product)
+    int32_t mPlainProjMatLocation = -1;
     bool mPlainBound = false;  // mPlainProgram is the program in use
     bool mBatchPlain = false;  // the open batch holds white vertices only
-    GLuint mActiveProgram = 0;
-    GLuint mWhiteTexture = 0;
-    GLuint mSampler0 = 0;
+    uint32_t mActiveProgram = 0;
+    uint32_t mWhiteTexture = 0;
+    uint32_t mSampler0 = 0;
     bool mSamplerPoint = false;  // mSampler0 samples the nearest texel
     bool mBatchPoint = false;    // the open batch is drawn with point sampling
     int mViewportWidth = 0;
@@ -206,7 +204,7 @@ protected:
     int mProjectionWidth = 0;
     int mProjectionHeight = 0;
     bool mProjectionWhole = false;  // the transform moves by whole units only
-    GLuint mFrameColour = 0;
+    uint32_t mFrameColour = 0;
     GL::Framebuffer mFrameTarget;
     Texture* mFrameTexture = nullptr;  // wraps mFrameColour for the batch
     Sprite* mFrameSprite = nullptr;  // draws the frame texture into the window
@@ -223,17 +221,17 @@ protected:
     void createNormalMapTarget(int width, int height);
     void releaseNormalMapTarget();
     void applyShaders();
-    GLuint programForPair(GLuint vertexShader, GLuint pixelShader, std::string* error);
-    void dropProgramsUsing(GLuint shader);
+    uint32_t programForPair(uint32_t vertexShader, uint32_t pixelShader, std::string* error);
+    void dropProgramsUsing(uint32_t shader);
     void releaseShaderObjects();
     GL::Framebuffer mNormalMapTarget;
-    GLuint mNormalMapColour = 0;
+    uint32_t mNormalMapColour = 0;
     RenderTarget mRenderTargets[8];
-    GLuint mCurrentPixelShader = 0;
-    GLuint mCurrentVertexShader = 0;
-    GLuint mBuiltInVertexShader = 0;
-    GLuint mBuiltInPixelShader = 0;
-    std::map<std::pair<GLuint, GLuint>, GLuint> mLinkedPrograms;  // (vertex, pixel) -> program
+    uint32_t mCurrentPixelShader = 0;
+    uint32_t mCurrentVertexShader = 0;
+    uint32_t mBuiltInVertexShader = 0;
+    uint32_t mBuiltInPixelShader = 0;
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> mLinkedPrograms;  // (vertex, pixel) -> program
 };
 
 }  // namespace TK

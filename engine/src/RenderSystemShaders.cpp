@@ -1,7 +1,5 @@
 // Shader objects, programs and constants of the render device, shader files, and the built-in
 // distortion program. Shader texts are GLSL; the old assembly form is refused.
-#include <epoxy/gl.h>
-
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -65,9 +63,9 @@ bool refuseAssembly(const char* kind, const char* text) {
 
 // Compiles GLSL text into the shader object of a pixel or vertex shader record.
 template <class Record>
-int compileInto(Record* record, GLenum type, const char* kind, const char* text) {
+int compileInto(Record* record, GL::ShaderStage stage, const char* kind, const char* text) {
     std::string error;
-    GLuint object = GL::compileShader(type, text, &error);
+    uint32_t object = GL::compileShader(stage, text, &error);
     if (!object) {
         logf("ERROR: Failed to create %s shader: %s", kind, error.c_str());
         return 1;
@@ -80,17 +78,17 @@ int compileInto(Record* record, GLenum type, const char* kind, const char* text)
 // Deletes the shader object of a record (its programs are already dropped); the current shader
 // of that kind no longer names it.
 template <class Record>
-void deleteShaderObject(Record* record, GLuint& current) {
+void deleteShaderObject(Record* record, uint32_t& current) {
     if (current == record->handle)
         current = 0;
-    glDeleteShader(record->handle);
+    GL::deleteShader(record->handle);
     record->handle = 0;
     record->created = false;
 }
 
 // The shader object of a record, or 0 without a record or a created shader.
 template <class Record>
-GLuint createdHandle(const Record* record) {
+uint32_t createdHandle(const Record* record) {
     return (record && record->created) ? record->handle : 0;
 }
 
@@ -133,7 +131,7 @@ int RenderSystemDX8::createPixelShader(PixelShaderRecord* record, const char* te
         deletePixelShader(record);
     if (refuseAssembly("pixel", text))
         return 1;
-    return compileInto(record, GL_FRAGMENT_SHADER, "pixel", text);
+    return compileInto(record, GL::ShaderStage::Fragment, "pixel", text);
 }
 
 int RenderSystemDX8::createVertexShader(VertexShader* shader, const char* text) {
@@ -146,7 +144,7 @@ int RenderSystemDX8::createVertexShader(VertexShader* shader, const char* text) 
     if (mFormatMask != ConfigManager::kDefaultVertexFormat &&
         mFormatMask != (ConfigManager::kDefaultVertexFormat | VertexFormat::NORMAL))
         reportAssert("TK", "Unknown vertex shader declaration!", "render_system_dx8", __LINE__);
-    return compileInto(shader, GL_VERTEX_SHADER, "vertex", text);
+    return compileInto(shader, GL::ShaderStage::Vertex, "vertex", text);
 }
 
 int RenderSystemDX8::deletePixelShader(PixelShaderRecord* record) {
@@ -185,38 +183,29 @@ void RenderSystemDX8::clearVertexShader() {
     applyShaders();
 }
 
-GLuint RenderSystemDX8::programForPair(GLuint vertexShader, GLuint pixelShader, std::string* error) {
+uint32_t RenderSystemDX8::programForPair(uint32_t vertexShader, uint32_t pixelShader, std::string* error) {
     auto key = std::make_pair(vertexShader, pixelShader);
     auto found = mLinkedPrograms.find(key);
     if (found != mLinkedPrograms.end())
         return found->second;
     if (!vertexShader && !mBuiltInVertexShader)
-        mBuiltInVertexShader = GL::compileShader(GL_VERTEX_SHADER, GL::batchVertexShaderSource(), error);
+        mBuiltInVertexShader = GL::compileShader(GL::ShaderStage::Vertex, GL::batchVertexShaderSource(), error);
     if (!pixelShader && !mBuiltInPixelShader)
-        mBuiltInPixelShader = GL::compileShader(GL_FRAGMENT_SHADER, GL::batchFragmentShaderSource(), error);
-    GLuint vs = vertexShader ? vertexShader : mBuiltInVertexShader;
-    GLuint ps = pixelShader ? pixelShader : mBuiltInPixelShader;
+        mBuiltInPixelShader = GL::compileShader(GL::ShaderStage::Fragment, GL::batchFragmentShaderSource(), error);
+    uint32_t vs = vertexShader ? vertexShader : mBuiltInVertexShader;
+    uint32_t ps = pixelShader ? pixelShader : mBuiltInPixelShader;
     if (!vs || !ps)
         return 0;
     // Vertex inputs by register number, as the declarations of the two vertex formats.
-    std::vector<std::pair<GLuint, const char*>> locations;
+    std::vector<std::pair<uint32_t, const char*>> locations;
     if (mFormatMask == 23)
         locations = {{0, "aPos"}, {1, "aNormal"}, {2, "aColor"}, {3, "aUV"}};
     else
         locations = {{0, "aPos"}, {1, "aColor"}, {2, "aUV"}};
-    GLuint program = GL::linkProgram({vs, ps}, locations, error);
+    uint32_t program = GL::linkProgram({vs, ps}, locations, error);
     if (!program)
         return 0;
-    GLint previous = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
-    glUseProgram(program);
-    GLint sampler = glGetUniformLocation(program, "tex0");
-    if (sampler >= 0)
-        glUniform1i(sampler, 0);
-    sampler = glGetUniformLocation(program, "tex1");
-    if (sampler >= 0)
-        glUniform1i(sampler, 1);
-    glUseProgram(GLuint(previous));
+    GL::bindSamplerStages(program);
     mLinkedPrograms.emplace(key, program);
     return program;
 }
@@ -227,7 +216,7 @@ void RenderSystemDX8::applyShaders() {
         return;
     }
     std::string error;
-    GLuint program = programForPair(mCurrentVertexShader, mCurrentPixelShader, &error);
+    uint32_t program = programForPair(mCurrentVertexShader, mCurrentPixelShader, &error);
     if (!program) {
         logf("ERROR: Failed to link shader program: %s", error.c_str());
         useProgram(0);
@@ -236,18 +225,18 @@ void RenderSystemDX8::applyShaders() {
     useProgram(program);
     if (!mCurrentVertexShader) {
         // The built-in vertex shader takes the device's projection.
-        GLint location = glGetUniformLocation(program, "projMat");
+        int32_t location = GL::uniformLocation(program, "projMat");
         if (location >= 0)
-            glUniformMatrix4fv(location, 1, GL_TRUE, mShaderViewProj);
+            GL::setUniformMatrixRows(location, mShaderViewProj);
     }
 }
 
-void RenderSystemDX8::dropProgramsUsing(GLuint shader) {
+void RenderSystemDX8::dropProgramsUsing(uint32_t shader) {
     for (auto it = mLinkedPrograms.begin(); it != mLinkedPrograms.end();) {
         if (it->first.first == shader || it->first.second == shader) {
             if (mActiveProgram == it->second)
                 useProgram(0);
-            glDeleteProgram(it->second);
+            GL::deleteProgram(it->second);
             it = mLinkedPrograms.erase(it);
         } else {
             ++it;
@@ -259,12 +248,12 @@ void RenderSystemDX8::releaseShaderObjects() {
     if (mActiveProgram)
         useProgram(0);
     for (auto& [pair, program] : mLinkedPrograms)
-        glDeleteProgram(program);
+        GL::deleteProgram(program);
     mLinkedPrograms.clear();
     if (mBuiltInVertexShader)
-        glDeleteShader(mBuiltInVertexShader);
+        GL::deleteShader(mBuiltInVertexShader);
     if (mBuiltInPixelShader)
-        glDeleteShader(mBuiltInPixelShader);
+        GL::deleteShader(mBuiltInPixelShader);
     mBuiltInVertexShader = mBuiltInPixelShader = 0;
     mCurrentPixelShader = mCurrentVertexShader = 0;
 }
@@ -290,7 +279,7 @@ int RenderSystemDX8::bindShaderConstant(ShaderProgram* program, ShaderConstant* 
         return 1;
     constant->registerNumber = registerNumber;
     constant->program = program->linkedProgram;
-    constant->location = (program->linkedProgram && name) ? glGetUniformLocation(program->linkedProgram, name) : -1;
+    constant->location = (program->linkedProgram && name) ? GL::uniformLocation(program->linkedProgram, name) : -1;
     return 0;
 }
 
@@ -299,14 +288,7 @@ int RenderSystemDX8::setVertexShaderConstant(ShaderConstant* constant, const flo
         return 1;
     if (!constant->program || constant->location < 0)
         return 1;
-    GLint previous = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
-    glUseProgram(constant->program);
-    if (count == 4)
-        glUniformMatrix4fv(constant->location, 1, GL_TRUE, data);
-    else
-        glUniform4fv(constant->location, GLsizei(count), data);
-    glUseProgram(GLuint(previous));
+    GL::setProgramConstants(constant->program, constant->location, data, count);
     return 0;
 }
 
@@ -317,13 +299,13 @@ void RenderSystemDX8::setTexture(int32_t stage, Texture* texture) {
 int RenderSystemDX8::linkShaderProgram(ShaderProgram* program) {
     if (!program)
         return 1;
-    GLuint vs = createdHandle(&program->vertexShader);
-    GLuint ps = createdHandle(&program->pixelShader);
+    uint32_t vs = createdHandle(&program->vertexShader);
+    uint32_t ps = createdHandle(&program->pixelShader);
     program->linkedProgram = 0;
     if (!vs && !ps)
         return 0;
     std::string error;
-    GLuint linked = programForPair(vs, ps, &error);
+    uint32_t linked = programForPair(vs, ps, &error);
     if (!linked) {
         logf("ERROR: Failed to link shader program: %s", error.c_str());
         return 1;

@@ -1,45 +1,40 @@
 // Stencil masks and clips, the colour write mask and the normal-map pass of the render device.
-#include <epoxy/gl.h>
-
 #include "Color.h"
 #include "LogSystem.h"
 #include "RenderSystem.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
 #include "Texture.h"
+#include "platform/GLDevice.h"
 #include "platform/GLTexture.h"
 
 namespace TK {
 
 void RenderSystemDX8::beginStencilMask() {
     flush();
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    glStencilMask(0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    GL::setStencil(GL::Stencil::Write);
     setColorWriteMask(false, false, false, false);
 }
 
 void RenderSystemDX8::endStencilMask() {
     flush();
-    glDisable(GL_STENCIL_TEST);
+    GL::setStencil(GL::Stencil::Off);
     restoreColorWriteMask();
 }
 
 void RenderSystemDX8::beginStencilClip() {
     flush();
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_EQUAL, 1, 0xFF);
+    GL::setStencil(GL::Stencil::Test);
 }
 
 void RenderSystemDX8::endStencilClip() {
     flush();
-    glDisable(GL_STENCIL_TEST);
+    GL::setStencil(GL::Stencil::Off);
 }
 
 void RenderSystemDX8::clearStencil() {
     // A GL clear obeys the scissor and the stencil write mask: clearTarget forces them on.
-    clearTarget(GL_STENCIL_BUFFER_BIT, Color());
+    clearTarget(GL::kClearStencil, Color());
 }
 
 void RenderSystemDX8::setColorWriteMask(bool red, bool green, bool blue, bool alpha) {
@@ -50,7 +45,7 @@ void RenderSystemDX8::setColorWriteMask(bool red, bool green, bool blue, bool al
     mColorWriteMask[1] = green;
     mColorWriteMask[2] = blue;
     mColorWriteMask[3] = alpha;
-    glColorMask(red, green, blue, alpha);
+    GL::setColourMask(red, green, blue, alpha);
 }
 
 void RenderSystemDX8::restoreColorWriteMask() {
@@ -79,7 +74,7 @@ void RenderSystemDX8::releaseNormalMapTarget() {
     }
     mNormalMapTarget.destroy();
     if (mNormalMapColour)
-        glDeleteTextures(1, &mNormalMapColour);
+        GL::deleteTexture(mNormalMapColour);
     mNormalMapColour = 0;
 }
 
@@ -89,7 +84,7 @@ void RenderSystemDX8::beginNormalMapPass() {
     flush();
     bindRenderTarget(mNormalMapTarget.getName(), mNormalMapTarget.getWidth(), mNormalMapTarget.getHeight());
     if (!mNormalMapPassDone)
-        clearTarget(GL_COLOR_BUFFER_BIT, Color(uint8_t(127), uint8_t(127), uint8_t(255), uint8_t(0)));
+        clearTarget(GL::kClearColour, Color(uint8_t(127), uint8_t(127), uint8_t(255), uint8_t(0)));
     setDesignProjection();
     mNormalMapPassDone = true;
 }

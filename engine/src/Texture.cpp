@@ -1,7 +1,5 @@
 #include "Texture.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "Assert.h"
 #include "ConfigManager.h"
 #include "DDSImage.h"
+#include "platform/GLTexture.h"
 
 namespace TK {
 
@@ -18,60 +17,21 @@ namespace {
 
 bool gSoftwareDxtForced = false;
 
-struct GlFormat {
-    GLint internalFormat;
-    GLenum format;
-    GLint swizzle[4];
-};
-
-GlFormat glFormatForCode(int code) {
+// How a texture of a format code keeps its pixels.
+GL::TextureLayout layoutForCode(int code) {
     switch (code) {
         case Texture::TF_BACKBUFFER:
         case Texture::TF_X8R8G8B8:
-            return {GL_RGB8, GL_RGB, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
+            return GL::TextureLayout::Opaque;
         case Texture::TF_A8R8G8B8:
-            return {GL_RGBA8, GL_RGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+            return GL::TextureLayout::RGBA;
         case Texture::TF_A8L8:
-            return {GL_RG8, GL_RG, {GL_RED, GL_RED, GL_RED, GL_GREEN}};
+            return GL::TextureLayout::LuminanceAlpha;
         case Texture::TF_L8:
-            return {GL_R8, GL_RED, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+            return GL::TextureLayout::Luminance;
         default:
             reportAssert("TK", "Unknow texture format", "texture_dx8", __LINE__);
     }
-}
-
-// Binds a texture on the active unit for the length of a scope and puts the previous one back, so
-// that the render device's record of bound textures stays true.
-class TextureBindingScope {
-public:
-    explicit TextureBindingScope(GLuint texture) {
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &mPrevious);
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &mAlignment);
-        glGetIntegerv(GL_UNPACK_ROW_LENGTH, &mRowLength);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    }
-    ~TextureBindingScope() {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, mAlignment);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, mRowLength);
-        glBindTexture(GL_TEXTURE_2D, GLuint(mPrevious));
-    }
-
-private:
-    GLint mPrevious = 0;
-    GLint mAlignment = 4;
-    GLint mRowLength = 0;
-};
-
-void clearGlErrors() {
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-    }
-}
-
-GLint maxTextureSize() {
-    GLint size = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-    return size > 0 ? size : 2048;
 }
 
 void* handleForLog(uint32_t handle) { return reinterpret_cast<void*>(uintptr_t(handle)); }
@@ -79,7 +39,7 @@ void* handleForLog(uint32_t handle) { return reinterpret_cast<void*>(uintptr_t(h
 }  // namespace
 
 bool Texture::isS3tcAvailable() {
-    return !gSoftwareDxtForced && epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    return !gSoftwareDxtForced && GL::hasS3tc();
 }
 
 void Texture::setSoftwareDxtForced(bool forced) { gSoftwareDxtForced = forced; }
@@ -144,47 +104,33 @@ int Texture::upload() {
     if (!mLoaded)
         return 1;
     int32_t kind = mImage ? mImage->getKind() : 0;
-    GlFormat format = glFormatForCode(mTextureFormat);
+    GL::TextureLayout layout = layoutForCode(mTextureFormat);
     bool dxt = kind == IK_DXT5;
     if (kind == IK_RGB || kind == IK_RGBA)
-        format = glFormatForCode(TF_A8R8G8B8);
+        layout = GL::TextureLayout::RGBA;
 
-    GLint maxSize = maxTextureSize();
+    int maxSize = GL::maxTextureSize();
     if (mWidth == 0 || mHeight == 0 || mWidth > uint32_t(maxSize) || mHeight > uint32_t(maxSize)) {
         imageLogf("ERROR: Failed to create texture %s: size %ux%u (largest %i)", mName.c_str(), mWidth,
                   mHeight, maxSize);
         return 1;
     }
 
-    GLuint handle = 0;
-    glGenTextures(1, &handle);
-    TextureBindingScope scope(handle);
-    clearGlErrors();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    uint32_t handle = 0;
+    uint32_t error = 0;
     const uint8_t* data = mImage ? mData : nullptr;
     if (dxt && isS3tcAvailable()) {
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
-        GLsizei size = GLsizei(dxtDataSize(mWidth, mHeight, 16));
-        glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GLsizei(mWidth),
-                               GLsizei(mHeight), 0, size, data);
+        handle = GL::createDxt5Texture(mWidth, mHeight, data, dxtDataSize(mWidth, mHeight, 16), &error);
         mCompressed = true;
     } else if (dxt) {
         std::vector<uint8_t> rgba(size_t(mWidth) * mHeight * 4);
         decodeDxt5(data, mWidth, mHeight, rgba.data());
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(mWidth), GLsizei(mHeight), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, rgba.data());
+        handle = GL::createTexture(GL::TextureLayout::RGBA, mWidth, mHeight, rgba.data(), &error);
     } else {
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
-        glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, GLsizei(mWidth), GLsizei(mHeight), 0,
-                     format.format, GL_UNSIGNED_BYTE, data);
+        handle = GL::createTexture(layout, mWidth, mHeight, data, &error);
     }
-    GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
-        glDeleteTextures(1, &handle);
+    if (error != 0) {
+        GL::deleteTexture(handle);
         mCompressed = false;
         imageLogf("ERROR: Failed to create texture %s: GL error 0x%x", mName.c_str(), unsigned(error));
         return 1;
@@ -204,8 +150,6 @@ int Texture::updatePixels(const PixelBlock& block) {
     if (width == 0 || height == 0)
         return 1;
 
-    TextureBindingScope scope(mHandle);
-    clearGlErrors();
     switch (block.kind) {
         case IK_RGB:
         case IK_RGBA: {
@@ -214,10 +158,7 @@ int Texture::updatePixels(const PixelBlock& block) {
                 return 1;
             if (block.size < uint64_t(block.width) * (height - 1) * 4 + uint64_t(width) * 4)
                 return 1;
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(block.width));
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(width), GLsizei(height), GL_RGBA,
-                            GL_UNSIGNED_BYTE, block.data);
-            break;
+            return GL::updateTexture(mHandle, GL::TextureLayout::RGBA, width, height, block.width, block.data) ? 0 : 1;
         }
         case IK_A8L8:
         case IK_L8: {
@@ -227,33 +168,26 @@ int Texture::updatePixels(const PixelBlock& block) {
                 return 1;
             if (block.size < uint64_t(block.width) * (height - 1) * bytes + uint64_t(width) * bytes)
                 return 1;
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(block.width));
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(width), GLsizei(height),
-                            block.kind == IK_A8L8 ? GL_RG : GL_RED, GL_UNSIGNED_BYTE, block.data);
-            break;
+            const GL::TextureLayout layout =
+                block.kind == IK_A8L8 ? GL::TextureLayout::LuminanceAlpha : GL::TextureLayout::Luminance;
+            return GL::updateTexture(mHandle, layout, width, height, block.width, block.data) ? 0 : 1;
         }
         case IK_DXT5: {
             // The whole level is replaced; the block must cover the texture.
             uint64_t needed = dxtDataSize(mWidth, mHeight, 16);
             if (block.width < mWidth || block.height < mHeight || block.size < needed)
                 return 1;
-            if (mCompressed) {
-                glCompressedTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(mWidth), GLsizei(mHeight),
-                                          GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GLsizei(needed), block.data);
-            } else {
-                if (mTextureFormat != TF_A8R8G8B8)
-                    return 1;
-                std::vector<uint8_t> rgba(size_t(mWidth) * mHeight * 4);
-                decodeDxt5(block.data, mWidth, mHeight, rgba.data());
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(mWidth), GLsizei(mHeight), GL_RGBA,
-                                GL_UNSIGNED_BYTE, rgba.data());
-            }
-            break;
+            if (mCompressed)
+                return GL::updateDxt5Texture(mHandle, mWidth, mHeight, block.data, size_t(needed)) ? 0 : 1;
+            if (mTextureFormat != TF_A8R8G8B8)
+                return 1;
+            std::vector<uint8_t> rgba(size_t(mWidth) * mHeight * 4);
+            decodeDxt5(block.data, mWidth, mHeight, rgba.data());
+            return GL::updateTexture(mHandle, GL::TextureLayout::RGBA, mWidth, mHeight, mWidth, rgba.data()) ? 0 : 1;
         }
         default:
             return 1;
     }
-    return glGetError() == GL_NO_ERROR ? 0 : 1;
 }
 
 void Texture::reset() {
@@ -283,21 +217,10 @@ void Texture::reset() {
         reportAssert("TK", "ERROR: There is no implementation for creating texture with specified usage type",
                      "texture_dx8", __LINE__);
     imageLogf("Create texture TU_RENDER_TEXTURE size (%i, %i)", int(mWidth), int(mHeight));
-    GlFormat format = glFormatForCode(mTextureFormat);
+    const GL::TextureLayout layout = layoutForCode(mTextureFormat);
     if (mWidth == 0 || mHeight == 0)
         return;
-    GLuint handle = 0;
-    glGenTextures(1, &handle);
-    {
-        TextureBindingScope scope(handle);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
-        glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, GLsizei(mWidth), GLsizei(mHeight), 0,
-                     format.format, GL_UNSIGNED_BYTE, nullptr);
-    }
+    const uint32_t handle = GL::createTexture(layout, mWidth, mHeight, nullptr, nullptr);
     mHandle = handle;
     mOwnsHandle = true;
     imageLogf("mHandle %p", handleForLog(mHandle));
@@ -307,10 +230,8 @@ void Texture::destroy() {
     imageLogf("Texture::destroy() mTextureUsage %i mTextureFormat %i mHandle %p", mTextureUsage,
               mTextureFormat, handleForLog(mHandle));
     freeImage();
-    if (mHandle && mOwnsHandle) {
-        GLuint handle = mHandle;
-        glDeleteTextures(1, &handle);
-    }
+    if (mHandle && mOwnsHandle)
+        GL::deleteTexture(mHandle);
     mHandle = 0;
     mOwnsHandle = true;
     mCompressed = false;

@@ -1,11 +1,13 @@
 #include "platform/GLFramebuffer.h"
 
+#include <epoxy/gl.h>
+
 namespace TK {
 namespace GL {
 
 Framebuffer::~Framebuffer() { destroy(); }
 
-bool Framebuffer::create(GLuint colourTexture, int width, int height, int depthWidth, int depthHeight) {
+bool Framebuffer::create(uint32_t colourTexture, int width, int height, int depthWidth, int depthHeight) {
     destroy();
     mColourTexture = colourTexture;
     mWidth = width;

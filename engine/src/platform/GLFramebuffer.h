@@ -1,7 +1,7 @@
 #pragma once
 // An off-screen render target: a colour texture with an optional depth-stencil renderbuffer.
 // Main thread, with the context current.
-#include <epoxy/gl.h>
+#include <cstdint>
 
 namespace TK {
 namespace GL {
@@ -15,7 +15,7 @@ public:
 
     // Attaches colourTexture (width x height, not owned). A depth-stencil renderbuffer of
     // depthWidth x depthHeight is made when both are above 0. False when the target is incomplete.
-    bool create(GLuint colourTexture, int width, int height, int depthWidth, int depthHeight);
+    bool create(uint32_t colourTexture, int width, int height, int depthWidth, int depthHeight);
     // Depth-stencil renderbuffer support of the device (the format of the frame's stencil).
     static bool isDepthStencilSupported();
     void destroy();
@@ -24,16 +24,16 @@ public:
     // the window's framebuffer is bound afterwards.
     void copyToWindow(int left, int top, int windowHeight) const;
 
-    GLuint getName() const { return mFramebuffer; }
-    GLuint getColourTexture() const { return mColourTexture; }
+    uint32_t getName() const { return mFramebuffer; }
+    uint32_t getColourTexture() const { return mColourTexture; }
     bool hasDepthStencil() const { return mDepthStencil != 0; }
     int getWidth() const { return mWidth; }
     int getHeight() const { return mHeight; }
 
 private:
-    GLuint mFramebuffer = 0;
-    GLuint mDepthStencil = 0;
-    GLuint mColourTexture = 0;
+    uint32_t mFramebuffer = 0;
+    uint32_t mDepthStencil = 0;
+    uint32_t mColourTexture = 0;
     int mWidth = 0;
     int mHeight = 0;
 };

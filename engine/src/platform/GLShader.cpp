@@ -1,5 +1,7 @@
 #include "platform/GLShader.h"
 
+#include <epoxy/gl.h>
+
 namespace TK {
 namespace GL {
 
@@ -54,10 +56,10 @@ const char* batchVertexShaderSource() { return kBatchVertexShader; }
 const char* batchFragmentShaderSource() { return kBatchFragmentShader; }
 const char* batchPlainFragmentShaderSource() { return kBatchPlainFragmentShader; }
 
-GLuint compileShader(GLenum type, const char* source, std::string* errorLog) {
+uint32_t compileShader(ShaderStage stage, const char* source, std::string* errorLog) {
     if (!source)
         return 0;
-    GLuint shader = glCreateShader(type);
+    GLuint shader = glCreateShader(stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
     if (!shader)
         return 0;
     glShaderSource(shader, 1, &source, nullptr);
@@ -80,9 +82,9 @@ GLuint compileShader(GLenum type, const char* source, std::string* errorLog) {
     return 0;
 }
 
-GLuint linkProgram(const std::vector<GLuint>& shaders,
-                   const std::vector<std::pair<GLuint, const char*>>& attributeLocations,
-                   std::string* errorLog) {
+uint32_t linkProgram(const std::vector<uint32_t>& shaders,
+                     const std::vector<std::pair<uint32_t, const char*>>& attributeLocations,
+                     std::string* errorLog) {
     GLuint program = glCreateProgram();
     if (!program)
         return 0;
@@ -111,6 +113,46 @@ GLuint linkProgram(const std::vector<GLuint>& shaders,
     }
     glDeleteProgram(program);
     return 0;
+}
+
+void deleteShader(uint32_t shader) { glDeleteShader(shader); }
+
+void deleteProgram(uint32_t program) { glDeleteProgram(program); }
+
+uint32_t currentProgram() {
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    return uint32_t(program);
+}
+
+void useProgram(uint32_t program) { glUseProgram(program); }
+
+int32_t uniformLocation(uint32_t program, const char* name) { return glGetUniformLocation(program, name); }
+
+void setUniformInt(int32_t location, int32_t value) { glUniform1i(location, value); }
+
+void setUniformMatrixRows(int32_t location, const float* rows) { glUniformMatrix4fv(location, 1, GL_TRUE, rows); }
+
+void bindSamplerStages(uint32_t program) {
+    const uint32_t previous = currentProgram();
+    glUseProgram(program);
+    GLint sampler = glGetUniformLocation(program, "tex0");
+    if (sampler >= 0)
+        glUniform1i(sampler, 0);
+    sampler = glGetUniformLocation(program, "tex1");
+    if (sampler >= 0)
+        glUniform1i(sampler, 1);
+    glUseProgram(previous);
+}
+
+void setProgramConstants(uint32_t program, int32_t location, const float* data, uint32_t count) {
+    const uint32_t previous = currentProgram();
+    glUseProgram(program);
+    if (count == 4)
+        glUniformMatrix4fv(location, 1, GL_TRUE, data);
+    else
+        glUniform4fv(location, GLsizei(count), data);
+    glUseProgram(previous);
 }
 
 }  // namespace GL
