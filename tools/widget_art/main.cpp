@@ -13,31 +13,14 @@
 #include <vector>
 
 #include "ImageWriter.h"
+#include "PixelCanvas.h"
 
 namespace {
 
-struct Rgba {
-    uint8_t r, g, b, a;
-};
+using tools::Rgba;
 
-struct Canvas {
-    int width, height;
-    std::vector<uint8_t> rgba;
-    Canvas(int w, int h) : width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
-    void set(int x, int y, Rgba c) {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return;
-        uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = c.a;
-    }
-    void rect(int x0, int y0, int x1, int y1, Rgba c) {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                set(x, y, c);
-    }
+struct Canvas : tools::PixelCanvas {
+    using PixelCanvas::PixelCanvas;
     // A framed box: `border` pixels of `edge` around `fill`.
     void framed(int x0, int y0, int x1, int y1, int border, Rgba edge, Rgba fill) {
         rect(x0, y0, x1, y1, edge);
