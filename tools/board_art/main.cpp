@@ -18,26 +18,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <vector>
 
-#include "ImageWriter.h"
+#include "PixelCanvas.h"
 
 namespace {
 
 constexpr int kTile = 43;
 
-struct Canvas {
-    int width, height;
-    std::vector<uint8_t> rgba;
-    Canvas(int w, int h) : width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
-    void set(int x, int y, int r, int g, int b, int a) {
-        uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
-        p[0] = uint8_t(std::clamp(r, 0, 255));
-        p[1] = uint8_t(std::clamp(g, 0, 255));
-        p[2] = uint8_t(std::clamp(b, 0, 255));
-        p[3] = uint8_t(std::clamp(a, 0, 255));
-    }
-};
+using Canvas = tools::PixelCanvas;
 
 // A bevelled square tile: light top-left edge, dark bottom-right edge, a faint grain inside and
 // `rims` inner frames for reinforced cells.
@@ -52,7 +40,7 @@ void tile(Canvas& c, int left, int r, int g, int b, int rims) {
                 if (edge == 6 + rim * 5 || edge == 7 + rim * 5)
                     shade -= 35;
             shade += ((x * 7 + y * 13) % 11) - 5;  // grain
-            c.set(left + x, y, r + shade, g + shade, b + shade, 255);
+            c.setClamped(left + x, y, r + shade, g + shade, b + shade, 255);
         }
 }
 
@@ -62,7 +50,7 @@ void shine(Canvas& c, int left) {
         for (int x = 0; x < kTile; ++x) {
             const float d = std::fabs(float(x + y - (kTile - 1))) / float(kTile);
             const float a = std::max(0.0f, 1.0f - d * 3.0f);
-            c.set(left + x, y, 255, 255, 230, int(a * a * 200.0f));
+            c.setClamped(left + x, y, 255, 255, 230, int(a * a * 200.0f));
         }
 }
 
@@ -71,7 +59,7 @@ void shadow(Canvas& c, int left) {
     for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile; ++x) {
             const float t = std::max(0.0f, 1.0f - float(y) / (kTile * 0.55f));
-            c.set(left + x, y, 0, 0, 0, int(t * t * 170.0f));
+            c.setClamped(left + x, y, 0, 0, 0, int(t * t * 170.0f));
         }
 }
 
@@ -83,8 +71,8 @@ void normalMap(Canvas& c, int left, F f) {
             const float u = (x + 0.5f) / 32.0f - 1.0f, v = (y + 0.5f) / 32.0f - 1.0f;
             float dx = 0.0f, dy = 0.0f, a = 0.0f;
             f(u, v, dx, dy, a);
-            c.set(left + x, y, 127 + int(std::lround(dx * 127.0f)), 127 + int(std::lround(dy * 127.0f)), 255,
-                  int(std::lround(a * 255.0f)));
+            c.setClamped(left + x, y, 127 + int(std::lround(dx * 127.0f)), 127 + int(std::lround(dy * 127.0f)),
+                         255, int(std::lround(a * 255.0f)));
         }
 }
 
@@ -105,12 +93,6 @@ void flame(float u, float v, float& dx, float& dy, float& a) {
     dx = 0.35f * std::sin(v * 9.0f);
     dy = -0.6f * (1.0f - r);
     a = std::min(1.0f, (1.0f - r) * 2.5f);
-}
-
-bool writePng(const Canvas& c, const std::string& path) {
-    std::vector<uint8_t> png;
-    return TK::ImageWriter::writePngRgba(c.rgba.data(), uint32_t(c.width), uint32_t(c.height), png) &&
-           TK::ImageWriter::writeFile(path, png);
 }
 
 std::string fieldSprites(int columns) {
@@ -167,7 +149,7 @@ int main(int argc, char** argv) {
     std::ofstream sprites(out + "/game_field_sprites.lua", std::ios::binary);
     sprites << fieldSprites(columns);
     sprites.close();
-    if (!writePng(tiles, out + "/board_tiles.png") || !writePng(normals, out + "/board_normalmaps.png") ||
+    if (!tiles.writePng(out + "/board_tiles.png") || !normals.writePng(out + "/board_normalmaps.png") ||
         !sprites) {
         std::fprintf(stderr, "board_art: cannot write into %s\n", out.c_str());
         return 1;
