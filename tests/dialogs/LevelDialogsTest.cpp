@@ -1,5 +1,6 @@
 // The level start, win, fail and no-moves dialogs built from the bundled content on the real
 // device: filled, shown, clicked, and closed with their results; the profile they charge.
+#include <algorithm>
 #include <cstdio>
 
 #include "../textures/TextureTestSupport.h"
@@ -62,6 +63,10 @@ protected:
     static bool enabled(DialogWindow* window, const std::string& node) {
         AE::ISceneNode* n = window->getScene()->findNode(node);
         return n && n->isEnabled();
+    }
+    // Drawn: enabled and not faded out (colours of the node and its parents, as last updated).
+    static bool visible(AE::ISceneNode* node) {
+        return node && node->isEnabled() && node->getDerivedColor().getAlpha() > 0;
     }
     static std::string spriteOf(AE::ISceneNode* node) {
         auto* sprite = dynamic_cast<AE::SpriteSceneNode*>(node);
@@ -265,7 +270,75 @@ TEST_F(LevelDialogs, ClosingTheWinDialogEarlyShowsTheFinalNumbers) {
     win->markForDeletion();
 }
 
+TEST_F(LevelDialogs, TheWinDialogShowsSilverCoinsOnlyWhileSilverIsCounted) {
+    auto* win = new WinLevelWindow();
+    ASSERT_EQ(win->getEffectCount(), 3);
+    std::vector<AE::ISceneNode*> coins;
+    for (int i = 0; i < win->getEffectCount(); ++i) {
+        coins.push_back(win->getScene()->findNode("coin" + std::to_string(i)));
+        ASSERT_NE(coins.back(), nullptr);
+        EXPECT_EQ(spriteOf(coins.back()), "coin_silver") << "the silver effect shows silver coins";
+    }
+    const auto anyCoinShown = [&] {
+        return std::any_of(coins.begin(), coins.end(), [](AE::ISceneNode* coin) { return visible(coin); });
+    };
+    struct Case {
+        const char* what;
+        int reward;
+        bool coins;  // some coin shows while the reward is counted
+    };
+    const Case cases[] = {
+        {"no silver won: no coin at any time", 0, false},
+        {"silver won: coins rise as it is counted", 95, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        win->showResult(&level, 900, c.reward);
+        bool seen = false;
+        for (int i = 0; i < 400 && win->getPhase() != 2; ++i) {
+            frame();
+            seen = seen || anyCoinShown();
+        }
+        ASSERT_EQ(win->getPhase(), 2);
+        EXPECT_EQ(seen, c.coins);
+        frames(30);  // the last effect has run out
+        EXPECT_FALSE(anyCoinShown()) << "no coin stays on the finished dialog";
+        win->hide();
+        settle({win});
+    }
+    win->markForDeletion();
+}
+
 // ---- level start
+
+TEST_F(LevelDialogs, TheTakeAlongHeadingShowsOnlyAboveBonusesToTake) {
+    auto* start = new PlayLevelWindow();
+    AE::ISceneNode* heading = start->getScene()->findNode("bonusTitle");
+    ASSERT_NE(heading, nullptr);
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> unlock;  // added to the profile's unlocked bonuses
+        int slots;
+    };
+    const Case cases[] = {
+        {"nothing unlocked: no heading over empty space", {}, 0},
+        {"one bonus to take", {1}, 1},
+        {"all three", {0, 2}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (uint32_t kind : c.unlock)
+            profile->unlockPassiveBonus(kind);
+        start->loadLevelInfo(&level, false);
+        settle({start});
+        EXPECT_EQ(visible(heading), c.slots > 0);
+        for (int i = 0; i < PlayLevelWindow::kSlotCount; ++i)
+            EXPECT_EQ(enabled(start, "#bonus" + std::to_string(i)), i < c.slots) << i;
+        start->hide();
+        settle({start});
+    }
+    start->markForDeletion();
+}
 
 TEST_F(LevelDialogs, TheStartDialogReadsTheGoalsFromTheLevelFile) {
     addLevel("goals_walls_falling",
