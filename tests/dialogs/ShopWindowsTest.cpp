@@ -184,6 +184,9 @@ TEST_F(ShopWindows, ARowShowsItsOfferByIndexCurrencyAndMultiplier) {
         AE::ISceneNode* mark = scene->findNode("profitMark");
         ASSERT_NE(mark, nullptr);
         EXPECT_EQ(mark->isEnabled() && mark->getDerivedColor().getAlpha() > 0, c.profit);
+        AE::ISceneNode* currency = scene->findNode("#btnIcon");
+        EXPECT_EQ(currency->isEnabled() && currency->getDerivedColor().getAlpha() > 0, std::string(c.btnIcon) != "")
+            << "a row without a currency mark keeps it hidden when the list shows the row";
         delete item;
     }
 }

@@ -56,11 +56,13 @@ ValutaPurchaseItem::ValutaPurchaseItem(TK::UISceneListItem* item, const StorePro
     if (pattern)
         loadIcon(scene->findNode("#icon"), "map_sprites", TK::formatString(pattern, number));
     if (AE::ISceneNode* button = scene->findNode("#btnIcon")) {
-        button->setEnabled(true);
-        if (const char* sprite = currencySprite(offer.priceCurrency))
+        // A row priced in money has no currency mark. Disabling alone does not keep it hidden: the
+        // list enables a row's whole tree whenever it shows, so the mark is also faded out.
+        const char* sprite = currencySprite(offer.priceCurrency);
+        button->setEnabled(sprite != nullptr);
+        button->setColorFromFloats(1.0f, 1.0f, 1.0f, sprite ? 1.0f : 0.0f);
+        if (sprite)
             loadIcon(button, "targets_sprites", sprite);
-        else
-            button->setEnabled(false);
     }
     if (offer.priceCurrency == 0)
         setNodeText(scene->findNode("#price"), TK::formatString("%.2f %s", double(offer.price), offer.currencyName.c_str()));
