@@ -1,6 +1,8 @@
 -- The in-game interface (table IngameInterface): the menu button, placed by the level at its
 -- "menuButton" anchor, with the level map's button face and its localised caption "Menu" fitted to
 -- the 80 x 48 corner. Its click runs the command "showIngameMenu". Booleans are numbers.
+-- The face is given its size, not scaled down: the caption is centred in the button's extent,
+-- which counts a child sprite at its unscaled size.
 IngameInterface = {
   id = "ingameInterface", class = "UIWidget",
   customClientRect = {0, 0, 80, 48},
@@ -9,7 +11,7 @@ IngameInterface = {
       text = "#MAP_MENU", fontPreset = "font_presets_lua:ButtonCaption",
       childs = {
         { id = "btnMenuFace", class = "UISprite", position = {0, 0}, imagename = "dialogs_sprites", tablename = "button",
-          scale = {80 / 180, 48 / 50},
+          size = {80, 48},
           states = { { id = "onIdle", propertyChanges = {
               { target = "btnMenuFace", property = "transparency", duration = 0.2, value = 1 } } } } },
       },
