@@ -18,27 +18,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <string>
-#include <vector>
 
-#include "ImageWriter.h"
+#include "PixelCanvas.h"
+#include "ShapeDistance.h"
 
 namespace {
 
-struct Canvas {
-    int width, height;
-    std::vector<uint8_t> rgba;
-    Canvas(int w, int h) : width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
-    void set(int x, int y, int r, int g, int b, int a) {
-        uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
-        p[0] = uint8_t(std::clamp(r, 0, 255));
-        p[1] = uint8_t(std::clamp(g, 0, 255));
-        p[2] = uint8_t(std::clamp(b, 0, 255));
-        p[3] = uint8_t(std::clamp(a, 0, 255));
-    }
-};
-
-float coverage(float distanceOutside) { return std::clamp(0.5f - distanceOutside, 0.0f, 1.0f); }
+using Canvas = tools::PixelCanvas;
+using tools::edgeCoverage;
 
 // A repeatable hash noise in 0..1.
 float noise(int x, int y) {
@@ -52,7 +39,7 @@ void meadow(Canvas& c) {
         for (int x = 0; x < 256; ++x) {
             const float wave = 0.5f + 0.25f * std::sin(x * 6.2831853f / 128.0f) * std::cos(y * 6.2831853f / 64.0f);
             const float tuft = noise(x, y) > 0.97f ? 30.0f : 0.0f;
-            c.set(x, y, int(70 + 20 * wave + tuft), int(140 + 30 * wave + tuft), int(60 + 10 * wave), 255);
+            c.setClamped(x, y, int(70 + 20 * wave + tuft), int(140 + 30 * wave + tuft), int(60 + 10 * wave), 255);
         }
 }
 
@@ -60,13 +47,13 @@ void disc(Canvas& c, int x0, int y0, int r, int g, int b) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             const float d = std::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f);
-            const float a = coverage(d - 28.0f);
+            const float a = edgeCoverage(d - 28.0f);
             if (a <= 0.0f)
                 continue;
             const float rim = d > 23.0f ? 1.0f : 0.0f;
             const float shade = 1.0f - 0.35f * (y / 64.0f);
-            c.set(x0 + x, y0 + y, int((r + rim * 90) * shade), int((g + rim * 90) * shade),
-                  int((b + rim * 90) * shade), int(255 * a));
+            c.setClamped(x0 + x, y0 + y, int((r + rim * 90) * shade), int((g + rim * 90) * shade),
+                         int((b + rim * 90) * shade), int(255 * a));
         }
 }
 
@@ -86,9 +73,9 @@ void star(Canvas& c, int x0, int y0, bool filled) {
             const bool outer = insideStar(px, py, 15.0f, 6.5f);
             const bool inner = insideStar(px, py, 11.0f, 4.5f);
             if (filled && outer)
-                c.set(x0 + x, y0 + y, 255, inner ? 215 : 170, inner ? 60 : 20, 255);
+                c.setClamped(x0 + x, y0 + y, 255, inner ? 215 : 170, inner ? 60 : 20, 255);
             else if (!filled && outer && !inner)
-                c.set(x0 + x, y0 + y, 60, 50, 40, 220);
+                c.setClamped(x0 + x, y0 + y, 60, 50, 40, 220);
         }
 }
 
@@ -96,11 +83,11 @@ void coin(Canvas& c, int x0, int y0) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const float d = std::hypot(x + 0.5f - 16.0f, y + 0.5f - 16.0f);
-            const float a = coverage(d - 14.0f);
+            const float a = edgeCoverage(d - 14.0f);
             if (a <= 0.0f)
                 continue;
             const int v = d > 11.0f ? 150 : int(220 - 40 * (y / 32.0f));
-            c.set(x0 + x, y0 + y, v, v, v + 15, int(255 * a));
+            c.setClamped(x0 + x, y0 + y, v, v, v + 15, int(255 * a));
         }
 }
 
@@ -111,11 +98,11 @@ void pin(Canvas& c, int x0, int y0) {
             const float head = std::hypot(px, py) - 18.0f;
             // The point: a triangle from the head down to (24, 62).
             const bool tip = y >= 22 && std::fabs(px) <= 18.0f * (62.0f - y) / 40.0f;
-            const float a = std::max(coverage(head), tip ? 1.0f : 0.0f);
+            const float a = std::max(edgeCoverage(head), tip ? 1.0f : 0.0f);
             if (a <= 0.0f)
                 continue;
             const bool dot = std::hypot(px, py) < 7.0f;
-            c.set(x0 + x, y0 + y, dot ? 255 : 215, dot ? 255 : 50, dot ? 255 : 45, int(255 * a));
+            c.setClamped(x0 + x, y0 + y, dot ? 255 : 215, dot ? 255 : 50, dot ? 255 : 45, int(255 * a));
         }
 }
 
@@ -125,7 +112,7 @@ void arrowBadge(Canvas& c, int x0, int y0) {
         for (int x = 0; x < 64; ++x) {
             const float halfWidth = (46.0f - (x + 0.5f)) * 14.0f / 22.0f;
             if (x >= 24 && x <= 46 && std::fabs(y + 0.5f - 32.0f) <= halfWidth)
-                c.set(x0 + x, y0 + y, 255, 255, 255, 255);
+                c.setClamped(x0 + x, y0 + y, 255, 255, 255, 255);
         }
 }
 
@@ -136,10 +123,10 @@ void tree(Canvas& c, int x0, int y0) {
             const bool trunk = y >= 56 && std::fabs(x + 0.5f - 32.0f) < 6.0f;
             if (crown < 0.5f) {
                 const float light = std::clamp(1.0f - (x + y) / 110.0f, 0.0f, 1.0f);
-                c.set(x0 + x, y0 + y, int(40 + 40 * light), int(110 + 60 * light), int(40 + 20 * light),
-                      int(255 * coverage(crown)));
+                c.setClamped(x0 + x, y0 + y, int(40 + 40 * light), int(110 + 60 * light), int(40 + 20 * light),
+                             int(255 * edgeCoverage(crown)));
             } else if (trunk) {
-                c.set(x0 + x, y0 + y, 110, 75, 40, 255);
+                c.setClamped(x0 + x, y0 + y, 110, 75, 40, 255);
             }
         }
 }
@@ -151,11 +138,11 @@ void gate(Canvas& c, int x0, int y0) {
             const bool cap = (x < 28 || x >= 100) && y < 12;
             const bool bar = y >= 40 && y < 58 && x >= 20 && x < 108;
             if (cap)
-                c.set(x0 + x, y0 + y, 170, 170, 175, 255);
+                c.setClamped(x0 + x, y0 + y, 170, 170, 175, 255);
             else if (pillar)
-                c.set(x0 + x, y0 + y, int(130 + 20 * noise(x, y)), int(130 + 20 * noise(x, y)), 140, 255);
+                c.setClamped(x0 + x, y0 + y, int(130 + 20 * noise(x, y)), int(130 + 20 * noise(x, y)), 140, 255);
             else if (bar)
-                c.set(x0 + x, y0 + y, int(150 + 25 * noise(x / 8, y)), 95, 45, 255);
+                c.setClamped(x0 + x, y0 + y, int(150 + 25 * noise(x / 8, y)), 95, 45, 255);
         }
 }
 
@@ -163,7 +150,7 @@ void water(Canvas& c) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 256; ++x) {
             const float ripple = std::sin(x * 6.2831853f / 32.0f + y * 0.4f) > 0.92f ? 60.0f : 0.0f;
-            c.set(x, 256 + y, int(40 + ripple), int(110 + ripple), int(190 + ripple / 2), 255);
+            c.setClamped(x, 256 + y, int(40 + ripple), int(110 + ripple), int(190 + ripple / 2), 255);
         }
 }
 
@@ -172,23 +159,21 @@ void path(Canvas& c) {
         for (int x = 0; x < 256; ++x) {
             const int cx = (x / 32) * 32 + 16;
             const float d = std::hypot((x + 0.5f - cx) * 1.3f, y + 0.5f - 32.0f) - 12.0f;
-            const float a = coverage(d);
+            const float a = edgeCoverage(d);
             if (a > 0.0f)
-                c.set(x, 320 + y, 215, 190, 130, int(255 * a));
+                c.setClamped(x, 320 + y, 215, 190, 130, int(255 * a));
         }
 }
 
 void plate(Canvas& c) {
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x) {
-            const float qx = std::max(std::fabs(x + 0.5f - 128.0f) - 108.0f, 0.0f);
-            const float qy = std::max(std::fabs(y + 0.5f - 64.0f) - 44.0f, 0.0f);
-            const float d = std::hypot(qx, qy) - 18.0f;
-            const float a = coverage(d);
+            const float d = tools::roundedBoxDistance(x + 0.5f, y + 0.5f, 128.0f, 64.0f, 108.0f, 44.0f, 18.0f);
+            const float a = edgeCoverage(d);
             if (a <= 0.0f)
                 continue;
             const bool border = d > -5.0f;
-            c.set(256 + x, 256 + y, border ? 225 : 40, border ? 180 : 45, border ? 60 : 70, int(235 * a));
+            c.setClamped(256 + x, 256 + y, border ? 225 : 40, border ? 180 : 45, border ? 60 : 70, int(235 * a));
         }
 }
 
@@ -213,9 +198,7 @@ int main(int argc, char** argv) {
     water(image);
     path(image);
     plate(image);
-    std::vector<uint8_t> png;
-    if (!TK::ImageWriter::writePngRgba(image.rgba.data(), uint32_t(image.width), uint32_t(image.height), png) ||
-        !TK::ImageWriter::writeFile(argv[1], png)) {
+    if (!image.writePng(argv[1])) {
         std::fprintf(stderr, "ERROR: cannot write %s\n", argv[1]);
         return 1;
     }
