@@ -10,6 +10,9 @@ namespace tools {
 // outside and a ramp `soft` pixels wide centred on the edge.
 inline float edgeCoverage(float d, float soft = 1.0f) { return std::clamp(0.5f - d / soft, 0.0f, 1.0f); }
 
+// A disc of radius r around (cx, cy).
+inline float circleDistance(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+
 // A box around (cx, cy) whose straight sides end halfW and halfH from its centre, grown by `round`
 // with round corners (so it reaches halfW + round to each side).
 inline float roundedBoxDistance(float x, float y, float cx, float cy, float halfW, float halfH, float round) {

@@ -11,33 +11,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "ImageWriter.h"
+#include "PixelCanvas.h"
+#include "ShapeDistance.h"
 
 namespace {
 
-struct Canvas {
-    int width, height;
-    std::vector<uint8_t> rgba;
-    Canvas(int w, int h) : width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
-    void set(int x, int y, int r, int g, int b, int a) {
-        uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
-        p[0] = uint8_t(r);
-        p[1] = uint8_t(g);
-        p[2] = uint8_t(b);
-        p[3] = uint8_t(std::clamp(a, 0, 255));
-    }
-};
-
-// Coverage of a hole edge: 1 inside, 0 outside, a ramp of `soft` pixels across the edge.
-float ramp(float distanceOutside, float soft) { return std::clamp(0.5f - distanceOutside / soft, 0.0f, 1.0f); }
+using Canvas = tools::PixelCanvas;
+using tools::edgeCoverage;
 
 void roundMask(Canvas& c, int x0, int y0) {
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) {
-            const float d = std::hypot(x + 0.5f - 64.0f, y + 0.5f - 64.0f) - 52.0f;
-            c.set(x0 + x, y0 + y, 0, 0, 0, int(std::lround(255.0f * (1.0f - ramp(d, 6.0f)))));
+            const float d = tools::circleDistance(x + 0.5f, y + 0.5f, 64.0f, 64.0f, 52.0f);
+            c.setClamped(x0 + x, y0 + y, 0, 0, 0, int(std::lround(255.0f * (1.0f - edgeCoverage(d, 6.0f)))));
         }
 }
 
@@ -45,10 +32,8 @@ void buttonMask(Canvas& c, int x0, int y0) {
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) {
             // A 96 x 96 square with corners rounded by 16.
-            const float qx = std::max(std::fabs(x + 0.5f - 64.0f) - 32.0f, 0.0f);
-            const float qy = std::max(std::fabs(y + 0.5f - 64.0f) - 32.0f, 0.0f);
-            const float d = std::hypot(qx, qy) - 16.0f;
-            c.set(x0 + x, y0 + y, 0, 0, 0, int(std::lround(255.0f * (1.0f - ramp(d, 3.0f)))));
+            const float d = tools::roundedBoxDistance(x + 0.5f, y + 0.5f, 64.0f, 64.0f, 32.0f, 32.0f, 16.0f);
+            c.setClamped(x0 + x, y0 + y, 0, 0, 0, int(std::lround(255.0f * (1.0f - edgeCoverage(d, 3.0f)))));
         }
 }
 
@@ -59,7 +44,7 @@ void arrow(Canvas& c, int x0, int y0) {
             const float halfWidth = (63.0f - (x + 0.5f)) * 24.0f / 55.0f;
             const bool inside = x >= 8 && std::fabs(y + 0.5f - 32.0f) <= halfWidth;
             if (inside)
-                c.set(x0 + x, y0 + y, 250, 210, 60, 255);
+                c.setClamped(x0 + x, y0 + y, 250, 210, 60, 255);
         }
 }
 
@@ -67,7 +52,7 @@ void aura(Canvas& c, int x0, int y0) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             const float d = std::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f) / 32.0f;
-            c.set(x0 + x, y0 + y, 255, 255, 255, int(std::lround(255.0f * std::clamp(1.0f - d, 0.0f, 1.0f))));
+            c.setClamped(x0 + x, y0 + y, 255, 255, 255, int(std::lround(255.0f * std::clamp(1.0f - d, 0.0f, 1.0f))));
         }
 }
 
@@ -80,9 +65,9 @@ void closeButton(Canvas& c, int x0, int y0) {
                 continue;
             const bool cross = std::fabs(std::fabs(px) - std::fabs(py)) < 2.5f && std::fabs(px) < 8.0f;
             if (cross)
-                c.set(x0 + x, y0 + y, 255, 255, 255, 255);
+                c.setClamped(x0 + x, y0 + y, 255, 255, 255, 255);
             else
-                c.set(x0 + x, y0 + y, 200, 40, 40, 255);
+                c.setClamped(x0 + x, y0 + y, 200, 40, 40, 255);
         }
 }
 
@@ -99,10 +84,8 @@ int main(int argc, char** argv) {
     arrow(image, 0, 128);
     aura(image, 64, 128);
     closeButton(image, 128, 128);
-    std::vector<uint8_t> png;
     const std::string path = std::string(argv[1]) + "/tutorial_atlas.png";
-    if (!TK::ImageWriter::writePngRgba(image.rgba.data(), uint32_t(image.width), uint32_t(image.height), png) ||
-        !TK::ImageWriter::writeFile(path, png)) {
+    if (!image.writePng(path)) {
         std::fprintf(stderr, "tutorial_art: cannot write %s\n", path.c_str());
         return 1;
     }
