@@ -16,21 +16,12 @@
 #include <vector>
 
 #include "ImageWriter.h"
+#include "PixelCanvas.h"
 
 namespace {
 
-struct Canvas {
-    uint32_t width, height;
-    std::vector<uint8_t> rgba;
-    Canvas(uint32_t w, uint32_t h) : width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
-    void set(uint32_t x, uint32_t y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-        uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
-        p[0] = r;
-        p[1] = g;
-        p[2] = b;
-        p[3] = a;
-    }
-};
+using Canvas = tools::PixelCanvas;
+using tools::Rgba;
 
 // 3 x 5 digits, one row per entry, bit 2 = left column.
 const uint8_t kDigits[10][5] = {
@@ -52,9 +43,9 @@ Canvas numberedAtlas() {
             for (uint32_t x = 0; x < 64; ++x) {
                 bool border = x < 2 || y < 2 || x >= 62 || y >= 62;
                 if (border)
-                    c.set(cx + x, cy + y, 0, 0, 0, 255);
+                    c.set(cx + x, cy + y, Rgba{0, 0, 0, 255});
                 else
-                    c.set(cx + x, cy + y, bg[0], bg[1], bg[2], 255);
+                    c.set(cx + x, cy + y, Rgba{bg[0], bg[1], bg[2], 255});
             }
         // The number in white, 4-pixel dots, centred.
         std::string text = std::to_string(cell);
@@ -69,7 +60,7 @@ Canvas numberedAtlas() {
                         for (uint32_t dy = 0; dy < scale; ++dy)
                             for (uint32_t dx = 0; dx < scale; ++dx)
                                 c.set(x0 + uint32_t(i) * (glyphW + gap) + col * scale + dx, y0 + row * scale + dy,
-                                      255, 255, 255, 255);
+                                      Rgba{255, 255, 255, 255});
         }
     }
     return c;
@@ -86,7 +77,7 @@ Canvas softMask() {
         for (uint32_t x = 0; x < 128; ++x) {
             double d = std::hypot(x + 0.5 - 64, y + 0.5 - 64);
             double a = 1.0 - smoothstep(44, 62, d);
-            c.set(x, y, 255, 255, 255, uint8_t(std::lround(a * 255)));
+            c.set(x, y, Rgba{255, 255, 255, uint8_t(std::lround(a * 255))});
         }
     return c;
 }
@@ -101,8 +92,9 @@ Canvas normalMap() {
             double strength = d < 1e-6 ? 0.0 : std::sin(std::min(d / 60.0, 1.0) * M_PI);
             double nx = d < 1e-6 ? 0 : dx / d * strength, ny = d < 1e-6 ? 0 : dy / d * strength;
             double a = 1.0 - smoothstep(54, 63, d);
-            c.set(x, y, uint8_t(std::lround(127 + 120 * nx)), uint8_t(std::lround(127 + 120 * ny)), 255,
-                  uint8_t(std::lround(a * 255)));
+            c.set(x, y,
+                  Rgba{uint8_t(std::lround(127 + 120 * nx)), uint8_t(std::lround(127 + 120 * ny)), 255,
+                       uint8_t(std::lround(a * 255))});
         }
     return c;
 }
@@ -114,7 +106,7 @@ Canvas particleAtlas() {
             for (uint32_t x = 0; x < 32; ++x) {
                 double dx = x + 0.5 - 16, dy = y + 0.5 - 16;
                 double a = std::clamp(alphaAt(dx, dy), 0.0, 1.0);
-                c.set(ox + x, oy + y, 255, 255, 255, uint8_t(std::lround(a * 255)));
+                c.set(ox + x, oy + y, Rgba{255, 255, 255, uint8_t(std::lround(a * 255))});
             }
     };
     cell(0, 0, [](double dx, double dy) { return 1.0 - smoothstep(2, 15.5, std::hypot(dx, dy)); });
@@ -131,21 +123,20 @@ Canvas particleAtlas() {
         for (uint32_t x = 0; x < 64; ++x) {
             double across = 1.0 - smoothstep(4, 8, std::fabs(y + 0.5 - 8));
             double along = (x + 0.5) / 64.0;
-            c.set(x, 32 + y, 255, 255, 255, uint8_t(std::lround(across * along * 255)));
+            c.set(x, 32 + y, Rgba{255, 255, 255, uint8_t(std::lround(across * along * 255))});
         }
     for (uint32_t y = 32; y < 64; ++y)
         for (uint32_t x = 64; x < 96; ++x)
-            c.set(x, y, 255, 255, 255, 255);
+            c.set(x, y, Rgba{255, 255, 255, 255});
     return c;
 }
 
 bool writeImage(const std::string& folder, const std::string& name, const Canvas& c) {
-    std::vector<uint8_t> png;
-    if (!TK::ImageWriter::writePngRgba(c.rgba.data(), c.width, c.height, png) ||
-        !TK::ImageWriter::writeFile(folder + "/" + name + ".png", png))
+    if (!c.writePng(folder + "/" + name + ".png"))
         return false;
-    std::vector<uint8_t> blocks = TK::ImageWriter::encodeDxt5(c.rgba.data(), c.width, c.height);
-    std::vector<uint8_t> dds = TK::ImageWriter::buildDds(c.width, c.height, 0x4, "DXT5", blocks);
+    const uint32_t width = uint32_t(c.width), height = uint32_t(c.height);
+    std::vector<uint8_t> blocks = TK::ImageWriter::encodeDxt5(c.rgba.data(), width, height);
+    std::vector<uint8_t> dds = TK::ImageWriter::buildDds(width, height, 0x4, "DXT5", blocks);
     return TK::ImageWriter::writeFile(folder + "/" + name + ".dds", dds);
 }
 
