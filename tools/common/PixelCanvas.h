@@ -22,6 +22,11 @@ struct Rgba {
     uint8_t r, g, b, a;
 };
 
+// An opaque colour, laid over a picture by coverage alone.
+struct Rgb {
+    uint8_t r, g, b;
+};
+
 // An opaque colour with channels in 0..1 (a gradient's shades fall between the 8-bit steps).
 struct RgbF {
     float r, g, b;
@@ -66,6 +71,23 @@ struct PixelCanvas {
         for (int i = 0; i < 3; ++i)
             p[i] = uint8_t(std::lround(p[i] * (1.0f - coverage) + src[i] * 255.0f * coverage));
     }
+    // Lays the colour over the pixel with the coverage (0..1, more counts as 1) as its alpha, in
+    // straight (not premultiplied) alpha: shapes build up on a transparent picture.
+    void blendOver(int x, int y, Rgb c, float coverage) {
+        if (!inside(x, y) || coverage <= 0.0f)
+            return;
+        coverage = std::min(coverage, 1.0f);
+        uint8_t* p = pixel(x, y);
+        const float a = p[3] / 255.0f;
+        const float outA = coverage + a * (1.0f - coverage);
+        auto mix = [&](uint8_t old, int value) {
+            return uint8_t(std::lround((value * coverage + old * a * (1.0f - coverage)) / outA));
+        };
+        p[0] = mix(p[0], c.r);
+        p[1] = mix(p[1], c.g);
+        p[2] = mix(p[2], c.b);
+        p[3] = uint8_t(std::lround(outA * 255.0f));
+    }
     // Covers the picture with a gradient from `top` (first row) to `bottom` (last row).
     void verticalGradient(RgbF top, RgbF bottom) {
         for (int y = 0; y < height; ++y) {
@@ -83,6 +105,15 @@ struct PixelCanvas {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 blendOpaque(x, y, c, edgeCoverage(d(x + 0.5f, y + 0.5f)) * alpha);
+    }
+
+    // Lays the colour over (blendOver) the w x h box at (x0, y0) wherever the signed distance
+    // d(x, y) is below 0, with a one-pixel soft edge; d sees pixel centres relative to the box.
+    template <class Distance>
+    void fillOver(int x0, int y0, int w, int h, Rgb c, Distance d) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                blendOver(x0 + x, y0 + y, c, edgeCoverage(d(x + 0.5f, y + 0.5f)));
     }
 
     bool writePng(const std::string& path) const {

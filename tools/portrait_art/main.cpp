@@ -10,40 +10,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "ImageWriter.h"
+#include "PixelCanvas.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-struct Canvas {
-    int width, height;
-    std::vector<uint8_t> rgba;
-    Canvas(int w, int h) : width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
-    // Blends the colour over the pixel with the coverage (0..1).
-    void blend(int x, int y, Rgb c, float coverage) {
-        if (x < 0 || y < 0 || x >= width || y >= height || coverage <= 0.0f)
-            return;
-        coverage = std::min(coverage, 1.0f);
-        uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
-        const float a = p[3] / 255.0f;
-        const float outA = coverage + a * (1.0f - coverage);
-        auto mix = [&](uint8_t old, int value) {
-            return uint8_t(std::lround((value * coverage + old * a * (1.0f - coverage)) / outA));
-        };
-        p[0] = mix(p[0], c.r);
-        p[1] = mix(p[1], c.g);
-        p[2] = mix(p[2], c.b);
-        p[3] = uint8_t(std::lround(outA * 255.0f));
-    }
-};
-
-// Coverage of a shape whose signed distance (negative inside) is d: a one-pixel soft edge.
-float cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+using Canvas = tools::PixelCanvas;
+using tools::Rgb;
 
 float ellipse(float px, float py, float cx, float cy, float rx, float ry) {
     const float nx = (px - cx) / rx;
@@ -57,13 +30,6 @@ float box(float px, float py, float x0, float y0, float x1, float y1, float roun
     return std::hypot(qx, qy) - round;
 }
 
-template <class Shape>
-void fill(Canvas& c, int x0, int y0, int w, int h, Rgb colour, Shape shape) {
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            c.blend(x0 + x, y0 + y, colour, cover(shape(x + 0.5f, y + 0.5f)));
-}
-
 struct Look {
     Rgb backdrop, skin, hair, clothes;
     int hairStyle;  // 0 short, 1 long, 2 bun, 3 cap
@@ -72,53 +38,53 @@ struct Look {
 void portrait(Canvas& c, const Look& look) {
     const Rgb eye{40, 30, 30};
     const Rgb mouth{150, 60, 60};
-    fill(c, 0, 0, 64, 64, look.backdrop, [](float x, float y) { return ellipse(x, y, 32, 32, 31, 31); });
+    c.fillOver(0, 0, 64, 64, look.backdrop, [](float x, float y) { return ellipse(x, y, 32, 32, 31, 31); });
     // Shoulders, cut by the backdrop's round edge.
-    fill(c, 0, 0, 64, 64, look.clothes, [](float x, float y) {
+    c.fillOver(0, 0, 64, 64, look.clothes, [](float x, float y) {
         return std::max(ellipse(x, y, 32, 66, 24, 16), ellipse(x, y, 32, 32, 31, 31));
     });
     if (look.hairStyle == 1)  // long hair behind the head
-        fill(c, 0, 0, 64, 64, look.hair, [](float x, float y) { return box(x, y, 16, 16, 48, 50, 12); });
-    fill(c, 0, 0, 64, 64, look.skin, [](float x, float y) { return box(x, y, 28, 38, 36, 48, 2); });  // neck
-    fill(c, 0, 0, 64, 64, look.skin, [](float x, float y) { return ellipse(x, y, 32, 29, 13, 15); });
+        c.fillOver(0, 0, 64, 64, look.hair, [](float x, float y) { return box(x, y, 16, 16, 48, 50, 12); });
+    c.fillOver(0, 0, 64, 64, look.skin, [](float x, float y) { return box(x, y, 28, 38, 36, 48, 2); });  // neck
+    c.fillOver(0, 0, 64, 64, look.skin, [](float x, float y) { return ellipse(x, y, 32, 29, 13, 15); });
     switch (look.hairStyle) {
     case 0:
     case 1:
-        fill(c, 0, 0, 64, 64, look.hair, [](float x, float y) {
+        c.fillOver(0, 0, 64, 64, look.hair, [](float x, float y) {
             return std::max(ellipse(x, y, 32, 24, 15, 12), y - 22.0f);
         });
         break;
     case 2:
-        fill(c, 0, 0, 64, 64, look.hair, [](float x, float y) {
+        c.fillOver(0, 0, 64, 64, look.hair, [](float x, float y) {
             return std::min(std::max(ellipse(x, y, 32, 24, 14, 11), y - 21.0f), ellipse(x, y, 32, 11, 7, 6));
         });
         break;
     default:
-        fill(c, 0, 0, 64, 64, look.hair, [](float x, float y) {
+        c.fillOver(0, 0, 64, 64, look.hair, [](float x, float y) {
             return std::min(std::max(ellipse(x, y, 32, 22, 15, 10), y - 20.0f), box(x, y, 30, 17, 50, 21, 2));
         });
         break;
     }
-    fill(c, 0, 0, 64, 64, eye, [](float x, float y) { return ellipse(x, y, 27, 29, 1.6f, 2.0f); });
-    fill(c, 0, 0, 64, 64, eye, [](float x, float y) { return ellipse(x, y, 37, 29, 1.6f, 2.0f); });
+    c.fillOver(0, 0, 64, 64, eye, [](float x, float y) { return ellipse(x, y, 27, 29, 1.6f, 2.0f); });
+    c.fillOver(0, 0, 64, 64, eye, [](float x, float y) { return ellipse(x, y, 37, 29, 1.6f, 2.0f); });
     // A smile: the lower half of a thin ring.
-    fill(c, 0, 0, 64, 64, mouth, [](float x, float y) {
+    c.fillOver(0, 0, 64, 64, mouth, [](float x, float y) {
         const float ring = std::fabs(std::hypot(x - 32.0f, y - 33.0f) - 5.0f) - 0.8f;
         return std::max(ring, 35.5f - y);
     });
 }
 
 void present(Canvas& c, int x0, Rgb wrap, Rgb ribbon) {
-    fill(c, x0, 0, 64, 64, wrap, [](float x, float y) { return box(x, y, 10, 22, 54, 58, 3); });
-    fill(c, x0, 0, 64, 64, wrap, [](float x, float y) { return box(x, y, 7, 16, 57, 26, 3); });  // lid
-    fill(c, x0, 0, 64, 64, ribbon, [](float x, float y) { return box(x, y, 29, 16, 35, 58, 0); });
-    fill(c, x0, 0, 64, 64, ribbon, [](float x, float y) { return ellipse(x, y, 24, 12, 7, 4.5f); });
-    fill(c, x0, 0, 64, 64, ribbon, [](float x, float y) { return ellipse(x, y, 40, 12, 7, 4.5f); });
+    c.fillOver(x0, 0, 64, 64, wrap, [](float x, float y) { return box(x, y, 10, 22, 54, 58, 3); });
+    c.fillOver(x0, 0, 64, 64, wrap, [](float x, float y) { return box(x, y, 7, 16, 57, 26, 3); });  // lid
+    c.fillOver(x0, 0, 64, 64, ribbon, [](float x, float y) { return box(x, y, 29, 16, 35, 58, 0); });
+    c.fillOver(x0, 0, 64, 64, ribbon, [](float x, float y) { return ellipse(x, y, 24, 12, 7, 4.5f); });
+    c.fillOver(x0, 0, 64, 64, ribbon, [](float x, float y) { return ellipse(x, y, 40, 12, 7, 4.5f); });
 }
 
 void heartBadge(Canvas& c, int x0) {
     const Rgb red{220, 40, 60};
-    fill(c, x0, 0, 64, 64, red, [](float x, float y) {
+    c.fillOver(x0, 0, 64, 64, red, [](float x, float y) {
         // Two discs and a triangle below them.
         const float lobes = std::min(ellipse(x, y, 17, 38, 5, 5), ellipse(x, y, 26, 38, 5, 5));
         const float tip = std::max({(y - 51.0f), (std::fabs(x - 21.5f) - (51.0f - y) * 0.75f), 39.0f - y});
@@ -128,7 +94,7 @@ void heartBadge(Canvas& c, int x0) {
 
 void movesBadge(Canvas& c, int x0) {
     const Rgb green{40, 170, 70};
-    fill(c, x0, 0, 64, 64, green, [](float x, float y) {
+    c.fillOver(x0, 0, 64, 64, green, [](float x, float y) {
         const float shaft = box(x, y, 13, 37, 22, 49, 1);
         const float head = std::max({std::fabs(y - 43.0f) - (29.0f - x) * 0.9f, 21.0f - x, x - 29.0f});
         return std::min(shaft, head);
@@ -136,9 +102,7 @@ void movesBadge(Canvas& c, int x0) {
 }
 
 bool save(const Canvas& c, const std::string& path) {
-    std::vector<uint8_t> png;
-    if (!TK::ImageWriter::writePngRgba(c.rgba.data(), uint32_t(c.width), uint32_t(c.height), png) ||
-        !TK::ImageWriter::writeFile(path, png)) {
+    if (!c.writePng(path)) {
         std::fprintf(stderr, "portrait_art: cannot write %s\n", path.c_str());
         return false;
     }
