@@ -10,9 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "ImageWriter.h"
 #include "PixelCanvas.h"
 
 namespace {
@@ -106,10 +104,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Canvas image = atlas();
-    std::vector<uint8_t> png;
     const std::string path = std::string(argv[1]) + "/ui_gallery_atlas.png";
-    if (!TK::ImageWriter::writePngRgba(image.rgba.data(), uint32_t(image.width), uint32_t(image.height), png) ||
-        !TK::ImageWriter::writeFile(path, png)) {
+    if (!image.writePng(path)) {
         std::fprintf(stderr, "widget_art: cannot write %s\n", path.c_str());
         return 1;
     }
