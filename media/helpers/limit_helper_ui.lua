@@ -1,13 +1,9 @@
 -- The move or time limit's window (table LimitHelper), placed by the mode at the "moves" anchor:
 -- the counter scene and the buy button. Booleans are numbers. The window is part of the level's
 -- display, not a modal one; every widget has an "onIdle" state, or it would stay hidden after its
--- build.
-local function shown(id, more)
-  local list = more or {}
-  list[#list + 1] = { id = "onIdle", propertyChanges = {
-    { target = id, property = "transparency", duration = 0.2, value = 1 } } }
-  return list
-end
+-- build; they fade in over 0.2 s.
+
+local shown = require("dialog_ui").withFade(0.2).shown
 
 LimitHelper = {
   id = "LimitHelper", class = "UIWidget", modal = 0,

@@ -1,31 +1,11 @@
 -- The player passed a friend on a level (table FriendPassedWnd): tell it, or close.
--- Booleans are numbers; every widget has an "onIdle" state, or it would stay hidden after its build.
 
-local function shown(id, more)
-  local list = more or {}
-  list[#list + 1] = { id = "onIdle", propertyChanges = {
-    { target = id, property = "transparency", duration = 0.15, value = 1 } } }
-  return list
-end
+local ui = require("dialog_ui")
+local button = ui.button
 
--- A button with a face and a localised caption that sinks while pressed.
-local function button(id, x, y, caption)
-  return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, 180, 50},
-           text = caption, fontPreset = "font_presets_lua:ButtonCaption",
-           childs = { { id = id .. "Face", class = "UISprite", imagename = "dialogs_sprites", tablename = "button",
-                        states = shown(id .. "Face") } },
-           states = shown(id, {
-             { id = "onPress", propertyChanges = {
-                 { target = id, property = "offset", duration = 0.05, value = {0, 3} } } },
-             { id = "onSelect", propertyChanges = {
-                 { target = id, property = "offset", duration = 0.1, value = {0, 0} } } } }) }
-end
-
-FriendPassedWnd = {
-  id = "FriendPassedWnd", class = "UIWidget", customClientRect = {0, 0, 1280, 720},
-  states = shown("FriendPassedWnd"),
+FriendPassedWnd = ui.window{
+  id = "FriendPassedWnd", scene = "friend_passed_wnd_scene_xml",
   childs = {
-    { id = "gui", class = "UISceneNode", scene = "friend_passed_wnd_scene_xml", states = shown("gui") },
     button("btnSend", 450, 470, "#FRIEND_PASSED_SEND"),
     button("btnClose", 650, 470, "#CLOSE"),
   },

@@ -2,67 +2,76 @@
 -- require("dialog_ui")): the window over the whole design screen with its scene widget "gui",
 -- buttons with a face and a localised caption, invisible buttons over a part of the scene, close
 -- buttons and check boxes. Booleans are numbers; every widget has an "onIdle" state, or it would
--- stay hidden after its build.
-local ui = {}
+-- stay hidden after its build. Everything fades in over 0.15 s; require("dialog_ui").withFade(seconds)
+-- gives the same pieces fading in over other seconds (the level map's screens take 0.2 s).
 
--- The states of a widget that fades in when it is built, after the states in `more`.
-function ui.shown(id, more)
-  local list = more or {}
-  list[#list + 1] = { id = "onIdle", propertyChanges = {
-    { target = id, property = "transparency", duration = 0.15, value = 1 } } }
-  return list
-end
+-- The pieces, fading in over `fade` seconds.
+local function make(fade)
+  local ui = {}
 
--- The states of a button that fades in and sinks by `depth` pixels while pressed.
-local function sinking(id, depth)
-  return ui.shown(id, {
-    { id = "onPress", propertyChanges = {
-        { target = id, property = "offset", duration = 0.05, value = {0, depth} } } },
-    { id = "onSelect", propertyChanges = {
-        { target = id, property = "offset", duration = 0.1, value = {0, 0} } } } })
-end
-
--- A button with a face and a localised caption that sinks while pressed.
-function ui.button(id, x, y, caption)
-  return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, 180, 50},
-           text = caption, fontPreset = "font_presets_lua:ButtonCaption",
-           childs = { { id = id .. "Face", class = "UISprite", imagename = "dialogs_sprites", tablename = "button",
-                        states = ui.shown(id .. "Face") } },
-           states = sinking(id, 3) }
-end
-
--- An invisible button over a part of the scene.
-function ui.area(id, x, y, w, h)
-  return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, w, h}, states = ui.shown(id) }
-end
-
--- A close button: a round face with a cross.
-function ui.close(id, x, y)
-  return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, 40, 40},
-           childs = { { id = id .. "Face", class = "UISprite", imagename = "dialogs_sprites", tablename = "close",
-                        states = ui.shown(id .. "Face") } },
-           states = sinking(id, 2) }
-end
-
--- A check box: a box and its tick (shown while checked).
-function ui.check(id, x, y)
-  return { id = id, class = "UICheckBox", position = {x, y}, customClientRect = {0, 0, 32, 32}, thumb = id .. "Tick",
-           childs = { { id = id .. "Box", class = "UISprite", imagename = "shop_sprites", tablename = "box",
-                        scale = {2, 2}, states = ui.shown(id .. "Box") },
-                      { id = id .. "Tick", class = "UISprite", imagename = "shop_sprites", tablename = "tick",
-                        scale = {2, 2}, states = ui.shown(id .. "Tick") } },
-           states = ui.shown(id) }
-end
-
--- A dialog window { id = ..., scene = ..., childs = {...} }: a widget over the 1280 x 720 design
--- screen whose first child is the scene widget "gui" showing `scene`, then the given children.
-function ui.window(description)
-  local childs = { { id = "gui", class = "UISceneNode", scene = description.scene, states = ui.shown("gui") } }
-  for _, child in ipairs(description.childs or {}) do
-    childs[#childs + 1] = child
+  -- The states of a widget that fades in when it is built, after the states in `more`.
+  function ui.shown(id, more)
+    local list = more or {}
+    list[#list + 1] = { id = "onIdle", propertyChanges = {
+      { target = id, property = "transparency", duration = fade, value = 1 } } }
+    return list
   end
-  return { id = description.id, class = "UIWidget", customClientRect = {0, 0, 1280, 720},
-           states = ui.shown(description.id), childs = childs }
+
+  -- The states of a button that fades in and sinks by `depth` pixels while pressed.
+  local function sinking(id, depth)
+    return ui.shown(id, {
+      { id = "onPress", propertyChanges = {
+          { target = id, property = "offset", duration = 0.05, value = {0, depth} } } },
+      { id = "onSelect", propertyChanges = {
+          { target = id, property = "offset", duration = 0.1, value = {0, 0} } } } })
+  end
+
+  -- A button with a face and a localised caption that sinks while pressed.
+  function ui.button(id, x, y, caption)
+    return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, 180, 50},
+             text = caption, fontPreset = "font_presets_lua:ButtonCaption",
+             childs = { { id = id .. "Face", class = "UISprite", imagename = "dialogs_sprites", tablename = "button",
+                          states = ui.shown(id .. "Face") } },
+             states = sinking(id, 3) }
+  end
+
+  -- An invisible button over a part of the scene.
+  function ui.area(id, x, y, w, h)
+    return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, w, h}, states = ui.shown(id) }
+  end
+
+  -- A close button: a round face with a cross.
+  function ui.close(id, x, y)
+    return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, 40, 40},
+             childs = { { id = id .. "Face", class = "UISprite", imagename = "dialogs_sprites", tablename = "close",
+                          states = ui.shown(id .. "Face") } },
+             states = sinking(id, 2) }
+  end
+
+  -- A check box: a box and its tick (shown while checked).
+  function ui.check(id, x, y)
+    return { id = id, class = "UICheckBox", position = {x, y}, customClientRect = {0, 0, 32, 32}, thumb = id .. "Tick",
+             childs = { { id = id .. "Box", class = "UISprite", imagename = "shop_sprites", tablename = "box",
+                          scale = {2, 2}, states = ui.shown(id .. "Box") },
+                        { id = id .. "Tick", class = "UISprite", imagename = "shop_sprites", tablename = "tick",
+                          scale = {2, 2}, states = ui.shown(id .. "Tick") } },
+             states = ui.shown(id) }
+  end
+
+  -- A dialog window { id = ..., scene = ..., childs = {...}, events = {...} }: a widget over the
+  -- 1280 x 720 design screen whose first child is the scene widget "gui" showing `scene`, then the
+  -- given children; `events` (optional) binds its widgets' slots to commands.
+  function ui.window(description)
+    local childs = { { id = "gui", class = "UISceneNode", scene = description.scene, states = ui.shown("gui") } }
+    for _, child in ipairs(description.childs or {}) do
+      childs[#childs + 1] = child
+    end
+    return { id = description.id, class = "UIWidget", customClientRect = {0, 0, 1280, 720},
+             states = ui.shown(description.id), childs = childs, events = description.events }
+  end
+
+  ui.withFade = make
+  return ui
 end
 
-return ui
+return make(0.15)
