@@ -37,10 +37,7 @@ Color KeyMath<Color>::weight(float w) {
     return fromChannels(c, c, c, c);
 }
 
-Color KeyMath<Color>::multiply(const Color& x, const Color& y) {
-    return fromChannels((x.getRed() * y.getRed()) >> 8, (x.getGreen() * y.getGreen()) >> 8,
-                        (x.getBlue() * y.getBlue()) >> 8, (x.getAlpha() * y.getAlpha()) >> 8);
-}
+Color KeyMath<Color>::multiply(const Color& x, const Color& y) { return x * y; }
 
 Color KeyMath<Color>::add(const Color& x, const Color& y) {
     return fromChannels(x.getRed() + y.getRed(), x.getGreen() + y.getGreen(), x.getBlue() + y.getBlue(),

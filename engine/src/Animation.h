@@ -19,7 +19,7 @@ class XmlDataReader;
 namespace Animation {
 
 // Value arithmetic of the four track types. Floats, vectors and rectangles work component by
-// component; colours blend through channel products ((x * y) >> 8) and wrapping channel sums.
+// component; colours blend through rounded channel products (TK::Color's) and wrapping channel sums.
 template <class T>
 struct KeyMath;
 
@@ -67,8 +67,9 @@ struct KeyMath<Rect> {
 };
 
 // Colour keys. Not a plain per-channel interpolation: the blend weights are themselves colours
-// (each channel trunc(w * 255)) multiplied in with (x * y) >> 8, so blending a full channel with
-// itself gives 254. The curved form works on the channel values as numbers.
+// (each channel trunc(w * 255)) multiplied in as TK::Color does; the truncated weights can leave a
+// channel blended with itself one below its value between the keys (at a key it is exact). The
+// curved form works on the channel values as numbers.
 template <>
 struct KeyMath<Color> {
     // trunc(v) kept to its low 8 bits, with values far out of range folded first so that the

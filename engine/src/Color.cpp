@@ -23,7 +23,7 @@ Color channelwise(const Color& a, const Color& b, Op op) {
 
 uint32_t add(uint32_t a, uint32_t b) { return a + b; }
 uint32_t sub(uint32_t a, uint32_t b) { return a - b; }
-uint32_t mul(uint32_t a, uint32_t b) { return (a * b) >> 8; }
+uint32_t mul(uint32_t a, uint32_t b) { return Color::multiplyChannels(a, b); }
 uint32_t quot(uint32_t a, uint32_t b) { return b ? a / b : 0; }
 
 }  // namespace

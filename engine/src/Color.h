@@ -44,8 +44,10 @@ struct Color {
     Color operator+(const Color& o) const;
     Color& operator-=(const Color& o);
     Color operator-(const Color& o) const;
-    // Channel-wise (a * b) >> 8.
+    // Channel-wise product of the channels as fractions of 255, rounded to the nearest byte:
+    // (a * b + 127) / 255, so 255 is the identity and a full channel times a full one stays full.
     Color operator*(const Color& o) const;
+    static uint32_t multiplyChannels(uint32_t a, uint32_t b) { return (a * b + 127u) / 255u; }
     // Channel-wise integer quotient; a channel divided by a zero channel gives 0.
     Color& operator/=(const Color& o);
     Color operator/(const Color& o) const;

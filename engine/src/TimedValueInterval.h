@@ -3,8 +3,8 @@
 // end): lines of (time, value) points joined by straight segments and held flat outside them.
 // Only line 0 is ever built; the first evaluation samples it at 0, 4, ..., 96 into a table that
 // later evaluations interpolate. Instantiated for float and TK::Color; colours use the engine's
-// 8-bit channel arithmetic (wrapping sums, (a * b) >> 8 products), so a white line comes back
-// slightly darker, exactly as the effects were tuned with.
+// 8-bit channel arithmetic (wrapping sums, rounded products) with weights truncated to bytes, so
+// between two samples a white line can come back one below white.
 #include <algorithm>
 #include <cstddef>
 #include <vector>

@@ -93,7 +93,10 @@ TEST(Curve, EmptyLineIsZero) {
     EXPECT_FLOAT_EQ(curve.getAverageValue(10), 0.0f);
 }
 
-TEST(Curve, ColourArithmeticDarkensWhite) {
+TEST(Curve, ColourArithmeticKeepsWhiteAtTheSamples) {
+    // Weights are bytes (trunc(w * 255)) and products are rounded: at a point or a sample the
+    // weights are 255 and 0 and white stays white; between two samples the truncated weights
+    // (127 and 127) lose one.
     struct Case {
         bool twoPoints;
         int time;
@@ -101,11 +104,11 @@ TEST(Curve, ColourArithmeticDarkensWhite) {
         int cached;    // per channel, getValue
     };
     const Case cases[] = {
-        {true, 0, 254, 253},    // (a * 255) >> 8 once at the point, once more from the table
-        {false, 0, 255, 254},   // a single point is returned as it is, then weighted once
-        {false, 2, 255, 252},   // half way between samples: two products with 127
-        {false, 96, 255, 254},  // the last sample goes through a product with 255 too
-        {false, 120, 255, 254},
+        {true, 0, 255, 255},    // at the point, then at the first sample of the table
+        {false, 0, 255, 255},   // a single point is returned as it is, then weighted once
+        {false, 2, 255, 254},   // half way between samples: two products with 127
+        {false, 96, 255, 255},  // the last sample goes through a product with 255 too
+        {false, 120, 255, 255},
     };
     for (const Case& c : cases) {
         ColorCurve curve;
@@ -154,7 +157,7 @@ TEST(Curve, AverageCountsTheLinesInUse) {
     ColorCurve three(3, Color(0, 0, 0, 0), Color(0, 0, 0, 0));
     three = colour;
     // mLinesCount 1 was copied; the average is the cached single line.
-    EXPECT_EQ(three.getAverageValue(0), Color(89, 89, 89, 89));
+    EXPECT_EQ(three.getAverageValue(0), Color(90, 90, 90, 90));
 }
 
 TEST(CurveDeathTest, OnlyLineZeroTakesPoints) {

@@ -105,14 +105,13 @@ TEST(KeyTrack, ColourEvaluationUsesTheChannelProducts) {
     const Color white = Color::fromARGB(0xFFFFFFFFu);
     const Color black = Color::fromARGB(0xFF000000u);
     const Case<Color> cases[] = {
-        {"white with itself at t = 0 is 254 everywhere", {{white, 0}, {white, 10}}, true, 0, 1, 0.0f,
-         Color::fromARGB(0xFEFEFEFEu)},
-        {"halfway: two products of 127", {{black, 0}, {white, 10}}, true, 0, 1, 0.5f, Color::fromARGB(0xFC7E7E7Eu)},
-        {"t = 1 is the second key scaled by 255/256", {{black, 0}, {white, 10}}, true, 0, 1, 1.0f,
-         Color::fromARGB(0xFEFEFEFEu)},
+        {"white with itself at t = 0 stays white", {{white, 0}, {white, 10}}, true, 0, 1, 0.0f, white},
+        {"halfway: two products with weight 127", {{black, 0}, {white, 10}}, true, 0, 1, 0.5f,
+         Color::fromARGB(0xFE7F7F7Fu)},
+        {"t = 1 is the second key", {{black, 0}, {white, 10}}, true, 0, 1, 1.0f, white},
         {"stepped keeps the exact first colour", {{black, 0}, {white, 10}}, false, 0, 1, 0.7f, black},
         {"curve with weights as colours", {{black, 0, true, Color::fromARGB(0x00404040u)}, {white, 10}}, true, 0, 1,
-         0.5f, Color::fromARGB(0xF8939393u)},
+         0.5f, Color::fromARGB(0xFC969696u)},
     };
     for (const auto& c : cases) {
         Track<Color> track = makeTrack(c.keys, c.interpolate);

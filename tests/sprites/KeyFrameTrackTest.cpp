@@ -94,15 +94,16 @@ TEST(KeyFrameTrack, ColorBlendUsesChannelProducts) {
         Color expected;
     };
     const Case cases[] = {
-        {"white with white at t=0 gives 254", rgba(255, 255, 255, 255), rgba(255, 255, 255, 255), 0.0f,
-         rgba(254, 254, 254, 254)},
-        {"white with white at t=1 gives 254", rgba(255, 255, 255, 255), rgba(255, 255, 255, 255), 1.0f,
-         rgba(254, 254, 254, 254)},
-        // C(0.5) = 127: 200*127>>8 = 99, 100*127>>8 = 49, 50*127>>8 = 24, 255*127>>8 = 126
-        {"half way to black", rgba(200, 100, 50, 255), rgba(0, 0, 0, 0), 0.5f, rgba(99, 49, 24, 126)},
-        // 0.25 -> C = 63 and 0.75 -> C = 191: 255*191>>8 = 190, 255*63>>8 = 62
+        {"white with white at t=0 stays white", rgba(255, 255, 255, 255), rgba(255, 255, 255, 255), 0.0f,
+         rgba(255, 255, 255, 255)},
+        {"white with white at t=1 stays white", rgba(255, 255, 255, 255), rgba(255, 255, 255, 255), 1.0f,
+         rgba(255, 255, 255, 255)},
+        // C(0.5) = 127, products rounded: 200*127/255 = 99.6 -> 100, 100*127/255 = 49.8 -> 50,
+        // 50*127/255 = 24.9 -> 25, 255*127/255 = 127
+        {"half way to black", rgba(200, 100, 50, 255), rgba(0, 0, 0, 0), 0.5f, rgba(100, 50, 25, 127)},
+        // 0.25 -> C = 63 and 0.75 -> C = 191: 255 times either is the weight itself
         {"quarter way between red and blue", rgba(255, 0, 0, 255), rgba(0, 0, 255, 255), 0.25f,
-         rgba(190, 0, 62, 252)},
+         rgba(191, 0, 63, 254)},
     };
     for (const Case& c : cases) {
         auto tr = track<Color>({c.a, c.b});

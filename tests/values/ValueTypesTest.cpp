@@ -146,10 +146,40 @@ TEST(Color, ChannelArithmeticWrapsAndScales) {
         {"+= wraps", Color(a) += b, Color(44, 30, 254, 130)},
         {"difference wraps", a - b, Color(100, 246, 0, 126)},
         {"-= wraps", Color(a) -= b, Color(100, 246, 0, 126)},
-        {"product shifts", a * b, Color(78, 0, 254, 1)},
+        {"product rounds to the nearest byte", a * b, Color(78, 1, 255, 1)},
         {"quotient", a / b, Color(2, 0, 1, 64)},
         {"/=", Color(a) /= b, Color(2, 0, 1, 64)},
         {"zero divisor channel gives 0", Color(9, 9, 9, 9) / Color(0, 3, 0, 1), Color(0, 3, 0, 9)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.got.argb, c.want.argb) << std::hex << c.got.argb << " vs " << c.want.argb;
+    }
+}
+
+TEST(Color, ProductIsTheRoundedProductOfFractionsOf255) {
+    // Every pair of channel values against the exact product, and the cases that show on screen:
+    // a full channel times a full one stays full (an opaque sprite under opaque parents stays
+    // opaque), 255 leaves any value as it is, 0 gives 0.
+    for (uint32_t x = 0; x < 256; ++x)
+        for (uint32_t y = 0; y < 256; ++y) {
+            const uint32_t want = uint32_t(std::lround(double(x) * double(y) / 255.0));
+            ASSERT_EQ(Color::multiplyChannels(x, y), want) << x << " * " << y;
+            const Color product = Color(x, y, 255u, 0u) * Color(y, x, x, y);
+            ASSERT_EQ(product.argb, Color(want, want, x, 0u).argb) << x << " * " << y;
+        }
+    struct Case {
+        const char* name;
+        Color got, want;
+    } cases[] = {
+        {"opaque white stays opaque white", Color(255, 255, 255, 255) * Color(255, 255, 255, 255),
+         Color(255, 255, 255, 255)},
+        {"white leaves a colour as it is", Color(46, 57, 86, 255) * Color(255, 255, 255, 255), Color(46, 57, 86, 255)},
+        {"four opaque parents keep alpha 255",
+         Color(46, 57, 86, 255) * Color(255, 255, 255, 255) * Color(255, 255, 255, 255) * Color(255, 255, 255, 255),
+         Color(46, 57, 86, 255)},
+        {"half of half", Color(128, 128, 128, 128) * Color(128, 128, 128, 128), Color(64, 64, 64, 64)},
+        {"smallest non-zero product", Color(1, 16, 15, 0) * Color(128, 8, 8, 255), Color(1, 1, 0, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

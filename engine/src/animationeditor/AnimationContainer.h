@@ -9,7 +9,7 @@
 //     computed in double and rounded to float, the handles weighted 1 - |(1 - c) - t| and
 //     1 - |c - t| with c the coefficient of key a.
 //   Color: weights become colours of trunc(w * 255) per channel and multiply as TK::Color does
-//     ((x * y) >> 8), so a blend at t = 0 turns a channel of 255 into 254.
+//     (rounded products of fractions of 255), so a blend at t = 0 or 1 gives the key exactly.
 //   int: k = trunc(1000 t), ((1000 - k) 1000 A + k 1000 B) / 1000000 truncated (64-bit arithmetic).
 //   bool: (1 - t) A + t B is not zero. The int and bool curves are computed in float.
 //
