@@ -332,6 +332,21 @@ TEST_F(LevelDialogs, TheTakeAlongHeadingShowsOnlyAboveBonusesToTake) {
         start->loadLevelInfo(&level, false);
         settle({start});
         EXPECT_EQ(visible(heading), c.slots > 0);
+        // Drawn, the heading is white text centred over the dialog (the slots lie below its band).
+        const testsupport::Image shown = drawFrame();
+        int white = 0, left = kWidth, right = -1;
+        for (int y = 360; y < 396; ++y)
+            for (int x = 320; x < 960; ++x) {
+                const uint8_t* p = shown.at(x, y);
+                if (p[0] < 200 || p[1] < 200 || p[2] < 200)
+                    continue;
+                ++white;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        EXPECT_EQ(white > 0, c.slots > 0);
+        if (white > 0)
+            EXPECT_NEAR((left + right) / 2.0, 640.0, 8.0) << "the heading spans " << left << ".." << right;
         for (int i = 0; i < PlayLevelWindow::kSlotCount; ++i)
             EXPECT_EQ(enabled(start, "#bonus" + std::to_string(i)), i < c.slots) << i;
         start->hide();
