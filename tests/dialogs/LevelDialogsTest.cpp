@@ -1,6 +1,7 @@
 // The level start, win, fail and no-moves dialogs built from the bundled content on the real
 // device: filled, shown, clicked, and closed with their results; the profile they charge.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "../textures/TextureTestSupport.h"
@@ -150,6 +151,59 @@ TEST_F(LevelDialogs, TheNoMovesDialogLaysOutGoalsAndShowsTheirProgress) {
             EXPECT_EQ(hasPlayed(nomoves, c.goals == 2 ? "goals2" : "goals1"), true);
         }
         settle({nomoves});
+        nomoves->hide();
+        settle({nomoves});
+    }
+    nomoves->markForDeletion();
+}
+
+TEST_F(LevelDialogs, TheNoMovesOfferStandsAboveTheButtonsAndEveryAmountBesideItsCoin) {
+    auto* nomoves = new NomovesLevelWindow();
+    profile->setSilver(1234);
+    nomoves->setLevelTitle("Level 3");
+    nomoves->setGoals(1, 10, 3, 10, 400);
+    AE::ISceneNode* scene = nomoves->getScene();
+    float buttonsTop = float(kHeight);
+    for (const char* button : {"btnContinue", "btnEndLevel"})
+        buttonsTop = std::min(buttonsTop, nomoves->getWidget()->findChild(button)->getAbsolutePosition().y);
+    // An amount is no bare number: a coin of its currency stands on its line, left of it.
+    const auto coinBeside = [&](const char* text, const char* coin) {
+        AE::ISceneNode* amount = scene->findNode(text);
+        const auto& siblings = amount->getParent()->getChildren();
+        return std::any_of(siblings.begin(), siblings.end(), [&](AE::ISceneNode* sibling) {
+            return visible(sibling) && spriteOf(sibling) == coin &&
+                   std::abs(sibling->getPosition().y - amount->getPosition().y) <= 8.0f;
+        });
+    };
+    for (bool time : {false, true}) {
+        SCOPED_TRACE(time ? "time" : "moves");
+        nomoves->setLimitKind(time);
+        nomoves->showProgress(4, 10);
+        settle({nomoves});
+        frame();
+        EXPECT_TRUE(coinBeside("#price", "s_bonus_valuta_silver_ui_p_psd")) << "the continue is paid in silver";
+        EXPECT_TRUE(coinBeside("#silver", "s_bonus_valuta_silver_ui_p_psd"));
+        EXPECT_TRUE(coinBeside("#gold", "s_bonus_valuta_gold_ui_p_psd"));
+        // What a continue gives and its price stand above the buttons, not under them.
+        for (const char* name : {"#limit_icon", "priceIcon"}) {
+            AE::ISceneNode* node = scene->findNode(name);
+            EXPECT_LE(node->getWorldPosition().y + node->getSize().y * node->getScaleY(), buttonsTop) << name;
+        }
+        EXPECT_LE(scene->findNode("#price")->getWorldPosition().y + 20.0f, buttonsTop);
+        // The offer's line is drawn centred in the dialog, inside its panel.
+        const testsupport::Image shown = drawFrame();
+        const float line = scene->findNode("offer")->getWorldPosition().y;
+        int left = kWidth, right = -1;
+        for (int y = int(line); y < int(line) + 20; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint8_t* p = shown.at(x, y);
+                if (p[0] >= 200 && p[1] >= 200 && p[2] >= 200) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        ASSERT_GE(right, 0) << "the offer is drawn";
+        EXPECT_NEAR((left + right) / 2.0, 640.0, 10.0) << "the offer spans " << left << ".." << right;
         nomoves->hide();
         settle({nomoves});
     }

@@ -569,6 +569,13 @@ TEST_F(ShopWindows, TheInfoWindowShowsTheBonusByKindAndLimit) {
         EXPECT_EQ(spriteOf(info->getScene()->findNode("#priceIcon")), "s_bonus_valuta_silver_ui_p_psd");
         EXPECT_EQ(info->getPlacement(), "center");
         settle({info});
+        // The price stands between the description and the buttons, not under the buttons.
+        float buttonsTop = float(kHeight);
+        for (const char* button : {"btnBuy", "btnClose"})
+            buttonsTop = std::min(buttonsTop, info->getWidget()->findChild(button)->getAbsolutePosition().y);
+        AE::ISceneNode* priceIcon = info->getScene()->findNode("#priceIcon");
+        EXPECT_LE(priceIcon->getWorldPosition().y + priceIcon->getSize().y * priceIcon->getScaleY(), buttonsTop);
+        EXPECT_LE(info->getScene()->findNode("#price")->getWorldPosition().y + 20.0f, buttonsTop);
         click(info, "btnClose");
         settle({info});
         EXPECT_EQ(info->getResult(), 0);
