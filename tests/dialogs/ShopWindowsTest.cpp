@@ -476,6 +476,10 @@ TEST_F(ShopWindows, ADayCountBeyondTheTrackShowsTheLastDay) {
 // ---- help and holiday
 
 TEST_F(ShopWindows, HelpOpensAndCloses) {
+    // The help tells the game's own move: a click on a group of one colour, not a swap of two pieces.
+    const std::string text = TK::wideToUtf8(TK::TextManager::getInstance()->translate("HELP_TEXT"));
+    EXPECT_EQ(text.rfind("Click a group", 0), 0u) << text;
+    EXPECT_EQ(text.find("wap"), std::string::npos) << text;
     auto* help = new HelpWindow();
     help->open();
     settle({help});
