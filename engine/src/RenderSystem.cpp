@@ -114,7 +114,13 @@ void RenderSystem::endFrame() {
         float scale = 0.0f;
         computeScreenFit(size, offset, scale);
         bindBackBuffer();
-        clear(0, 0, 0, 0);
+        // Through the distortion program when a normal-map pass ran in this frame.
+        const bool distort = isNormalMapPassAvailable() && mNormalMapPassDone && mDistortionProgram &&
+                             mDistortionProgram->isReady();
+        // The window is cleared for the bars beside the frame; a copy of the frame over all of
+        // it leaves nothing of the clear.
+        if (distort || !frameCopyCoversWindow(size, offset))
+            clear(0, 0, 0, 0);
 
         const Transform2D saved = mTransform;
         mTransform = Transform2D();
@@ -122,9 +128,6 @@ void RenderSystem::endFrame() {
         setProjection(int(info->clientWidth), int(info->clientHeight));
         mApplication->beforeFrameBlit(size, offset);
 
-        // Through the distortion program when a normal-map pass ran in this frame.
-        const bool distort = isNormalMapPassAvailable() && mNormalMapPassDone && mDistortionProgram &&
-                             mDistortionProgram->isReady();
         if (distort)
             bindDistortion();
         // An exact copy when the frame is shown at one pixel per pixel, the opaque sprite otherwise.

@@ -66,12 +66,17 @@ bool quadsArePixelExact(const VertexBuffer& vertices, uint32_t first, uint32_t c
     return true;
 }
 
-// True when every vertex of the run is opaque white: its colour multiplies the texel by one.
-bool verticesAreWhite(const VertexBuffer& vertices, uint32_t first, uint32_t count) {
+// What the vertex colours of a run are: all opaque white (the colour multiplies the texel by
+// one), all of alpha 255.
+struct VertexColours {
+    bool white = true;
+    bool opaque = true;
+};
+VertexColours vertexColours(const VertexBuffer& vertices, uint32_t first, uint32_t count) {
+    uint32_t all = 0xFFFFFFFFu;
     for (uint32_t i = first; i < first + count; ++i)
-        if (*vertices.color(i) != 0xFFFFFFFFu)
-            return false;
-    return true;
+        all &= *vertices.color(i);
+    return {all == 0xFFFFFFFFu, (all >> 24) == 0xFFu};
 }
 
 // 4 x 4 matrices in row order, used with row vectors (as the original device's maths).
@@ -153,8 +158,9 @@ RenderSystemDX8::~RenderSystemDX8() {
     releaseBuffers();
     if (mProgram)
         GL::deleteProgram(mProgram);
-    if (mPlainProgram)
-        GL::deleteProgram(mPlainProgram);
+    for (int v = 1; v < kBatchVariants; ++v)
+        if (mVariantPrograms[v])
+            GL::deleteProgram(mVariantPrograms[v]);
     if (mSampler0)
         GL::deleteSampler(mSampler0);
     if (mWhiteTexture)
@@ -224,19 +230,23 @@ void RenderSystemDX8::createDevice() {
         ++location;
     }
     std::string error;
-    mProgram = buildBatchProgram(GL::batchFragmentShaderSource(), locations, &error);
-    mPlainProgram = mProgram ? buildBatchProgram(GL::batchPlainFragmentShaderSource(), locations, &error) : 0;
-    if (!mProgram || !mPlainProgram) {
-        logf("ERROR: Failed to build the batch program: %s", error.c_str());
-        reportAssert("TK", "ERROR! Failed to create DirectX device.", "render_system_dx8", __LINE__);
+    const char* fragmentSources[kBatchVariants] = {
+        GL::batchFragmentShaderSource(), GL::batchPlainFragmentShaderSource(),
+        GL::batchOpaqueFragmentShaderSource(), GL::batchOpaquePlainFragmentShaderSource()};
+    for (int v = 0; v < kBatchVariants; ++v) {
+        mVariantPrograms[v] = buildBatchProgram(fragmentSources[v], locations, &error);
+        if (!mVariantPrograms[v]) {
+            logf("ERROR: Failed to build the batch program: %s", error.c_str());
+            reportAssert("TK", "ERROR! Failed to create DirectX device.", "render_system_dx8", __LINE__);
+        }
+        mVariantProjMat[v] = GL::uniformLocation(mVariantPrograms[v], "projMat");
+        GL::useProgram(mVariantPrograms[v]);
+        GL::setUniformInt(GL::uniformLocation(mVariantPrograms[v], "tex0"), 0);
     }
-    mProjMatLocation = GL::uniformLocation(mProgram, "projMat");
-    mPlainProjMatLocation = GL::uniformLocation(mPlainProgram, "projMat");
-    GL::useProgram(mPlainProgram);
-    GL::setUniformInt(GL::uniformLocation(mPlainProgram, "tex0"), 0);
+    mProgram = mVariantPrograms[0];
+    mProjMatLocation = mVariantProjMat[0];
     GL::useProgram(mProgram);
-    GL::setUniformInt(GL::uniformLocation(mProgram, "tex0"), 0);
-    mPlainBound = false;
+    mBoundVariant = 0;
     mActiveProgram = 0;
 
     mWhiteTexture = GL::createWhiteTexture();
@@ -353,6 +363,7 @@ void RenderSystemDX8::setFixedState() {
     useProgram(0);
     setCullMode(0);
     GL::setFixedState(mStream.vertexArray, mSampler0, mWhiteTexture);
+    mBlendOff = false;
     resetBatchState();
 }
 
@@ -492,7 +503,7 @@ void RenderSystemDX8::applyCullMode() {
 
 void RenderSystemDX8::useProgram(uint32_t program) {
     mActiveProgram = program;
-    mPlainBound = false;
+    mBoundVariant = 0;
     if (mContext)
         GL::useProgram(program ? program : mProgram);
 }
@@ -554,11 +565,11 @@ void RenderSystemDX8::setProjection(int width, int height) {
         for (int c = 0; c < 4; ++c)
             mShaderViewProj[r * 4 + c] = viewProj.m[c * 4 + r];
     if (mProgram) {
-        GL::useProgram(mPlainProgram);
-        GL::setUniformMatrixRows(mPlainProjMatLocation, mShaderViewProj);
-        GL::useProgram(mProgram);
-        GL::setUniformMatrixRows(mProjMatLocation, mShaderViewProj);
-        mPlainBound = false;
+        for (int v = kBatchVariants - 1; v >= 0; --v) {
+            GL::useProgram(mVariantPrograms[v]);
+            GL::setUniformMatrixRows(mVariantProjMat[v], mShaderViewProj);
+        }
+        mBoundVariant = 0;
         if (mActiveProgram)
             GL::useProgram(mActiveProgram);
     }
@@ -600,16 +611,31 @@ void RenderSystemDX8::appendVertices(const RenderData* data, uint32_t first, uin
                  texture != mBatchTexture || data->getBlendMode() != mBatchData.getBlendMode() ||
                  data->getPrimitiveType() != mBatchData.getPrimitiveType() ||
                  data->getAddressMode() != mBatchData.getAddressMode() || point != mBatchPoint;
-    // White vertices go through the plain program, which draws the same pixels for them.
-    const bool plain = mActiveProgram == 0 && !mWireframeFill && (mFormatMask & VertexFormat::DIFFUSE) &&
-                       verticesAreWhite(*data->getVertexBuffer(), first, count);
-    close = close || plain != mBatchPlain;
+    // White vertices go through the plain variant, which draws the same pixels for them. Where
+    // every pixel comes out opaque (opaque texels or the white texture, vertices of alpha 255) an
+    // alpha blend gives the source itself: such quads are drawn without blending or alpha test,
+    // which the rasteriser does with far less work.
+    int variant = 0;
+    if (mActiveProgram == 0 && !mWireframeFill && (mFormatMask & VertexFormat::DIFFUSE)) {
+        const VertexColours colours = vertexColours(*data->getVertexBuffer(), first, count);
+        if (colours.white)
+            variant |= kPlainVariant;
+        if (colours.opaque && (!texture || texture->isOpaque()) && data->getBlendMode() == RenderData::BM_ALPHA &&
+            data->getPrimitiveType() == RenderData::PT_QUADS)
+            variant |= kOpaqueVariant;
+    }
+    close = close || variant != mBatchVariant;
     if (close) {
         flush();
-        mBatchPlain = plain;
-        if (mActiveProgram == 0 && plain != mPlainBound) {
-            GL::useProgram(plain ? mPlainProgram : mProgram);
-            mPlainBound = plain;
+        mBatchVariant = variant;
+        if (mActiveProgram == 0 && variant != mBoundVariant) {
+            GL::useProgram(mVariantPrograms[variant]);
+            mBoundVariant = variant;
+        }
+        const bool blendOff = (variant & kOpaqueVariant) != 0;
+        if (blendOff != mBlendOff) {
+            GL::setBlendEnabled(!blendOff);
+            mBlendOff = blendOff;
         }
         if (point != mSamplerPoint) {
             GL::setSamplerFilter(mSampler0, point);
@@ -671,10 +697,19 @@ void RenderSystemDX8::drawFrameSprite(const Vector2<float>& size, const Vector2<
     mFrameSprite->render();
 }
 
-bool RenderSystemDX8::copyFrameTarget(const Vector2<float>& size, const Vector2<float>& offset) {
+bool RenderSystemDX8::canCopyFrameTarget(const Vector2<float>& size, const Vector2<float>& offset) const {
     const int width = mFrameTarget.getWidth(), height = mFrameTarget.getHeight();
-    if (!mFrameTarget.getName() || mOffscreenBound || mActiveProgram != 0 || size.x != float(width) ||
-        size.y != float(height) || offset.x != std::floor(offset.x) || offset.y != std::floor(offset.y))
+    return mFrameTarget.getName() && !mOffscreenBound && mActiveProgram == 0 && size.x == float(width) &&
+           size.y == float(height) && offset.x == std::floor(offset.x) && offset.y == std::floor(offset.y);
+}
+
+bool RenderSystemDX8::frameCopyCoversWindow(const Vector2<float>& size, const Vector2<float>& offset) const {
+    return canCopyFrameTarget(size, offset) && offset.x == 0.0f && offset.y == 0.0f &&
+           size.x == float(mViewportWidth) && size.y == float(mViewportHeight);
+}
+
+bool RenderSystemDX8::copyFrameTarget(const Vector2<float>& size, const Vector2<float>& offset) {
+    if (!canCopyFrameTarget(size, offset))
         return false;
     flush();  // what was drawn under the frame goes first, as the sprite would cover it
     mFrameTarget.copyToWindow(int(offset.x), int(offset.y), mViewportHeight);

@@ -103,6 +103,10 @@ public:
     // pixel per pixel on whole pixels, where drawing the opaque frame sprite gives the same pixels;
     // false (nothing done) otherwise.
     bool copyFrameTarget(const Vector2<float>& size, const Vector2<float>& offset);
+    bool canCopyFrameTarget(const Vector2<float>& size, const Vector2<float>& offset) const;
+    // With the window bound: the copy above would fill the whole window (nothing of a clear
+    // before it would be left).
+    bool frameCopyCoversWindow(const Vector2<float>& size, const Vector2<float>& offset) const;
 
     // Binds a texture name (0: the white texture) on a stage outside the batch state.
     void bindStageTexture(int32_t stage, uint32_t handle);
@@ -190,10 +194,15 @@ protected:
     uint32_t mStreamOffset = 0;  // in vertices
     uint32_t mProgram = 0;
     int32_t mProjMatLocation = -1;
-    uint32_t mPlainProgram = 0;  // the batch program for opaque white vertices (no colour product)
-    int32_t mPlainProjMatLocation = -1;
-    bool mPlainBound = false;  // mPlainProgram is the program in use
-    bool mBatchPlain = false;  // the open batch holds white vertices only
+    // Variants of the built-in batch program, by the flags below; variant 0 is mProgram.
+    enum : int { kPlainVariant = 1, kOpaqueVariant = 2, kBatchVariants = 4 };
+    // kPlainVariant: opaque white vertices (the texel alone, no colour product); kOpaqueVariant:
+    // every pixel comes out with alpha 1 (no alpha test; the batch is drawn without blending).
+    uint32_t mVariantPrograms[kBatchVariants] = {};
+    int32_t mVariantProjMat[kBatchVariants] = {-1, -1, -1, -1};
+    int mBoundVariant = 0;    // the variant in use while the built-in program is active
+    int mBatchVariant = 0;    // the variant of the open batch
+    bool mBlendOff = false;   // blending is switched off (for an opaque batch)
     uint32_t mActiveProgram = 0;
     uint32_t mWhiteTexture = 0;
     uint32_t mSampler0 = 0;

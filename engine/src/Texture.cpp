@@ -36,6 +36,14 @@ GL::TextureLayout layoutForCode(int code) {
 
 void* handleForLog(uint32_t handle) { return reinterpret_cast<void*>(uintptr_t(handle)); }
 
+// True when every pixel of 32-bit RGBA pixels has alpha 255.
+bool allAlphaFull(const uint8_t* rgba, size_t pixels) {
+    uint8_t all = 0xFF;
+    for (size_t i = 0; i < pixels; ++i)
+        all &= rgba[i * 4 + 3];
+    return all == 0xFF;
+}
+
 }  // namespace
 
 bool Texture::isS3tcAvailable() {
@@ -119,14 +127,20 @@ int Texture::upload() {
     uint32_t handle = 0;
     uint32_t error = 0;
     const uint8_t* data = mImage ? mData : nullptr;
+    const size_t pixels = size_t(mWidth) * mHeight;
+    bool opaque = false;
     if (dxt && isS3tcAvailable()) {
         handle = GL::createDxt5Texture(mWidth, mHeight, data, dxtDataSize(mWidth, mHeight, 16), &error);
         mCompressed = true;
     } else if (dxt) {
-        std::vector<uint8_t> rgba(size_t(mWidth) * mHeight * 4);
+        std::vector<uint8_t> rgba(pixels * 4);
         decodeDxt5(data, mWidth, mHeight, rgba.data());
+        opaque = allAlphaFull(rgba.data(), pixels);
         handle = GL::createTexture(GL::TextureLayout::RGBA, mWidth, mHeight, rgba.data(), &error);
     } else {
+        opaque = layout == GL::TextureLayout::Opaque || (data && layout == GL::TextureLayout::RGBA &&
+                                                         mImage->getDataSize() >= pixels * 4 &&
+                                                         allAlphaFull(data, pixels));
         handle = GL::createTexture(layout, mWidth, mHeight, data, &error);
     }
     if (error != 0) {
@@ -137,6 +151,7 @@ int Texture::upload() {
     }
     mHandle = handle;
     mOwnsHandle = true;
+    mOpaque = opaque;
     mReady = true;
     freeImage();
     return 0;
@@ -149,6 +164,7 @@ int Texture::updatePixels(const PixelBlock& block) {
     uint32_t height = std::min(block.height, mHeight);
     if (width == 0 || height == 0)
         return 1;
+    mOpaque = false;
 
     switch (block.kind) {
         case IK_RGB:
@@ -235,6 +251,7 @@ void Texture::destroy() {
     mHandle = 0;
     mOwnsHandle = true;
     mCompressed = false;
+    mOpaque = false;
 }
 
 void Texture::freeImage() {

@@ -67,6 +67,9 @@ public:
     uint32_t getWidth() const { return mWidth; }
     uint32_t getHeight() const { return mHeight; }
     uint32_t getMemorySize() const { return mMemorySize; }
+    // Every texel reads alpha 1: an image whose pixels were all alpha 255 when it was uploaded,
+    // or a format without alpha. Pixels written later (updatePixels) clear it.
+    bool isOpaque() const { return mOpaque; }
     int32_t getUsage() const { return mTextureUsage; }
     int32_t getFormat() const { return mTextureFormat; }
     Image* getImage() const { return mImage; }
@@ -96,6 +99,7 @@ private:
     std::atomic<bool> mReady{false};
     bool mLoaded = true;
     bool mCompressed = false;  // the GL texture holds DXT5 blocks
+    bool mOpaque = false;
     int32_t mTextureUsage = TU_IMAGE;
     int32_t mTextureFormat = TF_A8R8G8B8;
     std::string mName;

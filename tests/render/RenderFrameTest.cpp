@@ -2,6 +2,7 @@
 #include "RenderTestSupport.h"
 #include "platform/WindowSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -526,4 +527,122 @@ TEST_F(RenderFrame, WhiteAndTintedQuadsOfOneTextureAlternatingInAFrame) {
         }
     }
     device()->endFrame();
+}
+
+namespace {
+
+// RGBA pixels held in memory, as a decoded image file hands them to a texture.
+class MemoryImage : public TK::Image {
+public:
+    MemoryImage(int width, int height, std::vector<uint8_t> rgba)
+        : mWidth(uint32_t(width)), mHeight(uint32_t(height)), mPixels(std::move(rgba)) {
+        mKind = TK::IK_RGBA;
+    }
+    int loadFrom(TK::ByteSource&, const std::string&) override { return 1; }
+    const uint8_t* getData() const override { return mPixels.data(); }
+    uint32_t getWidth() const override { return mWidth; }
+    uint32_t getHeight() const override { return mHeight; }
+    uint32_t getDataSize() const override { return uint32_t(mPixels.size()); }
+    uint32_t getPitch() const override { return mWidth * 4; }
+
+private:
+    uint32_t mWidth, mHeight;
+    std::vector<uint8_t> mPixels;
+};
+
+// 4 x 4 texels of varied colour, all of alpha 255 but the last, which has `lastAlpha`.
+std::vector<uint8_t> variedTexels(uint8_t lastAlpha) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16; ++i) {
+        rgba.push_back(uint8_t(i * 16 + 8));
+        rgba.push_back(uint8_t(250 - i * 13));
+        rgba.push_back(uint8_t((i * 71) % 256));
+        rgba.push_back(i == 15 ? lastAlpha : 255);
+    }
+    return rgba;
+}
+
+}  // namespace
+
+// A texture knows at its upload whether every texel is opaque; pixels written later make it
+// unknown again.
+TEST_F(RenderFrame, TexturesKnowWhetherEveryTexelIsOpaque) {
+    TK::Texture opaque(new MemoryImage(4, 4, variedTexels(255)));
+    TK::Texture oneBelow(new MemoryImage(4, 4, variedTexels(254)));
+    EXPECT_FALSE(opaque.isOpaque()) << "not known before the upload";
+    ASSERT_EQ(opaque.upload(), 0);
+    ASSERT_EQ(oneBelow.upload(), 0);
+    EXPECT_TRUE(opaque.isOpaque());
+    EXPECT_FALSE(oneBelow.isOpaque()) << "one texel of alpha 254";
+    const std::vector<uint8_t> block = variedTexels(255);
+    EXPECT_EQ(opaque.updatePixels({block.data(), 4, 4, TK::IK_RGBA, block.size()}), 0);
+    EXPECT_FALSE(opaque.isOpaque()) << "written after the upload";
+    TK::Texture noAlpha(TK::Texture::TU_IMAGE, TK::Texture::TF_X8R8G8B8, 4, 4);
+    ASSERT_EQ(noAlpha.upload(), 0);
+    EXPECT_TRUE(noAlpha.isOpaque()) << "a format without alpha";
+}
+
+// Quads whose every pixel comes out opaque are drawn without blending (and without the alpha
+// test); the pictures are the ones blending gives, and the quads drawn after them blend again.
+TEST_F(RenderFrame, OpaqueQuadsAreDrawnWithoutBlendingAndLookTheSame) {
+    TK::Texture opaque(new MemoryImage(4, 4, variedTexels(255)));
+    TK::Texture oneBelow(new MemoryImage(4, 4, variedTexels(254)));
+    ASSERT_EQ(opaque.upload(), 0);
+    ASSERT_EQ(oneBelow.upload(), 0);
+    const std::vector<uint8_t> texels = variedTexels(255);
+    struct Case {
+        const char* name;
+        TK::Texture* texture;  // null: untextured
+        uint32_t colour;
+        int blendMode;
+        bool blended;
+    } cases[] = {
+        {"opaque texels, white", &opaque, 0xFFFFFFFFu, RenderData::BM_ALPHA, false},
+        {"opaque texels, tinted", &opaque, 0xFF80FF40u, RenderData::BM_ALPHA, false},
+        {"untextured, opaque colour", nullptr, 0xFF102030u, RenderData::BM_ALPHA, false},
+        {"opaque texels, vertex alpha 254", &opaque, 0xFEFFFFFFu, RenderData::BM_ALPHA, true},
+        {"one texel of alpha 254", &oneBelow, 0xFFFFFFFFu, RenderData::BM_ALPHA, true},
+        {"opaque texels, additive", &opaque, 0xFFFFFFFFu, RenderData::BM_ADD, true},
+        {"opaque texels, colour blend", &opaque, 0xFFFFFFFFu, RenderData::BM_COLOR, true},
+    };
+    const int bg[3] = {40, 80, 120};
+    device()->setClearColor(TK::Color(40, 80, 120, 255));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device()->beginFrame();
+        // The quad under test between two translucent ones: the state follows each batch.
+        auto before = makeQuad(0, 0, 4, 4, 0x80FF0000u);
+        auto quad = makeQuad(8, 8, 12, 12, c.colour, c.texture);
+        quad->setBlendMode(c.blendMode);
+        auto after = makeQuad(16, 0, 20, 4, 0x80FF0000u);
+        device()->draw(before.get());
+        device()->draw(quad.get());
+        device()->flush();
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blended);
+        device()->draw(after.get());
+        device()->flush();
+        EXPECT_TRUE(glIsEnabled(GL_BLEND));
+        const Image frame = readFrame();
+        const double tint[4] = {((c.colour >> 16) & 255) / 255.0, ((c.colour >> 8) & 255) / 255.0,
+                                (c.colour & 255) / 255.0, (c.colour >> 24) / 255.0};
+        for (int i = 0; i < 16; ++i) {
+            const double a = (c.texture == &oneBelow && i == 15 ? 254 : 255) / 255.0 * tint[3];
+            int out[3];
+            for (int k = 0; k < 3; ++k) {
+                const double source = (c.texture ? texels[i * 4 + k] : 255) * tint[k];
+                double value = source * a + bg[k] * (1.0 - a);
+                if (c.blendMode == RenderData::BM_ADD)
+                    value = std::min(255.0, source * a + bg[k]);
+                else if (c.blendMode == RenderData::BM_COLOR)
+                    value = std::min(255.0, source * a + bg[k] * (1.0 - source / 255.0));
+                out[k] = int(std::lround(value));
+            }
+            EXPECT_TRUE(pixelNear(frame, 8 + i % 4, 8 + i / 4, {out[0], out[1], out[2], -1}, 1)) << "texel " << i;
+        }
+        const int half[3] = {int(std::lround(255 * 0.502 + 40 * 0.498)), int(std::lround(80 * 0.498)),
+                             int(std::lround(120 * 0.498))};
+        EXPECT_TRUE(pixelNear(frame, 2, 2, {half[0], half[1], half[2], -1})) << "translucent before";
+        EXPECT_TRUE(pixelNear(frame, 18, 2, {half[0], half[1], half[2], -1})) << "translucent after";
+        device()->endFrame();
+    }
 }

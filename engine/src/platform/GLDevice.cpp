@@ -126,6 +126,13 @@ void setBlend(Blend blend) {
     }
 }
 
+void setBlendEnabled(bool enabled) {
+    if (enabled)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+}
+
 void setCull(Cull cull) {
     if (cull == Cull::None) {
         glDisable(GL_CULL_FACE);

@@ -61,6 +61,8 @@ void setFixedState(uint32_t vertexArray, uint32_t sampler, uint32_t texture);
 // Destination factors: Alpha 1 - source alpha, Colour 1 - source colour, Add one (source alpha).
 enum class Blend { Alpha, Colour, Add };
 void setBlend(Blend blend);
+// Blending on (the factors set above) or off (the source replaces the destination).
+void setBlendEnabled(bool enabled);
 // No culling, or culling of the back or the front faces (counter-clockwise front faces).
 enum class Cull { None, Back, Front };
 void setCull(Cull cull);

@@ -50,11 +50,32 @@ void main() {
 }
 )";
 
+const char* kBatchOpaqueFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUV;
+uniform sampler2D tex0;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(tex0, vUV) * vColor;
+}
+)";
+
+const char* kBatchOpaquePlainFragmentShader = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D tex0;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(tex0, vUV);
+}
+)";
+
 }  // namespace
 
 const char* batchVertexShaderSource() { return kBatchVertexShader; }
 const char* batchFragmentShaderSource() { return kBatchFragmentShader; }
 const char* batchPlainFragmentShaderSource() { return kBatchPlainFragmentShader; }
+const char* batchOpaqueFragmentShaderSource() { return kBatchOpaqueFragmentShader; }
+const char* batchOpaquePlainFragmentShaderSource() { return kBatchOpaquePlainFragmentShader; }
 
 uint32_t compileShader(ShaderStage stage, const char* source, std::string* errorLog) {
     if (!source)

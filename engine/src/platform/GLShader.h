@@ -47,6 +47,11 @@ const char* batchFragmentShaderSource();
 // The batch fragment shader for vertices whose colour is opaque white: the texel alone, with the
 // same alpha test; it draws the same pixels as the full one for such vertices.
 const char* batchPlainFragmentShaderSource();
+// The two above without the alpha test, for batches whose every pixel comes out with alpha 1
+// (opaque texels, opaque vertices), which are drawn without blending: the same pixels again, but
+// the rasteriser can write them straight into the target.
+const char* batchOpaqueFragmentShaderSource();
+const char* batchOpaquePlainFragmentShaderSource();
 
 }  // namespace GL
 }  // namespace TK
