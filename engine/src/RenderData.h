@@ -12,7 +12,9 @@ class Texture;
 class RenderData {
 public:
     enum PrimitiveType : int32_t { PT_QUADS = 0, PT_LINES = 1 };
-    enum BlendMode : int32_t { BM_ALPHA = 0, BM_COLOR = 1, BM_ADD = 2, BM_UNCHANGED = 3 };
+    // BM_OPAQUE: no blending, the source replaces the destination (drawables that are opaque
+    // throughout, where blending would give the same pixels at more cost).
+    enum BlendMode : int32_t { BM_ALPHA = 0, BM_COLOR = 1, BM_ADD = 2, BM_UNCHANGED = 3, BM_OPAQUE = 4 };
     enum AddressMode : int32_t { AM_WRAP = 0, AM_MIRROR = 1, AM_CLAMP = 2 };
 
     RenderData() = default;

@@ -466,6 +466,7 @@ void RenderSystemDX8::setBlendMode(int32_t mode) {
         case RenderData::BM_ALPHA: GL::setBlend(GL::Blend::Alpha); break;
         case RenderData::BM_COLOR: GL::setBlend(GL::Blend::Colour); break;
         case RenderData::BM_ADD: GL::setBlend(GL::Blend::Add); break;
+        case RenderData::BM_OPAQUE: GL::setBlend(GL::Blend::None); break;
         default: break;  // the destination factor in force stays
     }
 }

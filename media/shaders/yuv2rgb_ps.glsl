@@ -1,7 +1,14 @@
 #version 330 core
-// YUV to RGB with the coefficients of the processor path: red = Y + 1.3671875 (V - 128),
-// green = Y - 0.34375 (U - 128) - 0.7109375 (V - 128), blue = Y + 1.765625 (U - 128).
+// YUV to RGB as the processor path converts it, byte for byte where a pixel reads whole texels:
+// red = Y + floor(1.3671875 (V - 128)), green = Y - floor(0.34375 (U - 128)) - floor(0.7109375 (V - 128)),
+// blue = Y + floor(1.765625 (U - 128)), clamped to 0..255.
 // Stage 0 holds the luma plane (luminance), stage 1 the chroma plane (U in luminance, V in alpha).
+//
+// The products' fractions are multiples of 1/128 of a byte, and the colour output rounds to the
+// nearest byte: 0.495 of a byte taken off before that rounding turns it into the floor of each
+// product (a fraction f in 1/128 .. 127/128 gives f - 0.495 in -0.49 .. 0.50, which rounds to 0),
+// so only one product needs an explicit floor: green's U term, with 0.001 of slack for the
+// texel's conversion to a fraction of 255.
 uniform sampler2D tex0;
 uniform sampler2D tex1;
 
@@ -10,14 +17,14 @@ in vec2 vChromaCoord;
 
 out vec4 fragColor;
 
+const float kByte = 1.0 / 255.0;
+
 void main() {
-    // Whole byte values, each product rounded down as the processor path's tables do.
-    float y = floor(texture(tex0, vLumaCoord).r * 255.0 + 0.5);
-    vec4 chroma = texture(tex1, vChromaCoord);
-    float u = floor(chroma.r * 255.0 + 0.5) - 128.0;
-    float v = floor(chroma.a * 255.0 + 0.5) - 128.0;
-    vec3 rgb = vec3(y + floor(1.3671875 * v),
-                    y - floor(0.34375 * u) - floor(0.7109375 * v),
-                    y + floor(1.765625 * u));
-    fragColor = vec4(clamp(rgb, 0.0, 255.0) / 255.0, 1.0);
+    float y = texture(tex0, vLumaCoord).r;
+    vec2 uv = texture(tex1, vChromaCoord).ra - 128.0 * kByte;
+    float greenU = floor(uv.x * (255.0 * 0.34375) + 0.001) * kByte;
+    fragColor = vec4(y + 1.3671875 * uv.y - 0.495 * kByte,
+                     y - greenU - 0.7109375 * uv.y + 0.495 * kByte,
+                     y + 1.765625 * uv.x - 0.495 * kByte,
+                     1.0);
 }

@@ -226,6 +226,29 @@ TEST_F(RenderBatch, EachLineIsItsOwnDrawCallInTheBlendModeInForce) {
     EXPECT_TRUE(pixelNear(frame, 64, found, {0, 0, 255, 255}, 0));
 }
 
+// An opaque quad replaces what is under it whatever its alpha; the next alpha-blended quad blends
+// again.
+TEST_F(RenderBatch, OpaqueQuadsReplaceTheDestinationAndBlendingComesBackAfterThem) {
+    device()->setClearColor(TK::Color(0, 0, 0, 255));
+    device()->endFrame();
+    device()->beginFrame();
+    auto red = makeQuad(0, 0, 128, 64, 0xFFFF0000u);
+    auto opaque = makeQuad(0, 0, 32, 32, 0x8000FF00u);
+    opaque->setBlendMode(TK::RenderData::BM_OPAQUE);
+    auto blended = makeQuad(64, 0, 96, 32, 0x8000FF00u);
+    auto opaqueAgain = makeQuad(96, 32, 128, 64, 0x800000FFu);
+    opaqueAgain->setBlendMode(TK::RenderData::BM_OPAQUE);
+    for (auto* q : {red.get(), opaque.get(), blended.get(), opaqueAgain.get()})
+        device()->draw(q);
+    device()->flush();
+    EXPECT_EQ(device()->getDrawCallCount(), 4u);
+    Image frame = readFrame();
+    EXPECT_TRUE(pixelNear(frame, 16, 16, {0, 255, 0, -1}, 0));
+    EXPECT_TRUE(pixelNear(frame, 80, 16, {127, 128, 0, -1}, 1));
+    EXPECT_TRUE(pixelNear(frame, 112, 48, {0, 0, 255, -1}, 0));
+    EXPECT_TRUE(pixelNear(frame, 48, 16, {255, 0, 0, -1}, 0));
+}
+
 TEST_F(RenderBatch, OverdrawCountsQuadAreasAndIgnoresDegenerateOnes) {
     device()->setOverdrawCounting(true);
     auto quad = makeQuad(0, 0, 10, 20, 0xFFFFFFFFu);

@@ -108,4 +108,28 @@ TEST_F(VideoDrawing, BothPathsDrawTheGeneratorsPictureAlike) {
     }
 }
 
+// Where the chroma is flat (inside each quadrant, clear of its edges, where filtering mixes equal
+// samples) the shader reads whole texels and must give the processor path's integer conversion
+// byte for byte: the picture is drawn without blending, and the shader's rounding takes the floor
+// of each product as the processor path's tables do.
+TEST_F(VideoDrawing, WithFlatChromaTheShaderConvertsAsTheProcessorPathByteForByte) {
+    for (int frame : {0, 1, 2, 3}) {
+        SCOPED_TRACE(frame);
+        const testsupport::Image gpu = drawFrame(true, frame);
+        const testsupport::Image cpu = drawFrame(false, frame);
+        int compared = 0;
+        for (int q = 0; q < 4; ++q) {
+            const int left = (q % 2) * 32, top = (q / 2) * 24;
+            for (int y = top + 4; y < top + 20; ++y)
+                for (int x = left + 4; x < left + 28; ++x) {
+                    const uint8_t* want = cpu.at(x, y);
+                    ASSERT_TRUE(testsupport::pixelNear(gpu, x, y, {want[0], want[1], want[2], -1}, 0))
+                        << "quadrant " << q << " pixel " << x << "," << y;
+                    ++compared;
+                }
+        }
+        EXPECT_EQ(compared, 4 * 16 * 24);
+    }
+}
+
 }  // namespace

@@ -119,10 +119,16 @@ void setFixedState(uint32_t vertexArray, uint32_t sampler, uint32_t texture) {
 }
 
 void setBlend(Blend blend) {
+    if (blend == Blend::None) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
     switch (blend) {
         case Blend::Alpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
         case Blend::Colour: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR); break;
         case Blend::Add: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+        case Blend::None: break;
     }
 }
 

@@ -58,8 +58,9 @@ void drawLines(int32_t firstVertex, uint32_t vertexCount);
 // scissor test, the sampler on stage 0 (repeat wrap) with the texture bound, solid fill, byte
 // alignment for pixel transfers. The program and culling are the caller's.
 void setFixedState(uint32_t vertexArray, uint32_t sampler, uint32_t texture);
-// Destination factors: Alpha 1 - source alpha, Colour 1 - source colour, Add one (source alpha).
-enum class Blend { Alpha, Colour, Add };
+// Destination factors: Alpha 1 - source alpha, Colour 1 - source colour, Add one (source alpha);
+// None turns blending off (the source replaces the destination).
+enum class Blend { Alpha, Colour, Add, None };
 void setBlend(Blend blend);
 // Blending on (the factors set above) or off (the source replaces the destination).
 void setBlendEnabled(bool enabled);

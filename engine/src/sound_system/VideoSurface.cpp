@@ -8,6 +8,7 @@
 #include "LogSystem.h"
 #include "MathUtils.h"
 #include "Rect.h"
+#include "RenderData.h"
 #include "RenderSystem.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
@@ -250,6 +251,10 @@ int VideoSurface::createPlaneTextures(Plane& plane) {
         }
         plane.sprites[i]->setFrameRect(Rect(0.0f, 0.0f, float(plane.width), float(plane.height)), 0, true);
         plane.sprites[i]->setSize(float(plane.width), float(plane.height));
+        // The drawn picture is opaque on both paths: drawn without blending, which gives the same
+        // pixels for less work.
+        if (plane.kind != PK_UV)
+            plane.sprites[i]->setBlendMode(RenderData::BM_OPAQUE);
     }
     plane.current = 0;
     plane.ready = result == 0;
