@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -27,6 +28,25 @@ namespace TK {
 
 namespace {
 
+// Floats of magnitude 2^23 and above carry no fraction; below it a round trip through int32
+// finds the whole part without a library call (the check runs for every quad drawn).
+constexpr float kNoFraction = 8388608.0f;
+
+// True when v is a whole number (false for NaN).
+inline bool isWhole(float v) {
+    if (!(std::fabs(v) < kNoFraction))
+        return v == v;
+    return v == float(int32_t(v));
+}
+
+// Distance from v to the nearest whole number (NaN for NaN).
+inline float fractionDistance(float v) {
+    if (!(std::fabs(v) < kNoFraction))
+        return v == v ? 0.0f : v;
+    const float d = std::fabs(v - float(int32_t(v)));
+    return d < 0.5f ? d : 1.0f - d;
+}
+
 // True when each quad of the run is upright, unmirrored, on whole pixels and one texel per pixel
 // (texel corners within a thousandth of a texel of whole texels). Every pixel centre then falls
 // on a texel centre, where linear filtering reads that one texel: the nearest texel is the same.
@@ -44,14 +64,18 @@ bool quadsArePixelExact(const VertexBuffer& vertices, uint32_t first, uint32_t c
             y[i] = p[1];
             u[i] = t[0] * tw;
             v[i] = t[1] * th;
-            if (x[i] != std::floor(x[i]) || y[i] != std::floor(y[i]) ||
-                std::fabs(u[i] - std::round(u[i])) > kTexelSlack || std::fabs(v[i] - std::round(v[i])) > kTexelSlack)
+            if (!isWhole(x[i]) || !isWhole(y[i]) || !(fractionDistance(u[i]) <= kTexelSlack) ||
+                !(fractionDistance(v[i]) <= kTexelSlack))
                 return false;
         }
-        const float left = std::min({x[0], x[1], x[2], x[3]}), right = std::max({x[0], x[1], x[2], x[3]});
-        const float top = std::min({y[0], y[1], y[2], y[3]}), bottom = std::max({y[0], y[1], y[2], y[3]});
-        const float uLeft = std::min({u[0], u[1], u[2], u[3]}), uRight = std::max({u[0], u[1], u[2], u[3]});
-        const float vTop = std::min({v[0], v[1], v[2], v[3]}), vBottom = std::max({v[0], v[1], v[2], v[3]});
+        const float left = std::min(std::min(x[0], x[1]), std::min(x[2], x[3]));
+        const float right = std::max(std::max(x[0], x[1]), std::max(x[2], x[3]));
+        const float top = std::min(std::min(y[0], y[1]), std::min(y[2], y[3]));
+        const float bottom = std::max(std::max(y[0], y[1]), std::max(y[2], y[3]));
+        const float uLeft = std::min(std::min(u[0], u[1]), std::min(u[2], u[3]));
+        const float uRight = std::max(std::max(u[0], u[1]), std::max(u[2], u[3]));
+        const float vTop = std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
+        const float vBottom = std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
         if (std::fabs((right - left) - (uRight - uLeft)) > kTexelSlack ||
             std::fabs((bottom - top) - (vBottom - vTop)) > kTexelSlack)
             return false;
@@ -355,6 +379,7 @@ void RenderSystemDX8::releaseFrameTarget() {
     mFrameColour = 0;
     if (mOffscreenBound) {
         GL::bindFramebuffer(0, mViewportWidth, mViewportHeight);
+        mBoundFramebuffer = 0;
         mOffscreenBound = false;
     }
 }
@@ -387,6 +412,7 @@ void RenderSystemDX8::clearTarget(uint32_t buffers, const Color& color) {
 
 void RenderSystemDX8::bindRenderTarget(uint32_t framebuffer, int width, int height) {
     GL::bindFramebuffer(framebuffer, width, height);
+    mBoundFramebuffer = framebuffer;
     mViewportWidth = width;
     mViewportHeight = height;
     mOffscreenBound = framebuffer != 0;
@@ -427,9 +453,14 @@ void RenderSystemDX8::beginFrame() {
             reset();
     }
     bindRenderTarget(mFrameTarget.getName(), mFrameTarget.getWidth(), mFrameTarget.getHeight());
+    // The depth-stencil joins the frame (cleared) at its first stencil use: see prepareStencil.
+    if (mFrameTarget.getName())
+        mFrameTarget.setDepthStencilAttached(false);
     Color clearColor = mClearColor;
     clearColor.argb |= 0xFF000000u;
-    clearTarget(GL::kClearColour | GL::kClearDepth | GL::kClearStencil, clearColor);
+    clearTarget(mFrameTarget.isDepthStencilAttached() ? GL::kClearColour | GL::kClearDepth | GL::kClearStencil
+                                                      : GL::kClearColour,
+                clearColor);
     setDesignProjection();
     mVertexWritePointer = mStaging.data();
     mBatchVertexCount = 0;

@@ -177,6 +177,9 @@ protected:
     void appendVertices(const RenderData* data, uint32_t first, uint32_t count);
     void applyCullMode();
     void clearTarget(uint32_t buffers, const Color& color);  // GL::ClearBits
+    // Gives the bound frame target its depth-stencil, cleared, before the frame's first stencil
+    // use (frames without stencil draw on the rasteriser's cheaper path without it).
+    void prepareStencil();
     void assertMainThread() const;
     static bool checkResult(int result) { return result < 0; }
 
@@ -218,6 +221,7 @@ protected:
     Texture* mFrameTexture = nullptr;  // wraps mFrameColour for the batch
     Sprite* mFrameSprite = nullptr;  // draws the frame texture into the window
     bool mOffscreenBound = false;
+    uint32_t mBoundFramebuffer = 0;
     bool mWireframeFill = false;  // the fill mode in force: lines, drawn untextured
     int32_t mCullMode = 0;
     float mViewProj[16];

@@ -10,8 +10,17 @@
 
 namespace TK {
 
+void RenderSystemDX8::prepareStencil() {
+    if (!mFrameTarget.getName() || mBoundFramebuffer != mFrameTarget.getName() ||
+        mFrameTarget.isDepthStencilAttached() || !mFrameTarget.hasDepthStencil())
+        return;
+    mFrameTarget.setDepthStencilAttached(true);
+    clearTarget(GL::kClearDepth | GL::kClearStencil, Color());
+}
+
 void RenderSystemDX8::beginStencilMask() {
     flush();
+    prepareStencil();
     GL::setStencil(GL::Stencil::Write);
     setColorWriteMask(false, false, false, false);
 }
@@ -24,6 +33,7 @@ void RenderSystemDX8::endStencilMask() {
 
 void RenderSystemDX8::beginStencilClip() {
     flush();
+    prepareStencil();
     GL::setStencil(GL::Stencil::Test);
 }
 
@@ -33,6 +43,8 @@ void RenderSystemDX8::endStencilClip() {
 }
 
 void RenderSystemDX8::clearStencil() {
+    flush();
+    prepareStencil();
     // A GL clear obeys the scissor and the stencil write mask: clearTarget forces them on.
     clearTarget(GL::kClearStencil, Color());
 }

@@ -155,6 +155,56 @@ TEST_F(RenderTargets, ClearStencilForgetsTheMask) {
     device->endFrame();
 }
 
+// The GL object attached as the frame target's depth-stencil (0: none), read from GL itself.
+GLint frameDepthStencilObject(const GL::Framebuffer& target) {
+    GLint previous = 0, type = GL_NONE;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.getName());
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    return type;
+}
+
+TEST_F(RenderTargets, TheFrameTakesItsStencilOnlyWhenItUsesItAndKeepsWhatWasDrawnBefore) {
+    auto before = quad(0, 0, 128, 64, 0xFF00FF00u);
+    auto mask = quad(0, 0, 64, 64, 0xFFFFFFFFu);
+    auto content = quad(0, 0, 128, 32, 0xFFFF0000u);
+
+    // A frame without stencil use draws on a target without depth-stencil.
+    device->beginFrame();
+    device->draw(before.get());
+    Pixels plain = frame();
+    EXPECT_TRUE(pixelIs(plain, 100, 48, 0, 255, 0));
+    EXPECT_EQ(frameDepthStencilObject(device->getFrameTarget()), GL_NONE);
+    device->endFrame();
+
+    // The mask drawn after the colour: the stencil joins cleared, the colour stays.
+    device->beginFrame();
+    device->draw(before.get());
+    device->beginStencilMask();
+    device->draw(mask.get());
+    device->endStencilMask();
+    EXPECT_EQ(frameDepthStencilObject(device->getFrameTarget()), GL_RENDERBUFFER);
+    device->beginStencilClip();
+    device->draw(content.get());
+    device->endStencilClip();
+    Pixels p = frame();
+    EXPECT_TRUE(pixelIs(p, 32, 16, 255, 0, 0));   // masked and clipped in
+    EXPECT_TRUE(pixelIs(p, 96, 16, 0, 255, 0));   // outside the mask: the earlier colour
+    EXPECT_TRUE(pixelIs(p, 32, 48, 0, 255, 0));   // inside the mask, below the content
+    device->endFrame();
+
+    // The next frame starts without it again, and a clip there sees a clear stencil.
+    device->beginFrame();
+    EXPECT_EQ(frameDepthStencilObject(device->getFrameTarget()), GL_NONE);
+    device->beginStencilClip();
+    device->draw(content.get());
+    device->endStencilClip();
+    EXPECT_TRUE(pixelIs(frame(), 32, 16, 0, 0, 0));
+    device->endFrame();
+}
+
 TEST_F(RenderTargets, ColourWriteMaskKeepsChannelsAndRestoresOneLevel) {
     auto white = quad(0, 0, 128, 64, 0xFFFFFFFFu);
     device->setClearColor(Color(10, 20, 30, 255));

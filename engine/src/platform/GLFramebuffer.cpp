@@ -23,10 +23,23 @@ bool Framebuffer::create(uint32_t colourTexture, int width, int height, int dept
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, depthWidth, depthHeight);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mDepthStencil);
+        mDepthStencilAttached = true;
     }
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return complete;
+}
+
+void Framebuffer::setDepthStencilAttached(bool attached) {
+    if (!mDepthStencil || attached == mDepthStencilAttached)
+        return;
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mFramebuffer);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              attached ? mDepthStencil : 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(previous));
+    mDepthStencilAttached = attached;
 }
 
 bool Framebuffer::isDepthStencilSupported() {
@@ -70,6 +83,7 @@ void Framebuffer::destroy() {
         glDeleteRenderbuffers(1, &mDepthStencil);
     mFramebuffer = 0;
     mDepthStencil = 0;
+    mDepthStencilAttached = false;
     mColourTexture = 0;
     mWidth = mHeight = 0;
 }

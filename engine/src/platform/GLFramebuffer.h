@@ -14,8 +14,14 @@ public:
     ~Framebuffer();
 
     // Attaches colourTexture (width x height, not owned). A depth-stencil renderbuffer of
-    // depthWidth x depthHeight is made when both are above 0. False when the target is incomplete.
+    // depthWidth x depthHeight is made (and attached) when both are above 0. False when the target
+    // is incomplete.
     bool create(uint32_t colourTexture, int width, int height, int depthWidth, int depthHeight);
+    // Attaches or detaches the depth-stencil renderbuffer (no effect without one); the bindings stay
+    // as they are. The software rasteriser draws a target without depth-stencil on a cheaper path, so
+    // the frame target keeps it detached until a frame uses the stencil.
+    void setDepthStencilAttached(bool attached);
+    bool isDepthStencilAttached() const { return mDepthStencilAttached; }
     // Depth-stencil renderbuffer support of the device (the format of the frame's stencil).
     static bool isDepthStencilSupported();
     void destroy();
@@ -33,6 +39,7 @@ public:
 private:
     uint32_t mFramebuffer = 0;
     uint32_t mDepthStencil = 0;
+    bool mDepthStencilAttached = false;
     uint32_t mColourTexture = 0;
     int mWidth = 0;
     int mHeight = 0;
