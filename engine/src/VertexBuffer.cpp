@@ -8,6 +8,7 @@ namespace TK {
 
 VertexBuffer::VertexBuffer(const VertexBuffer& other)
     : mCount(other.mCount),
+      mCapacity(other.mCount),
       mStride(other.mStride),
       mMask(other.mMask),
       mPositionOffset(other.mPositionOffset),
@@ -29,6 +30,7 @@ void VertexBuffer::create(uint32_t count, uint32_t formatMask) {
     const VertexFormat::Layout& layout = VertexFormat::getLayout(formatMask);
     mMask = formatMask;
     mCount = count;
+    mCapacity = count;
     mStride = layout.stride;
     mPositionOffset = layout.offsets[0];
     mNormalOffset = layout.offsets[1];
@@ -37,6 +39,13 @@ void VertexBuffer::create(uint32_t count, uint32_t formatMask) {
     size_t bytes = size_t(count) * mStride;
     if (bytes)
         mData = new uint8_t[bytes];
+}
+
+bool VertexBuffer::setCount(uint32_t count) {
+    if (count > mCapacity)
+        return false;
+    mCount = count;
+    return true;
 }
 
 }  // namespace TK

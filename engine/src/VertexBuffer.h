@@ -14,6 +14,10 @@ public:
 
     // count vertices of the layout of mask (contents not initialised); a previous block is freed.
     void create(uint32_t count, uint32_t formatMask);
+    // Uses the first count vertices of the block, at most the count it was created with (the
+    // rest stay allocated for a later, longer use); false, and nothing changed, above that.
+    bool setCount(uint32_t count);
+    uint32_t getCapacity() const { return mCapacity; }
 
     float* position(uint32_t i) { return reinterpret_cast<float*>(mData + mStride * i + mPositionOffset); }
     float* normal(uint32_t i) { return reinterpret_cast<float*>(mData + mStride * i + mNormalOffset); }
@@ -38,6 +42,7 @@ public:
 private:
     uint8_t* mData = nullptr;
     uint32_t mCount = 0;
+    uint32_t mCapacity = 0;
     uint32_t mStride = 0;
     uint32_t mMask = 0;
     uint32_t mPositionOffset = 0;

@@ -46,18 +46,21 @@ struct Quad {
 
 struct QuadRecorder {
     std::vector<Quad> quads;
+    // Every quad of the render data (text draws several glyphs with one).
     static void observe(const TK::RenderData* data, void* context) {
         const TK::VertexBuffer* vb = data->getVertexBuffer();
-        if (!vb || vb->getCount() != 4)
+        if (!vb || vb->getCount() < 4 || vb->getCount() % 4 != 0)
             return;
         const TK::Texture* texture = data->getTextures().empty() ? nullptr : data->getTextures()[0];
         const float w = texture ? float(texture->getWidth()) : 1.0f;
         const float h = texture ? float(texture->getHeight()) : 1.0f;
-        auto* vbm = const_cast<TK::VertexBuffer*>(vb);
-        Quad q{vbm->position(0)[0], vbm->position(0)[1], vbm->position(2)[0], vbm->position(2)[1],
-               vbm->texCoord(0)[0] * w, vbm->texCoord(0)[1] * h, vbm->texCoord(2)[0] * w, vbm->texCoord(2)[1] * h,
-               *vbm->color(0), texture};
-        static_cast<QuadRecorder*>(context)->quads.push_back(q);
+        for (uint32_t v = 0; v < vb->getCount(); v += 4) {
+            Quad q{vb->position(v)[0],         vb->position(v)[1],         vb->position(v + 2)[0],
+                   vb->position(v + 2)[1],     vb->texCoord(v)[0] * w,     vb->texCoord(v)[1] * h,
+                   vb->texCoord(v + 2)[0] * w, vb->texCoord(v + 2)[1] * h, *vb->color(v),
+                   texture};
+            static_cast<QuadRecorder*>(context)->quads.push_back(q);
+        }
     }
 };
 

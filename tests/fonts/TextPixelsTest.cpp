@@ -120,4 +120,72 @@ TEST_F(TextPixels, CyrillicLineShowsTheAtlasGlyphs) {
     EXPECT_TRUE(testsupport::pixelNear(frame, 100, 80, {0, 0, 0, -1}));
 }
 
+// Unclipped text gathers its glyph quads into one draw; a clip covering the whole frame sends each
+// glyph through the font's sprite instead. Both must leave the same pixels, for whole and
+// fractional places, wrapped lines, a colour, and a text longer than one gathered run.
+TEST_F(TextPixels, GatheredGlyphsDrawTheSamePixelsAsGlyphByGlyph) {
+    addMediaFile("font2_fnt", "/fonts/font2.lua");
+    addMediaFile("font2_image", "/fonts/font2_image.png");
+    addAtlas("dot_img", 8, 8);
+    addFile("dot_fnt", "/fonts/dot.lua", "Image = \"dot_img\"\nCharList = { { 97, 0, 0, 2, 3 } }\n");
+    UIFont* font = fonts().acquireFont("font2_fnt");
+    UIFont* dots = fonts().acquireFont("dot_fnt");
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(dots, nullptr);
+    upload();
+    std::u16string many;
+    for (int word = 0; word < 70; ++word)
+        many += u"aaaaa ";  // 350 glyphs, more than one run holds
+
+    struct Case {
+        const char* name;
+        UIFont* font;
+        std::u16string text;
+        V2 place;
+        bool wrap, snap;
+        TK::Color color;
+    };
+    const Case cases[] = {
+        {"whole pixels", font, u"Label 00042 abcdefgh", V2(6, 40), false, true, TK::Color(255, 255, 255, 255)},
+        {"fractional place", font, u"Label 00042 abcdefgh", V2(6.5f, 40.25f), false, false,
+         TK::Color(255, 255, 255, 255)},
+        {"wrapped, coloured", font, u"Gathered glyphs wrap onto lines", V2(3, 10), true, true,
+         TK::Color(200, 120, 40, 180)},
+        {"longer than a run", dots, many, V2(0, 0), true, true, TK::Color(255, 255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](bool clip) {
+            device()->beginFrame();
+            c.font->setColor(c.color);
+            c.font->drawText(c.place, c.text, c.wrap, 250, 120, 0, 0, 0, 0, clip, Rect(-10, -10, 1000, 1000),
+                             c.snap);
+            const testsupport::Image frame = readFrame();
+            device()->endFrame();
+            return frame;
+        };
+        quads().clear();
+        const testsupport::Image gathered = draw(false);
+        const size_t gatheredQuads = quads().size();
+        quads().clear();
+        const testsupport::Image single = draw(true);
+        EXPECT_EQ(gatheredQuads, quads().size());
+        EXPECT_GT(gatheredQuads, size_t(10));
+        ASSERT_EQ(gathered.rgba.size(), single.rgba.size());
+        int lit = 0, differing = 0;
+        for (int y = 0; y < gathered.height; ++y)
+            for (int x = 0; x < gathered.width; ++x) {
+                const uint8_t* a = gathered.at(x, y);
+                const uint8_t* b = single.at(x, y);
+                lit += a[0] > 0;
+                for (int k = 0; k < 3; ++k)
+                    differing += std::abs(int(a[k]) - int(b[k])) > 2;
+            }
+        EXPECT_GT(lit, 50);
+        EXPECT_EQ(differing, 0);
+    }
+    fonts().releaseFont(dots);
+    fonts().releaseFont(font);
+}
+
 }  // namespace

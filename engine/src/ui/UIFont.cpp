@@ -12,6 +12,7 @@
 #include "Image.h"
 #include "LogSystem.h"
 #include "LuaScript2.h"
+#include "RenderData.h"
 #include "RenderSystem.h"
 #include "SpriteManager.h"
 #include "Texture.h"
@@ -54,6 +55,8 @@ void UIFont::fail(const char* reason) {
 }
 
 void UIFont::destroySprite(Level& level) {
+    delete level.run;
+    level.run = nullptr;
     if (!level.sprite)
         return;
     if (auto* sprites = TK::SpriteManager<TK::FastSprite>::instancePointer())

@@ -16,6 +16,7 @@
 
 namespace TK {
 class FastSprite;
+class RenderData;
 class LuaScript2;
 }  // namespace TK
 
@@ -48,6 +49,9 @@ public:
         std::vector<Glyph> ink;
         std::vector<Glyph> tightInk;
         bool inkFound = false;
+        // The glyph quads of one text, drawn as one render data (see UIFontLayout); made with
+        // the sprite, deleted with it.
+        TK::RenderData* run = nullptr;
     };
 
     // Reads the description of the font name from the package. A missing description or a

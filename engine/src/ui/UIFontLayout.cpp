@@ -9,7 +9,10 @@
 
 #include "FastSprite.h"
 #include "LogSystem.h"
+#include "RenderData.h"
 #include "RenderSystem.h"
+#include "Texture.h"
+#include "VertexBuffer.h"
 #include "ui/UIFont.h"
 
 using TK::Rect;
@@ -291,6 +294,87 @@ struct UIFontLayout {
         return level;
     }
 
+    // The glyph quads of one text, gathered into the level's run and drawn with one call. The
+    // vertices are the ones the level's sprite makes for each glyph (FastSprite::render without
+    // rotation, scale or clip, and FastSprite::updateUVs): the pixels are the same, while the
+    // per-glyph sprite updates and draw calls are left out.
+    class GlyphRun {
+    public:
+        static constexpr uint32_t kGlyphs = 256;
+
+        // A run for the level's sprite, or null when its state is one the run does not copy
+        // (turned, scaled or clipped glyphs go through the sprite).
+        static GlyphRun start(UIFont::Level& level, bool clip) {
+            TK::FastSprite* sprite = level.sprite;
+            if (clip || std::fabs(sprite->getAngle()) > 1.0f || sprite->getScale().x != 1.0f ||
+                sprite->getScale().y != 1.0f || !sprite->getQuad() || !sprite->getTexture(0))
+                return GlyphRun();
+            if (!level.run) {
+                level.run = new TK::RenderData();
+                level.run->createVertexBuffer(4 * kGlyphs);
+                for (uint32_t i = 0; i < 4 * kGlyphs; ++i)
+                    level.run->getVertexBuffer()->position(i)[2] = 0.0f;
+            }
+            TK::RenderData* run = level.run;
+            TK::Texture* texture = sprite->getTexture(0);
+            if (run->getFirstTexture() != texture || run->getTextures().size() != 1) {
+                run->releaseTextures();
+                run->addTexture(texture);
+            }
+            const TK::RenderData* quad = sprite->getQuad();
+            run->setBlendMode(quad->getBlendMode());
+            run->setPrimitiveType(quad->getPrimitiveType());
+            run->setAddressMode(quad->getAddressMode());
+            GlyphRun r;
+            r.mRun = run;
+            r.mColor = *quad->getVertexBuffer()->color(0);
+            r.mTexelScale = sprite->getTexelScale();
+            return r;
+        }
+
+        bool active() const { return mRun != nullptr; }
+
+        void add(const GlyphQuad& quad, const Vector2<float>& position) {
+            if (mGlyphs == kGlyphs)
+                draw();
+            TK::VertexBuffer* vb = mRun->getVertexBuffer();
+            const uint32_t v = 4 * mGlyphs++;
+            const Vector2<float> w(quad.size.x, quad.size.y);
+            const Vector2<float> corners[4] = {position, position + Vector2<float>(w.x, 0.0f), position + w,
+                                               position + Vector2<float>(0.0f, w.y)};
+            const Rect& f = quad.frame;
+            // Corner (column j, row i) is vertex {0, 1, 3, 2}[j + 2 i], as the sprite's.
+            const float u[2] = {f.left * mTexelScale.x, (f.left + (f.right - f.left)) * mTexelScale.x};
+            const float t[2] = {f.top * mTexelScale.y, (f.top + (f.bottom - f.top)) * mTexelScale.y};
+            const unsigned column[4] = {0, 1, 1, 0}, row[4] = {0, 0, 1, 1};
+            for (unsigned k = 0; k < 4; ++k) {
+                float* p = vb->position(v + k);
+                p[0] = corners[k].x;
+                p[1] = corners[k].y;
+                *vb->color(v + k) = mColor;
+                float* uv = vb->texCoord(v + k);
+                uv[0] = u[column[k]];
+                uv[1] = t[row[k]];
+            }
+        }
+
+        // Draws the gathered glyphs.
+        void draw() {
+            if (!mRun || mGlyphs == 0)
+                return;
+            mRun->getVertexBuffer()->setCount(4 * mGlyphs);
+            if (TK::RenderSystem* device = TK::RenderSystem::instancePointer())
+                device->draw(mRun);
+            mGlyphs = 0;
+        }
+
+    private:
+        TK::RenderData* mRun = nullptr;
+        uint32_t mGlyphs = 0;
+        uint32_t mColor = 0;
+        Vector2<float> mTexelScale;
+    };
+
     template <class Text>
     static void draw(UIFont& font, const Vector2<float>& position, const Text& fullText, bool wordWrap, float width,
                      float height, int halign, int valign, float xcoeff, float ycoeff, bool clip,
@@ -308,6 +392,7 @@ struct UIFontLayout {
         sprite->setClipEnabled(clip);
         if (clip)
             sprite->setClipRect(clipRect);
+        GlyphRun run = GlyphRun::start(*level, clip);
         place(font, text, lines, position, width, height, halign, valign, xcoeff, ycoeff, maxChars,
               [&](const UIFont::Glyph& metrics, uint16_t index, Vector2<float> corner) {
                   if (pixelPrecision)
@@ -319,11 +404,16 @@ struct UIFontLayout {
                   GlyphQuad quad;
                   if (!inkedQuad(*level, index, Vector2<float>(metrics.width, metrics.height), true, tight, quad))
                       return;
+                  if (run.active()) {
+                      run.add(quad, corner + quad.offset);
+                      return;
+                  }
                   sprite->setSize(quad.size);
                   sprite->setFrameRect(quad.frame, 0);
                   sprite->setPosition(corner + quad.offset);
                   sprite->render();
               });
+        run.draw();
     }
 };
 
