@@ -587,6 +587,31 @@ TEST_F(ShopWindows, TheInfoWindowShowsTheBonusByKindAndLimit) {
     info->setOrigin({300.0f, 500.0f});
     EXPECT_FLOAT_EQ(info->getScene()->findNode("root_group")->getWorldPosition().x, 300.0f);
     EXPECT_FLOAT_EQ(info->getScene()->findNode("root_group")->getWorldPosition().y, 500.0f);
+    // Shown, the pointer is an arrow standing on the origin: drawn just above it, narrowing to it.
+    info->setBonus(1, "center");
+    settle({info});
+    info->setOrigin({300.0f, 600.0f});  // below the panel, on the dimmed backdrop
+    frame();
+    const testsupport::Image shown = drawFrame();
+    const auto drawnWidth = [&](int y) {
+        int count = 0;
+        for (int x = 260; x < 340; ++x)
+            count += shown.at(x, y)[0] > 150;
+        return count;
+    };
+    EXPECT_GT(drawnWidth(578), drawnWidth(590)) << "wide above, narrow at the tip";
+    EXPECT_GT(drawnWidth(590), 0) << "the tip comes down to the origin";
+    EXPECT_EQ(drawnWidth(604), 0) << "nothing below the origin";
+    int sum = 0, lit = 0;
+    for (int x = 260; x < 340; ++x)
+        if (shown.at(x, 586)[0] > 150) {
+            sum += x;
+            ++lit;
+        }
+    ASSERT_GT(lit, 0);
+    EXPECT_NEAR(double(sum) / lit, 300.0, 3.0) << "the arrow stands over the origin";
+    info->hide();
+    settle({info});
     info->markForDeletion();
 }
 
