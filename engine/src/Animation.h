@@ -67,9 +67,8 @@ struct KeyMath<Rect> {
 };
 
 // Colour keys. Not a plain per-channel interpolation: the blend weights are themselves colours
-// (each channel trunc(w * 255)) multiplied in as TK::Color does; the truncated weights can leave a
-// channel blended with itself one below its value between the keys (at a key it is exact). The
-// curved form works on the channel values as numbers.
+// (each channel a byte, the two adding up to 255) multiplied in as TK::Color does. The curved
+// form works on the channel values as numbers.
 template <>
 struct KeyMath<Color> {
     // trunc(v) kept to its low 8 bits, with values far out of range folded first so that the
@@ -81,8 +80,11 @@ struct KeyMath<Color> {
     static Color add(const Color& x, const Color& y);
 
     static Color zero() { return fromChannels(0, 0, 0, 0); }
+    // The second key's weight is trunc(t * 255), the first key's what is left of 255: a blend of
+    // a key with itself gives the key.
     static Color blend(const Color& a, const Color& b, float t) {
-        return add(multiply(a, weight(1.0f - t)), multiply(b, weight(t)));
+        const Color second = weight(t);
+        return add(multiply(a, Color::fromARGB(0xFFFFFFFFu) - second), multiply(b, second));
     }
     static Color curveChannels(const Color* keys, int n, unsigned a, unsigned b, float t);
 };

@@ -3,8 +3,8 @@
 // end): lines of (time, value) points joined by straight segments and held flat outside them.
 // Only line 0 is ever built; the first evaluation samples it at 0, 4, ..., 96 into a table that
 // later evaluations interpolate. Instantiated for float and TK::Color; colours use the engine's
-// 8-bit channel arithmetic (wrapping sums, rounded products) with weights truncated to bytes, so
-// between two samples a white line can come back one below white.
+// 8-bit channel arithmetic (wrapping sums, rounded products) with byte weights that add up to 255,
+// so a flat line comes back as it is.
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -20,7 +20,8 @@ namespace curvemath {
 // prev * w + next * (1 - w), for the weight w of prev.
 inline float blend(float prev, float next, float w) { return prev * w + next * (1.0f - w); }
 inline Color blend(const Color& prev, const Color& next, float w) {
-    return prev * Color(w, w, w, w) + next * Color(1.0f - w, 1.0f - w, 1.0f - w, 1.0f - w);
+    const Color weight(w, w, w, w);
+    return prev * weight + next * (Color::fromARGB(0xFFFFFFFFu) - weight);
 }
 inline float zero(float) { return 0.0f; }
 inline Color zero(const Color&) { return Color(); }

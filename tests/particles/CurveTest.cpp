@@ -45,8 +45,8 @@ TEST(Curve, DefaultLinesSitAtTheMiddleOfTheBounds) {
     ASSERT_EQ(colour.getLines()[0].size(), 2u);
     for (const auto* point : colour.getLines()[0])
         EXPECT_EQ(point->value, Color(127, 15, 22, 127));  // blue: 100 - 200 wraps to 156, 200 + 78 wraps to 22
-    // Between its two equal points the line passes through two weighted products: 127 -> 126.
-    EXPECT_EQ(colour.evaluateLine(0, 50).getRed(), 126);
+    // Between its two equal points the line keeps their value (weights adding up to 255).
+    EXPECT_EQ(colour.evaluateLine(0, 50).getRed(), 127);
 }
 
 TEST(Curve, LinesInterpolateAndHoldFlatOutsideTheirPoints) {
@@ -93,10 +93,9 @@ TEST(Curve, EmptyLineIsZero) {
     EXPECT_FLOAT_EQ(curve.getAverageValue(10), 0.0f);
 }
 
-TEST(Curve, ColourArithmeticKeepsWhiteAtTheSamples) {
-    // Weights are bytes (trunc(w * 255)) and products are rounded: at a point or a sample the
-    // weights are 255 and 0 and white stays white; between two samples the truncated weights
-    // (127 and 127) lose one.
+TEST(Curve, ColourArithmeticKeepsWhite) {
+    // Weights are bytes that add up to 255 and products are rounded: white stays white at a
+    // point, at a sample and between two samples.
     struct Case {
         bool twoPoints;
         int time;
@@ -106,7 +105,7 @@ TEST(Curve, ColourArithmeticKeepsWhiteAtTheSamples) {
     const Case cases[] = {
         {true, 0, 255, 255},    // at the point, then at the first sample of the table
         {false, 0, 255, 255},   // a single point is returned as it is, then weighted once
-        {false, 2, 255, 254},   // half way between samples: two products with 127
+        {false, 2, 255, 255},   // half way between samples: products with 127 and 128
         {false, 96, 255, 255},  // the last sample goes through a product with 255 too
         {false, 120, 255, 255},
     };

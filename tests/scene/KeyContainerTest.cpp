@@ -106,8 +106,11 @@ TEST(KeyTrack, ColourEvaluationUsesTheChannelProducts) {
     const Color black = Color::fromARGB(0xFF000000u);
     const Case<Color> cases[] = {
         {"white with itself at t = 0 stays white", {{white, 0}, {white, 10}}, true, 0, 1, 0.0f, white},
-        {"halfway: two products with weight 127", {{black, 0}, {white, 10}}, true, 0, 1, 0.5f,
-         Color::fromARGB(0xFE7F7F7Fu)},
+        {"an opaque colour with itself between the keys stays itself",
+         {{Color::fromARGB(0xFF28334Cu), 0}, {Color::fromARGB(0xFF28334Cu), 10}}, true, 0, 1, 0.37f,
+         Color::fromARGB(0xFF28334Cu)},
+        {"halfway: weights 128 and 127, alpha stays full", {{black, 0}, {white, 10}}, true, 0, 1, 0.5f,
+         Color::fromARGB(0xFF7F7F7Fu)},
         {"t = 1 is the second key", {{black, 0}, {white, 10}}, true, 0, 1, 1.0f, white},
         {"stepped keeps the exact first colour", {{black, 0}, {white, 10}}, false, 0, 1, 0.7f, black},
         {"curve with weights as colours", {{black, 0, true, Color::fromARGB(0x00404040u)}, {white, 10}}, true, 0, 1,

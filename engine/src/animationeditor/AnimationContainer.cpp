@@ -66,8 +66,10 @@ struct Arith<V2> {
 template <>
 struct Arith<TK::Color> {
     using C = TK::Color;
+    // The first key weighs what the second leaves of 255: a blend of a key with itself is the key.
     static C blend(C a, C b, float t) {
-        return a * weightColor(static_cast<float>(1.0 - double(t))) + b * weightColor(t);
+        const C second = weightColor(t);
+        return a * (C::fromARGB(0xFFFFFFFFu) - second) + b * second;
     }
     static C handleOut(C p, C h, float w) { return p + h * weightColor(w); }
     static C handleIn(C p, C h, float w) { return p - h * weightColor(w); }
