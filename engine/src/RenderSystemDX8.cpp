@@ -56,6 +56,30 @@ bool quadsArePixelExact(const VertexBuffer& vertices, uint32_t first, uint32_t c
         return false;
     constexpr float kTexelSlack = 1e-3f;
     for (uint32_t q = first; q < first + count; q += 4) {
+        // The corner order of sprites and glyphs (top left, top right, bottom right, bottom left)
+        // with the texture unmirrored: the general test below gives the same answer with fewer
+        // steps. Other quads take the general test.
+        const float* p0 = vertices.position(q);
+        const float* p1 = vertices.position(q + 1);
+        const float* p2 = vertices.position(q + 2);
+        const float* p3 = vertices.position(q + 3);
+        const float* t0 = vertices.texCoord(q);
+        const float* t1 = vertices.texCoord(q + 1);
+        const float* t2 = vertices.texCoord(q + 2);
+        const float* t3 = vertices.texCoord(q + 3);
+        if (p0[0] == p3[0] && p1[0] == p2[0] && p0[1] == p1[1] && p2[1] == p3[1] && p0[0] < p1[0] &&
+            p0[1] < p2[1] && t0[0] == t3[0] && t1[0] == t2[0] && t0[1] == t1[1] && t2[1] == t3[1]) {
+            const float uLeft = t0[0] * tw, uRight = t1[0] * tw, vTop = t0[1] * th, vBottom = t2[1] * th;
+            if (uLeft <= uRight && vTop <= vBottom) {
+                if (!isWhole(p0[0]) || !isWhole(p1[0]) || !isWhole(p0[1]) || !isWhole(p2[1]) ||
+                    !(fractionDistance(uLeft) <= kTexelSlack) || !(fractionDistance(uRight) <= kTexelSlack) ||
+                    !(fractionDistance(vTop) <= kTexelSlack) || !(fractionDistance(vBottom) <= kTexelSlack) ||
+                    std::fabs((p1[0] - p0[0]) - (uRight - uLeft)) > kTexelSlack ||
+                    std::fabs((p2[1] - p0[1]) - (vBottom - vTop)) > kTexelSlack)
+                    return false;
+                continue;
+            }
+        }
         float x[4], y[4], u[4], v[4];
         for (uint32_t i = 0; i < 4; ++i) {
             const float* p = vertices.position(q + i);

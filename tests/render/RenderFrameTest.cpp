@@ -483,6 +483,37 @@ TEST_F(RenderFrame, WholePixelQuadsAtOneTexelPerPixelSampleTheNearestTexel) {
     EXPECT_EQ(filter, GL_LINEAR);
     draw(scaled, 10, 5, 18, 13, &filter);
     EXPECT_EQ(filter, GL_LINEAR);
+
+    // The same quad with its corners listed from another corner, or with the texture mirrored
+    // or moved by half a texel: only the first stays exact.
+    struct Corners {
+        const char* name;
+        float x[4], y[4], u[4], v[4];
+        GLint filter;
+    };
+    const Corners corners[] = {
+        {"listed from the bottom left", {20, 20, 28, 28}, {18, 10, 10, 18}, {0, 0, 1, 1}, {1, 0, 0, 1}, GL_NEAREST},
+        {"mirrored", {20, 28, 28, 20}, {10, 10, 18, 18}, {1, 0, 0, 1}, {0, 0, 1, 1}, GL_LINEAR},
+        {"upside down", {20, 28, 28, 20}, {10, 10, 18, 18}, {0, 1, 1, 0}, {1, 1, 0, 0}, GL_LINEAR},
+        {"half a texel off", {20, 28, 28, 20}, {10, 10, 18, 18}, {0.0625f, 1.0625f, 1.0625f, 0.0625f},
+         {0, 0, 1, 1}, GL_LINEAR},
+    };
+    for (const Corners& c : corners) {
+        SCOPED_TRACE(c.name);
+        auto quad = makeQuad(0, 0, 1, 1, 0xFFFFFFFFu, &texture.texture);
+        TK::VertexBuffer* vb = quad->getVertexBuffer();
+        for (uint32_t i = 0; i < 4; ++i) {
+            vb->position(i)[0] = c.x[i];
+            vb->position(i)[1] = c.y[i];
+            vb->texCoord(i)[0] = c.u[i];
+            vb->texCoord(i)[1] = c.v[i];
+        }
+        device()->beginFrame();
+        device()->draw(quad.get());
+        device()->flush();
+        EXPECT_EQ(stageZeroFilter(), c.filter);
+        device()->endFrame();
+    }
 }
 
 // White quads are drawn without the colour product, which must give the same pixels; quads of
