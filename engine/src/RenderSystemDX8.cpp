@@ -659,8 +659,9 @@ void RenderSystemDX8::draw(RenderData* data) {
 void RenderSystemDX8::appendVertices(const RenderData* data, uint32_t first, uint32_t count) {
     Texture* texture = data->getFirstTexture();
     const bool noTextures = data->getTextures().empty();
-    // Only the built-in program is known to read the texture at the vertices' own coordinates.
-    const bool point = texture && !mWireframeFill && mActiveProgram == 0 &&
+    // Only the built-in program and programs that say so read the texture at the vertices' own
+    // coordinates.
+    const bool point = texture && !mWireframeFill && (mActiveProgram == 0 || mProgramReadsVertexUV) &&
                        data->getPrimitiveType() == RenderData::PT_QUADS && isPixelExact() &&
                        quadsArePixelExact(*data->getVertexBuffer(), first, count, *texture);
     bool close = noTextures || mBatchVertexCount + count > MAX_BATCH_VERTICES || !mBatchTextureKnown ||

@@ -97,6 +97,10 @@ public:
         return mProjectionWhole && mProjectionWidth == mViewportWidth && mProjectionHeight == mViewportHeight;
     }
 
+    // The open batch holds vertices and is drawn with stage 0 sampled at the nearest texel (its
+    // quads fall one texel per pixel on whole pixels).
+    bool isBatchPointSampled() const { return mBatchVertexCount > 0 && mBatchPoint; }
+
     // Draws the frame texture at the fitted size and offset (window pixels).
     void drawFrameSprite(const Vector2<float>& size, const Vector2<float>& offset);
     // Copies the frame target into the bound window framebuffer when the fit shows it at one
@@ -210,6 +214,7 @@ protected:
     uint32_t mWhiteTexture = 0;
     uint32_t mSampler0 = 0;
     bool mSamplerPoint = false;  // mSampler0 samples the nearest texel
+    bool mProgramReadsVertexUV = false;  // the bound program reads stage 0 at the vertex coordinates
     bool mBatchPoint = false;    // the open batch is drawn with point sampling
     int mViewportWidth = 0;
     int mViewportHeight = 0;

@@ -211,6 +211,7 @@ uint32_t RenderSystemDX8::programForPair(uint32_t vertexShader, uint32_t pixelSh
 }
 
 void RenderSystemDX8::applyShaders() {
+    mProgramReadsVertexUV = false;
     if (!mCurrentPixelShader && !mCurrentVertexShader) {
         useProgram(0);
         return;
@@ -263,6 +264,7 @@ void RenderSystemDX8::bindShaderProgram(ShaderProgram* program) {
     mCurrentPixelShader = program ? createdHandle(&program->pixelShader) : 0;
     mCurrentVertexShader = program ? createdHandle(&program->vertexShader) : 0;
     applyShaders();
+    mProgramReadsVertexUV = program && program->readsStageZeroAtVertexUV && mActiveProgram != 0;
 }
 
 void RenderSystemDX8::unbindShaderProgram(ShaderProgram* program) {

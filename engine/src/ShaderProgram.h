@@ -38,6 +38,9 @@ public:
     VertexShader vertexShader;
     bool ready = false;
     uint32_t linkedProgram = 0;  // GL program of the two shaders, 0 until linked
+    // The pixel shader reads stage 0 at the vertices' own texture coordinates, as the built-in one
+    // does: where those fall on texel centres the device may sample stage 0 at the nearest texel.
+    bool readsStageZeroAtVertexUV = false;
 };
 
 // Releases its shaders and program through the render device when it goes (when the device is

@@ -157,6 +157,11 @@ int Texture::upload() {
     return 0;
 }
 
+void Texture::setNearestFiltering(bool nearest) {
+    if (mHandle)
+        GL::setTextureFilter(mHandle, nearest);
+}
+
 int Texture::updatePixels(const PixelBlock& block) {
     if (!mHandle || !block.data)
         return 1;

@@ -47,6 +47,9 @@ public:
     // Overwrites level 0 with a pixel block: 0 done, 1 no GL texture, a kind the texture's format
     // cannot take, or a block smaller than its size says.
     int updatePixels(const PixelBlock& block);
+    // Samples the nearest texel or filters linearly (the default) on a stage without a sampler
+    // object of the device's (stages other than 0). Nothing without a GL texture.
+    void setNearestFiltering(bool nearest);
     // Render textures: releases and re-creates the GL texture (0 x 0 becomes the viewport size
     // clamped to the design size).
     void reset();

@@ -48,8 +48,9 @@ protected:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    // Plays frame `frame` of the movie on one path and reads the drawn picture back.
-    testsupport::Image drawFrame(bool shaders, int frame) {
+    // Plays frame `frame` of the movie (64 x 48) on one path, drawn at `size`, and reads the drawn
+    // picture back.
+    testsupport::Image drawFrame(bool shaders, int frame, Vector2<float> size = Vector2<float>(64.0f, 48.0f)) {
         streamer->setShadersAllowed(shaders);
         VideoSurface* surface = streamer->createSurface("movie");
         EXPECT_NE(surface, nullptr);
@@ -58,7 +59,7 @@ protected:
         EXPECT_EQ(surface->usesShaders(), shaders);
         surface->setClock(new videotest::ManualClock(&now));
         surface->setPosition(Vector2<float>(0.0f, 0.0f));
-        surface->setSize(Vector2<float>(64.0f, 48.0f));
+        surface->setSize(size);
         for (int f = 0; f <= frame; ++f) {
             now = (f + 0.5f) / 25.0f;
             streamer->runPass(true);
@@ -108,28 +109,47 @@ TEST_F(VideoDrawing, BothPathsDrawTheGeneratorsPictureAlike) {
     }
 }
 
-// Where the chroma is flat (inside each quadrant, clear of its edges, where filtering mixes equal
-// samples) the shader reads whole texels and must give the processor path's integer conversion
-// byte for byte: the picture is drawn without blending, and the shader's rounding takes the floor
-// of each product as the processor path's tables do.
-TEST_F(VideoDrawing, WithFlatChromaTheShaderConvertsAsTheProcessorPathByteForByte) {
+// At one texel per pixel the shader path reads whole texels (the luma plane's own, and the chroma
+// plane's at half the coordinates) and must give the processor path's picture byte for byte, over
+// the whole frame, quadrant edges included; the picture is drawn without blending, over the frame
+// clear colour's black, and nothing beside it changes.
+TEST_F(VideoDrawing, AtOneTexelPerPixelTheShaderPathDrawsTheProcessorPathsPictureByteForByte) {
     for (int frame : {0, 1, 2, 3}) {
         SCOPED_TRACE(frame);
         const testsupport::Image gpu = drawFrame(true, frame);
         const testsupport::Image cpu = drawFrame(false, frame);
-        int compared = 0;
-        for (int q = 0; q < 4; ++q) {
-            const int left = (q % 2) * 32, top = (q / 2) * 24;
-            for (int y = top + 4; y < top + 20; ++y)
-                for (int x = left + 4; x < left + 28; ++x) {
-                    const uint8_t* want = cpu.at(x, y);
-                    ASSERT_TRUE(testsupport::pixelNear(gpu, x, y, {want[0], want[1], want[2], -1}, 0))
-                        << "quadrant " << q << " pixel " << x << "," << y;
-                    ++compared;
-                }
-        }
-        EXPECT_EQ(compared, 4 * 16 * 24);
+        ASSERT_EQ(gpu.width, 128);
+        ASSERT_EQ(cpu.height, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const uint8_t* want = cpu.at(x, y);
+                ASSERT_TRUE(testsupport::pixelNear(gpu, x, y, {want[0], want[1], want[2], -1}, 0))
+                    << "pixel " << x << "," << y;
+            }
     }
+}
+
+// Drawn larger than its frame, the picture is filtered on both paths and still shows the
+// generator's quadrants; nearest sampling stays off the chroma plane there.
+TEST_F(VideoDrawing, ScaledPicturesAreFilteredOnBothPaths) {
+    const testsupport::Image gpu = drawFrame(true, 2, Vector2<float>(96.0f, 64.0f));
+    const testsupport::Image cpu = drawFrame(false, 2, Vector2<float>(96.0f, 64.0f));
+    for (int q = 0; q < 4; ++q) {
+        const int x = (q % 2) * 48 + 24, y = (q / 2) * 32 + 16;
+        int want[3];
+        videotest::expectedRgb(testPictureSample(2, (q % 2) * 32 + 16, (q / 2) * 24 + 12, 64, 48), want);
+        EXPECT_TRUE(testsupport::pixelNear(gpu, x, y, {want[0], want[1], want[2], -1}, 8)) << "quadrant " << q;
+        const uint8_t* p = cpu.at(x, y);
+        EXPECT_TRUE(testsupport::pixelNear(gpu, x, y, {p[0], p[1], p[2], -1}, 3)) << "quadrant " << q;
+    }
+    // Across the vertical edge between the top quadrants the two paths blend alike: at least one
+    // column holds a colour between its neighbours' (filtered, not cut at a texel).
+    bool between = false;
+    for (int x = 44; x <= 52; ++x) {
+        const int left = gpu.at(x - 1, 16)[0], middle = gpu.at(x, 16)[0], right = gpu.at(x + 1, 16)[0];
+        between = between || (middle != left && middle != right);
+    }
+    EXPECT_TRUE(between) << testsupport::writePng(gpu, "scaled_video");
 }
 
 }  // namespace

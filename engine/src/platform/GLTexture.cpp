@@ -148,6 +148,13 @@ bool updateTexture(uint32_t texture, TextureLayout layout, uint32_t width, uint3
     return glGetError() == GL_NO_ERROR;
 }
 
+void setTextureFilter(uint32_t texture, bool nearest) {
+    TextureBindingScope scope(texture);
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 bool updateDxt5Texture(uint32_t texture, uint32_t width, uint32_t height, const void* blocks, size_t bytes) {
     TextureBindingScope scope(texture);
     clearErrors();

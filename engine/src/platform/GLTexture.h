@@ -40,6 +40,9 @@ bool updateTexture(uint32_t texture, TextureLayout layout, uint32_t width, uint3
                    const void* pixels);
 // Overwrites the whole level of a DXT5 texture. False on a GL error.
 bool updateDxt5Texture(uint32_t texture, uint32_t width, uint32_t height, const void* blocks, size_t bytes);
+// Nearest-texel or linear filtering of the texture where no sampler object overrides it. The
+// texture binding in force stays.
+void setTextureFilter(uint32_t texture, bool nearest);
 
 }  // namespace GL
 }  // namespace TK

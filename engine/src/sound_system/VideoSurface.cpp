@@ -54,8 +54,10 @@ VideoSurface::VideoSurface(bool allowShaders) : mClock(new WallVideoClock()) {
     std::memset(&mYuv, 0, sizeof mYuv);
     RenderSystem* device = allowShaders ? RenderSystem::instancePointer() : nullptr;
     if (device && device->loadShaderProgram(&mProgram, "yuv2rgb_ps", "yuv2rgb_vs") == 0 && mProgram.isReady() &&
-        device->bindShaderConstant(&mProgram, &mProjection, "projMat", 0) == 0)
+        device->bindShaderConstant(&mProgram, &mProjection, "projMat", 0) == 0) {
         mProgramBuilt = true;
+        mProgram.readsStageZeroAtVertexUV = true;
+    }
     mUseShaders = mProgramBuilt;
 }
 
@@ -461,6 +463,10 @@ void VideoSurface::render() {
         device->bindShaderProgram(&mProgram);
         device->setVertexShaderConstant(&mProjection, projection, 4);
         luma->render();
+        // Drawn at one texel per pixel, the device samples the luma plane at its nearest texel
+        // (the same pixels for less work); the chroma plane then reads its nearest texel too, each
+        // pixel's chroma sample at half its coordinates, which is the processor path's picture.
+        chromaTexture->setNearestFiltering(device->isBatchPointSampled());
         device->unbindShaderProgram(&mProgram);
         device->setTexture(1, nullptr);
     } else {
