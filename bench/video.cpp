@@ -5,7 +5,9 @@
 // program is installed). Both sides count the process CPU time (decoding threads and the
 // software rasteriser's threads included) from the start of playback to its end and divide it by
 // the movie's length in seconds; the ratio ours / LÖVE is printed at the end, with the wall time
-// each side took to play the movie.
+// each side took to play the movie. Ours plays twice: drawn at one texel per pixel like LÖVE's,
+// and as the video player lays a movie out on a screen of the movie's size (one pixel smaller,
+// two pixels in), where the picture is filtered; both are compared with the same LÖVE run.
 //   build/bench/bench_video
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -182,8 +184,9 @@ struct Ours {
         device->present();
     }
 
-    // Plays the movie to its end; returns the process CPU seconds and the seconds played.
-    std::pair<double, double> play() {
+    // Plays the movie to its end, drawn at `size` from `position`; returns the process CPU seconds
+    // and the seconds played.
+    std::pair<double, double> play(TK::Vector2<float> position, TK::Vector2<float> size) {
         // The second reader finds the movie by its absolute path.
         files->addReader(new AbsolutePathReader());
         files->setFileLocation("bench_movie", gMovie->path, "default");
@@ -192,8 +195,8 @@ struct Ours {
             std::fprintf(stderr, "the benchmark movie does not play\n");
             std::exit(1);
         }
-        surface->setPosition(TK::Vector2<float>(0.0f, 0.0f));
-        surface->setSize(TK::Vector2<float>(float(kWidth), float(kHeight)));
+        surface->setPosition(position);
+        surface->setSize(size);
         const double length = double(kFrames) / kFps;
         const double cpuStart = cpuSeconds();
         const double start = wallSeconds();
@@ -212,20 +215,40 @@ struct Ours {
     }
 };
 
-double gOursCpuMsPerSecond = 0.0;
-double gOursPlayed = 0.0;
+struct OursResult {
+    double cpuMsPerSecond = 0.0;
+    double played = 0.0;
+};
+OursResult gOurs;        // at one texel per pixel
+OursResult gOursLayout;  // as the video player lays it out
+
+Ours* ours() {
+    static Ours* instance = new Ours();
+    return instance;
+}
+
+void runOurs(benchmark::State& state, TK::Vector2<float> position, TK::Vector2<float> size, OursResult& result) {
+    for (auto _ : state) {
+        const auto [cpu, played] = ours()->play(position, size);
+        result.cpuMsPerSecond = cpu * 1000.0 / (double(kFrames) / kFps);
+        result.played = played;
+    }
+    state.counters["process_cpu_ms_per_movie_second"] = result.cpuMsPerSecond;
+    state.counters["seconds_played"] = result.played;
+}
 
 void BM_OursVideo(benchmark::State& state) {
-    static Ours* ours = new Ours();
-    for (auto _ : state) {
-        const auto [cpu, played] = ours->play();
-        gOursCpuMsPerSecond = cpu * 1000.0 / (double(kFrames) / kFps);
-        gOursPlayed = played;
-    }
-    state.counters["process_cpu_ms_per_movie_second"] = gOursCpuMsPerSecond;
-    state.counters["seconds_played"] = gOursPlayed;
+    runOurs(state, TK::Vector2<float>(0.0f, 0.0f), TK::Vector2<float>(float(kWidth), float(kHeight)), gOurs);
 }
 BENCHMARK(BM_OursVideo)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// VideoPlayer::layoutMovie on a screen of the movie's own size: one pixel smaller each way, two
+// pixels in.
+void BM_OursVideoPlayerLayout(benchmark::State& state) {
+    runOurs(state, TK::Vector2<float>(2.0f, 2.0f), TK::Vector2<float>(float(kWidth - 1), float(kHeight - 1)),
+            gOursLayout);
+}
+BENCHMARK(BM_OursVideoPlayerLayout)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 struct PeerResult {
     double cpuMsPerSecond = -1.0;  // negative: no peer
@@ -269,11 +292,13 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const PeerResult love = runLovePeer();
     std::printf("\nProcess CPU time per second of movie, %d x %d Theora, %d frames at %d a second (ms): ours %.1f "
-                "(played in %.2f s)",
-                kWidth, kHeight, kFrames, kFps, gOursCpuMsPerSecond, gOursPlayed);
+                "(played in %.2f s), ours in the player's layout %.1f (played in %.2f s)",
+                kWidth, kHeight, kFrames, kFps, gOurs.cpuMsPerSecond, gOurs.played, gOursLayout.cpuMsPerSecond,
+                gOursLayout.played);
     if (love.cpuMsPerSecond > 0.0)
-        std::printf(", LOVE 11.4 %.1f (played in %.2f s), ratio ours/LOVE %.2f\n", love.cpuMsPerSecond, love.played,
-                    gOursCpuMsPerSecond / love.cpuMsPerSecond);
+        std::printf(", LOVE 11.4 %.1f (played in %.2f s), ratio ours/LOVE %.2f, in the player's layout %.2f\n",
+                    love.cpuMsPerSecond, love.played, gOurs.cpuMsPerSecond / love.cpuMsPerSecond,
+                    gOursLayout.cpuMsPerSecond / love.cpuMsPerSecond);
     else
         std::printf(" (LOVE not installed or its playback failed: no peer)\n");
     gMovie = nullptr;
