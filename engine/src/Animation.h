@@ -82,10 +82,7 @@ struct KeyMath<Color> {
     static Color zero() { return fromChannels(0, 0, 0, 0); }
     // The second key's weight is trunc(t * 255), the first key's what is left of 255: a blend of
     // a key with itself gives the key.
-    static Color blend(const Color& a, const Color& b, float t) {
-        const Color second = weight(t);
-        return add(multiply(a, Color::fromARGB(0xFFFFFFFFu) - second), multiply(b, second));
-    }
+    static Color blend(const Color& a, const Color& b, float t) { return Color::mix(a, b, weight(t)); }
     static Color curveChannels(const Color* keys, int n, unsigned a, unsigned b, float t);
 };
 

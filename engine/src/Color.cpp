@@ -36,4 +36,6 @@ Color Color::operator*(const Color& o) const { return channelwise(*this, o, mul)
 Color& Color::operator/=(const Color& o) { return *this = channelwise(*this, o, quot); }
 Color Color::operator/(const Color& o) const { return channelwise(*this, o, quot); }
 
+Color Color::mix(const Color& a, const Color& b, const Color& w) { return a * (fromARGB(0xFFFFFFFFu) - w) + b * w; }
+
 }  // namespace TK

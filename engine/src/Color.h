@@ -48,6 +48,9 @@ struct Color {
     // (a * b + 127) / 255, so 255 is the identity and a full channel times a full one stays full.
     Color operator*(const Color& o) const;
     static uint32_t multiplyChannels(uint32_t a, uint32_t b) { return (a * b + 127u) / 255u; }
+    // Key blending: a weighted by what w leaves of 255 plus b weighted by w, channel by channel
+    // (w's channels are b's weights in bytes), so a colour blended with itself is the colour.
+    static Color mix(const Color& a, const Color& b, const Color& w);
     // Channel-wise integer quotient; a channel divided by a zero channel gives 0.
     Color& operator/=(const Color& o);
     Color operator/(const Color& o) const;

@@ -401,10 +401,9 @@ void RenderSystemDX8::releaseFrameTarget() {
     if (mFrameColour)
         GL::deleteTexture(mFrameColour);
     mFrameColour = 0;
-    if (mOffscreenBound) {
+    if (isOffscreenTargetBound()) {
         GL::bindFramebuffer(0, mViewportWidth, mViewportHeight);
         mBoundFramebuffer = 0;
-        mOffscreenBound = false;
     }
 }
 
@@ -439,7 +438,6 @@ void RenderSystemDX8::bindRenderTarget(uint32_t framebuffer, int width, int heig
     mBoundFramebuffer = framebuffer;
     mViewportWidth = width;
     mViewportHeight = height;
-    mOffscreenBound = framebuffer != 0;
     applyCullMode();
 }
 
@@ -552,7 +550,7 @@ void RenderSystemDX8::applyCullMode() {
     // Off-screen targets hold their rows top-down (the projection flips y), which reverses the
     // winding GL sees; the culled side is swapped with it so that it follows the screen.
     bool cullClockwise = mCullMode == 1;
-    if (mOffscreenBound)
+    if (isOffscreenTargetBound())
         cullClockwise = !cullClockwise;
     GL::setCull(cullClockwise ? GL::Cull::Back : GL::Cull::Front);
 }
@@ -614,7 +612,7 @@ void RenderSystemDX8::setProjection(int width, int height) {
     }
     Mat4 viewProj = view * Mat4::orthoOffCenterLH(0.0f, W, 0.0f, H, 0.0f, 128.0f);
     // Off-screen targets keep the rows top-down (row 0 = top, as the original render textures).
-    if (mOffscreenBound)
+    if (isOffscreenTargetBound())
         viewProj = viewProj * Mat4::scaling(1.0f, -1.0f, 1.0f);
     std::memcpy(mViewProj, viewProj.m, sizeof mViewProj);
     for (int r = 0; r < 4; ++r)
@@ -756,7 +754,7 @@ void RenderSystemDX8::drawFrameSprite(const Vector2<float>& size, const Vector2<
 
 bool RenderSystemDX8::canCopyFrameTarget(const Vector2<float>& size, const Vector2<float>& offset) const {
     const int width = mFrameTarget.getWidth(), height = mFrameTarget.getHeight();
-    return mFrameTarget.getName() && !mOffscreenBound && mActiveProgram == 0 && size.x == float(width) &&
+    return mFrameTarget.getName() && !isOffscreenTargetBound() && mActiveProgram == 0 && size.x == float(width) &&
            size.y == float(height) && offset.x == std::floor(offset.x) && offset.y == std::floor(offset.y);
 }
 

@@ -63,7 +63,7 @@ public:
     // Binds an off-screen target (fbo != 0, rows kept top-down) or the back buffer (0) and sets
     // the viewport to it. Does not flush.
     void bindRenderTarget(uint32_t framebuffer, int width, int height);
-    bool isOffscreenTargetBound() const { return mOffscreenBound; }
+    bool isOffscreenTargetBound() const { return mBoundFramebuffer != 0; }
 
     void draw(RenderData* data);
     void flush();
@@ -225,8 +225,7 @@ protected:
     GL::Framebuffer mFrameTarget;
     Texture* mFrameTexture = nullptr;  // wraps mFrameColour for the batch
     Sprite* mFrameSprite = nullptr;  // draws the frame texture into the window
-    bool mOffscreenBound = false;
-    uint32_t mBoundFramebuffer = 0;
+    uint32_t mBoundFramebuffer = 0;  // the framebuffer drawn into: 0 the window's
     bool mWireframeFill = false;  // the fill mode in force: lines, drawn untextured
     int32_t mCullMode = 0;
     float mViewProj[16];

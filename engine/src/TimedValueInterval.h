@@ -19,10 +19,7 @@ namespace curvemath {
 
 // prev * w + next * (1 - w), for the weight w of prev.
 inline float blend(float prev, float next, float w) { return prev * w + next * (1.0f - w); }
-inline Color blend(const Color& prev, const Color& next, float w) {
-    const Color weight(w, w, w, w);
-    return prev * weight + next * (Color::fromARGB(0xFFFFFFFFu) - weight);
-}
+inline Color blend(const Color& prev, const Color& next, float w) { return Color::mix(next, prev, Color(w)); }
 inline float zero(float) { return 0.0f; }
 inline Color zero(const Color&) { return Color(); }
 // The value whose every channel is n (n itself for floats).

@@ -343,7 +343,8 @@ struct UIFontLayout {
             const Vector2<float> corners[4] = {position, position + Vector2<float>(w.x, 0.0f), position + w,
                                                position + Vector2<float>(0.0f, w.y)};
             const Rect& f = quad.frame;
-            // Corner (column j, row i) is vertex {0, 1, 3, 2}[j + 2 i], as the sprite's.
+            // Corner (column j, row i) is vertex {0, 1, 3, 2}[j + 2 i], as the sprite's. The far
+            // edges are left plus width, as the sprite works them out (not always `right` in floats).
             const float u[2] = {f.left * mTexelScale.x, (f.left + (f.right - f.left)) * mTexelScale.x};
             const float t[2] = {f.top * mTexelScale.y, (f.top + (f.bottom - f.top)) * mTexelScale.y};
             const unsigned column[4] = {0, 1, 1, 0}, row[4] = {0, 0, 1, 1};
