@@ -36,12 +36,19 @@ GL::TextureLayout layoutForCode(int code) {
 
 void* handleForLog(uint32_t handle) { return reinterpret_cast<void*>(uintptr_t(handle)); }
 
-// True when every pixel of 32-bit RGBA pixels has alpha 255.
+// True when every pixel of 32-bit RGBA pixels has alpha 255. Looked at in blocks, so that most
+// pictures with see-through pixels are done with after their first rows.
 bool allAlphaFull(const uint8_t* rgba, size_t pixels) {
-    uint8_t all = 0xFF;
-    for (size_t i = 0; i < pixels; ++i)
-        all &= rgba[i * 4 + 3];
-    return all == 0xFF;
+    constexpr size_t kBlock = 1024;
+    for (size_t start = 0; start < pixels; start += kBlock) {
+        const size_t end = std::min(pixels, start + kBlock);
+        uint8_t all = 0xFF;
+        for (size_t i = start; i < end; ++i)
+            all &= rgba[i * 4 + 3];
+        if (all != 0xFF)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace

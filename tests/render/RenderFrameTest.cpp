@@ -582,13 +582,13 @@ private:
 };
 
 // 4 x 4 texels of varied colour, all of alpha 255 but the last, which has `lastAlpha`.
-std::vector<uint8_t> variedTexels(uint8_t lastAlpha) {
+std::vector<uint8_t> variedTexels(uint8_t lastAlpha, int pixels = 16) {
     std::vector<uint8_t> rgba;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < pixels; ++i) {
         rgba.push_back(uint8_t(i * 16 + 8));
         rgba.push_back(uint8_t(250 - i * 13));
         rgba.push_back(uint8_t((i * 71) % 256));
-        rgba.push_back(i == 15 ? lastAlpha : 255);
+        rgba.push_back(i == pixels - 1 ? lastAlpha : 255);
     }
     return rgba;
 }
@@ -611,6 +611,14 @@ TEST_F(RenderFrame, TexturesKnowWhetherEveryTexelIsOpaque) {
     TK::Texture noAlpha(TK::Texture::TU_IMAGE, TK::Texture::TF_X8R8G8B8, 4, 4);
     ASSERT_EQ(noAlpha.upload(), 0);
     EXPECT_TRUE(noAlpha.isOpaque()) << "a format without alpha";
+
+    // Larger pictures are looked at in blocks: the last texel of one that ends in a part block
+    // still counts.
+    for (const uint8_t lastAlpha : {uint8_t(255), uint8_t(254), uint8_t(0)}) {
+        TK::Texture large(new MemoryImage(40, 40, variedTexels(lastAlpha, 40 * 40)));
+        ASSERT_EQ(large.upload(), 0);
+        EXPECT_EQ(large.isOpaque(), lastAlpha == 255) << "last alpha " << int(lastAlpha);
+    }
 }
 
 // Quads whose every pixel comes out opaque are drawn without blending (and without the alpha
