@@ -14,14 +14,17 @@ uniform sampler2D tex1;
 
 in vec2 vLumaCoord;
 in vec2 vChromaCoord;
+// Each plane's outer texel centres (left, top, right, bottom): samples stay within the picture.
+flat in vec4 vLumaBounds;
+flat in vec4 vChromaBounds;
 
 out vec4 fragColor;
 
 const float kByte = 1.0 / 255.0;
 
 void main() {
-    float y = texture(tex0, vLumaCoord).r;
-    vec2 uv = texture(tex1, vChromaCoord).ra - 128.0 * kByte;
+    float y = texture(tex0, clamp(vLumaCoord, vLumaBounds.xy, vLumaBounds.zw)).r;
+    vec2 uv = texture(tex1, clamp(vChromaCoord, vChromaBounds.xy, vChromaBounds.zw)).ra - 128.0 * kByte;
     float greenU = floor(uv.x * (255.0 * 0.34375) + 0.001) * kByte;
     fragColor = vec4(y + 1.3671875 * uv.y - 0.495 * kByte,
                      y - greenU - 0.7109375 * uv.y + 0.495 * kByte,

@@ -2,6 +2,10 @@
 // generator's pictures, and agree with each other, read back from the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "Application.h"
 #include "ConfigManager.h"
 #include "NotificationDispatcher.h"
@@ -20,14 +24,15 @@ namespace {
 
 class VideoDrawing : public ::testing::Test {
 protected:
+    VideoDrawing(int width = 128, int height = 64) : frameWidth(width), frameHeight(height) {}
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         EngineNotificationDispatcher::create();
-        config = std::make_unique<ConfigManager>(testsupport::pcPlatform(128, 64));
+        config = std::make_unique<ConfigManager>(testsupport::pcPlatform(frameWidth, frameHeight));
         textures = std::make_unique<TextureManager>();
         application = std::make_unique<Application>(Application::WithoutManagers{});
         window = std::make_unique<testsupport::DeviceWindow>();
-        ASSERT_TRUE(window->open(*application, 128, 64, "video"));
+        ASSERT_TRUE(window->open(*application, frameWidth, frameHeight, "video"));
         device = window->device();
         device->setClearColor(Color(0, 0, 0, 255));
         files.add("yuv2rgb_ps", std::string(PELLORAN_SOURCE_DIR) + "/media/shaders/yuv2rgb_ps.glsl");
@@ -48,17 +53,26 @@ protected:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    // Plays frame `frame` of the movie (64 x 48) on one path, drawn at `size`, and reads the drawn
-    // picture back.
-    testsupport::Image drawFrame(bool shaders, int frame, Vector2<float> size = Vector2<float>(64.0f, 48.0f)) {
+    // The planes of the drawn frame as decoded: RGB on the processor path, Y and UV on the shader path.
+    struct Planes {
+        std::vector<uint8_t> pixels[3];
+        int width[3] = {0, 0, 0};
+        int height[3] = {0, 0, 0};
+    };
+
+    // Plays frame `frame` of the movie (64 x 48) on one path, drawn at `size` from `position`, and
+    // reads the drawn picture back; `planes`, when given, receives the decoded planes.
+    testsupport::Image drawFrame(bool shaders, int frame, Vector2<float> size = Vector2<float>(64.0f, 48.0f),
+                                 const char* movie = "movie", Vector2<float> position = Vector2<float>(0.0f, 0.0f),
+                                 Planes* planes = nullptr) {
         streamer->setShadersAllowed(shaders);
-        VideoSurface* surface = streamer->createSurface("movie");
+        VideoSurface* surface = streamer->createSurface(movie);
         EXPECT_NE(surface, nullptr);
         if (!surface)
             return {};
         EXPECT_EQ(surface->usesShaders(), shaders);
         surface->setClock(new videotest::ManualClock(&now));
-        surface->setPosition(Vector2<float>(0.0f, 0.0f));
+        surface->setPosition(position);
         surface->setSize(size);
         for (int f = 0; f <= frame; ++f) {
             now = (f + 0.5f) / 25.0f;
@@ -73,11 +87,14 @@ protected:
         testsupport::Image image =
             testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
         device->endFrame();
+        for (int kind = 0; planes && kind < 3; ++kind)
+            planes->pixels[kind] = surface->copyPlane(kind, &planes->width[kind], &planes->height[kind]);
         streamer->releaseSurface(surface);
         now = 0.0f;
         return image;
     }
 
+    const int frameWidth, frameHeight;
     testsupport::LogScope log;
     textest::TempDir dir;
     textest::FileScope files;
@@ -150,6 +167,82 @@ TEST_F(VideoDrawing, ScaledPicturesAreFilteredOnBothPaths) {
         between = between || (middle != left && middle != right);
     }
     EXPECT_TRUE(between) << testsupport::writePng(gpu, "scaled_video");
+}
+
+// The bundled intro movie (160 x 96) drawn scaled, as full screen draws it. The planes' textures
+// are larger than the picture (powers of two); filtering must not reach into that padding, whose
+// zero chroma would show as a green band (shader path) and whose empty texels as a dark one
+// (processor path) along the edges. Every pixel of a band four pixels wide inside each edge is
+// the decoded picture filtered as it is inside: the plane or planes sampled bilinearly with the
+// sample point kept within the picture's outer texel centres.
+class VideoEdges : public VideoDrawing {
+protected:
+    VideoEdges() : VideoDrawing(256, 160) {}
+    void SetUp() override {
+        VideoDrawing::SetUp();
+        files.add("intro", std::string(PELLORAN_SOURCE_DIR) + "/media/movies/intro_video.ogg");
+    }
+
+    // Plane `kind` sampled at (x, y) in texels, the point kept half a texel inside the picture.
+    static float sample(const Planes& planes, int kind, int channel, float x, float y) {
+        const int w = planes.width[kind], h = planes.height[kind], bytes = kind == VideoSurface::PK_RGB ? 4 : kind;
+        const float tx = std::clamp(x, 0.5f, w - 0.5f) - 0.5f, ty = std::clamp(y, 0.5f, h - 0.5f) - 0.5f;
+        const int x0 = int(tx), y0 = int(ty), x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+        const float fx = tx - x0, fy = ty - y0;
+        auto at = [&](int px, int py) { return float(planes.pixels[kind][(size_t(py) * w + px) * bytes + channel]); };
+        return (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) + (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
+    }
+    // The colour expected at the frame pixel whose picture coordinates (in luma texels) are (x, y).
+    static void expected(bool shaders, const Planes& planes, float x, float y, int rgb[3]) {
+        auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 255.0f))); };
+        if (!shaders) {
+            for (int c = 0; c < 3; ++c)
+                rgb[c] = byte(sample(planes, VideoSurface::PK_RGB, c, x, y));
+            return;
+        }
+        const float luma = sample(planes, VideoSurface::PK_Y, 0, x, y);
+        const float u = sample(planes, VideoSurface::PK_UV, 0, x / 2, y / 2) - 128.0f;
+        const float v = sample(planes, VideoSurface::PK_UV, 1, x / 2, y / 2) - 128.0f;
+        rgb[0] = byte(luma + 1.3671875f * v);
+        rgb[1] = byte(luma - 0.34375f * u - 0.7109375f * v);
+        rgb[2] = byte(luma + 1.765625f * u);
+    }
+};
+
+TEST_F(VideoEdges, ScaledPicturesShowThePicturesOwnColoursAlongEveryEdge) {
+    constexpr int kBand = 4, kTolerance = 4;
+    const Vector2<float> position(8.0f, 8.0f);
+    for (float scale : {1.5f, 0.75f})
+        for (bool shaders : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << (shaders ? " shaders" : " processor"));
+            Planes planes;
+            const Vector2<float> size(160.0f * scale, 96.0f * scale);
+            const testsupport::Image image = drawFrame(shaders, 0, size, "intro", position, &planes);
+            ASSERT_EQ(planes.width[shaders ? VideoSurface::PK_Y : VideoSurface::PK_RGB], 160);
+            const int left = int(position.x), top = int(position.y);
+            const int right = left + int(size.x), bottom = top + int(size.y);
+            int wrong = 0;
+            for (int py = top; py < bottom; ++py)
+                for (int px = left; px < right; ++px) {
+                    if (px >= left + kBand && px < right - kBand && py >= top + kBand && py < bottom - kBand)
+                        continue;
+                    int want[3];
+                    expected(shaders, planes, (px + 0.5f - left) / scale, (py + 0.5f - top) / scale, want);
+                    const uint8_t* got = image.at(px, py);
+                    bool near = true;
+                    for (int c = 0; c < 3; ++c)
+                        near = near && std::abs(got[c] - want[c]) <= kTolerance;
+                    if (!near && ++wrong <= 3)
+                        ADD_FAILURE() << "pixel " << px << "," << py << " is " << int(got[0]) << " " << int(got[1])
+                                      << " " << int(got[2]) << ", the picture there " << want[0] << " " << want[1]
+                                      << " " << want[2];
+                }
+            EXPECT_EQ(wrong, 0) << testsupport::writePng(image, "video_edges");
+            // Beside the picture the frame stays clear.
+            EXPECT_TRUE(testsupport::pixelNear(image, left - 1, top + 10, {0, 0, 0, -1}, 0));
+            EXPECT_TRUE(testsupport::pixelNear(image, right, top + 10, {0, 0, 0, -1}, 0));
+            EXPECT_TRUE(testsupport::pixelNear(image, left + 10, bottom, {0, 0, 0, -1}, 0));
+        }
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ VideoSurface::VideoSurface(bool allowShaders) : mClock(new WallVideoClock()) {
     std::memset(&mYuv, 0, sizeof mYuv);
     RenderSystem* device = allowShaders ? RenderSystem::instancePointer() : nullptr;
     if (device && device->loadShaderProgram(&mProgram, "yuv2rgb_ps", "yuv2rgb_vs") == 0 && mProgram.isReady() &&
-        device->bindShaderConstant(&mProgram, &mProjection, "projMat", 0) == 0) {
+        device->bindShaderConstant(&mProgram, &mProjection, "projMat", 0) == 0 &&
+        device->bindShaderConstant(&mProgram, &mPictureSize, "pictureSize", 4) == 0) {
         mProgramBuilt = true;
         mProgram.readsStageZeroAtVertexUV = true;
     }
@@ -226,7 +227,14 @@ void VideoSurface::allocatePlane(Plane& plane, int kind, int width, int height) 
     plane.bytesPerPixel = kind == PK_RGB ? 4 : (kind == PK_Y ? 1 : 2);
     plane.width = width;
     plane.height = height;
-    plane.pixels.assign(size_t(width) * size_t(height) * size_t(plane.bytesPerPixel), 0);
+    // The drawn RGB picture is filtered when scaled, and the texels beside it in its larger
+    // texture would blend into its edges; a copy of its last column and row goes there (the
+    // sprite clamps at the texture's own edges). The shader path keeps its samples inside the
+    // picture itself.
+    const bool edged = kind == PK_RGB;
+    plane.stride = width + (edged && nextPowerOfTwo(uint32_t(width)) > uint32_t(width) ? 1 : 0);
+    plane.rows = height + (edged && nextPowerOfTwo(uint32_t(height)) > uint32_t(height) ? 1 : 0);
+    plane.pixels.assign(size_t(plane.stride) * size_t(plane.rows) * size_t(plane.bytesPerPixel), 0);
     plane.pending = false;
     plane.uploaded = false;
 }
@@ -254,9 +262,12 @@ int VideoSurface::createPlaneTextures(Plane& plane) {
         plane.sprites[i]->setFrameRect(Rect(0.0f, 0.0f, float(plane.width), float(plane.height)), 0, true);
         plane.sprites[i]->setSize(float(plane.width), float(plane.height));
         // The drawn picture is opaque on both paths: drawn without blending, which gives the same
-        // pixels for less work.
-        if (plane.kind != PK_UV)
+        // pixels for less work. Its texture does not wrap: the far side is not the picture's
+        // neighbour.
+        if (plane.kind != PK_UV) {
             plane.sprites[i]->setBlendMode(RenderData::BM_OPAQUE);
+            plane.sprites[i]->getQuad()->setAddressMode(RenderData::AM_CLAMP);
+        }
     }
     plane.current = 0;
     plane.ready = result == 0;
@@ -375,7 +386,8 @@ void VideoSurface::convertToRGB() {
         const unsigned char* luma = mYuv.y + ptrdiff_t(r) * mYuv.y_stride;
         const unsigned char* u = mYuv.u + ptrdiff_t(cr) * mYuv.uv_stride;
         const unsigned char* v = mYuv.v + ptrdiff_t(cr) * mYuv.uv_stride;
-        uint8_t* out = &plane.pixels[size_t(r) * size_t(plane.width) * 4];
+        uint8_t* const row = &plane.pixels[size_t(r) * size_t(plane.stride) * 4];
+        uint8_t* out = row;
         for (int c = 0; c < columns; ++c) {
             const int cc = std::min(c / 2, chromaColumns - 1);
             const int y = luma[c], uu = u[cc], vv = v[cc];
@@ -384,7 +396,12 @@ void VideoSurface::convertToRGB() {
             *out++ = clampByte(int16_t(y + tables.bu[uu]));
             *out++ = 255;
         }
+        if (plane.stride > plane.width)
+            std::memcpy(row + size_t(plane.width) * 4, row + size_t(plane.width - 1) * 4, 4);
     }
+    if (plane.rows > plane.height)
+        std::memcpy(&plane.pixels[size_t(plane.height) * size_t(plane.stride) * 4],
+                    &plane.pixels[size_t(plane.height - 1) * size_t(plane.stride) * 4], size_t(plane.stride) * 4);
     plane.pending = true;
 }
 
@@ -395,11 +412,11 @@ void VideoSurface::splitPlanes() {
     const int rows = std::min(mYuv.y_height, mY.height);
     const int columns = std::min(mYuv.y_width, mY.width);
     for (int r = 0; r < rows; ++r)
-        std::memcpy(&mY.pixels[size_t(r) * size_t(mY.width)], mYuv.y + ptrdiff_t(r) * mYuv.y_stride, size_t(columns));
+        std::memcpy(&mY.pixels[size_t(r) * size_t(mY.stride)], mYuv.y + ptrdiff_t(r) * mYuv.y_stride, size_t(columns));
     const int chromaRows = std::min(mYuv.uv_height, mUV.height);
     const int chromaColumns = std::min(mYuv.uv_width, mUV.width);
     for (int r = 0; r < chromaRows; ++r) {
-        uint8_t* out = &mUV.pixels[size_t(r) * size_t(mUV.width) * 2];
+        uint8_t* out = &mUV.pixels[size_t(r) * size_t(mUV.stride) * 2];
         const unsigned char* u = mYuv.u + ptrdiff_t(r) * mYuv.uv_stride;
         const unsigned char* v = mYuv.v + ptrdiff_t(r) * mYuv.uv_stride;
         for (int c = 0; c < chromaColumns; ++c) {
@@ -421,7 +438,7 @@ void VideoSurface::uploadPlane(Plane& plane) {
     if (!plane.sprites[plane.current] || !texture || plane.pixels.empty())
         return;
     const int kind = plane.kind == PK_RGB ? IK_RGBA : (plane.kind == PK_Y ? IK_L8 : IK_A8L8);
-    PixelBlock block{plane.pixels.data(), uint32_t(plane.width), uint32_t(plane.height), kind, plane.pixels.size()};
+    PixelBlock block{plane.pixels.data(), uint32_t(plane.stride), uint32_t(plane.rows), kind, plane.pixels.size()};
     if (texture->updatePixels(block) == 0) {
         plane.current = next;
         plane.uploaded = true;
@@ -462,6 +479,8 @@ void VideoSurface::render() {
         device->setTexture(1, chromaTexture);
         device->bindShaderProgram(&mProgram);
         device->setVertexShaderConstant(&mProjection, projection, 4);
+        const float pictureSize[4] = {float(mY.width), float(mY.height), float(mUV.width), float(mUV.height)};
+        device->setVertexShaderConstant(&mPictureSize, pictureSize, 1);
         luma->render();
         // Drawn at one texel per pixel, the device samples the luma plane at its nearest texel
         // (the same pixels for less work); the chroma plane then reads its nearest texel too, each
@@ -522,7 +541,15 @@ std::vector<uint8_t> VideoSurface::copyPlane(int kind, int* width, int* height) 
         *width = plane.width;
     if (height)
         *height = plane.height;
-    return plane.pixels;
+    std::vector<uint8_t> picture;
+    if (plane.pixels.empty())
+        return picture;  // closed
+    const size_t rowBytes = size_t(plane.width) * size_t(plane.bytesPerPixel);
+    for (int r = 0; r < plane.height; ++r) {
+        const auto row = plane.pixels.begin() + ptrdiff_t(size_t(r) * size_t(plane.stride) * size_t(plane.bytesPerPixel));
+        picture.insert(picture.end(), row, row + ptrdiff_t(rowBytes));
+    }
+    return picture;
 }
 
 }  // namespace TK

@@ -46,9 +46,13 @@ public:
     static constexpr int MAX_FRAME_SIDE = 4096;
 
     struct Plane {
+        // Rows of `stride` pixels, `rows` of them: the picture (width x height) and, on the RGB
+        // plane, a copy of its last column and row beside it where its texture has room.
         std::vector<uint8_t> pixels;
         int width = 0;
         int height = 0;
+        int stride = 0;
+        int rows = 0;
         bool pending = false;
         int kind = PK_RGB;
         int bytesPerPixel = 4;
@@ -95,7 +99,7 @@ public:
     float getFrameRate() const { return mFrameRate; }
     // Replaces the play clock (owned); restarted when the surface's clock next resumes.
     void setClock(VideoClock* clock);
-    // Copy of a plane's pixels and its size, taken under the buffer lock (checks and tools).
+    // Copy of a plane's picture (without what lies beside it) and its size, taken under the buffer lock (checks and tools).
     std::vector<uint8_t> copyPlane(int kind, int* width = nullptr, int* height = nullptr);
 
 private:
@@ -138,6 +142,7 @@ private:
     std::unique_ptr<VideoClock> mClock;
     ShaderProgram mProgram;
     ShaderConstant mProjection;
+    ShaderConstant mPictureSize;
     bool mProgramBuilt = false;
 };
 
