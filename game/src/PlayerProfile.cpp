@@ -13,6 +13,7 @@ namespace {
 PlayerProfile::Clock gClock = nullptr;
 
 constexpr int64_t kDay = 86400;
+constexpr uint64_t kOldDailyRewardDayLimit = 1000000;
 
 int64_t dayStart(int64_t t) { return t - ((t % kDay) + kDay) % kDay; }
 
@@ -340,6 +341,11 @@ bool PlayerProfile::read(SaveReader& in) {
     if (version >= 3) {
         mDailyRewardDay = in.readU64();
         mDailyRewardCount = in.readU32();
+        // Earlier versions of the game stored the day's number instead of the seconds of its
+        // midnight. No midnight after 12 January 1970 is below this in seconds, and no day number
+        // reaches it before the year 4700: read such a value as a day so that a run goes on.
+        if (mDailyRewardDay < kOldDailyRewardDayLimit)
+            mDailyRewardDay *= kDay;
     }
     if (version >= 4)
         mStartCount = in.readU32();

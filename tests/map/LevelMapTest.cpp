@@ -299,6 +299,7 @@ TEST_F(LevelMapTest, AFinishedPartOpensItsBlockerAndAnUnpaidBlockerShowsItsMessa
 TEST(DailyRewardRule, TheRunOfDays) {
     using dailyreward::decide;
     const int64_t day = 20000;
+    const auto midnight = [](int64_t d) { return uint64_t(d) * 86400; };
     struct Case {
         const char* name;
         uint64_t storedDay;
@@ -309,20 +310,22 @@ TEST(DailyRewardRule, TheRunOfDays) {
     };
     const Case cases[] = {
         {"never taken", 0, 0, noonOf(day), true, 1},
-        {"taken yesterday", day - 1, 1, noonOf(day), true, 2},
-        {"yesterday, just after midnight", day - 1, 3, day * 86400, true, 4},
-        {"a run of five stays five", day - 1, 5, noonOf(day), true, 5},
-        {"a day missed", day - 2, 4, noonOf(day), true, 1},
-        {"already today", day, 2, noonOf(day), false, 2},
-        {"just before midnight", day, 2, day * 86400 + 86399, false, 2},
-        {"the clock set back", day + 3, 2, noonOf(day), false, 2},
+        {"taken yesterday", midnight(day - 1), 1, noonOf(day), true, 2},
+        {"yesterday, just after midnight", midnight(day - 1), 3, day * 86400, true, 4},
+        {"a run of five stays five", midnight(day - 1), 5, noonOf(day), true, 5},
+        {"a day missed", midnight(day - 2), 4, noonOf(day), true, 1},
+        {"already today", midnight(day), 2, noonOf(day), false, 2},
+        {"just before midnight", midnight(day), 2, day * 86400 + 86399, false, 2},
+        {"stored within yesterday", midnight(day - 1) + 7, 2, noonOf(day), true, 3},
+        {"stored within today", midnight(day) + 7, 2, noonOf(day), false, 2},
+        {"the clock set back", midnight(day + 3), 2, noonOf(day), false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto d = decide(c.storedDay, c.storedCount, c.now);
         EXPECT_EQ(d.due, c.due);
         EXPECT_EQ(d.count, c.count);
-        EXPECT_EQ(d.day, c.due ? uint64_t(c.now / 86400) : c.storedDay);
+        EXPECT_EQ(d.day, c.due ? midnight(c.now / 86400) : c.storedDay);
     }
 }
 
@@ -337,6 +340,7 @@ TEST_F(LevelMapTest, TheDailyRewardIsGrantedOncePerDayAndItsRunIsSaved) {
     // Days 20000 to 20006 in a row, the same day again, then a day missed.
     const Day days[] = {{20000, true, 1}, {20000, false, 1}, {20001, true, 2}, {20002, true, 3}, {20003, true, 4},
                         {20004, true, 5}, {20005, true, 5}, {20007, true, 1}};
+    int64_t lastDue = 0;
     for (const Day& d : days) {
         SCOPED_TRACE(d.day);
         gCalendar = noonOf(d.day);
@@ -349,7 +353,9 @@ TEST_F(LevelMapTest, TheDailyRewardIsGrantedOncePerDayAndItsRunIsSaved) {
         ASSERT_NO_FATAL_FAILURE(menuToMap());
         EXPECT_EQ(map()->isDailyRewardDue(), d.due);
         EXPECT_EQ(profile->getDailyRewardCount(), d.count);
-        EXPECT_EQ(profile->getDailyRewardDay(), uint64_t(d.due ? d.day : profile->getDailyRewardDay()));
+        if (d.due)
+            lastDue = d.day;
+        EXPECT_EQ(profile->getDailyRewardDay(), uint64_t(lastDue) * 86400) << "the last due day's midnight";
         if (!d.due) {
             steps(5);
             EXPECT_NE(map()->getDailyRewardWindow()->getState(), DialogWindow::SHOWN);
@@ -368,6 +374,67 @@ TEST_F(LevelMapTest, TheDailyRewardIsGrantedOncePerDayAndItsRunIsSaved) {
     map()->getDailyRewardWindow()->setup();
     ASSERT_NO_FATAL_FAILURE(takeDailyReward());
     EXPECT_EQ(profile->getSilver(), silver);
+}
+
+// The reward's day is kept as the seconds of its UTC midnight whatever the profile started from: a
+// fresh one that took its first reward, a progress reset (which counts its own day as taken) and
+// one an older version saved with a day number, which must keep its run.
+TEST_F(LevelMapTest, TheDailyRewardIsDueTheNextDayAfterAFreshStartAResetOrAnOldSave) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    GameProperties* properties = GameProperties::getInstance();
+    PlayerProfile* profile = properties->getProfile();
+    PlayerProfile::setClock(&calendar);
+    struct ProfileClock {
+        ~ProfileClock() { PlayerProfile::setClock(nullptr); }
+    } profileClock;
+    const int64_t day = 20000;
+    const auto midnight = [](int64_t d) { return uint64_t(d) * 86400; };
+    // The map built on a day, its reward taken if due, and back to the menu.
+    bool due = false;
+    const auto visit = [&](int64_t onDay) {
+        gCalendar = noonOf(onDay);
+        ASSERT_NO_FATAL_FAILURE(menuToMap());
+        due = map()->isDailyRewardDue();
+        if (due)
+            ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+        states()->setState(MainMenu::kName);
+        ASSERT_TRUE(untilState(MainMenu::kName));
+    };
+    enum Start { kFresh, kReset, kOldSave };
+    struct Case {
+        const char* name;
+        Start start;
+        int64_t later;
+        uint32_t count;
+    };
+    const Case cases[] = {
+        {"fresh, a day later", kFresh, 1, 2},   {"fresh, two days later", kFresh, 2, 1},
+        {"reset, a day later", kReset, 1, 1},   {"reset, two days later", kReset, 2, 1},
+        {"old save, a day later", kOldSave, 1, 4}, {"old save, two days later", kOldSave, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gCalendar = noonOf(day);
+        properties->resetAll();
+        if (c.start == kReset) {
+            properties->resetComponents();
+        } else if (c.start == kOldSave) {
+            profile->setDailyRewardDay(uint64_t(day));
+            profile->setDailyRewardCount(3);
+            ASSERT_TRUE(properties->saveProfile());
+            ASSERT_TRUE(properties->loadProfile(profile->getId()));
+        }
+        completeTutorials();
+        ASSERT_NO_FATAL_FAILURE(visit(day));
+        EXPECT_EQ(due, c.start == kFresh) << "the first map of the starting day";
+        EXPECT_EQ(profile->getDailyRewardDay(), midnight(day));
+        EXPECT_EQ(profile->getDailyRewardCount(), c.start == kFresh ? 1u : c.start == kReset ? 0u : 3u);
+
+        ASSERT_NO_FATAL_FAILURE(visit(day + c.later));
+        EXPECT_TRUE(due);
+        EXPECT_EQ(profile->getDailyRewardCount(), c.count);
+        EXPECT_EQ(profile->getDailyRewardDay(), midnight(day + c.later));
+    }
 }
 
 // The arrows lead between the episodes; the second episode is all closed and has no player.

@@ -196,3 +196,25 @@ TEST(ProfileVersions, OlderGroupsSkipTheirLeadingByte) {
     EXPECT_EQ(profile.getBoosterCount(1), 0);
     EXPECT_EQ(profile.getBoosterCount(2), 1);
 }
+
+TEST(ProfileVersions, ADailyRewardDayNumberOfAnEarlierGameIsReadAsItsMidnight) {
+    struct Case {
+        const char* stored;
+        uint64_t read;
+    };
+    const Case cases[] = {
+        {"0", 0},                            // never taken
+        {"20000", 20000ull * 86400},         // a day number of an earlier game
+        {"999999", 999999ull * 86400},       // the largest number read as a day
+        {"1000000", 1000000},                // seconds from here on
+        {"1728000000", 1728000000},          // a midnight, as this game stores it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SaveFolder folder;
+        writeProfile(folder, 10, {std::string("dailyDay=") + c.stored, "dailyCount=3"});
+        Profiles profiles;
+        EXPECT_EQ(profiles.profile()->getDailyRewardDay(), c.read);
+        EXPECT_EQ(profiles.profile()->getDailyRewardCount(), 3u);
+    }
+}
