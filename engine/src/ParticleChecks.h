@@ -16,13 +16,23 @@ inline int livingLimit(const ParticleEmitter* emitter, int stateCapacity) {
     return emitter ? std::min({emitter->mMaxParticlesCount, emitter->getCapacity(), stateCapacity}) : 0;
 }
 
-// A curve that claims at least one line and holds every line it claims.
+// A curve that claims at least one line, holds every line it claims, and whose points were all
+// read (a point element with a "class_name" leaves an empty slot: points have no factory class).
 template <class T>
 bool curveIsUsable(const TimedValueInterval<T>& curve, const char* name) {
     const int claimed = curve.getLinesCount();
     if (claimed < 1 || static_cast<size_t>(claimed) > curve.getStoredLinesCount()) {
         logf("ERROR: Particle curve %s claims %d lines but holds %zu", name, claimed, curve.getStoredLinesCount());
         return false;
+    }
+    const auto& lines = curve.getLines();
+    for (size_t line = 0; line < lines.size(); ++line) {
+        for (size_t point = 0; point < lines[line].size(); ++point) {
+            if (!lines[line][point]) {
+                logf("ERROR: Particle curve %s point e%zu of line e%zu has an unknown class_name", name, point, line);
+                return false;
+            }
+        }
     }
     return true;
 }

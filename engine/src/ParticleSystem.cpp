@@ -113,13 +113,13 @@ ParticleFX* ParticleSystem::createParticleFX(const std::string& fileName, bool m
         return nullptr;
     ParticleFX* loaded = nullptr;
     archive & make_nvp("ParticleFX", loaded);
-    if (loaded && !loaded->validate()) {
+    if (!loaded)
+        logf("ERROR: Particle effect element has an unknown class_name");
+    if (!loaded || !loaded->validate()) {
         logf("ERROR: Particle effect %s is damaged and was not loaded", fileName.c_str());
         delete loaded;
-        loaded = nullptr;
-    }
-    if (!loaded)
         return nullptr;
+    }
 
     ScopedLock lock(&mMutex);
     loaded->setName(fileName);

@@ -165,6 +165,44 @@ TEST(ParticleSystem, DamagedFilesGiveAnErrorAndNoEffect) {
     }
 }
 
+// Curve points and the effect itself have no factory class: a "class_name" on one of them
+// leaves nothing to read into. The file is refused instead of copied with an empty slot.
+TEST(ParticleSystem, AClassNameWithoutAFactoryClassIsRefused) {
+    struct Case {
+        const char* what;
+        std::string from, to;
+        const char* error;
+    };
+    const std::string emitRatePoint = "<e1 class_name=\"\"><time v=\"100\"/><value v=\"2.000000\"/>";
+    const std::string colourPoint = "<e0 class_name=\"\"><time v=\"0\"/><value r=\"255\" g=\"240\"";
+    const std::string velocityPoint = "<e0 class_name=\"\"><time v=\"0\"/><value v=\"260.000000\"/>";
+    const std::vector<Case> cases = {
+        {"emit rate point", emitRatePoint, replaced(emitRatePoint, "\"\"", "\"x\""),
+         "mEmitRate point e1 of line e0 has an unknown class_name"},
+        {"colour point", colourPoint, replaced(colourPoint, "\"\"", "\"x\""),
+         "mParticleColor point e0 of line e0 has an unknown class_name"},
+        {"affector curve point with an emitter's name", velocityPoint,
+         replaced(velocityPoint, "\"\"", "\"ParticlePointEmitter\""),
+         "mInitialVelocity point e0 of line e0 has an unknown class_name"},
+        {"effect", "<ParticleFX class_name=\"\">", "<ParticleFX class_name=\"x\">",
+         "Particle effect element has an unknown class_name"},
+    };
+    const std::string comet = bundledText("particles/comet.xml");
+    {
+        Environment env(false);
+        env.write("comet_fx", comet);
+        EXPECT_NE(env.system().createParticleFX("comet_fx", true), nullptr) << "the unchanged file loads";
+    }
+    for (const Case& c : cases) {
+        Environment env(false);
+        env.write("comet_fx", replaced(comet, c.from, c.to));
+        EXPECT_EQ(env.system().createParticleFX("comet_fx", true), nullptr) << c.what;
+        EXPECT_FALSE(env.system().hasPrototype("comet_fx")) << c.what;
+        EXPECT_TRUE(env.lines().has("ERROR:", c.error)) << c.what;
+        EXPECT_TRUE(env.lines().has("ERROR:", "comet_fx is damaged")) << c.what;
+    }
+}
+
 TEST(ParticleSystem, BoolsReadTrueFromTheirFirstCharacter) {
     struct Case {
         const char* text;  // "" leaves the element out
