@@ -60,10 +60,14 @@ void pushElement(lua_State* L, int index) {
         lua_pushnil(L);
 }
 
+// Only a Lua number is a number to the readers: a string, even "30", is a value of the wrong
+// kind, so its caller keeps its default instead of taking the text's figure.
+bool isNumber(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
+
 // The number on the top of the stack; 0 and false when the stack is empty or the top is not a
 // number.
 bool readTopNumber(lua_State* L, lua_Number* value) {
-    if (lua_gettop(L) == 0 || !lua_isnumber(L, -1)) {
+    if (lua_gettop(L) == 0 || !isNumber(L, -1)) {
         *value = 0;
         return false;
     }
@@ -74,7 +78,7 @@ bool readTopNumber(lua_State* L, lua_Number* value) {
 // Element index of the table on the top when it is a number; value is left alone otherwise.
 bool readElementNumber(lua_State* L, int index, lua_Number* value) {
     pushElement(L, index);
-    bool ok = lua_isnumber(L, -1) != 0;
+    bool ok = isNumber(L, -1);
     if (ok)
         *value = lua_tonumber(L, -1);
     lua_pop(L, 1);

@@ -23,7 +23,6 @@ const char kValues[] = R"(
 text = "hello"
 number = 2.9
 negative = -2.9
-numericText = "2.9"
 yes = true
 one = 1
 half = 0.5
@@ -128,14 +127,12 @@ TEST(LuaScript2, NumberConventions) {
         const char* key;
         int expected;
     };
-    for (const Case& c : {Case{"numericText", 2}, Case{"number", 2}, Case{"negative", -2}, Case{"big", 300}}) {
+    for (const Case& c : {Case{"number", 2}, Case{"negative", -2}, Case{"big", 300}}) {
         int value = 0;
         EXPECT_TRUE(script->getInt(c.key, &value)) << c.key;
         EXPECT_EQ(value, c.expected) << c.key;
     }
     float f = 0;
-    EXPECT_TRUE(script->getFloat("numericText", &f));
-    EXPECT_FLOAT_EQ(f, 2.9f);
     std::string text;
     EXPECT_TRUE(script->getString("number", &text));  // a number reads as its text
     EXPECT_EQ(text, "2.9");
@@ -151,6 +148,64 @@ TEST(LuaScript2, NumberConventions) {
     EXPECT_TRUE(TK::readIntFromLua(*script, "negative", &viaHelper));
     EXPECT_EQ(viaHelper, -2);
     EXPECT_FALSE(TK::readIntFromLua(*script, "negative", nullptr));
+}
+
+// Only a Lua number is a number: every number reader gives false and 0 for a value of another
+// kind, a string of digits included, so its caller keeps its own default.
+TEST(LuaScript2, OnlyLuaNumbersAreNumbers) {
+    const char text[] = R"(
+number = 30
+numericText = "30"
+hexText = "0x1E"
+yes = true
+list = { 30 }
+color = { 255, "128", 0, 255 }
+vector = { "5", 6 }
+rect = { 1, "2", 3, 4 }
+)";
+    std::unique_ptr<TK::LuaScript2> script(loaded(text));
+    TK::LuaStackGuard guard(*script);
+    struct Case {
+        const char* key;
+        bool number;
+    };
+    const Case cases[] = {{"number", true}, {"numericText", false}, {"hexText", false},
+                          {"yes", false},   {"missing", false},     {"list", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        int i = 7;
+        EXPECT_EQ(script->getInt(c.key, &i), c.number);
+        EXPECT_EQ(i, c.number ? 30 : 0);
+        float f = 7;
+        EXPECT_EQ(script->getFloat(c.key, &f), c.number);
+        EXPECT_EQ(f, c.number ? 30.0f : 0.0f);
+        uint8_t byte = 7;
+        EXPECT_EQ(script->getByte(c.key, &byte), c.number);
+        EXPECT_EQ(byte, c.number ? 30 : 0);
+        bool b = !c.number;
+        EXPECT_EQ(script->getBool(c.key, &b), c.number);
+        EXPECT_EQ(b, c.number);
+        int viaHelper = 7;
+        EXPECT_EQ(TK::readIntFromLua(*script, c.key, &viaHelper), c.number);
+        EXPECT_EQ(viaHelper, c.number ? 30 : 0);
+        script->pushField(c.key);
+        int topInt = 7;
+        float topFloat = 7;
+        EXPECT_EQ(script->getTopInt(&topInt), c.number);
+        EXPECT_EQ(script->getTopFloat(&topFloat), c.number);
+        EXPECT_EQ(topInt, c.number ? 30 : 0);
+        EXPECT_EQ(topFloat, c.number ? 30.0f : 0.0f);
+    }
+    // Elements of colours, vectors and rectangles follow the same rule.
+    TK::Color color = TK::Color::fromARGB(0x12345678);
+    EXPECT_FALSE(script->getColor("color", &color));
+    EXPECT_EQ(color.argb, 0u);
+    TK::Vector2<float> v(1, 1);
+    EXPECT_FALSE(script->getVector2("vector", &v));
+    EXPECT_EQ(v, TK::Vector2<float>(0, 0));
+    TK::Rect rect(9, 9, 9, 9);
+    EXPECT_FALSE(script->getRect("rect", &rect));
+    EXPECT_EQ(rect, TK::Rect());
 }
 
 TEST(LuaScript2, ColorsRectsAndVectors) {
