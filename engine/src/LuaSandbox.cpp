@@ -440,6 +440,15 @@ void openDataLibraries(lua_State* L) {
     lua_pushcclosure(L, guardedRequire, 1);
     lua_setglobal(L, "require");
 
+    // No coroutines: the base library opens them as a global and as a loaded module.
+    lua_pushnil(L);
+    lua_setglobal(L, LUA_COLIBNAME);
+    lua_getglobal(L, LUA_LOADLIBNAME);
+    lua_getfield(L, -1, "loaded");
+    lua_pushnil(L);
+    lua_setfield(L, -2, LUA_COLIBNAME);
+    lua_pop(L, 2);  // loaded, package
+
     // string: bounded patterns and repetitions (the string metatable indexes this same table).
     lua_getglobal(L, LUA_STRLIBNAME);
     wrapStringFunction(L, "find", guardedPatternCall, true);

@@ -29,8 +29,8 @@ lua_State* newDataLuaState();
 // Closes a state made by newDataLuaState and frees its bookkeeping.
 void closeDataLuaState(lua_State* L);
 
-// Opens the Lua libraries that data scripts may use: base without dofile, loadfile and newproxy
-// (load and loadstring accept text only; xpcall calls its handler
+// Opens the Lua libraries that data scripts may use: base without dofile, loadfile, newproxy and
+// coroutine (load and loadstring accept text only; xpcall calls its handler
 // after the failed call, as an ordinary call), table, string (patterns of bounded length), math, os
 // with only time, clock and date, and package with one searcher over the fixed script path
 // "./data/scripts/" of the content directory. Nothing a data file can call runs a command, opens

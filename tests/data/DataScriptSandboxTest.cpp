@@ -300,6 +300,26 @@ TEST_F(DataScriptSandbox, MemoryIsCapped) {
     EXPECT_EQ(global(empty, "n"), 0);
 }
 
+// Data scripts have no coroutines: neither the global nor the module through require.
+TEST_F(DataScriptSandbox, CoroutinesAreNotOpened) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"co = coroutine.create(function() end)", "attempt to index global 'coroutine' (a nil value)"},
+        {"co = require('coroutine').create(function() end)", "module 'coroutine' not found"},
+        {"assert(package.loaded.coroutine == nil, 'coroutine preloaded') n = 1", nullptr},
+    };
+    for (const auto& c : cases) {
+        TK::LuaScript2 script;
+        const bool ok = run(script, c.text, "threads");
+        EXPECT_EQ(ok, c.message == nullptr) << c.text;
+        if (c.message)
+            EXPECT_TRUE(mLines->has("ERROR: Script 'threads' failed", c.message)) << c.text;
+        mLines->clear();
+    }
+}
+
 // A script loaded from the content directory names its file in the error line.
 TEST_F(DataScriptSandbox, ErrorLinesNameTheFile) {
     LimitsScope limits(smallLimits());
