@@ -68,6 +68,16 @@ void SdlWindowHost::raise() {
 void SdlWindowHost::applyFullscreen(const Point& size) {
     if (!mWindow)
         return;
+    // Without a window manager (a kiosk session, a bare X server) nothing moves a full-screen
+    // window to the display: it would stay at its windowed place, partly off the display. It is
+    // put at the display's origin first (SDL moves a window only while it is not full screen);
+    // leaving full screen puts it at its windowed place again (applyWindowed).
+    int display = SDL_GetWindowDisplayIndex(mWindow);
+    if (display < 0)
+        display = 0;
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) == 0)
+        SDL_SetWindowPosition(mWindow, bounds.x, bounds.y);
     SDL_SetWindowSize(mWindow, size.x, size.y);
     SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_SetWindowAlwaysOnTop(mWindow, SDL_TRUE);
