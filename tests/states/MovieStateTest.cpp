@@ -2,6 +2,10 @@
 // a job, the parts found by their markers, playback that waits for the jobs, parts that wait for a
 // click or go on by themselves, the swallowed first click, the listener at the end, and the scene
 // let go when the state is left.
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "animationeditor/markers/Marker.h"
 #include "movies/MovieStateListener.h"
 #include "states/MovieState.h"
+#include "ui/TextManager.h"
 
 using namespace statestest;
 
@@ -65,6 +70,29 @@ protected:
         frame(kStep);
     }
     float bodyX() { return movie->getScene()->findNode("body")->getPosition().x; }
+    // The bundled intro cut-scene entered, with what it draws with, and loaded.
+    void enterIntro() {
+        addIntroFiles();
+        movie = new MovieState();
+        states().addState(movie);
+        movie->setSceneName("dialog_1_xml");
+        movie->setListener(&listener);
+        states().setState("MovieState");
+        finishJobs();
+        ASSERT_NE(movie->getScene(), nullptr);
+        EXPECT_FALSE(log().has("ERROR:", ""));
+    }
+    void addIntroFiles() {
+        addMediaFile("dialog_1_xml", "/game/intro_cutscene.xml");
+        addMediaFile("map_sprites", "/map/map_sprites.lua");
+        addMediaFile("map_atlas_img", "/map/map_atlas.png");
+        addMediaFile("chips_sprites", "/board/chips_sprites.lua");
+        addMediaFile("chips_sprites_png", "/board/chips_sprites.png");
+        addMediaFile("title_font_fnt", "/fonts/title_font.lua");
+        addMediaFile("title_font_x1_img", "/fonts/title_font_x1.png");
+        addMediaFile("title_font_x05_img", "/fonts/title_font_x05.png");
+        addMediaFile("title_font_x2_img", "/fonts/title_font_x2.png");
+    }
     AE::Marker* marker(size_t part) { return movie->getPart(part).marker; }
 
     NamedState* other = nullptr;
@@ -182,19 +210,7 @@ TEST_F(MovieTest, WithoutAJobManagerTheFirstPartStartsAtOnce) {
 }
 
 TEST_F(MovieTest, TheBundledIntroFliesInSwellsByItselfAndEndsAtTheLastClick) {
-    addMediaFile("dialog_1_xml", "/game/intro_cutscene.xml");
-    addMediaFile("loading_sprites", "/game/loading_sprites.lua");
-    addMediaFile("loading_dot_img", "/game/loading_dot.png");
-    addMediaFile("screen_borders_sprites", "/game/screen_borders.lua");
-    addMediaFile("screen_border_img", "/game/screen_border.png");
-    movie = new MovieState();
-    states().addState(movie);
-    movie->setSceneName("dialog_1_xml");
-    movie->setListener(&listener);
-    states().setState("MovieState");
-    finishJobs();
-    ASSERT_NE(movie->getScene(), nullptr);
-    EXPECT_FALSE(log().has("ERROR:", ""));
+    ASSERT_NO_FATAL_FAILURE(enterIntro());
     ASSERT_EQ(movie->getPartCount(), 3u);
     EXPECT_TRUE(movie->getPart(1).autoAdvance);
     AE::ISceneNode* gems = movie->getScene()->findNode("gems");
@@ -206,13 +222,107 @@ TEST_F(MovieTest, TheBundledIntroFliesInSwellsByItselfAndEndsAtTheLastClick) {
     EXPECT_EQ(movie->getCurrentPart(), 0u);
     click();
     EXPECT_EQ(movie->getCurrentPart(), 1u);
-    frames(9, kStep);
+    frames(18, kStep);
+    EXPECT_EQ(movie->getCurrentPart(), 1u) << "part 2 lasts two and a half seconds";
+    frames(3, kStep);
     EXPECT_EQ(movie->getCurrentPart(), 2u) << "part 2 goes on by itself";
     frames(9, kStep);
     EXPECT_GT(gems->getPosition().x, 1280.0f) << "flown out";
     EXPECT_EQ(listener.finished, 0);
     click();
     EXPECT_EQ(listener.finished, 1);
+}
+
+// The bundled intro as a player sees it (the frame shows the middle of the plate at the top of
+// the scene): each part's line shows on the plate, and once a part waits for its click the plate
+// says that a click goes on; the click does.
+class IntroText : public MovieTest {
+protected:
+    // The plate's rows of the line told and of the click hint, in the frame.
+    static constexpr int kLineTop = 12, kLineBottom = 40, kHintTop = 96, kHintBottom = 124;
+
+    void TearDown() override {
+        texts.reset();
+        DeviceEnvironment::get()->setLanguage("en");
+        MovieTest::TearDown();
+    }
+    void start(const std::string& language) {
+        DeviceEnvironment::get()->setLanguage(language);
+        const std::string path = "/strings/" + language + "/strings0.xml";
+        std::ifstream in(std::string(PELLORAN_SOURCE_DIR) + "/media" + path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        mContent->write(path, bytes.str());
+        mFiles->setFileLocation("strings0_xml", path, language);
+        texts = std::make_unique<TK::TextManager>();
+        texts->load();
+        for (const char* key :
+             {"MOVIE_INTRO_PART_1", "MOVIE_INTRO_PART_2", "MOVIE_INTRO_PART_3", "MOVIE_CLICK_TO_CONTINUE"})
+            EXPECT_NE(texts->translate(key), u"!ERROR!") << key;
+        ASSERT_NO_FATAL_FAILURE(enterIntro());
+        // The frame shows the scene from design point (512, 40): the middle of the plate.
+        movie->getScene()->setPosition(TK::Vector2<float>(-512.0f, -40.0f));
+        frame(kStep);  // the first part starts
+    }
+    testsupport::Image shown() { return drawFrame(); }
+    // Pixels of the rows in the told line's cream or the hint's gold.
+    static int lineCount(const testsupport::Image& image, int top, int bottom, bool gold) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const uint8_t* p = image.at(x, y);
+                const bool cream = p[0] > 200 && p[1] > 200 && p[2] > 170;
+                const bool golden = p[0] > 200 && p[1] > 140 && p[1] < 230 && p[2] < 150;
+                count += (gold ? golden : cream) ? 1 : 0;
+            }
+        return count;
+    }
+    static int differing(const testsupport::Image& a, const testsupport::Image& b, int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < a.width; ++x)
+                count += std::memcmp(a.at(x, y), b.at(x, y), 3) != 0 ? 1 : 0;
+        return count;
+    }
+    void playIntro() {
+        const testsupport::Image first = shown();
+        EXPECT_EQ(lineCount(first, kHintTop, kHintBottom, true), 0) << "no click is asked for while part 1 plays";
+
+        frames(9, kStep);  // part 1 has played: it waits for its click
+        const testsupport::Image part1 = shown();
+        EXPECT_GT(lineCount(part1, kLineTop, kLineBottom, false), 60) << testsupport::writePng(part1, "intro_part1");
+        EXPECT_GT(lineCount(part1, kHintTop, kHintBottom, true), 30) << testsupport::writePng(part1, "intro_part1");
+
+        click();
+        ASSERT_EQ(movie->getCurrentPart(), 1u) << "the click goes on";
+        frames(6, kStep);  // part 2 goes on by itself: nothing asks for a click
+        const testsupport::Image part2 = shown();
+        EXPECT_GT(lineCount(part2, kLineTop, kLineBottom, false), 60) << testsupport::writePng(part2, "intro_part2");
+        EXPECT_GT(differing(part1, part2, kLineTop, kLineBottom), 60) << "part 2 tells its own line";
+        EXPECT_EQ(lineCount(part2, kHintTop, kHintBottom, true), 0) << testsupport::writePng(part2, "intro_part2");
+
+        frames(24, kStep);  // part 3 has played: the last click is asked for
+        ASSERT_EQ(movie->getCurrentPart(), 2u);
+        const testsupport::Image part3 = shown();
+        EXPECT_GT(differing(part2, part3, kLineTop, kLineBottom), 60) << "part 3 tells its own line";
+        EXPECT_GT(lineCount(part3, kHintTop, kHintBottom, true), 30) << testsupport::writePng(part3, "intro_part3");
+        EXPECT_EQ(listener.finished, 0);
+        click();
+        EXPECT_EQ(listener.finished, 1) << "the last click ends the cut-scene";
+    }
+
+    std::unique_ptr<TK::TextManager> texts;
+};
+
+TEST_F(IntroText, EnglishTellsEachPartAndSaysThatAClickGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(start("en"));
+    playIntro();
+}
+
+TEST_F(IntroText, RussianTellsEachPartAndSaysThatAClickGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(start("ru"));
+    playIntro();
 }
 
 }  // namespace
