@@ -27,8 +27,8 @@ public:
     // Suspends the calling thread; 0 yields.
     static void sleep(unsigned milliseconds);
 
-    // Processor mask given to every thread started from now on (the main thread may be pinned to one
-    // processor, and new threads must not inherit that). Null: inherit from the creating thread.
+    // Processor mask given to every thread started from now on; null (the default): inherit the
+    // creating thread's. Tests use an empty mask to make thread creation fail.
     static void setStartAffinity(const cpu_set_t* mask);
 
 private:

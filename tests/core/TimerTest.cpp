@@ -72,34 +72,31 @@ TEST_F(TimerManagerTest, PerformanceCounterReadsTheCurrentClock) {
     EXPECT_LE(a, b) << "the real clock never runs backwards";
 }
 
-TEST(TimerManagerAffinity, PinsTheCreatingThreadOnlyAndRestoresTheMask) {
+// The monotonic clock reads the same on every processor: the timer leaves the creating thread free
+// to run on any of them, and threads a library starts from it afterwards (the software GL driver's
+// rasteriser threads) may use them all.
+TEST(TimerManagerAffinity, LeavesTheCreatingThreadAndItsLaterThreadsUnpinned) {
     cpu_set_t before = currentMask();
     if (CPU_COUNT(&before) < 2)
-        GTEST_SKIP() << "needs at least two processors to see the pin";
+        GTEST_SKIP() << "needs at least two processors to see a pin";
 
-    cpu_set_t seenByWorker;
+    cpu_set_t seenByWorker, seenByLibraryThread;
     {
         TK::TimerManager timer;
-        cpu_set_t pinned = currentMask();
-        EXPECT_EQ(CPU_COUNT(&pinned), 1) << "the main thread runs on one processor";
+        cpu_set_t during = currentMask();
+        EXPECT_TRUE(CPU_EQUAL(&during, &before)) << "the creating thread keeps its processors";
 
         TK::Thread worker;
         worker.start([](void* out) { *static_cast<cpu_set_t*>(out) = currentMask(); }, &seenByWorker);
         worker.join();
-
-        cpu_set_t seenByLibraryThread;
-        {
-            TK::TimerManager::ScopedUnpin unpin;
-            std::thread library([&] { seenByLibraryThread = currentMask(); });
-            library.join();
-        }
-        EXPECT_TRUE(CPU_EQUAL(&seenByLibraryThread, &before)) << "threads made inside the guard are not pinned";
-        cpu_set_t pinnedAgain = currentMask();
-        EXPECT_TRUE(CPU_EQUAL(&pinnedAgain, &pinned)) << "the guard pins the thread again";
+        std::thread library([&] { seenByLibraryThread = currentMask(); });
+        library.join();
+        timer.update();
     }
-    EXPECT_TRUE(CPU_EQUAL(&seenByWorker, &before)) << "a thread started later must not inherit the pin";
+    EXPECT_TRUE(CPU_EQUAL(&seenByWorker, &before)) << "an engine thread may run on every processor";
+    EXPECT_TRUE(CPU_EQUAL(&seenByLibraryThread, &before)) << "a library's thread may run on every processor";
     cpu_set_t after = currentMask();
-    EXPECT_TRUE(CPU_EQUAL(&after, &before)) << "the mask after destruction equals the one before";
+    EXPECT_TRUE(CPU_EQUAL(&after, &before));
 }
 
 // Stopwatches read the same clock as the frame timer, so the test seam steps them too.
