@@ -5,15 +5,25 @@
 //    preloaded probe (bench/probe/FirstFrameProbe.c), so the time each process lives is its
 //    start-up; the ratio ours / LÖVE is printed (target: at most 2);
 //  - loading the largest bundled level (most playable cells) on the running game's board;
-//  - CPU time per frame while the tester's automatic play plays that level in the whole game
-//    (update, drawing on the software device and presenting, frames of 1/60 s of game time, for
-//    a minute of game time or to the level's end),
-//    median and 99th percentile, of the main thread and of the whole process (the software
-//    rasteriser's threads included), as fractions of the 16 ms a frame may take (target: 99th
-//    percentile at most 0.25); the main thread's time is also split into the game's update and
-//    the drawing and presenting, which on the software device includes rasterising the frame;
-//  - peak resident memory of this process after all of it, and the peak of the heap the memory
-//    manager tracks (target: under 200 MB).
+//  - what a player sees on the software GL driver at 1280 x 720: the wall-clock time of each frame
+//    (the game's update, drawing, presenting, and the driver finishing the frame, as a window's
+//    swap waits for it) while the tester's automatic play plays that level (frames of 1/60 s of
+//    game time, for a minute of game time or to the level's end), and while the in-game menu is
+//    open over it; median, 99th percentile and the share of frames over the 16 ms pacing, each
+//    on 2 and on 4 processors (the game runs as a child process under `taskset`, so the driver
+//    starts as many rasteriser threads as it has processors). Targets: on 4 processors at most
+//    1% of frames over 16 ms and a 99th percentile of at most 16 ms, menu open too; on 2
+//    processors a median of at most 16 ms. Beside them the CPU time per frame of the main thread
+//    (split into the game's update and the drawing) and of the whole process (the rasteriser's
+//    threads included), as fractions of 16 ms;
+//  - the same frames drawn by LÖVE 11.4: the game records the batches of one frame of each scene
+//    as its device hands them to the driver (textures, quads, vertex colours, blend and wrap
+//    modes) and bench/game_love replays them under the same `taskset`, once as a LÖVE game draws
+//    (filtered, the blend modes asked for) and once with our device's choices (nearest texel on
+//    pixel-exact quads, no blending where every pixel is opaque); ratio ours / LÖVE of the median
+//    wall time per frame (target: at most 0.7 against LÖVE's own way);
+//  - peak resident memory of the playing game, and the peak of the heap the memory manager
+//    tracks (target: under 200 MB).
 //   build/bench/bench_game
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -24,15 +34,22 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Cell.h"
+#include "support/DrawListRecorder.h"
 #include "platform/WindowSystem.h"
 #include "platform/Events.h"
 #include "ContentDirectory.h"
@@ -44,11 +61,13 @@
 #include "LuaScript2.h"
 #include "MemoryManager.h"
 #include "PlatformConfig.h"
+#include "RenderSystem.h"
 #include "Random.h"
 #include "TimerManager.h"
 #include "game_helpers/LimitHelper.h"
 #include "game_level/GameLevel.h"
 #include "game_level/LevelTester.h"
+#include "dialogs/IngameMenuWindow.h"
 #include "modes/MainMode.h"
 #include "tutorial/TutorialList.h"
 
@@ -337,45 +356,316 @@ void BM_LoadLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-struct FrameFigures {
-    std::vector<double> update, render, thread, process;
-    int frames = 0;
+// ---- frames as a player sees them: the game in a child process under taskset
+
+const int kProcessorCounts[] = {2, 4};
+constexpr int kMenuFrames = 600;      // measured with the in-game menu open (10 s of game time)
+constexpr int kMenuOpenFrames = 120;  // frames given to the menu to finish showing
+constexpr int kRecordedFrame = 120;   // the frame of each scene whose draw list LÖVE replays
+constexpr int kLoveFrames = 300;
+
+enum class Scene { Level, Menu };
+const char* sceneName(Scene scene) { return scene == Scene::Level ? "level" : "menu"; }
+
+// One frame's figures, in seconds.
+struct FrameSample {
+    double wall = 0.0, update = 0.0, render = 0.0, thread = 0.0, process = 0.0;
+};
+
+struct PlayFigures {
+    bool ok = false;
+    std::vector<double> wall, update, render, thread, process;
+    bool won = false;
+    long peakRssKb = 0;
+    uint64_t trackedPeak = 0;
+    int rasteriserThreads = 0;
+};
+
+double missShare(const std::vector<double>& wall) {
+    if (wall.empty())
+        return 0.0;
+    const auto over = std::count_if(wall.begin(), wall.end(), [](double w) { return w > kFramePacing; });
+    return double(over) / double(wall.size());
+}
+
+// The software driver's rasteriser threads in this process.
+int rasteriserThreads() {
+    int count = 0;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("llvmpipe", 0) == 0)
+            ++count;
+    }
+    return count;
+}
+
+// The child: plays the scene and writes its figures to `out`, one frame a line. With `recordTo`,
+// frame kRecordedFrame is also recorded as a draw list there (that frame is left out of the
+// figures: reading the textures back costs time).
+int playChild(Scene scene, const std::string& level, const std::string& out, const std::string& recordTo) {
+    std::vector<FrameSample> samples;
     bool won = false;
     uint64_t trackedPeak = 0;
-};
-FrameFigures gFrames;
-
-void BM_AutoPlayFrames(benchmark::State& state) {
-    for (auto _ : state) {
-        Game game(gLargestLevel.empty() ? "course_01" : gLargestLevel);
-        game.key(SDL_SCANCODE_A, true);
-        game.key(SDL_SCANCODE_A, false);
-        FrameFigures figures;
-        for (int i = 0; i < kPlayFrameLimit && game.mode->getOutcome() == MainMode::Outcome::kNone; ++i) {
+    int threads = 0;
+    {
+        Game game(level);
+        int limit = kPlayFrameLimit;
+        if (scene == Scene::Menu) {
+            game.mode->showIngameMenu();
+            for (int i = 0; i < kMenuOpenFrames; ++i)
+                game.frame();
+            IngameMenuWindow* menu = game.mode->getIngameMenu();
+            if (!menu || menu->getState() != DialogWindow::SHOWN) {
+                std::fprintf(stderr, "the in-game menu did not open\n");
+                return 1;
+            }
+            limit = kMenuFrames;
+        } else {
+            game.key(SDL_SCANCODE_A, true);  // the tester's automatic play
+            game.key(SDL_SCANCODE_A, false);
+        }
+        threads = rasteriserThreads();
+        for (int i = 0; i < limit && (scene == Scene::Menu || game.mode->getOutcome() == MainMode::Outcome::kNone);
+             ++i) {
+            benchsupport::DrawListRecorder recorder;
+            const bool record = i == kRecordedFrame && !recordTo.empty();
+            FrameSample f;
+            const double wall = wallSeconds();
             const double thread = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
             const double process = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
             game.update();
             const double updated = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+            if (record)
+                recorder.start();
             game.app->render();
+            recorder.stop();
+            glFinish();  // what a window's swap waits for on the software driver
             const double rendered = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
-            figures.update.push_back(updated - thread);
-            figures.render.push_back(rendered - updated);
-            figures.thread.push_back(rendered - thread);
-            figures.process.push_back(clockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process);
+            f.wall = wallSeconds() - wall;
+            f.update = updated - thread;
+            f.render = rendered - updated;
+            f.thread = rendered - thread;
+            f.process = clockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+            if (record) {
+                const TK::Color& clear = game.app->getRenderSystem()->getClearColor();
+                if (!recorder.write(recordTo, clear.getRedFloat(), clear.getGreenFloat(), clear.getBlueFloat()))
+                    return 1;
+                std::fprintf(stderr, "recorded %zu batches, %zu textures (%d through our own programs, %d into "
+                             "other targets, left out)\n",
+                             recorder.batchCount(), recorder.textureCount(), recorder.ownProgramBatches(),
+                             recorder.otherTargetBatches());
+                continue;
+            }
+            samples.push_back(f);
         }
-        figures.frames = int(figures.thread.size());
-        figures.won = game.mode->getOutcome() == MainMode::Outcome::kWon;
-        figures.trackedPeak = TK::MemoryManager::getInstance()->getPeakBytes();
-        gFrames = std::move(figures);
+        won = scene == Scene::Level && game.mode->getOutcome() == MainMode::Outcome::kWon;
+        trackedPeak = TK::MemoryManager::getInstance()->getPeakBytes();
     }
-    state.SetLabel(gLargestLevel + (gFrames.won ? ", won" : ", still playing"));
-    state.counters["frames"] = gFrames.frames;
-    state.counters["thread_p50_ms"] = percentile(gFrames.thread, 0.5) * 1000.0;
-    state.counters["thread_p99_ms"] = percentile(gFrames.thread, 0.99) * 1000.0;
-    state.counters["process_p50_ms"] = percentile(gFrames.process, 0.5) * 1000.0;
-    state.counters["process_p99_ms"] = percentile(gFrames.process, 0.99) * 1000.0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::FILE* file = std::fopen(out.c_str(), "w");
+    if (!file)
+        return 1;
+    std::fprintf(file, "won %d\npeak_rss_kb %ld\ntracked_peak %llu\nrasteriser_threads %d\n", won ? 1 : 0,
+                 usage.ru_maxrss, static_cast<unsigned long long>(trackedPeak), threads);
+    for (const FrameSample& f : samples)
+        std::fprintf(file, "frame %.9f %.9f %.9f %.9f %.9f\n", f.wall, f.update, f.render, f.thread, f.process);
+    return std::fclose(file) == 0 ? 0 : 1;
 }
-BENCHMARK(BM_AutoPlayFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+std::string ownPath() {
+    std::error_code error;
+    return fs::read_symlink("/proc/self/exe", error).string();
+}
+
+// "0-1" for two processors: the first `count` this process may run on ("" when it has fewer).
+std::string processorList(int count) {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) != 0)
+        return "";
+    std::string list;
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
+        if (!CPU_ISSET(cpu, &mask))
+            continue;
+        list += (list.empty() ? "" : ",") + std::to_string(cpu);
+        if (++taken == count)
+            return list;
+    }
+    return "";
+}
+
+// Runs a command given as words (no shell) with its output to `output` (or nowhere); true when it
+// exits 0.
+bool runCommand(const std::vector<std::string>& words, const std::string& output = "") {
+    std::vector<char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.empty() ? "/dev/null" : output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+PlayFigures readPlayFigures(const std::string& path) {
+    PlayFigures figures;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key == "won")
+            words >> figures.won;
+        else if (key == "peak_rss_kb")
+            words >> figures.peakRssKb;
+        else if (key == "tracked_peak")
+            words >> figures.trackedPeak;
+        else if (key == "rasteriser_threads")
+            words >> figures.rasteriserThreads;
+        else if (key == "frame") {
+            FrameSample f;
+            words >> f.wall >> f.update >> f.render >> f.thread >> f.process;
+            figures.wall.push_back(f.wall);
+            figures.update.push_back(f.update);
+            figures.render.push_back(f.render);
+            figures.thread.push_back(f.thread);
+            figures.process.push_back(f.process);
+        }
+    }
+    figures.ok = !figures.wall.empty();
+    return figures;
+}
+
+// Wall times in seconds from the LÖVE peer's "wall_ms ..." line.
+std::vector<double> readLoveTimes(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::vector<double> times;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key != "wall_ms")
+            continue;
+        for (double ms; words >> ms;)
+            times.push_back(ms / 1000.0);
+    }
+    return times;
+}
+
+TempFolder* gWork = nullptr;  // the draw lists and the children's figures
+std::map<std::pair<Scene, int>, PlayFigures> gPlays;
+std::map<std::pair<Scene, int>, std::vector<double>> gLove, gLoveDevice;
+bool gLoveInstalled = false;
+
+std::string drawListFolder(Scene scene) { return (gWork->path / (std::string("list_") + sceneName(scene))).string(); }
+
+void playScene(benchmark::State& state, Scene scene) {
+    const int processors = int(state.range(0));
+    const std::string cpus = processorList(processors);
+    if (cpus.empty()) {
+        state.SkipWithError("fewer processors than asked");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const std::string level = gLargestLevel.empty() ? "course_01" : gLargestLevel;
+    const std::string out = (gWork->path / ("figures_" + std::to_string(processors))).string();
+    const std::string list = drawListFolder(scene);
+    PlayFigures figures;
+    for (auto _ : state) {
+        std::vector<std::string> command = {"taskset", "-c", cpus, ownPath(), std::string("--play=") + sceneName(scene),
+                                            "--level=" + level, "--out=" + out};
+        if (!fs::exists(list + "/list.txt"))
+            command.push_back("--record=" + list);
+        if (runCommand(command))
+            figures = readPlayFigures(out);
+    }
+    if (!figures.ok) {
+        state.SkipWithError("the game did not play");
+        return;
+    }
+    gPlays[{scene, processors}] = figures;
+    state.SetLabel(level + ", " + std::to_string(figures.rasteriserThreads) + " rasteriser threads" +
+                   (scene == Scene::Level ? (figures.won ? ", won" : ", still playing") : ", menu open"));
+    state.counters["frames"] = double(figures.wall.size());
+    state.counters["wall_p50_ms"] = percentile(figures.wall, 0.5) * 1000.0;
+    state.counters["wall_p99_ms"] = percentile(figures.wall, 0.99) * 1000.0;
+    state.counters["over_16ms_pct"] = missShare(figures.wall) * 100.0;
+    state.counters["thread_p50_ms"] = percentile(figures.thread, 0.5) * 1000.0;
+    state.counters["process_p50_ms"] = percentile(figures.process, 0.5) * 1000.0;
+
+    // The peer on the same processors, replaying this scene's recorded frame.
+    gLoveInstalled = std::system("command -v love >/dev/null 2>&1") == 0;
+    if (gLoveInstalled && fs::exists(list + "/list.txt")) {
+        const std::string loveOut = (gWork->path / "love_out").string();
+        const std::string peer = PELLORAN_SOURCE_DIR "/bench/game_love";
+        if (runCommand({"taskset", "-c", cpus, "love", peer, list, std::to_string(kLoveFrames)}, loveOut))
+            gLove[{scene, processors}] = readLoveTimes(loveOut);
+        if (runCommand({"taskset", "-c", cpus, "love", peer, list, std::to_string(kLoveFrames), "device"}, loveOut))
+            gLoveDevice[{scene, processors}] = readLoveTimes(loveOut);
+        if (!gLove[{scene, processors}].empty())
+            state.counters["love_p50_ms"] = percentile(gLove[{scene, processors}], 0.5) * 1000.0;
+    }
+}
+
+void BM_PlayLevel(benchmark::State& state) { playScene(state, Scene::Level); }
+BENCHMARK(BM_PlayLevel)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PlayWithMenuOpen(benchmark::State& state) { playScene(state, Scene::Menu); }
+BENCHMARK(BM_PlayWithMenuOpen)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void printScene(Scene scene) {
+    std::printf("  %s:\n", scene == Scene::Level ? "automatic play of the level"
+                                                  : "the level with the in-game menu open over it");
+    for (int processors : kProcessorCounts) {
+        const auto found = gPlays.find({scene, processors});
+        if (found == gPlays.end()) {
+            std::printf("    %d processors: did not run\n", processors);
+            continue;
+        }
+        const PlayFigures& f = found->second;
+        std::printf("    %d processors (%d rasteriser threads), %zu frames%s:\n", processors, f.rasteriserThreads,
+                    f.wall.size(), scene == Scene::Level ? (f.won ? " to the win" : ", the level still playing") : "");
+        std::printf("      wall per frame: median %.2f ms, 99th percentile %.2f ms, %.1f%% of frames over %.0f ms",
+                    percentile(f.wall, 0.5) * 1000.0, percentile(f.wall, 0.99) * 1000.0, missShare(f.wall) * 100.0,
+                    kFramePacing * 1000.0);
+        if (processors == 4)
+            std::printf(" (targets: 99th percentile at most 16 ms, at most 1%% over)\n");
+        else
+            std::printf(" (target: median at most 16 ms)\n");
+        std::printf("      CPU per frame as a fraction of %.0f ms: main thread median %.3f, 99th percentile %.3f "
+                    "(update %.3f / %.3f, drawing %.3f / %.3f); whole process median %.3f, 99th percentile %.3f\n",
+                    kFramePacing * 1000.0, percentile(f.thread, 0.5) / kFramePacing,
+                    percentile(f.thread, 0.99) / kFramePacing, percentile(f.update, 0.5) / kFramePacing,
+                    percentile(f.update, 0.99) / kFramePacing, percentile(f.render, 0.5) / kFramePacing,
+                    percentile(f.render, 0.99) / kFramePacing, percentile(f.process, 0.5) / kFramePacing,
+                    percentile(f.process, 0.99) / kFramePacing);
+        const std::vector<double>& love = gLove[{scene, processors}];
+        const std::vector<double>& device = gLoveDevice[{scene, processors}];
+        if (love.empty()) {
+            std::printf("      LOVE 11.4: %s\n", gLoveInstalled ? "the replay failed" : "not installed, no peer");
+            continue;
+        }
+        const double ours = percentile(f.wall, 0.5);
+        std::printf("      LOVE 11.4 replaying the same frame's draw list: median %.2f ms, 99th percentile %.2f ms; "
+                    "ratio ours/LOVE %.2f (target at most 0.7)\n",
+                    percentile(love, 0.5) * 1000.0, percentile(love, 0.99) * 1000.0, ours / percentile(love, 0.5));
+        if (!device.empty())
+            std::printf("      LOVE 11.4 with our device's choices (nearest texel, opaque unblended): median %.2f ms; "
+                        "ratio ours/LOVE %.2f\n",
+                        percentile(device, 0.5) * 1000.0, ours / percentile(device, 0.5));
+    }
+}
 
 }  // namespace
 
@@ -383,10 +673,35 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The child that plays one scene: --play=level|menu --level=NAME --out=FILE [--record=FOLDER].
+    std::string play, level, out, record;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--play=", 0) == 0)
+            play = a.substr(7);
+        else if (a.rfind("--level=", 0) == 0)
+            level = a.substr(8);
+        else if (a.rfind("--out=", 0) == 0)
+            out = a.substr(6);
+        else if (a.rfind("--record=", 0) == 0)
+            record = a.substr(9);
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
+    if (!play.empty()) {
+        if ((play != "level" && play != "menu") || level.empty() || out.empty()) {
+            std::fprintf(stderr, "usage: bench_game --play=level|menu --level=NAME --out=FILE [--record=FOLDER]\n");
+            return 2;
+        }
+        const int result = playChild(play == "level" ? Scene::Level : Scene::Menu, level, out, record);
+        SDL_Quit();
+        return result;
+    }
+
+    TempFolder work;
+    gWork = &work;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -401,19 +716,21 @@ int main(int argc, char** argv) {
     else
         std::printf(" (LOVE not installed or it failed: no peer)\n");
     std::printf("  loading the largest level (%s, %d cells): %.2f ms\n", gLargestLevel.c_str(), gLargestCells, gLoadMs);
-    std::printf("  CPU per frame during automatic play (%d frames, %s), as a fraction of %.0f ms:\n", gFrames.frames,
-                gFrames.won ? "to the win" : "the level still playing", kFramePacing * 1000.0);
-    std::printf("    main thread: median %.3f, 99th percentile %.3f (target at most 0.25)\n",
-                percentile(gFrames.thread, 0.5) / kFramePacing, percentile(gFrames.thread, 0.99) / kFramePacing);
-    std::printf("    whole process (software rasteriser included): median %.3f, 99th percentile %.3f\n",
-                percentile(gFrames.process, 0.5) / kFramePacing, percentile(gFrames.process, 0.99) / kFramePacing);
-    std::printf("    of the main thread, the game's update: median %.3f, 99th percentile %.3f; drawing and presenting "
-                "on the software device: median %.3f, 99th percentile %.3f\n",
-                percentile(gFrames.update, 0.5) / kFramePacing, percentile(gFrames.update, 0.99) / kFramePacing,
-                percentile(gFrames.render, 0.5) / kFramePacing, percentile(gFrames.render, 0.99) / kFramePacing);
-    std::printf("  peak resident memory: %.1f MB (target under 200 MB); tracked heap peak %.1f MB; "
-                "the program at its first frame %.1f MB\n",
-                usage.ru_maxrss / 1024.0, gFrames.trackedPeak / (1024.0 * 1024.0), gOursStart.peakRssKb / 1024.0);
+    std::printf("  frames on the software GL driver at 1280 x 720 (wall time: update, drawing, presenting and the "
+                "driver finishing the frame):\n");
+    printScene(Scene::Level);
+    printScene(Scene::Menu);
+    long playPeakKb = 0;
+    uint64_t trackedPeak = 0;
+    for (const auto& [key, figures] : gPlays) {
+        playPeakKb = std::max(playPeakKb, figures.peakRssKb);
+        trackedPeak = std::max(trackedPeak, figures.trackedPeak);
+    }
+    std::printf("  peak resident memory of the playing game: %.1f MB (target under 200 MB); tracked heap peak %.1f MB; "
+                "this process (level loads) %.1f MB; the program at its first frame %.1f MB\n",
+                playPeakKb / 1024.0, trackedPeak / (1024.0 * 1024.0), usage.ru_maxrss / 1024.0,
+                gOursStart.peakRssKb / 1024.0);
+    gWork = nullptr;
     SDL_Quit();
     return 0;
 }

@@ -735,6 +735,26 @@ void RenderSystemDX8::flush() {
                     mStaging.data(), bytes);
     mTriangleCount += 2 * mBatchPrimitiveCount;
     mDrawCallCount += 1;
+    if (sBatchObserver) {
+        BatchView view;
+        view.vertices = mStaging.data();
+        view.vertexCount = mBatchVertexCount;
+        view.formatMask = mFormatMask;
+        view.stride = mStride;
+        view.lines = mBatchData.getPrimitiveType() == RenderData::PT_LINES;
+        view.texture = mWireframeFill ? nullptr : mBatchTexture;
+        view.blendMode = mBatchData.getBlendMode();
+        view.blending = !mBlendOff;
+        view.nearestTexel = mSamplerPoint;
+        view.addressMode = mBatchData.getAddressMode();
+        view.program = mActiveProgram;
+        view.framebuffer = mBoundFramebuffer;
+        view.frameTarget = mBoundFramebuffer != 0 && mBoundFramebuffer == mFrameTarget.getName();
+        view.targetWidth = mViewportWidth;
+        view.targetHeight = mViewportHeight;
+        view.viewProjection = mViewProj;
+        sBatchObserver(view, sBatchObserverContext);
+    }
     if (mBatchData.getPrimitiveType() == RenderData::PT_QUADS)
         GL::drawIndexedTriangles(6 * std::min<uint32_t>(mBatchPrimitiveCount, MAX_BATCH_QUADS), int32_t(mStreamOffset));
     else if (mBatchData.getPrimitiveType() == RenderData::PT_LINES)

@@ -75,6 +75,33 @@ public:
         sDrawObserverContext = context;
     }
 
+    // Benchmark seam: a function that sees every batch as it goes to the driver, with the state
+    // the device chose for it. The vertices are in the device's vertex format (mask and stride
+    // given); the matrix (row vectors) maps their positions to the bound target. Null switches it off.
+    struct BatchView {
+        const uint8_t* vertices = nullptr;
+        uint32_t vertexCount = 0;
+        uint32_t formatMask = 0;
+        uint32_t stride = 0;
+        bool lines = false;             // line pairs; otherwise quads of four vertices
+        const Texture* texture = nullptr;  // none: the white texture
+        int32_t blendMode = 0;          // the RenderData blend mode the batch was given
+        bool blending = true;           // false: the source replaces the destination
+        bool nearestTexel = false;      // sampled at the nearest texel rather than filtered
+        int32_t addressMode = 0;        // RenderData::AM_WRAP, AM_MIRROR or AM_CLAMP
+        uint32_t program = 0;           // 0: the built-in batch program
+        uint32_t framebuffer = 0;       // 0: the window
+        bool frameTarget = false;       // the framebuffer is the frame texture's
+        int targetWidth = 0;
+        int targetHeight = 0;
+        const float* viewProjection = nullptr;
+    };
+    using BatchObserver = void (*)(const BatchView& batch, void* context);
+    static void setBatchObserver(BatchObserver observer, void* context) {
+        sBatchObserver = observer;
+        sBatchObserverContext = context;
+    }
+
     void setTransform(const Transform2D& transform);
     void setProjection(int width, int height);
     void setDesignProjection();
@@ -233,6 +260,8 @@ protected:
     static inline bool sForceNoShaders = false;
     static inline DrawObserver sDrawObserver = nullptr;
     static inline void* sDrawObserverContext = nullptr;
+    static inline BatchObserver sBatchObserver = nullptr;
+    static inline void* sBatchObserverContext = nullptr;
 
     // Normal-map target and shader state (RenderSystemStencil.cpp, RenderSystemShaders.cpp).
     void createNormalMapTarget(int width, int height);
