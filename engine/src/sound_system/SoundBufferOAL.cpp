@@ -1,5 +1,7 @@
 #include "sound_system/SoundBufferOAL.h"
 
+#include <AL/al.h>
+
 #include "sound_system/SoundDeviceOAL.h"
 #include "sound_system/SoundResourceOAL.h"
 

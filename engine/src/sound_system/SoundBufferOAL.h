@@ -1,5 +1,5 @@
 #pragma once
-#include <AL/al.h>
+#include "sound_system/SoundDeviceOAL.h"
 
 #include <cstdint>
 
@@ -26,7 +26,7 @@ public:
     bool create(const void* samples, int byteSize, int sampleRate, int channels);
     void destroy();
 
-    ALuint getName() const { return mName; }
+    OALName getName() const { return mName; }
     bool isCreated() const { return mCreated; }
     int64_t getFirstFrame() const { return mFirstFrame; }
     int getFrameCount() const { return mFrameCount; }
@@ -34,7 +34,7 @@ public:
     int getByteSize() const { return mByteSize; }
 
 private:
-    ALuint mName = 0;
+    OALName mName = 0;
     SoundResourceOAL* mResource = nullptr;
     bool mCreated = false;
     int64_t mFirstFrame = 0;

@@ -1,11 +1,28 @@
 #include "sound_system/SoundDeviceOAL.h"
 
+#include <AL/al.h>
+#include <AL/alc.h>
+
 #include <cstring>
+#include <type_traits>
 
 #include "ApplicationHost.h"
 #include "LogSystem.h"
 
 namespace TK {
+
+static_assert(std::is_same_v<OALName, ALuint>, "OALName stands for ALuint");
+
+struct SoundDeviceOAL::Handles {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+};
+
+SoundDeviceOAL::SoundDeviceOAL() : mHandles(std::make_unique<Handles>()) {}
+
+SoundDeviceOAL::~SoundDeviceOAL() { destroy(); }
+
+bool SoundDeviceOAL::isCreated() const { return mHandles->context != nullptr; }
 
 bool checkALError(const char* file, int line) {
     const ALenum error = alGetError();
@@ -25,18 +42,18 @@ bool isApplicationActive() {
 
 int SoundDeviceOAL::create() {
     logLine("Creating AL Device...");
-    mDevice = alcOpenDevice(sDeviceName);
-    if (!mDevice) {
+    mHandles->device = alcOpenDevice(sDeviceName);
+    if (!mHandles->device) {
         logLine("ERROR: Failed to create AL Device");
         return 1;
     }
     logLine("Creating AL Context...");
-    mContext = alcCreateContext(mDevice, nullptr);
-    if (!mContext) {
+    mHandles->context = alcCreateContext(mHandles->device, nullptr);
+    if (!mHandles->context) {
         logLine("ERROR: Failed to create AL context");
         return 1;
     }
-    alcMakeContextCurrent(mContext);
+    alcMakeContextCurrent(mHandles->context);
     const ALfloat zero[3] = {0.0f, 0.0f, 0.0f};
     const ALfloat orientation[6] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
     alListenerf(AL_GAIN, 1.0f);
@@ -52,19 +69,19 @@ int SoundDeviceOAL::create() {
 }
 
 void SoundDeviceOAL::destroy() {
-    if (mDevice || mContext)
+    if (mHandles->device || mHandles->context)
         alcMakeContextCurrent(nullptr);
-    if (mContext)
-        alcDestroyContext(mContext);
-    if (mDevice)
-        alcCloseDevice(mDevice);
-    mContext = nullptr;
-    mDevice = nullptr;
+    if (mHandles->context)
+        alcDestroyContext(mHandles->context);
+    if (mHandles->device)
+        alcCloseDevice(mHandles->device);
+    mHandles->context = nullptr;
+    mHandles->device = nullptr;
 }
 
 void SoundDeviceOAL::updateListenerGain() {
     const ApplicationHost* application = runningApplication();
-    if (!application || !mContext)
+    if (!application || !mHandles->context)
         return;
     alListenerf(AL_GAIN, application->isActive() ? 1.0f : 0.0f);
     TK_AL_FAILED();

@@ -1,8 +1,11 @@
 #pragma once
-#include <AL/al.h>
-#include <AL/alc.h>
+#include <memory>
 
 namespace TK {
+
+// The name of an OpenAL object (a source or a buffer, ALuint there): the sound back end keeps the
+// OpenAL headers in its sources, so that no header carries them into the code above.
+using OALName = unsigned int;
 
 // Reads the OpenAL error state; when an error is pending logs
 // "OpenAL Error: <code> <text> at <file>:<line>" and returns true.
@@ -12,8 +15,8 @@ bool checkALError(const char* file, int line);
 // The OpenAL device, its context and the listener.
 class SoundDeviceOAL {
 public:
-    SoundDeviceOAL() = default;
-    ~SoundDeviceOAL() { destroy(); }
+    SoundDeviceOAL();
+    ~SoundDeviceOAL();
     SoundDeviceOAL(const SoundDeviceOAL&) = delete;
     SoundDeviceOAL& operator=(const SoundDeviceOAL&) = delete;
 
@@ -24,15 +27,14 @@ public:
     // Listener gain 1.0 while the application is active, 0.0 while it is not.
     void updateListenerGain();
 
-    bool isCreated() const { return mContext != nullptr; }
-    ALCdevice* getDevice() const { return mDevice; }
+    bool isCreated() const;
 
     // Tests: open the device of this name instead of the default one (null: the default again).
     static void setDeviceNameForTests(const char* name) { sDeviceName = name; }
 
 private:
-    ALCdevice* mDevice = nullptr;
-    ALCcontext* mContext = nullptr;
+    struct Handles;  // the OpenAL device and context
+    std::unique_ptr<Handles> mHandles;
     static inline const char* sDeviceName = nullptr;
 };
 

@@ -7,15 +7,17 @@
 #include "Assert.h"
 #include "LogSystem.h"
 #include "LuaScript2.h"
+#include "sound_system/SoundDeviceOAL.h"
 #include "sound_system/SoundOAL.h"
 #include "sound_system/SoundResourceOAL.h"
 
 namespace TK {
 
-SoundManager::SoundManager() : mPool(sizeof(SoundOAL), kMaxSounds) {
+SoundManager::SoundManager()
+    : mPool(sizeof(SoundOAL), kMaxSounds), mDevice(std::make_unique<SoundDeviceOAL>()) {
     mMutex.init(1);
     mEffectQueue.reserve(10);
-    mInitialized = mDevice.create() == 0;
+    mInitialized = mDevice->create() == 0;
 }
 
 SoundManager::~SoundManager() {
@@ -28,7 +30,7 @@ SoundManager::~SoundManager() {
             resource = nullptr;
         }
         mNameIndex.clear();
-        mDevice.destroy();
+        mDevice->destroy();
     }
     mMutex.destroy();
 }
@@ -298,7 +300,7 @@ void SoundManager::update() {
     ScopedLock lock(&mMutex);
     if (!mInitialized)
         return;
-    mDevice.updateListenerGain();
+    mDevice->updateListenerGain();
     for (int handle = 1; handle < kMaxSounds; ++handle) {
         SoundOAL* sound = mSounds[handle];
         if (!sound)
@@ -316,7 +318,7 @@ void SoundManager::onActivationChanged() {
     ScopedLock lock(&mMutex);
     if (!mInitialized)
         return;
-    mDevice.updateListenerGain();
+    mDevice->updateListenerGain();
     // Gains computed while inactive were 0: they are computed again with the new state.
     reapplyAllVolumes();
 }

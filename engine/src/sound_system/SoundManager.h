@@ -1,5 +1,6 @@
 #pragma once
 #include <bitset>
+#include <memory>
 #include <map>
 #include <set>
 #include <string>
@@ -8,11 +9,11 @@
 #include "Mutex.h"
 #include "Singleton.h"
 #include "sound_system/PoolAllocator.h"
-#include "sound_system/SoundDeviceOAL.h"
 #include "sound_system/SoundResourceDesc.h"
 
 namespace TK {
 
+class SoundDeviceOAL;
 class SoundOAL;
 class SoundResourceOAL;
 
@@ -88,7 +89,7 @@ private:
     static float scoreOf(const SoundOAL* sound);
 
     PoolAllocator mPool;
-    SoundDeviceOAL mDevice;
+    std::unique_ptr<SoundDeviceOAL> mDevice;
     SoundOAL* mSounds[kMaxSounds] = {};
     SoundResourceOAL* mResources[kMaxResources] = {};
     bool mInitialized = false;

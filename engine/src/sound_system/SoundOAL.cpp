@@ -1,5 +1,7 @@
 #include "sound_system/SoundOAL.h"
 
+#include <AL/al.h>
+
 #include <algorithm>
 
 #include "sound_system/SoundBufferOAL.h"
@@ -34,7 +36,7 @@ SoundOAL::~SoundOAL() { destroySource(); }
 bool SoundOAL::queueChunk(int index) {
     SoundBufferOAL* chunk = mResource->getChunk(index);
     chunk->acquire();
-    const ALuint name = chunk->getName();
+    const OALName name = chunk->getName();
     alSourceQueueBuffers(mSource, 1, &name);
     if (TK_AL_FAILED()) {
         chunk->release();
@@ -69,7 +71,7 @@ void SoundOAL::refill() {
     if (TK_AL_FAILED())
         return;
     for (ALint i = 0; i < processed; ++i) {
-        ALuint name = 0;
+        OALName name = 0;
         alSourceUnqueueBuffers(mSource, 1, &name);
         if (TK_AL_FAILED())
             return;
@@ -102,12 +104,12 @@ void SoundOAL::refill() {
     }
 }
 
-void SoundOAL::releaseBuffer(ALuint bufferName) {
+void SoundOAL::releaseBuffer(OALName bufferName) {
     if (SoundBufferOAL* chunk = findChunk(bufferName))
         chunk->release();
 }
 
-SoundBufferOAL* SoundOAL::findChunk(ALuint bufferName) {
+SoundBufferOAL* SoundOAL::findChunk(OALName bufferName) {
     if (!mResource || bufferName == 0)
         return nullptr;
     for (int i = 0; i < mResource->getChunkCount(); ++i) {
@@ -139,7 +141,7 @@ void SoundOAL::unqueueAll() {
         if ((failed = TK_AL_FAILED()))
             break;
         for (ALint i = 0; i < count && !failed; ++i) {
-            ALuint name = 0;
+            OALName name = 0;
             alSourceUnqueueBuffers(mSource, 1, &name);
             if ((failed = TK_AL_FAILED()))
                 break;

@@ -1,5 +1,5 @@
 #pragma once
-#include <AL/al.h>
+#include "sound_system/SoundDeviceOAL.h"
 
 namespace TK {
 
@@ -28,10 +28,10 @@ public:
     // that ran dry.
     void refill();
     // The chunk of the resource whose buffer has this name, or null.
-    SoundBufferOAL* findChunk(ALuint bufferName);
+    SoundBufferOAL* findChunk(OALName bufferName);
 
     SoundResourceOAL* getResource() const { return mResource; }
-    ALuint getSourceName() const { return mSource; }
+    OALName getSourceName() const { return mSource; }
     bool hasSource() const { return mSourceAlive; }
     bool isStopped() const { return mStopped; }
     float getVolume() const { return mVolume; }
@@ -45,9 +45,9 @@ public:
 
 private:
     bool queueChunk(int index);
-    void releaseBuffer(ALuint bufferName);
+    void releaseBuffer(OALName bufferName);
 
-    ALuint mSource = 0;
+    OALName mSource = 0;
     SoundResourceOAL* mResource;
     int mCurrentChunk = -1;
     float mVolume = 1.0f;
