@@ -1,7 +1,6 @@
 // The board renderer through the real GL device: tiles, shadows, the shine over reinforced cells,
 // chips drawn in layer order, and the screen distortion, read back from the frame. The fixture
 // content is made of flat colours, so a pixel tells which sprite covers it.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,6 +23,7 @@
 #include "SpriteManager.h"
 #include "TextureManager.h"
 #include "board/BoardTestSupport.h"
+#include "support/EngineManagers.h"
 #include "support/FramePixels.h"
 #include "support/RenderDevice.h"
 
@@ -91,22 +91,10 @@ template <bool WithoutShaders>
 class RenderedBoard : public BoardFixture {
 public:
     static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        sLog = new TK::LogSystem();
-        TK::EngineNotificationDispatcher::create();
-        sConfig = new TK::ConfigManager(testsupport::pcPlatform(kWidth, kHeight));
-        sApplication = new Application(Application::WithoutManagers{});
-        sWindow = new testsupport::DeviceWindow();
-        ASSERT_TRUE(sWindow->open(*sApplication, kWidth, kHeight, "board test", WithoutShaders));
+        ASSERT_TRUE(sEngine.open(
+            {.width = kWidth, .height = kHeight, .window = "board test", .withoutShaders = WithoutShaders}));
     }
-    static void TearDownTestSuite() {
-        delete sWindow;
-        delete sApplication;
-        delete sConfig;
-        TK::EngineNotificationDispatcher::destroy();
-        delete sLog;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    static void TearDownTestSuite() { sEngine.close(); }
 
 protected:
     void SetUp() override {
@@ -228,10 +216,7 @@ fire_normalmap = { Image0 = "normals", SrcRect0 = {0, 0, 16, 16}, Size = {16, 16
     std::unique_ptr<GameFieldRenderer> real;
     TK::Sprite* white = nullptr;
 
-    static inline TK::LogSystem* sLog = nullptr;
-    static inline TK::ConfigManager* sConfig = nullptr;
-    static inline Application* sApplication = nullptr;
-    static inline testsupport::DeviceWindow* sWindow = nullptr;
+    static inline testsupport::EngineManagers sEngine;
 };
 
 using BoardRender = RenderedBoard<false>;

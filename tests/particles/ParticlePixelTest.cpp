@@ -1,33 +1,20 @@
 // Effects drawn through the real GL device and read back from the frame texture. The particle
 // sprites are cells of the bundled "particle_atlas"; "particle_block" is an opaque white square
 // of 32 pixels, so a particle's colour reaches the frame as it is (after the curve arithmetic).
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "Application.h"
-#include "ConfigManager.h"
-#include "EngineAllocators.h"
-#include "FastSprite.h"
-#include "FileSystem.h"
-#include "LocalReader.h"
-#include "LogSystem.h"
-#include "NotificationDispatcher.h"
-#include "ObjectFactory.h"
 #include "ParticleEmitter.h"
 #include "ParticleEmitterShapes.h"
 #include "ParticleFX.h"
 #include "ParticleSystem.h"
 #include "Random.h"
 #include "RenderSystem.h"
-#include "Sprite.h"
-#include "SpriteManager.h"
 #include "TextureManager.h"
+#include "support/EngineManagers.h"
 #include "support/FramePixels.h"
-#include "support/RenderDevice.h"
-#include "support/TempContent.h"
 
 using TK::Color;
 using TK::ParticleFX;
@@ -58,46 +45,18 @@ Frame readFrame() {
 class ParticlePixels : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        sContent = new testsupport::ContentDirectoryScope(std::string(PELLORAN_SOURCE_DIR) + "/media/");
-        sLog = new TK::LogSystem();
-        sAllocators = new TK::EngineAllocators();
-        sAllocators->init();
-        sFiles = new TK::FileSystem(TK::FileSystem::NoReaders{});
-        sFiles->addReader(new TK::LocalReader());
-        sFiles->setFileLocation("particle_atlas", "textures/particle_atlas.png", "default");
-        sFiles->setFileLocation("particle_sprites", "particles/particle_sprites.lua", "default");
-        sFiles->setFileLocation("comet_fx", "particles/comet.xml", "default");
-        sFiles->setFileLocation("pop_fx", "particles/pop.xml", "default");
-        TK::EngineNotificationDispatcher::create();
-        sConfig = new TK::ConfigManager(testsupport::pcPlatform(kWidth, kHeight));
-        sTextures = new TK::TextureManager();
-        sSprites = new TK::SpriteManager<TK::Sprite>();
-        sFast = new TK::SpriteManager<TK::FastSprite>();
-        sFactory = new TK::ObjectFactory();
-        sSystem = new TK::ParticleSystem();
-        sSystem->setAutoUpdate(false);
-        sApplication = new Application(Application::WithoutManagers{});
-        sWindow = new testsupport::DeviceWindow();
-        ASSERT_TRUE(sWindow->open(*sApplication, kWidth, kHeight, "particle test"));
-        sDevice = sWindow->device();
+        ASSERT_TRUE(sEngine.open({.content = std::string(PELLORAN_SOURCE_DIR) + "/media/", .files = true,
+                                  .width = kWidth, .height = kHeight, .sprites = true, .fastSprites = true,
+                                  .particles = true, .window = "particle test"}));
+        sEngine.map("particle_atlas", "textures/particle_atlas.png");
+        sEngine.map("particle_sprites", "particles/particle_sprites.lua");
+        sEngine.map("comet_fx", "particles/comet.xml");
+        sEngine.map("pop_fx", "particles/pop.xml");
+        sTextures = &sEngine.textures();
+        sSystem = &sEngine.particles();
+        sDevice = sEngine.device();
     }
-    static void TearDownTestSuite() {
-        delete sSystem;
-        delete sFactory;
-        delete sFast;
-        delete sSprites;
-        delete sWindow;
-        delete sApplication;
-        delete sTextures;
-        delete sConfig;
-        TK::EngineNotificationDispatcher::destroy();
-        delete sFiles;
-        delete sAllocators;
-        delete sLog;
-        delete sContent;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    static void TearDownTestSuite() { sEngine.close(); }
 
 protected:
     // An effect at `at` with one emitter of one particle of the block sprite, born in the first
@@ -128,34 +87,12 @@ protected:
     }
     static void end() { sDevice->endFrame(); }
 
-    static testsupport::ContentDirectoryScope* sContent;
-    static TK::LogSystem* sLog;
-    static TK::EngineAllocators* sAllocators;
-    static TK::FileSystem* sFiles;
-    static TK::ConfigManager* sConfig;
-    static TK::TextureManager* sTextures;
-    static TK::SpriteManager<TK::Sprite>* sSprites;
-    static TK::SpriteManager<TK::FastSprite>* sFast;
-    static TK::ObjectFactory* sFactory;
-    static TK::ParticleSystem* sSystem;
-    static Application* sApplication;
-    static testsupport::DeviceWindow* sWindow;
-    static TK::RenderSystem* sDevice;
+    static inline testsupport::EngineManagers sEngine;
+    static inline TK::TextureManager* sTextures = nullptr;
+    static inline TK::ParticleSystem* sSystem = nullptr;
+    static inline TK::RenderSystem* sDevice = nullptr;
 };
 
-testsupport::ContentDirectoryScope* ParticlePixels::sContent = nullptr;
-TK::LogSystem* ParticlePixels::sLog = nullptr;
-TK::EngineAllocators* ParticlePixels::sAllocators = nullptr;
-TK::FileSystem* ParticlePixels::sFiles = nullptr;
-TK::ConfigManager* ParticlePixels::sConfig = nullptr;
-TK::TextureManager* ParticlePixels::sTextures = nullptr;
-TK::SpriteManager<TK::Sprite>* ParticlePixels::sSprites = nullptr;
-TK::SpriteManager<TK::FastSprite>* ParticlePixels::sFast = nullptr;
-TK::ObjectFactory* ParticlePixels::sFactory = nullptr;
-TK::ParticleSystem* ParticlePixels::sSystem = nullptr;
-Application* ParticlePixels::sApplication = nullptr;
-testsupport::DeviceWindow* ParticlePixels::sWindow = nullptr;
-TK::RenderSystem* ParticlePixels::sDevice = nullptr;
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 // scene documents (values, keys, colour, damaged entries), the update rules ("play" freezing,
 // "emitCoef", setTime replay, copies, the state stream, key editing) and the pixels the node
 // puts in the frame under each data version, with alpha and a stencil mask.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -31,6 +30,7 @@
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/SpriteXmlCache.h"
 #include "animationeditor/VectorStream.h"
+#include "support/EngineManagers.h"
 #include "support/FramePixels.h"
 #include "support/LogCapture.h"
 #include "support/ParticleEffects.h"
@@ -70,7 +70,6 @@ public:
 class ParticleNodes : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         sContent = new testsupport::TempContent("particle_node");
         sContent->write("/particle_atlas.png", bundled("textures/particle_atlas.png"));
         sContent->write("/particle_sprites.lua", bundled("particles/particle_sprites.lua"));
@@ -80,42 +79,22 @@ public:
         sContent->write("/broken.xml",
                         "<root><ParticleFX class_name=\"\"><mParticleEmitters sz=\"1\"><e0 class_name=\"NoSuchEmitter\"/>"
                         "</mParticleEmitters></ParticleFX></root>");
-        sLog = new TK::LogSystem();
-        sAllocators = new TK::EngineAllocators();
-        sAllocators->init();
-        sFiles = new TK::FileSystem(TK::FileSystem::NoReaders{});
-        sFiles->addReader(new TK::LocalReader());
-        sFiles->setFileLocation("particle_atlas", "/particle_atlas.png", "default");
-        sFiles->setFileLocation("particle_sprites", "/particle_sprites.lua", "default");
-        sFiles->setFileLocation("block_fx", "/block.xml", "default");
-        sFiles->setFileLocation("stream_fx", "/stream.xml", "default");
-        sFiles->setFileLocation("broken_fx", "/broken.xml", "default");
-        TK::EngineNotificationDispatcher::create();
-        sConfig = new TK::ConfigManager(testsupport::pcPlatform(kWidth, kHeight));
-        sTextures = new TK::TextureManager();
-        sSprites = new TK::SpriteManager<TK::Sprite>();
-        sFactory = new TK::ObjectFactory();
-        sSystem = new TK::ParticleSystem();
-        sApplication = new Application(Application::WithoutManagers{});
-        sWindow = new testsupport::DeviceWindow();
-        ASSERT_TRUE(sWindow->open(*sApplication, kWidth, kHeight, "particle node test"));
-        sDevice = sWindow->device();
+        ASSERT_TRUE(sEngine.open({.files = true, .width = kWidth, .height = kHeight, .sprites = true,
+                                  .particles = true, .autoUpdate = true, .window = "particle node test"}));
+        sEngine.map("particle_atlas", "/particle_atlas.png");
+        sEngine.map("particle_sprites", "/particle_sprites.lua");
+        sEngine.map("block_fx", "/block.xml");
+        sEngine.map("stream_fx", "/stream.xml");
+        sEngine.map("broken_fx", "/broken.xml");
+        sTextures = &sEngine.textures();
+        sSystem = &sEngine.particles();
+        sDevice = sEngine.device();
     }
     static void TearDownTestSuite() {
-        delete sSystem;
-        delete sFactory;
         AE::clearSpriteXmlCache();
-        delete sSprites;
-        delete sWindow;
-        delete sApplication;
-        delete sTextures;
-        delete sConfig;
-        TK::EngineNotificationDispatcher::destroy();
-        delete sFiles;
-        delete sAllocators;
-        delete sLog;
+        sEngine.close();
         delete sContent;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sContent = nullptr;
     }
 
 protected:
@@ -163,32 +142,12 @@ protected:
         return testsupport::pixelNear(f, x, y, testsupport::Rgba{e.r, e.g, e.b, -1}, tolerance);
     }
 
-    static testsupport::TempContent* sContent;
-    static TK::LogSystem* sLog;
-    static TK::EngineAllocators* sAllocators;
-    static TK::FileSystem* sFiles;
-    static TK::ConfigManager* sConfig;
-    static TK::TextureManager* sTextures;
-    static TK::SpriteManager<TK::Sprite>* sSprites;
-    static TK::ObjectFactory* sFactory;
-    static TK::ParticleSystem* sSystem;
-    static Application* sApplication;
-    static testsupport::DeviceWindow* sWindow;
-    static TK::RenderSystem* sDevice;
+    static inline testsupport::TempContent* sContent = nullptr;
+    static inline testsupport::EngineManagers sEngine;
+    static inline TK::TextureManager* sTextures = nullptr;
+    static inline TK::ParticleSystem* sSystem = nullptr;
+    static inline TK::RenderSystem* sDevice = nullptr;
 };
-
-testsupport::TempContent* ParticleNodes::sContent = nullptr;
-TK::LogSystem* ParticleNodes::sLog = nullptr;
-TK::EngineAllocators* ParticleNodes::sAllocators = nullptr;
-TK::FileSystem* ParticleNodes::sFiles = nullptr;
-TK::ConfigManager* ParticleNodes::sConfig = nullptr;
-TK::TextureManager* ParticleNodes::sTextures = nullptr;
-TK::SpriteManager<TK::Sprite>* ParticleNodes::sSprites = nullptr;
-TK::ObjectFactory* ParticleNodes::sFactory = nullptr;
-TK::ParticleSystem* ParticleNodes::sSystem = nullptr;
-Application* ParticleNodes::sApplication = nullptr;
-testsupport::DeviceWindow* ParticleNodes::sWindow = nullptr;
-TK::RenderSystem* ParticleNodes::sDevice = nullptr;
 
 float key(ISceneNode* n, const char* track, uint32_t index) { return n->getAnimation()->getValue<float>(track, index); }
 int playKey(ISceneNode* n, uint32_t index) { return n->getAnimation()->getValue<int>("play", index); }

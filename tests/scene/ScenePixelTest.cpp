@@ -1,6 +1,5 @@
 // Scenes drawn through the real GL device and read back from the frame: parent transforms, colour
 // inheritance, the depth order of the draw list, disabled nodes, and a camera with parallax.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +13,7 @@
 #include "SceneTestSupport.h"
 #include "TextureManager.h"
 #include "animationeditor/MovieCamera.h"
+#include "support/EngineManagers.h"
 #include "support/FramePixels.h"
 #include "support/RenderDevice.h"
 
@@ -44,25 +44,11 @@ QuadNode* quad(ISceneNode* parent, V2 position, uint32_t argb, float z = 0.0f, f
 class ScenePixels : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        sLog = new TK::LogSystem();
-        TK::EngineNotificationDispatcher::create();
-        sConfig = new TK::ConfigManager(testsupport::pcPlatform(128, 64));
-        sTextures = new TK::TextureManager();
-        sApplication = new Application(Application::WithoutManagers{});
-        sWindow = new testsupport::DeviceWindow();
-        ASSERT_TRUE(sWindow->open(*sApplication, 128, 64, "scene test"));
-        sDevice = sWindow->device();
+        ASSERT_TRUE(sEngine.open({.width = 128, .height = 64, .textures = true, .window = "scene test"}));
+        sTextures = &sEngine.textures();
+        sDevice = sEngine.device();
     }
-    static void TearDownTestSuite() {
-        delete sWindow;
-        delete sApplication;
-        delete sTextures;
-        delete sConfig;
-        TK::EngineNotificationDispatcher::destroy();
-        delete sLog;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    static void TearDownTestSuite() { sEngine.close(); }
 
 protected:
     void SetUp() override { sDevice->beginFrame(); }
@@ -74,20 +60,10 @@ protected:
         return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
     }
 
-    static TK::LogSystem* sLog;
-    static TK::ConfigManager* sConfig;
-    static TK::TextureManager* sTextures;
-    static Application* sApplication;
-    static testsupport::DeviceWindow* sWindow;
-    static TK::RenderSystem* sDevice;
+    static inline testsupport::EngineManagers sEngine;
+    static inline TK::TextureManager* sTextures = nullptr;
+    static inline TK::RenderSystem* sDevice = nullptr;
 };
-
-TK::LogSystem* ScenePixels::sLog = nullptr;
-TK::ConfigManager* ScenePixels::sConfig = nullptr;
-TK::TextureManager* ScenePixels::sTextures = nullptr;
-Application* ScenePixels::sApplication = nullptr;
-testsupport::DeviceWindow* ScenePixels::sWindow = nullptr;
-TK::RenderSystem* ScenePixels::sDevice = nullptr;
 
 }  // namespace
 

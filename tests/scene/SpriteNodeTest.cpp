@@ -1,7 +1,6 @@
 // Sprite scene nodes through the real device: source rectangles and frame selection, alpha,
 // clipping, stencil masks, the quad hit test, copies, the state stream, the sprite XML cache and
 // sprite objects of scene documents.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,6 +19,7 @@
 #include "animationeditor/SpriteXmlCache.h"
 #include "animationeditor/VectorStream.h"
 #include "sprites/SpriteTestSupport.h"
+#include "support/EngineManagers.h"
 #include "support/FramePixels.h"
 #include "support/LogCapture.h"
 #include "support/RenderDevice.h"
@@ -42,31 +42,18 @@ const Rgb kBlack{0, 0, 0};
 class SpriteNodes : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        sEnv = new spritestest::ContentEnvironment(std::string(TEST_FIXTURE_DIR) + "/");
-        sEnv->map("atlas", "atlas.png");
-        sEnv->map("scene_sprites", "scene_sprites.lua");
-        sEnv->map("scene_sxml", "scene_sxml.xml");
-        sEnv->map("sprite_scene_xml", "sprite_scene.xml");
-        TK::EngineNotificationDispatcher::create();
-        sConfig = new TK::ConfigManager(testsupport::pcPlatform(128, 64));
-        sTextures = new TK::TextureManager();
-        sSprites = new TK::SpriteManager<TK::Sprite>();
-        sApplication = new Application(Application::WithoutManagers{});
-        sWindow = new testsupport::DeviceWindow();
-        ASSERT_TRUE(sWindow->open(*sApplication, 128, 64, "sprite node test"));
-        sDevice = sWindow->device();
+        ASSERT_TRUE(sEngine.open({.content = std::string(TEST_FIXTURE_DIR) + "/", .files = true, .width = 128,
+                                  .height = 64, .sprites = true, .window = "sprite node test"}));
+        sEngine.map("atlas", "atlas.png");
+        sEngine.map("scene_sprites", "scene_sprites.lua");
+        sEngine.map("scene_sxml", "scene_sxml.xml");
+        sEngine.map("sprite_scene_xml", "sprite_scene.xml");
+        sTextures = &sEngine.textures();
+        sDevice = sEngine.device();
     }
     static void TearDownTestSuite() {
         AE::clearSpriteXmlCache();
-        delete sSprites;
-        delete sWindow;
-        delete sApplication;
-        delete sTextures;
-        delete sConfig;
-        TK::EngineNotificationDispatcher::destroy();
-        delete sEnv;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sEngine.close();
     }
 
 protected:
@@ -100,22 +87,10 @@ protected:
         return n;
     }
 
-    static spritestest::ContentEnvironment* sEnv;
-    static TK::ConfigManager* sConfig;
-    static TK::TextureManager* sTextures;
-    static TK::SpriteManager<TK::Sprite>* sSprites;
-    static Application* sApplication;
-    static testsupport::DeviceWindow* sWindow;
-    static TK::RenderSystem* sDevice;
+    static inline testsupport::EngineManagers sEngine;
+    static inline TK::TextureManager* sTextures = nullptr;
+    static inline TK::RenderSystem* sDevice = nullptr;
 };
-
-spritestest::ContentEnvironment* SpriteNodes::sEnv = nullptr;
-TK::ConfigManager* SpriteNodes::sConfig = nullptr;
-TK::TextureManager* SpriteNodes::sTextures = nullptr;
-TK::SpriteManager<TK::Sprite>* SpriteNodes::sSprites = nullptr;
-Application* SpriteNodes::sApplication = nullptr;
-testsupport::DeviceWindow* SpriteNodes::sWindow = nullptr;
-TK::RenderSystem* SpriteNodes::sDevice = nullptr;
 
 }  // namespace
 

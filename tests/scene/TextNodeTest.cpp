@@ -1,7 +1,6 @@
 // Text scene nodes through the real device: the text box, glyph limit, clip and localised text
 // read back from the frame; presets and the box tracks; copies; font references; records and the
 // state stream; and Text objects of scene documents.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,6 +19,7 @@
 #include "animationeditor/TextSceneNode.h"
 #include "animationeditor/VectorStream.h"
 #include "sprites/SpriteTestSupport.h"
+#include "support/EngineManagers.h"
 #include "support/FramePixels.h"
 #include "support/LogCapture.h"
 #include "support/RenderDevice.h"
@@ -43,34 +43,17 @@ const Rgb kBlack{0, 0, 0};
 class TextNodes : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        sEnv = new spritestest::ContentEnvironment(std::string(TEST_FIXTURE_DIR) + "/");
-        sEnv->map("atlas", "atlas.png");
-        sEnv->map("text_font", "text_font.lua");
-        sEnv->map("text_font_alt", "text_font_alt.lua");
-        sEnv->map("font_presets_lua", "text_presets.lua");
-        sEnv->map("text_strings", "text_strings.xml");
-        TK::EngineNotificationDispatcher::create();
-        sConfig = new TK::ConfigManager(testsupport::pcPlatform(128, 64));
-        sTextures = new TK::TextureManager();
-        sSprites = new TK::SpriteManager<TK::Sprite>();
-        sFastSprites = new TK::SpriteManager<TK::FastSprite>();
-        sApplication = new Application(Application::WithoutManagers{});
-        sWindow = new testsupport::DeviceWindow();
-        ASSERT_TRUE(sWindow->open(*sApplication, 128, 64, "text node test"));
-        sDevice = sWindow->device();
+        ASSERT_TRUE(sEngine.open({.content = std::string(TEST_FIXTURE_DIR) + "/", .files = true, .width = 128,
+                                  .height = 64, .sprites = true, .fastSprites = true, .window = "text node test"}));
+        sEngine.map("atlas", "atlas.png");
+        sEngine.map("text_font", "text_font.lua");
+        sEngine.map("text_font_alt", "text_font_alt.lua");
+        sEngine.map("font_presets_lua", "text_presets.lua");
+        sEngine.map("text_strings", "text_strings.xml");
+        sTextures = &sEngine.textures();
+        sDevice = sEngine.device();
     }
-    static void TearDownTestSuite() {
-        delete sWindow;
-        delete sApplication;
-        delete sFastSprites;
-        delete sSprites;
-        delete sTextures;
-        delete sConfig;
-        TK::EngineNotificationDispatcher::destroy();
-        delete sEnv;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    static void TearDownTestSuite() { sEngine.close(); }
 
 protected:
     testsupport::LogScope log;
@@ -114,24 +97,10 @@ protected:
         n->update(0.0f);
     }
 
-    static spritestest::ContentEnvironment* sEnv;
-    static TK::ConfigManager* sConfig;
-    static TK::TextureManager* sTextures;
-    static TK::SpriteManager<TK::Sprite>* sSprites;
-    static TK::SpriteManager<TK::FastSprite>* sFastSprites;
-    static Application* sApplication;
-    static testsupport::DeviceWindow* sWindow;
-    static TK::RenderSystem* sDevice;
+    static inline testsupport::EngineManagers sEngine;
+    static inline TK::TextureManager* sTextures = nullptr;
+    static inline TK::RenderSystem* sDevice = nullptr;
 };
-
-spritestest::ContentEnvironment* TextNodes::sEnv = nullptr;
-TK::ConfigManager* TextNodes::sConfig = nullptr;
-TK::TextureManager* TextNodes::sTextures = nullptr;
-TK::SpriteManager<TK::Sprite>* TextNodes::sSprites = nullptr;
-TK::SpriteManager<TK::FastSprite>* TextNodes::sFastSprites = nullptr;
-Application* TextNodes::sApplication = nullptr;
-testsupport::DeviceWindow* TextNodes::sWindow = nullptr;
-TK::RenderSystem* TextNodes::sDevice = nullptr;
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 // Sprites drawn through the real GL device and read back from the frame texture. The atlas is
 // 64 x 64 in 4 x 4 cells of 16 pixels; cell (column c, row r) is (80c + 15, 80r + 15, 128) with a
 // darker one-pixel border, so every probe below sits well inside a cell.
-#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +19,7 @@
 #include "SpriteTestSupport.h"
 #include "Texture.h"
 #include "TextureManager.h"
+#include "support/EngineManagers.h"
 #include "support/FramePixels.h"
 #include "support/RenderDevice.h"
 
@@ -56,18 +56,13 @@ Frame readFrame() {
 class SpritePixels : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        sEnv = new spritestest::ContentEnvironment(std::string(TEST_FIXTURE_DIR) + "/");
-        sEnv->map("atlas", "atlas.png");
-        TK::EngineNotificationDispatcher::create();
-        sConfig = new TK::ConfigManager(testsupport::pcPlatform(128, 64));
-        sTextures = new TK::TextureManager();
-        sSprites = new TK::SpriteManager<Sprite>();
-        sFast = new TK::SpriteManager<FastSprite>();
-        sApplication = new Application(Application::WithoutManagers{});
-        sWindow = new testsupport::DeviceWindow();
-        ASSERT_TRUE(sWindow->open(*sApplication, 128, 64, "sprite test"));
-        sDevice = sWindow->device();
+        ASSERT_TRUE(sEngine.open({.content = std::string(TEST_FIXTURE_DIR) + "/", .files = true, .width = 128,
+                                  .height = 64, .sprites = true, .fastSprites = true, .window = "sprite test"}));
+        sEngine.map("atlas", "atlas.png");
+        sTextures = &sEngine.textures();
+        sSprites = &sEngine.sprites();
+        sFast = &sEngine.fastSprites();
+        sDevice = sEngine.device();
         sAtlas = sTextures->getTexture("atlas", "default");
         ASSERT_NE(sAtlas, nullptr);
         sAtlas->addRef();  // kept for the whole suite
@@ -75,16 +70,10 @@ public:
         ASSERT_TRUE(sAtlas->isReady());
     }
     static void TearDownTestSuite() {
-        sTextures->release(sAtlas);
-        delete sFast;
-        delete sSprites;
-        delete sWindow;  // the device, then the window
-        delete sApplication;
-        delete sTextures;
-        delete sConfig;
-        TK::EngineNotificationDispatcher::destroy();
-        delete sEnv;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (sAtlas)
+            sTextures->release(sAtlas);
+        sAtlas = nullptr;
+        sEngine.close();
     }
 
 protected:
@@ -101,26 +90,13 @@ protected:
         return s;
     }
 
-    static spritestest::ContentEnvironment* sEnv;
-    static TK::ConfigManager* sConfig;
-    static TK::TextureManager* sTextures;
-    static TK::SpriteManager<Sprite>* sSprites;
-    static TK::SpriteManager<FastSprite>* sFast;
-    static Application* sApplication;
-    static testsupport::DeviceWindow* sWindow;
-    static TK::RenderSystem* sDevice;
-    static TK::Texture* sAtlas;
+    static inline testsupport::EngineManagers sEngine;
+    static inline TK::TextureManager* sTextures = nullptr;
+    static inline TK::SpriteManager<Sprite>* sSprites = nullptr;
+    static inline TK::SpriteManager<FastSprite>* sFast = nullptr;
+    static inline TK::RenderSystem* sDevice = nullptr;
+    static inline TK::Texture* sAtlas = nullptr;
 };
-
-spritestest::ContentEnvironment* SpritePixels::sEnv = nullptr;
-TK::ConfigManager* SpritePixels::sConfig = nullptr;
-TK::TextureManager* SpritePixels::sTextures = nullptr;
-TK::SpriteManager<Sprite>* SpritePixels::sSprites = nullptr;
-TK::SpriteManager<FastSprite>* SpritePixels::sFast = nullptr;
-Application* SpritePixels::sApplication = nullptr;
-testsupport::DeviceWindow* SpritePixels::sWindow = nullptr;
-TK::RenderSystem* SpritePixels::sDevice = nullptr;
-TK::Texture* SpritePixels::sAtlas = nullptr;
 
 }  // namespace
 

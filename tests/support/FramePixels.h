@@ -1,17 +1,11 @@
 #pragma once
 // Pixels read back from a GL framebuffer, and a pixel check that writes the whole picture as PNG
 // (<build>/test-output/<suite>.<test>.png) when it fails.
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
-
-#include "ImageWriter.h"
 
 namespace testsupport {
 
@@ -22,52 +16,16 @@ struct Image {
     const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
 };
 
-// Reads width x height pixels of a framebuffer (0: the window's back buffer). Rows come out
-// top-down: pass bottomUp for a framebuffer that stores them the other way. The read binding is
-// restored afterwards.
-inline Image readFramebuffer(GLuint framebuffer, int width, int height, bool bottomUp) {
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.resize(size_t(width) * height * 4);
-    std::vector<uint8_t> raw(image.rgba.size());
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    if (framebuffer == 0)
-        glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
-    for (int y = 0; y < height; ++y) {
-        int src = bottomUp ? height - 1 - y : y;
-        std::copy(raw.begin() + size_t(src) * width * 4, raw.begin() + size_t(src + 1) * width * 4,
-                  image.rgba.begin() + size_t(y) * width * 4);
-    }
-    return image;
-}
+// Reads width x height pixels of a framebuffer (its GL name; 0: the window's back buffer). Rows
+// come out top-down: pass bottomUp for a framebuffer that stores them the other way. The read
+// binding is restored afterwards.
+Image readFramebuffer(unsigned int framebuffer, int width, int height, bool bottomUp);
 
 // Writes an image as <build>/test-output/<name>.png; returns the path.
-inline std::string writePng(const Image& image, const std::string& name) {
-    std::filesystem::path dir = std::filesystem::path(PELLORAN_BINARY_DIR) / "test-output";
-    std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);
-    std::string path = (dir / (name + ".png")).string();
-    std::vector<uint8_t> png;
-    if (TK::ImageWriter::writePngRgba(image.rgba.data(), uint32_t(image.width), uint32_t(image.height), png))
-        TK::ImageWriter::writeFile(path, png);
-    return path;
-}
+std::string writePng(const Image& image, const std::string& name);
 
 // "<suite>.<test>" of the running test, fit for a file name.
-inline std::string currentTestName(const std::string& fallback = "frame") {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : fallback;
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    return name;
-}
+std::string currentTestName(const std::string& fallback = "frame");
 
 // An expected colour; a channel below 0 is not checked.
 struct Rgba {
@@ -76,19 +34,6 @@ struct Rgba {
 
 // Checks one pixel within tolerance per channel; on failure the image goes to a PNG named after
 // the test.
-inline ::testing::AssertionResult pixelNear(const Image& image, int x, int y, Rgba e, int tolerance = 2) {
-    if (x < 0 || y < 0 || x >= image.width || y >= image.height)
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") outside " << image.width << " x "
-                                             << image.height;
-    const uint8_t* p = image.at(x, y);
-    auto near = [&](int a, int b) { return b < 0 || std::abs(a - b) <= tolerance; };
-    if (near(p[0], e.r) && near(p[1], e.g) && near(p[2], e.b) && near(p[3], e.a))
-        return ::testing::AssertionSuccess();
-    std::string path = writePng(image, currentTestName());
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int(p[0]) << ", "
-                                         << int(p[1]) << ", " << int(p[2]) << ", " << int(p[3]) << "), expected ("
-                                         << e.r << ", " << e.g << ", " << e.b << ", " << e.a
-                                         << "); frame written to " << path;
-}
+::testing::AssertionResult pixelNear(const Image& image, int x, int y, Rgba e, int tolerance = 2);
 
 }  // namespace testsupport

@@ -1,35 +1,27 @@
 #pragma once
 // A real render device on a hidden SDL window (SDL_VIDEODRIVER=offscreen under ctest), and quads
 // to draw with it.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 
 #include "Application.h"
-#include "platform/WindowSystem.h"
 #include "ConfigManager.h"
 #include "RenderData.h"
 #include "RenderSystem.h"
 #include "Texture.h"
 #include "VertexBuffer.h"
 
+struct SDL_Window;
+
 namespace testsupport {
 
 // A hidden window that can carry an OpenGL context.
-inline SDL_Window* createHiddenWindow(const char* title, int width, int height) {
-    return SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-}
+SDL_Window* createHiddenWindow(const char* title, int width, int height);
 
 // The configuration's "pc" platform with a design resolution.
-inline TK::ConfigManager::Platform pcPlatform(int width, int height) {
-    TK::ConfigManager::Platform pc;
-    pc.name = "pc";
-    pc.resolution = TK::Point(width, height);
-    return pc;
-}
+TK::ConfigManager::Platform pcPlatform(int width, int height);
 
 // The device of an application on a hidden window of its own. The window goes into the
 // application's window record; close() (or the destructor) releases the device's batch data,
@@ -44,33 +36,8 @@ public:
     // Needs the SDL video subsystem. withoutShaders starts the device as if the driver had no
     // shader support.
     ::testing::AssertionResult open(Application& application, int width, int height, const char* title,
-                                    bool withoutShaders = false) {
-        mApplication = &application;
-        WindowInfo* info = application.getWindowInfo();
-        info->clientWidth = width;
-        info->clientHeight = height;
-        info->window = TK::platform::toNativeWindow(createHiddenWindow(title, width, height));
-        if (!info->window)
-            return ::testing::AssertionFailure() << "no window: " << SDL_GetError();
-        TK::RenderSystem::setShadersUnsupportedForTests(withoutShaders);
-        mDevice = std::make_unique<TK::RenderSystem>(&application);
-        mDevice->init();
-        TK::RenderSystem::setShadersUnsupportedForTests(false);
-        return ::testing::AssertionSuccess();
-    }
-    void close() {
-        if (mDevice) {
-            mDevice->releaseBatchData();
-            mDevice.reset();
-        }
-        if (mApplication) {
-            WindowInfo* info = mApplication->getWindowInfo();
-            if (info->window)
-                SDL_DestroyWindow(TK::platform::toSdlWindow(info->window));
-            info->window = nullptr;
-            mApplication = nullptr;
-        }
-    }
+                                    bool withoutShaders = false);
+    void close();
     TK::RenderSystem* device() const { return mDevice.get(); }
 
 private:
@@ -80,31 +47,10 @@ private:
 
 // Fills render data with a quad (corners clockwise on screen from the top-left) of one colour and
 // UVs 0..1 (or up to u1, v1).
-inline void setQuad(TK::RenderData& data, float x0, float y0, float x1, float y1, uint32_t argb, float u1 = 1.0f,
-                    float v1 = 1.0f) {
-    TK::VertexBuffer* vb = data.getVertexBuffer();
-    if (!vb || vb->getCount() != 4)
-        vb = data.createVertexBuffer(4);
-    const float x[4] = {x0, x1, x1, x0};
-    const float y[4] = {y0, y0, y1, y1};
-    const float u[4] = {0.0f, u1, u1, 0.0f};
-    const float v[4] = {0.0f, 0.0f, v1, v1};
-    for (uint32_t i = 0; i < 4; ++i) {
-        vb->position(i)[0] = x[i];
-        vb->position(i)[1] = y[i];
-        vb->position(i)[2] = 0.0f;
-        *vb->color(i) = argb;
-        vb->texCoord(i)[0] = u[i];
-        vb->texCoord(i)[1] = v[i];
-    }
-}
+void setQuad(TK::RenderData& data, float x0, float y0, float x1, float y1, uint32_t argb, float u1 = 1.0f,
+             float v1 = 1.0f);
 
-inline std::unique_ptr<TK::RenderData> makeQuad(float x0, float y0, float x1, float y1, uint32_t argb,
-                                                TK::Texture* texture = nullptr) {
-    auto data = std::make_unique<TK::RenderData>();
-    setQuad(*data, x0, y0, x1, y1, argb);
-    data->addTexture(texture);
-    return data;
-}
+std::unique_ptr<TK::RenderData> makeQuad(float x0, float y0, float x1, float y1, uint32_t argb,
+                                         TK::Texture* texture = nullptr);
 
 }  // namespace testsupport

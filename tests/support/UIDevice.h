@@ -10,13 +10,10 @@
 //     fast), the UI font manager and a capture of the log, and writers of content files;
 //   drawAndRead / closeTestFrame: one drawn frame read back, and the device left clean after a
 //     test.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "Application.h"
@@ -49,41 +46,10 @@ public:
     DeviceProgram(int width, int height, const char* title, ProgramContent content = ProgramContent::PerTest)
         : mWidth(width), mHeight(height), mTitle(title), mContentKind(content) {}
 
-    void open() {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        if (mContentKind == ProgramContent::Bundled)
-            mContent = std::make_unique<ContentDirectoryScope>("./media/");
-        mLog = std::make_unique<TK::LogSystem>();
-        TK::EngineNotificationDispatcher::create();
-        if (mContentKind == ProgramContent::Bundled) {
-            mAllocators = std::make_unique<TK::EngineAllocators>();
-            mAllocators->init();
-            mFiles = std::make_unique<TK::FileSystem>();
-            mConfig = std::make_unique<TK::ConfigManager>();
-            mFiles->loadFilesLocation();
-        } else {
-            setLanguage("en");
-        }
-        mApplication = std::make_unique<Application>(Application::WithoutManagers{});
-        mWindow = std::make_unique<DeviceWindow>();
-        ASSERT_TRUE(mWindow->open(*mApplication, mWidth, mHeight, mTitle));
-    }
-    void close() {
-        mWindow.reset();
-        mApplication.reset();
-        mConfig.reset();
-        mFiles.reset();
-        mAllocators.reset();
-        TK::EngineNotificationDispatcher::destroy();
-        mLog.reset();
-        mContent.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    void open();
+    void close();
     // Replaces the configuration; the platform keeps the design size.
-    void setLanguage(const std::string& language) {
-        mConfig.reset();
-        mConfig = std::make_unique<TK::ConfigManager>(pcPlatform(mWidth, mHeight), language);
-    }
+    void setLanguage(const std::string& language);
     Application& application() { return *mApplication; }
     TK::RenderSystem* device() { return mWindow->device(); }
 
@@ -107,95 +73,42 @@ class DeviceEnvironment : public ::testing::Environment {
 public:
     DeviceEnvironment(int width, int height, const char* title, ProgramContent content = ProgramContent::PerTest)
         : mProgram(width, height, title, content) {}
-    void SetUp() override {
-        sInstance = this;
-        mProgram.open();
-    }
-    void TearDown() override {
-        mProgram.close();
-        sInstance = nullptr;
-    }
+    void SetUp() override;
+    void TearDown() override;
     static DeviceEnvironment* get() { return sInstance; }
     Application& application() { return mProgram.application(); }
     TK::RenderSystem* device() { return mProgram.device(); }
     // Replaces the configuration (for the language); the platform keeps the design size.
     void setLanguage(const std::string& language) { mProgram.setLanguage(language); }
     // The window size the screen fit sees (the design size stays).
-    void setWindowSize(int width, int height) {
-        WindowInfo* info = application().getWindowInfo();
-        info->clientWidth = width;
-        info->clientHeight = height;
-    }
+    void setWindowSize(int width, int height);
 
 private:
     static inline DeviceEnvironment* sInstance = nullptr;
     DeviceProgram mProgram;
 };
 
-inline ::testing::Environment* registerDeviceEnvironment(int width, int height, const char* title,
-                                                         ProgramContent content = ProgramContent::PerTest) {
-    return ::testing::AddGlobalTestEnvironment(new DeviceEnvironment(width, height, title, content));
-}
+::testing::Environment* registerDeviceEnvironment(int width, int height, const char* title,
+                                                  ProgramContent content = ProgramContent::PerTest);
 
 // Draws into a fresh frame (textures updated first) and reads the frame back.
-inline Image drawAndRead(TK::RenderSystem* device, TK::TextureManager& textures, const std::function<void()>& draw) {
-    textures.update();
-    device->beginFrame();
-    draw();
-    device->flush();
-    const TK::GL::Framebuffer& target = device->getFrameTarget();
-    Image image = readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
-    device->endFrame();
-    return image;
-}
+Image drawAndRead(TK::RenderSystem* device, TK::TextureManager& textures, const std::function<void()>& draw);
 
 // Ends a frame a failed test left open and lets the batches go, so that the next test starts clean.
-inline void closeTestFrame(TK::RenderSystem* device) {
-    if (device->isFrameOpen())
-        device->endFrame();
-    device->releaseBatchData();
-}
+void closeTestFrame(TK::RenderSystem* device);
 
 class UIContent {
 public:
-    explicit UIContent(const std::string& prefix)
-        : mContent(std::make_unique<TempContent>(prefix)), mAllocators(std::make_unique<TK::EngineAllocators>()) {
-        mAllocators->init();
-        mFiles = std::make_unique<TK::FileSystem>();
-        mTextures = std::make_unique<TK::TextureManager>();
-        mSprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-        mFastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
-        mFonts = std::make_unique<TK::UIFontManager>();
-        mLogScope = std::make_unique<LogScope>();
-        mLines = mLogScope->lines;
-    }
+    explicit UIContent(const std::string& prefix);
     // The managers go in the reverse order (a fixture may have let some of them go already).
-    virtual ~UIContent() {
-        mFonts.reset();
-        mFastSprites.reset();
-        mSprites.reset();
-        mTextures.reset();
-        mFiles.reset();
-        mAllocators.reset();
-        mLogScope.reset();
-        mContent.reset();
-    }
+    virtual ~UIContent();
     UIContent(const UIContent&) = delete;
     UIContent& operator=(const UIContent&) = delete;
 
     // Writes a file below the content directory and lists it in package "default".
-    void addFile(const std::string& name, const std::string& path, const std::string& data) {
-        mContent->write(path, data);
-        mFiles->setFileLocation(name, path, "default");
-    }
+    void addFile(const std::string& name, const std::string& path, const std::string& data);
     // Copies a file of the repository's media folder into the content under the name.
-    void addMediaFile(const std::string& name, const std::string& mediaPath) {
-        std::ifstream in(std::string(PELLORAN_SOURCE_DIR) + "/media" + mediaPath, std::ios::binary);
-        ASSERT_TRUE(in) << mediaPath;
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        addFile(name, mediaPath, bytes.str());
-    }
+    void addMediaFile(const std::string& name, const std::string& mediaPath);
     LogCapture& log() { return *mLines; }
 
 protected:
