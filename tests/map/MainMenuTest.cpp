@@ -11,7 +11,7 @@
 #include "facebook/FacebookMessageWnd.h"
 #include "facebook/FacebookRequestWnd.h"
 #include "animationeditor/markers/Marker.h"
-#include "mesh/MeshSceneNode.h"
+#include "mesh_anim/MeshSceneNode.h"
 
 using namespace maptest;
 

@@ -12,8 +12,8 @@
 #include "VertexBuffer.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
-#include "mesh/MeshSceneNode.h"
-#include "mesh/MeshTransformer.h"
+#include "mesh_anim/MeshSceneNode.h"
+#include "mesh_anim/MeshTransformer.h"
 
 using namespace statestest;
 

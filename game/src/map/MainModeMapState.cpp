@@ -26,7 +26,7 @@
 #include "dialogs/MapMenuWindow.h"
 #include "facebook/FacebookRequestWnd.h"
 #include "facebook/HelpRandomFriendsWnd.h"
-#include "mesh/MeshSceneNode.h"
+#include "mesh_anim/MeshSceneNode.h"
 #include "modes/MainMode.h"
 #include "modes/MapEpisode.h"
 #include "store/Store.h"

@@ -14,7 +14,7 @@
 #include "dialogs/OptionsWindow.h"
 #include "facebook/FacebookIntegration.h"
 #include "facebook/FacebookMessageDispatcher.h"
-#include "mesh/MeshSceneNode.h"
+#include "mesh_anim/MeshSceneNode.h"
 #include "modes/Mode.h"
 #include "ui/LexBindedFunctionManager.h"
 #include "ui/LexBinder.h"

@@ -1,4 +1,4 @@
-#include "mesh/MeshTransformer.h"
+#include "mesh_anim/MeshTransformer.h"
 
 #include <cmath>
 #include <string_view>
@@ -6,7 +6,7 @@
 #include "SceneLayout.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/markers/Marker.h"
-#include "mesh/MeshSceneNode.h"
+#include "mesh_anim/MeshSceneNode.h"
 
 namespace {
 

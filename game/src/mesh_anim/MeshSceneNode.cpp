@@ -1,4 +1,4 @@
-#include "mesh/MeshSceneNode.h"
+#include "mesh_anim/MeshSceneNode.h"
 
 #include <string>
 #include <string_view>
@@ -15,7 +15,7 @@
 #include "VertexBuffer.h"
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/markers/Marker.h"
-#include "mesh/MeshTransformer.h"
+#include "mesh_anim/MeshTransformer.h"
 
 namespace {
 
