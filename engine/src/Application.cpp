@@ -72,14 +72,14 @@ Application::Application() {
     mRunning = 0;
     // Faults nobody handles end in the crash report.
     TK::CrashHandler::install();
-    mWindowInfo = new ("application", 48) WindowInfo();
+    mWindowInfo = new TK_NEW WindowInfo();
     mWindowInfo->gameCursor = 0;
 
     initializeManagers();
 
     TK::TextManager::getInstance()->load();
     mConfigManager->setVertexFormat(TK::ConfigManager::kDefaultVertexFormat);
-    mSystemFont = new ("application", 57) Font("system_font_fnt");
+    mSystemFont = new TK_NEW Font("system_font_fnt");
     record("+", "Font");
 }
 
@@ -102,88 +102,88 @@ void Application::initializeManagers() {
     using namespace TK;
     EngineNotificationDispatcher::create();
     record("+", "TK::EngineNotificationDispatcher");
-    mBenchmarker = new ("application", 220) Benchmarker();
+    mBenchmarker = new TK_NEW Benchmarker();
     record("+", "TK::Benchmarker");
-    mObjectFactory = new ("application", 222) ObjectFactory();
+    mObjectFactory = new TK_NEW ObjectFactory();
     record("+", "TK::ObjectFactory");
-    mLogSystem = new ("application", 223) LogSystem();
+    mLogSystem = new TK_NEW LogSystem();
     record("+", "TK::LogSystem");
 
     log("Init EngineAllocators ...");
-    mEngineAllocators = new ("application", 226) EngineAllocators();
+    mEngineAllocators = new TK_NEW EngineAllocators();
     mEngineAllocators->init();
     record("+", "TK::EngineAllocators");
 
     log("Init LexBindedFunctionManager...");
-    mLexBindedFunctionManager = new ("application", 230) LexBindedFunctionManager();
+    mLexBindedFunctionManager = new TK_NEW LexBindedFunctionManager();
     record("+", "TK::LexBindedFunctionManager");
 
     log("Init JobManager...");
-    mJobManager = new ("application", 233) JobManager();
+    mJobManager = new TK_NEW JobManager();
     record("+", "TK::JobManager");
 
     log("Init TimerManager...");
-    mTimerManager = new ("application", 236) TimerManager();
+    mTimerManager = new TK_NEW TimerManager();
     record("+", "TK::TimerManager");
 
     log("Init FileSystem...");
-    mFileSystem = new ("application", 239) FileSystem();
+    mFileSystem = new TK_NEW FileSystem();
     record("+", "TK::FileSystem");
 
     log("Init TextManager...");
-    new ("application", 242) TextManager();
+    new TK_NEW TextManager();
     record("+", "TK::TextManager");
 
     log("Init ConfigManager...");
-    mConfigManager = new ("application", 245) ConfigManager();
+    mConfigManager = new TK_NEW ConfigManager();
     record("+", "TK::ConfigManager");
 
     log("Init RenderSystem...");
-    mRenderSystem = new ("application", 248) RenderSystem(this);
+    mRenderSystem = new TK_NEW RenderSystem(this);
     record("+", "TK::RenderSystem");
 
     log("Init SoundManager...");
-    mSoundManager = new ("application", 251) SoundManager();
+    mSoundManager = new TK_NEW SoundManager();
     record("+", "TK::SoundManager");
 
-    mResourceGroupManager = new ("application", 253) ResourceGroupManager();
+    mResourceGroupManager = new TK_NEW ResourceGroupManager();
     record("+", "TK::ResourceGroupManager");
 
     log("Init ParticleSystem...");
-    mParticleSystem = new ("application", 256) ParticleSystem();
+    mParticleSystem = new TK_NEW ParticleSystem();
     record("+", "TK::ParticleSystem");
 
     log("Init InputManager...");
-    mInputManager = new ("application", 259) InputManager();
+    mInputManager = new TK_NEW InputManager();
     record("+", "TK::InputManager");
 
     log("Init SpriteManager...");
-    mSpriteManager = new ("application", 262) SpriteManager<Sprite>();
+    mSpriteManager = new TK_NEW SpriteManager<Sprite>();
     record("+", "TK::SpriteManager<TK::Sprite>");
-    mFastSpriteManager = new ("application", 263) SpriteManager<FastSprite>();
+    mFastSpriteManager = new TK_NEW SpriteManager<FastSprite>();
     record("+", "TK::SpriteManager<TK::FastSprite>");
 
     log("Init TextureManager...");
-    mTextureManager = new ("application", 266) TextureManager();
+    mTextureManager = new TK_NEW TextureManager();
     record("+", "TK::TextureManager");
 
     log("Init UIManager...");
-    mUIManager = new ("application", 269) UIManager();
+    mUIManager = new TK_NEW UIManager();
     record("+", "TK::UIManager");
 
     log("Init UIFontManager...");
-    new ("application", 272) UIFontManager();
+    new TK_NEW UIFontManager();
     record("+", "TK::UIFontManager");
 
     log("Init VideoSurfaceStreame...");
-    mVideoSurfaceStreamer = new ("application", 275) VideoSurfaceStreamer();
+    mVideoSurfaceStreamer = new TK_NEW VideoSurfaceStreamer();
     record("+", "TK::VideoSurfaceStreamer");
 
     log("Init VideoPlayer...");
-    mVideoPlayer = new ("application", 278) VideoPlayer();
+    mVideoPlayer = new TK_NEW VideoPlayer();
     record("+", "TK::VideoPlayer");
 
-    mXmlCachedFilesManager = new ("application", 280) XmlCachedFilesManager();
+    mXmlCachedFilesManager = new TK_NEW XmlCachedFilesManager();
     record("+", "TK::XmlCachedFilesManager");
 
     mFileSystem->loadFilesLocation();

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "AllocOperators.h"
 #include "Assert.h"
 #include "MemoryManager.h"
 #include "platform/Events.h"
@@ -239,10 +240,10 @@ void InputManager::init() {
     if (!platform::startEventQueue())
         reportAssert("TK", "Unable to initialise DirectInput.", "input_manager_win_mac", 51);
     mEventsStarted = true;
-    mMouse = new ("input_manager_win_mac", 29) MouseDevice();
+    mMouse = new TK_NEW MouseDevice();
     mMouse->reset();
     mMouse->setExclusive(false);
-    mKeyboard = new ("input_manager_win_mac", 35) KeyboardDevice();
+    mKeyboard = new TK_NEW KeyboardDevice();
 }
 
 void InputManager::update() {

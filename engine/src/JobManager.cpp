@@ -1,5 +1,6 @@
 #include "JobManager.h"
 
+#include "AllocOperators.h"
 #include "MemoryManager.h"
 
 namespace TK {
@@ -9,7 +10,7 @@ JobManager::JobManager() = default;
 JobManager::~JobManager() { clear(); }
 
 Job* JobManager::createJob(IFunction* task) {
-    Job* job = new ("job_manager", 19) Job(task);
+    Job* job = new TK_NEW Job(task);
     mJobs.push_back(job);
     return job;
 }

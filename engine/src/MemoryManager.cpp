@@ -26,7 +26,7 @@ MemoryManager::~MemoryManager() {
 
 void MemoryManager::create() {
     if (!instancePointer())
-        new ("singleton", 25) MemoryManager();
+        new TK_NEW MemoryManager();
 }
 
 void MemoryManager::destroy() { delete instancePointer(); }

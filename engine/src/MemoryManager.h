@@ -46,7 +46,7 @@ public:
     MemoryManager();
     ~MemoryManager() override;
 
-    // Creates the manager (tracked new, "singleton", line 25) when none exists; destroy deletes it.
+    // Creates the manager (tracked new) when none exists; destroy deletes it.
     static void create();
     static void destroy();
 

@@ -19,7 +19,7 @@ void NotificationDispatcher::removeListener(NotificationListener* listener) {
 
 void EngineNotificationDispatcher::create() {
     if (!instancePointer())
-        new ("singleton", 25) EngineNotificationDispatcher();
+        new TK_NEW EngineNotificationDispatcher();
 }
 
 void EngineNotificationDispatcher::destroy() { delete instancePointer(); }

@@ -8,9 +8,9 @@
 
 namespace {
 
-Application* createApplication() { return new ("main_win", __LINE__) GameApplication(); }
+Application* createApplication() { return new TK_NEW GameApplication(); }
 
-void createPlatformConfig() { new ("main_win", __LINE__) PlatformConfig(); }
+void createPlatformConfig() { new TK_NEW PlatformConfig(); }
 
 bool isFullScreen() {
     GameProperties* properties = GameProperties::instancePointer();

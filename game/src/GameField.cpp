@@ -107,15 +107,15 @@ void forEachElement(lua_State* L, int list, Visit visit) {
     }
 }
 
-struct LevelChip {
+}  // namespace
+
+struct GameField::LevelChip {
     std::string type;
     int x = 0;
     int y = 0;
     int radius = 0;
     ChipAttributes attributes;
 };
-
-}  // namespace
 
 void GameField::setSoundObserverForTests(std::function<void(const std::string&)> observer) {
     soundObserver() = std::move(observer);
@@ -267,6 +267,19 @@ void GameField::buildGrid() {
     }
 }
 
+// What a level file describes, read before any of it is applied to the board.
+struct GameField::LevelDescription {
+    struct CellEntry {
+        int x = 0;
+        int y = 0;
+        int solidity = 1;
+    };
+    bool hasGrid = false;
+    std::vector<CellEntry> cells;
+    std::vector<std::string> availableChips;
+    std::vector<LevelChip> chips;
+};
+
 bool GameField::loadLevel(const std::string& levelFileName) {
     TK::logf("Loading level '%s'", levelFileName.c_str());
     clearBoard();
@@ -285,7 +298,14 @@ bool GameField::loadLevel(const std::string& levelFileName) {
     if (Mode* mode = getMode())
         mode->loadLevel(script);
 
-    lua_State* L = script.getState();
+    LevelDescription level;
+    if (!readLevel(script.getState(), levelFileName, &level))
+        return false;
+    applyLevel(level, levelFileName);
+    return true;
+}
+
+bool GameField::readLevel(lua_State* L, const std::string& levelFileName, LevelDescription* level) const {
     TK::LuaStackGuard guard(L);
     lua_getglobal(L, "GameField");
     if (!lua_istable(L, -1)) {
@@ -297,7 +317,7 @@ bool GameField::loadLevel(const std::string& levelFileName) {
     // Grid: every position is an ordinary cell unless "Cells" says otherwise.
     lua_getfield(L, field, "Grid");
     if (lua_istable(L, -1)) {
-        buildGrid();
+        level->hasGrid = true;
         lua_getfield(L, -1, "Cells");
         if (lua_istable(L, -1))
             forEachElement(L, lua_gettop(L), [&](size_t i) {
@@ -306,17 +326,17 @@ bool GameField::loadLevel(const std::string& levelFileName) {
                     return;
                 }
                 const int entry = lua_gettop(L);
-                int x = 0, y = 0, solidity = 1;
-                const bool ok = readLevelInt(L, entry, "PosX", 0, &x) && readLevelInt(L, entry, "PosY", 0, &y) &&
-                                readLevelInt(L, entry, "Solidity", 1, &solidity);
+                LevelDescription::CellEntry cell;
+                const bool ok = readLevelInt(L, entry, "PosX", 0, &cell.x) &&
+                                readLevelInt(L, entry, "PosY", 0, &cell.y) &&
+                                readLevelInt(L, entry, "Solidity", 1, &cell.solidity);
                 if (!ok)
                     TK::logf("ERROR: Level '%s': cell entry %zu has a number out of range; skipped",
                              levelFileName.c_str(), i);
-                else if (isInside(x, y))
-                    getCell(x, y)->solidity = std::max(0, solidity);
+                else
+                    level->cells.push_back(cell);
             });
         lua_pop(L, 1);
-        relinkChips(0.0f);
     }
     lua_pop(L, 1);
 
@@ -328,16 +348,11 @@ bool GameField::loadLevel(const std::string& levelFileName) {
                 TK::logf("ERROR: Level '%s': AvailableChips entry %zu is not a name; skipped", levelFileName.c_str(), i);
                 return;
             }
-            const std::string name = lua_tostring(L, -1);
-            if (!mChipManager->makeAvailable(name))
-                TK::logf("ERROR: Level '%s': AvailableChips names no chip prototype '%s'; skipped",
-                         levelFileName.c_str(), name.c_str());
+            level->availableChips.push_back(lua_tostring(L, -1));
         });
     lua_pop(L, 1);
-    mChipManager->collectSimpleCandidates();
 
-    // Chips: created in random order.
-    std::vector<LevelChip> chips;
+    // Chips: those inside the played rows.
     lua_getfield(L, field, "Chips");
     if (lua_istable(L, -1))
         forEachElement(L, lua_gettop(L), [&](size_t i) {
@@ -358,10 +373,30 @@ bool GameField::loadLevel(const std::string& levelFileName) {
                     readAttributes(L, entry, {"limit", "chains"}, &chip.attributes);
                 else if (chip.type == "ChipGenerator")
                     readAttributes(L, entry, {"limit", "radius"}, &chip.attributes);
-                chips.push_back(std::move(chip));
+                level->chips.push_back(std::move(chip));
             }
         });
     lua_pop(L, 1);
+    return true;
+}
+
+void GameField::applyLevel(const LevelDescription& level, const std::string& levelFileName) {
+    if (level.hasGrid) {
+        buildGrid();
+        for (const LevelDescription::CellEntry& cell : level.cells)
+            if (isInside(cell.x, cell.y))
+                getCell(cell.x, cell.y)->solidity = std::max(0, cell.solidity);
+        relinkChips(0.0f);
+    }
+
+    for (const std::string& name : level.availableChips)
+        if (!mChipManager->makeAvailable(name))
+            TK::logf("ERROR: Level '%s': AvailableChips names no chip prototype '%s'; skipped",
+                     levelFileName.c_str(), name.c_str());
+    mChipManager->collectSimpleCandidates();
+
+    // The chips are created in random order.
+    std::vector<LevelChip> chips = level.chips;
     TK::srand(TK::randomSeed());
     for (size_t n = chips.size(); n > 0; --n) {
         const size_t pick = static_cast<size_t>(TK::rand()) % n;
@@ -386,7 +421,6 @@ bool GameField::loadLevel(const std::string& levelFileName) {
 
     mLevelName = levelFileName;
     TK::logLine("Loading done.");
-
     mAppearance->clear();
     mAppearance->add(new ChipAppearenceCross(kAppearanceTimeFactor));
     mAppearance->add(new ChipAppearenceLine(kAppearanceTimeFactor));
@@ -405,7 +439,6 @@ bool GameField::loadLevel(const std::string& levelFileName) {
     mFallingEnabled = true;
     mLevelBegun = false;
     mAppearance->update(0.0f);
-    return true;
 }
 
 void GameField::startCellAppearance(Cell& cell) {

@@ -16,6 +16,8 @@
 #include "Point.h"
 #include "Vector2.h"
 
+struct lua_State;
+
 class ChipAppearenceQueue;
 class ChipManager;
 class Drawable;
@@ -170,6 +172,13 @@ public:
 
 private:
     enum BoardSound { kWrongClickSound, kTileDestroySound };
+    struct LevelChip;
+    struct LevelDescription;
+
+    // The two steps of loadLevel: reading the level's table "GameField" (false when it has none),
+    // then building the board it describes.
+    bool readLevel(lua_State* L, const std::string& levelFileName, LevelDescription* level) const;
+    void applyLevel(const LevelDescription& level, const std::string& levelFileName);
 
     void initialize();
     void createWaveDrawables();
