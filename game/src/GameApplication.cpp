@@ -3,10 +3,8 @@
 #include <utf8.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <iterator>
-#include <thread>
 
 #include "Benchmarker.h"
 #include "Behavior.h"
@@ -29,6 +27,7 @@
 #include "ScreenFit.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
+#include "TesterHooks.h"
 #include "TimerManager.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
@@ -42,7 +41,6 @@
 #include "facebook/FacebookIntegration.h"
 #include "facebook/FacebookMessageDispatcher.h"
 #include "facebook/UserDataSerializer.h"
-#include "game_level/LevelTester.h"
 #include "modes/Mode.h"
 #include "sound_system/SoundManager.h"
 #include "store/Store.h"
@@ -52,12 +50,6 @@
 #include "ui/UIFontManager.h"
 
 namespace {
-
-// Tester keys, by virtual-key code.
-constexpr int kKeyF3 = 114;
-constexpr int kKeyF10 = 121;
-constexpr int kKeyF11 = 122;
-constexpr int kSlowModeMilliseconds = 50;
 
 template <class T>
 void createIfAbsent() {
@@ -181,7 +173,8 @@ void GameApplication::create() {
     profile->setStartCount(profile->getStartCount() + 1);
     GameProperties::getInstance()->registerModeStates();
     MarketingTools::getInstance()->sendNamedEvent("OnStartApp");
-    LevelTester::start();
+    if (testerHooks().start)
+        testerHooks().start();
 }
 
 void GameApplication::applyProfileSettings() {
@@ -205,7 +198,8 @@ void GameApplication::onUpdate() {
         dialogs->updateDialogs(dt);
     if (mStateManager)
         mStateManager->update(dt);
-    handleTesterKeys();
+    if (testerHooks().applicationKeys)
+        testerHooks().applicationKeys(*this);
     checkOrientation();
     if (mSocialIcon)
         mSocialIcon->update(dt);
@@ -215,23 +209,6 @@ void GameApplication::onUpdate() {
         marketing->update(dt);
     if (RemoteStorage* storage = RemoteStorage::instancePointer())
         storage->update(dt);
-}
-
-void GameApplication::handleTesterKeys() {
-#ifdef PELLORAN_CHEATS
-    TK::InputManager* input = TK::InputManager::instancePointer();
-    TK::KeyboardDeviceBase* keyboard = input ? input->getKeyboardDevice() : nullptr;
-    if (keyboard) {
-        if (keyboard->isKeyReleased(kKeyF11))
-            mShowDebugInfo = mShowDebugInfo ? 0 : 1;
-        else if (keyboard->isKeyReleased(kKeyF10))
-            mSlowMode = mSlowMode ? 0 : 1;
-        else if (keyboard->isKeyReleased(kKeyF3))
-            getRenderSystem()->setWireframe(!getRenderSystem()->isWireframe());
-    }
-    if (mSlowMode)
-        std::this_thread::sleep_for(std::chrono::milliseconds(kSlowModeMilliseconds));
-#endif
 }
 
 void GameApplication::checkOrientation() {
@@ -339,7 +316,8 @@ void GameApplication::drawCursor(float scale) {
 
 void GameApplication::destroy() {
     TK::logLine("void GameApplication::destroy()");
-    LevelTester::stop();
+    if (testerHooks().stop)
+        testerHooks().stop();
     destroySprite(mLeftBorderSprite);
     destroySprite(mTopBorderSprite);
     destroySprite(mCursorSprite);

@@ -47,8 +47,9 @@ public:
     int getPortrait() const { return mPortrait; }
 
 private:
+    friend struct TesterKeys;
+
     void applyProfileSettings();
-    void handleTesterKeys();
     void checkOrientation();
     void drawDebugInfo();
     void drawBenchmarkLines();

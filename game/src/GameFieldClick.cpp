@@ -10,6 +10,7 @@
 #include "GameField.h"
 #include "GameFieldRenderer.h"
 #include "TaskManager.h"
+#include "TesterHooks.h"
 #include "modes/Mode.h"
 #include "tutorial/TutorialList.h"
 
@@ -34,16 +35,8 @@ void GameField::onCellClicked(const TK::Point& at, bool left) {
             return;
     mIdleTime = 0.0f;
     updateSelection(true);
-#ifdef PELLORAN_CHEATS
-    // Tester build: a right click (released) destroys the chip outright.
-    if (!left) {
-        if (cell->chip)
-            destroyChip(cell->chip, true, false);
+    if (!left && testerHooks().boardRightClick && testerHooks().boardRightClick(*this, cell))
         return;
-    }
-#else
-    (void)left;
-#endif
     Mode* mode = getMode();
     std::vector<DestroyedChipInfo> records;
     if (mSelectedChipsNum < 1) {

@@ -1,8 +1,9 @@
 // Program entry of Pelloran and Pelloran_cheats.
 #include "GameEntry.h"
-#include "game_level/LevelTester.h"
+#include "TesterHooks.h"
 
 int main(int argc, char** argv) {
-    LevelTester::parseCommandLine(argc, argv);
+    if (testerHooks().readCommandLine)
+        testerHooks().readCommandLine(argc, argv);
     return TK::shell::runProgram(makeProgramHooks());
 }

@@ -17,11 +17,8 @@ extern "C" {
 #include "TaskManager.h"
 #include "game_helpers/HelperLog.h"
 #include "modes/Mode.h"
+#include "TesterHooks.h"
 #include "sound_system/SoundManager.h"
-
-#ifdef PELLORAN_CHEATS
-#include "InputManager.h"
-#endif
 
 namespace {
 
@@ -268,9 +265,8 @@ void BonusChipHelper::update(float dt) {
     if (boardBusy())
         return;
     if (mTimer <= 0.0f) {
-#ifdef PELLORAN_CHEATS
-        checkTesterKeys();
-#endif
+        if (testerHooks().fusionKeys)
+            testerHooks().fusionKeys(*this);
         return;
     }
     mTimer = std::max(mTimer - dt, 0.0f);
@@ -341,40 +337,3 @@ void BonusChipHelper::finishFusion() {
         if (TK::SoundManager* sounds = TK::SoundManager::instancePointer())
             sounds->playSound(mFusionSound);
 }
-
-#ifdef PELLORAN_CHEATS
-void BonusChipHelper::checkTesterKeys() {
-    static const struct {
-        const char* name;
-        bool multicolor;
-        bool detonate;
-    } kKeys[9] = {{"Bomb", true, false},       {"WaveDSide", true, false},      {"Cross", true, false},
-                  {"SuperCross", true, true},  {"SuperWaveDSide", true, true}, {"SuperBomb", true, true},
-                  {"Star", true, true},        {"SuperStar", true, true},      {"Storm", false, true}};
-    TK::InputManager* input = TK::InputManager::instancePointer();
-    GameField* board = field();
-    if (!input || !input->getKeyboardDevice() || !board)
-        return;
-    int key = -1;
-    for (int k = 0; k < 9 && key < 0; ++k)
-        if (input->getKeyboardDevice()->isKeyReleased('1' + k))
-            key = k;
-    if (key < 0)
-        return;
-    const TK::Point local = board->screenToLocal(TK::getMousePosition());
-    if (local.x < 0 || local.y < 0)
-        return;
-    const TK::Point at(local.x / board->getCellSize(), local.y / board->getCellSize());
-    if (board->getSolidity(at.x, at.y) < 1)
-        return;
-    Chip* chip = board->getCell(at.x, at.y)->chip;
-    if (!chip || chip->destroyed)
-        return;
-    mTarget = chip;
-    mMovingChips.clear();
-    mClearedCells.clear();
-    mChosen = ChipType{kKeys[key].name, kKeys[key].multicolor};
-    mDetonate = kKeys[key].detonate;
-    finishFusion();
-}
-#endif

@@ -62,11 +62,10 @@ public:
     const std::vector<Cell*>& getClearedCells() const { return mClearedCells; }
 
 private:
+    friend struct TesterKeys;
+
     void loadRules(const std::string& scriptKey);
     void finishFusion();
-#ifdef PELLORAN_CHEATS
-    void checkTesterKeys();
-#endif
 
     int32_t mChoiceIndex = 0;
     std::vector<Rule> mRules;

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "InputManager.h"
+#include "TesterHooks.h"
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/BuyMovesTimeWindow.h"
 #include "game_helpers/LimitHelper.h"
@@ -41,11 +41,8 @@ void MoveLimitHelper::update(float dt) {
         mPendingMoves = 0;
         notifyStarted();
     }
-#ifdef PELLORAN_CHEATS
-    if (TK::InputManager* input = TK::InputManager::instancePointer())
-        if (input->getKeyboardDevice() && input->getKeyboardDevice()->isKeyReleased('M'))
-            addMoves(5);
-#endif
+    if (testerHooks().moveLimitKeys)
+        testerHooks().moveLimitKeys(*this);
     if (dialogBecameBusy())
         playSceneMarker("normal", false);
     if (mCounterTimer > 0.0f) {

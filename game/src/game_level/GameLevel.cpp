@@ -11,6 +11,7 @@
 #include "LogSystem.h"
 #include "Point.h"
 #include "SceneLayout.h"
+#include "TesterHooks.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
 #include "dialogs/DialogWindowManager.h"
@@ -74,13 +75,6 @@ bool escapePressed() {
     TK::InputManager* input = TK::InputManager::instancePointer();
     return input && input->getKeyboardDevice() && input->getKeyboardDevice()->isKeyPressed(TK::VK::Escape);
 }
-
-#ifdef PELLORAN_CHEATS
-bool testerKeyReleased(int key) {
-    TK::InputManager* input = TK::InputManager::instancePointer();
-    return input && input->getKeyboardDevice() && input->getKeyboardDevice()->isKeyReleased(key);
-}
-#endif
 
 }  // namespace
 
@@ -374,15 +368,8 @@ void GameLevel::update(float dt) {
             mMode->layoutInterface(mPortrait != 0);
         mLayoutPending = false;
     }
-#ifdef PELLORAN_CHEATS
-    if (testerKeyReleased('R')) {
-        if (auto* mainMode = dynamic_cast<MainMode*>(mMode)) {
-            mainMode->reloadStarThresholds();
-            mainMode->replay();
-            return;
-        }
-    }
-#endif
+    if (testerHooks().levelKeys && testerHooks().levelKeys(*this))
+        return;
     // Escape does what the menu button does, and only while the button takes clicks.
     if (!mFading && escapePressed() && (!mInterface || mInterface->isEnabled()))
         showIngameMenu();

@@ -14,7 +14,6 @@
 
 namespace {
 std::string sLevel;
-#ifdef PELLORAN_CHEATS
 MainMode* sMode = nullptr;
 std::unique_ptr<MainMode> sOwnMode;
 std::unique_ptr<ChipManager> sChips;
@@ -28,11 +27,9 @@ bool isLevelName(const std::string& name) {
             return false;
     return true;
 }
-#endif
 }  // namespace
 
 void LevelTester::parseCommandLine(int argc, char** argv) {
-#ifdef PELLORAN_CHEATS
     sLevel.clear();
     for (int i = 1; i < argc && argv[i]; ++i) {
         std::string name;
@@ -47,16 +44,11 @@ void LevelTester::parseCommandLine(int argc, char** argv) {
         else
             TK::logf("ERROR: '--level' wants a level name (letters, digits, '_'), not '%s'", name.c_str());
     }
-#else
-    (void)argc;
-    (void)argv;
-#endif
 }
 
 const std::string& LevelTester::requestedLevel() { return sLevel; }
 
 void LevelTester::start() {
-#ifdef PELLORAN_CHEATS
     if (sLevel.empty())
         return;
     if (!ChipManager::instancePointer())
@@ -91,11 +83,9 @@ void LevelTester::start() {
     info.loadStars(sMode->getSuffix());
     TK::logf("Tester entry: level '%s'", info.scriptKey(sMode->getSuffix()).c_str());
     sMode->playLevel(info);
-#endif
 }
 
 void LevelTester::stop() {
-#ifdef PELLORAN_CHEATS
     // The level lets go of the mode and of its board (whose chips the chip manager made) first.
     if (GameLevel* level = GameLevel::current()) {
         if (sMode && level->getMode() == sMode) {
@@ -110,5 +100,4 @@ void LevelTester::stop() {
     sMode = nullptr;
     sOwnMode.reset();
     sChips.reset();
-#endif
 }

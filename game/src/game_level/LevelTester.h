@@ -1,8 +1,8 @@
 #pragma once
-// Tester build only: "--level NAME" on the command line plays the level NAME (its script key
-// without "_lua", e.g. "course_01") right after start-up, without the menus or the map. The
-// game's main mode plays it (one is made here when the game has none); a level of the course is
-// played as the course's record. In the release build every operation does nothing.
+// Tester program only (the tester library): "--level NAME" on the command line plays the level
+// NAME (its script key without "_lua", e.g. "course_01") right after start-up, without the menus
+// or the map. The game's main mode plays it (one is made here when the game has none); a level of
+// the course is played as the course's record.
 #include <string>
 
 class LevelTester {

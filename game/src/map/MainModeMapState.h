@@ -7,7 +7,7 @@
 // The map is built on a loading job each time the state is entered (buildMap, MainModeMapState.cpp)
 // and torn down when it is left; what lasts between builds is the shown episode, the camera
 // position, the walk request and the pending awards. The frame work (scrolling, the walk, blocker
-// opening, awards, commands, dialog results, tester keys) is in MainModeMapUpdate.cpp; the level
+// opening, awards, commands, dialog results) is in MainModeMapUpdate.cpp; the level
 // buttons and the clicks on the map in MainModeMapButtons.cpp.
 //
 // Scene contracts: the episode scene holds "#camera" (markers "#h:bound-hor:a,b",
@@ -143,10 +143,6 @@ public:
     // Up to three friends' pictures on a level's button, and its roller when more than one.
     void showLevelFriends(const LevelInfo& level, AE::ISceneNode* button);
 
-    // --- the tester's keys (tester build only) ---
-    // True when the rest of the frame is skipped.
-    bool handleTesterKeys();
-
     // Design units on screen to map coordinates (through the camera).
     TK::Vector2<float> screenToMap(const TK::Vector2<float>& screen) const;
     bool isBusy() const { return moveState != 0 || awardsActive || blockerState != 0; }
@@ -187,6 +183,8 @@ public:
     TK::Vector2<float> getSavedScroll() const { return savedScroll; }
 
 private:
+    friend struct TesterKeys;
+
     void buildButtons();
     void buildBlockers();
     void findInterface();

@@ -1,13 +1,13 @@
 // The level map's frame: scrolling with inertia and a soft edge, blocker opening, the player's walk,
-// the award flights, the Lua commands, the dialog results and the tester's keys.
+// the award flights, the Lua commands and the dialog results.
 #include <algorithm>
 #include <cmath>
 
 #include "GameProperties.h"
 #include "GameStateManager.h"
 #include "InputManager.h"
-#include "LogSystem.h"
 #include "PlayerProfile.h"
+#include "TesterHooks.h"
 #include "animationeditor/SceneNode.h"
 #include "dialogs/BlockerMessageWindow.h"
 #include "dialogs/BuyValutaWindow.h"
@@ -26,7 +26,6 @@
 #include "modes/MainMode.h"
 #include "modes/MapEpisode.h"
 #include "store/Store.h"
-#include "tutorial/TutorialList.h"
 #include "ui/UIWidget.h"
 
 namespace {
@@ -89,10 +88,8 @@ void MainModeMapState::update(float dt) {
         if (!handleMapClick())
             updateScroll(dt);
     }
-#ifdef PELLORAN_CHEATS
-    if (handleTesterKeys())
+    if (testerHooks().mapKeys && testerHooks().mapKeys(*this))
         return;
-#endif
     if (!awardsActive) {
         setNumber(silverText, silver());
         setNumber(starsText, totalStars());
@@ -558,74 +555,3 @@ void MainModeMapState::buyHolidayPurchase() {
     if (holidayWindow)
         holidayWindow->show(false);
 }
-
-#ifdef PELLORAN_CHEATS
-namespace {
-
-constexpr int kF1 = 112;
-constexpr int kF8 = 119;
-
-// The offset from `first` of the first key of first..last released this frame, or -1.
-int firstReleased(TK::KeyboardDeviceBase* keys, int first, int last) {
-    for (int code = first; code <= last; ++code)
-        if (keys->isKeyReleased(code))
-            return code - first;
-    return -1;
-}
-
-}  // namespace
-
-bool MainModeMapState::handleTesterKeys() {
-    TK::InputManager* input = TK::InputManager::instancePointer();
-    TK::KeyboardDeviceBase* keys = input ? input->getKeyboardDevice() : nullptr;
-    PlayerProfile* player = profile();
-    if (!keys)
-        return false;
-    const auto released = [keys](int code) { return keys->isKeyReleased(code); };
-    if (released('L')) {
-        if (mode->getHearts() < MainMode::kMaxHearts)
-            mode->addHeart();
-    } else if (released('R')) {
-        unload();
-        buildMap();
-        return true;
-    } else if (released('B')) {
-        TK::logLine("Bonus creator is activated");
-        if (player)
-            player->setHasFinishedLevel();
-    } else if (released('O')) {
-        const int32_t P = mode->getCurrentPart();
-        const int32_t L = mode->getCurrentLevelIndex();
-        const auto& episodes = mode->getEpisodes();
-        const int32_t E = mode->getCurrentEpisode();
-        if (size_t(E) < episodes.size() && size_t(P) < episodes[size_t(E)]->parts.size() &&
-            size_t(L) < episodes[size_t(E)]->parts[size_t(P)]->levels.size()) {
-            LevelInfo& level = *episodes[size_t(E)]->parts[size_t(P)]->levels[size_t(L)];
-            level.bestScore = std::max(level.bestScore, 99999);
-            level.finished = true;
-        }
-        if (player)
-            player->addStars(3, 0);
-        mode->updateCurrentLevel();
-        refreshButtons();
-        return true;
-    } else if (const int f = firstReleased(keys, kF1, kF8); f >= 0) {
-        if (player && f < 3)
-            player->unlockPassiveBonus(uint32_t(f));
-        else if (player)
-            player->unlockBooster(uint32_t(f - 3));
-    } else if (released('A')) {
-        previousPart = mode->getCurrentPart();
-        previousLevel = mode->getCurrentLevelIndex();
-        pendingStars = 3;
-        awardsActive = true;
-    } else if (released('E')) {
-        if (dailyRewardWindow)
-            dailyRewardWindow->setup();
-    } else if (released('T')) {
-        if (TutorialList* tutorials = TutorialList::instancePointer())
-            tutorials->restartAll();
-    }
-    return false;
-}
-#endif

@@ -4,25 +4,16 @@
 #include "FieldHint.h"
 #include "GameField.h"
 #include "GameStateManager.h"
-#include "InputManager.h"
 #include "LogSystem.h"
 #include "SaveStream.h"
 #include "TaskManager.h"
+#include "TesterHooks.h"
 #include "dialogs/NomovesLevelWindow.h"
 #include "game_helpers/BoardHelperSet.h"
 #include "game_helpers/DetonateBonus.h"
 #include "game_level/GameLevel.h"
 #include "states/MovieState.h"
 #include "tutorial/GameEvent.h"
-
-namespace {
-#ifdef PELLORAN_CHEATS
-bool testerKeyReleased(int key) {
-    TK::InputManager* input = TK::InputManager::instancePointer();
-    return input && input->getKeyboardDevice() && input->getKeyboardDevice()->isKeyReleased(key);
-}
-#endif
-}  // namespace
 
 MainMode::MainMode(const std::string& suffix) : FacebookMessageListener(false), mSuffix(suffix) { readCourse(); }
 
@@ -204,20 +195,15 @@ void MainMode::update(float dt) {
     GameField* f = field();
     if (!l || !f)
         return;
-#ifdef PELLORAN_CHEATS
-    if (testerKeyReleased('A')) {
-        mAutoPlay = !mAutoPlay;
-        mRunning = true;
-    } else if (testerKeyReleased('N')) {
-        checkNoPossibleMoves();
-    }
-#endif
-    // 2. Only a running level is judged, and not while the no-moves dialog is up.
+    if (testerHooks().mainModeKeys)
+        testerHooks().mainModeKeys(*this);
+    // Only a running level is judged, and not while the no-moves dialog is up.
     if (!mRunning || !mLevelBegun || (mNomovesWindow && mNomovesWindow->getState() != DialogWindow::HIDDEN))
         return;
     const bool exhausted = limitExhausted();
     const int32_t firstStar = mCurrentLevel->stars[0];
-    // 3.
+    // Out of moves or time: wait for a passive bonus still playing, lock the board once, and let
+    // the chips settle.
     if (exhausted) {
         if (isPassiveBonusPlaying())
             return;
@@ -225,7 +211,7 @@ void MainMode::update(float dt) {
         if (f->isSettling())
             return;
     }
-    // 4.
+    // The limit has ended the level if its goals (or the first star's score) were not reached.
     if (exhausted && !mLimitEnded) {
         mLimitEnded = hasGoals() ? !goalsComplete() : getScore() < firstStar;
         if (mLimitEnded) {
@@ -233,25 +219,23 @@ void MainMode::update(float dt) {
             setBoosterPanelEnabled(false);
         }
     }
-    // 5.
+    // Nothing more is judged while the board works or after the level was lost to the limit.
     if (f->getTaskManager()->hasTasks() || mLimitEnded)
         return;
-    // 6.
+    // Whether the level is still unwon.
     const bool notWon = hasGoals() ? !goalsComplete() : (!exhausted || getScore() < firstStar);
-    // 7.
+    // The no-moves dialog has the floor.
     if (mNoMovesShown)
         return;
-#ifdef PELLORAN_CHEATS
-    // 8.
+    // The tester's automatic play makes the next move of an unwon level.
     if (mAutoPlay && !exhausted && notWon) {
         autoMove();
         return;
     }
-#endif
-    // 9.
+    // A win is celebrated only on a quiet board.
     if (notWon || f->isSuspended() || f->hasFallingChips() || !mRunning)
         return;
-    // 10.
+    // The win effect, once: the board and the interface are locked and the passive bonuses stop.
     if (!mWinEffectDone && !l->isEffectPlaying()) {
         l->setInterfaceEnabled(false);
         l->lockInput();
@@ -260,10 +244,11 @@ void MainMode::update(float dt) {
         l->setInterfaceEnabled(false);
         stopPassiveBonuses();
     }
-    // 11.
+    // The rest waits for the win effect and for the falling chips.
     if (f->hasFallingChips() || !mWinEffectDone)
         return;
-    // 12.
+    // Moves or time used up: detonate the bonus chips left, then book the win once the shown
+    // score has caught up.
     if (exhausted) {
         // The bonus chips left on the board go off, one per update.
         if (mOutcome == Outcome::kNone && DetonateTask::detonateNext(f))
@@ -273,7 +258,7 @@ void MainMode::update(float dt) {
         bookWin();
         return;
     }
-    // 13.
+    // Moves or time are left over: play them out automatically.
     autoMove();
 }
 

@@ -230,6 +230,8 @@ protected:
     virtual void bookWin();
 
 private:
+    friend struct TesterKeys;
+
     GameLevel* level() const;
     // The level map state when it takes the mode's news, or null.
     MainModeMapLink* mapLink() const;

@@ -4,10 +4,10 @@
 #include "GameProperties.h"
 #include "GameStateManager.h"
 #include "IFunction.h"
-#include "InputManager.h"
 #include "JobManager.h"
 #include "LogSystem.h"
 #include "SceneLayout.h"
+#include "TesterHooks.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/ConfirmWindow.h"
@@ -30,11 +30,6 @@ constexpr const char* kVersionNode = "#version";
 constexpr const char* kSocialButton = "btnFacebook";
 constexpr const char* kSocialButtonNode = "s_bt_f_pdloja_bkg_psd";
 constexpr const char* kCommands[] = {"exit", "activateMode", "showOptions", "connectFacebook"};
-
-#ifdef PELLORAN_CHEATS
-constexpr int kKeyR = 82;
-constexpr int kKeyP = 80;
-#endif
 
 void shutDownApplication() {
     if (gApplication)
@@ -180,23 +175,8 @@ void MainMenu::hidden(DialogWindow* window) {
 
 void MainMenu::update(float dt) {
     (void)dt;
-#ifdef PELLORAN_CHEATS
-    TK::InputManager* input = TK::InputManager::instancePointer();
-    TK::KeyboardDeviceBase* keys = input ? input->getKeyboardDevice() : nullptr;
-    if (!isInitialised() || !keys)
-        return;
-    if (keys->isKeyReleased(kKeyR)) {
-        if (mMenuWidget && uiManager())
-            uiManager()->destroyWidget(mMenuWidget);
-        mMenuWidget = nullptr;
-        loadWidget();
-        if (mMenuWidget)
-            mMenuWidget->show();
-        layoutSceneTree(mMenuWidget);
-    } else if (keys->isKeyReleased(kKeyP)) {
-        activateMode("MainMode");
-    }
-#endif
+    if (testerHooks().mainMenuKeys)
+        testerHooks().mainMenuKeys(*this);
 }
 
 void MainMenu::render() {

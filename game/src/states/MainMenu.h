@@ -71,6 +71,8 @@ public:
     static void setExitHandler(ExitHandler handler);
 
 private:
+    friend struct TesterKeys;
+
     void initialize();
     void registerCommands();
     void unregisterCommands();

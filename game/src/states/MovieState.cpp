@@ -8,16 +8,13 @@
 #include "JobManager.h"
 #include "LogSystem.h"
 #include "SceneLayout.h"
+#include "TesterHooks.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
 #include "movies/MovieStateListener.h"
 #include "ui/UIManager.h"
 
 namespace {
-
-#ifdef PELLORAN_CHEATS
-constexpr int kKeyR = 82;
-#endif
 
 bool jobsRunning() {
     TK::JobManager* jobs = TK::JobManager::instancePointer();
@@ -107,13 +104,8 @@ void MovieState::update(float dt) {
         else
             nextPart();
     }
-#ifdef PELLORAN_CHEATS
-    TK::InputManager* input = TK::InputManager::instancePointer();
-    if (isInitialised() && input && input->getKeyboardDevice() && input->getKeyboardDevice()->isKeyReleased(kKeyR)) {
-        unload();
-        initialize(false);
-    }
-#endif
+    if (testerHooks().movieKeys)
+        testerHooks().movieKeys(*this);
 }
 
 void MovieState::nextPart() {

@@ -58,6 +58,8 @@ public:
     bool isSwallowingNextClick() const { return mSwallowNextClick; }
 
 private:
+    friend struct TesterKeys;
+
     void initializeAsync();
     void initializeOnJob();
     // Loads the scene and finds its parts; onJob: the caller is a loading job.

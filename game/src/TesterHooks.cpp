@@ -1,0 +1,6 @@
+#include "TesterHooks.h"
+
+TesterHooks& testerHooks() {
+    static TesterHooks hooks;
+    return hooks;
+}
