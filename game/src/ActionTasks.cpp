@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BoardHost.h"
 #include "Cell.h"
 #include "Chip.h"
 #include "GameField.h"
-#include "game_level/GameLevel.h"
 
 DestroyChipTask::DestroyChipTask(GameField* field, Chip* chip)
     : mField(field), mChip(chip), mGeneration(chip ? chip->generation : 0) {}
@@ -60,7 +60,7 @@ bool StormTask::run(float dt) {
     }
     mField->setRefillEnabled(true);
     mField->setFallingEnabled(true);
-    if (GameLevel* level = mField->getLevel())
-        level->unlockInput();
+    if (BoardHost* host = mField->getHost())
+        host->unlockInput();
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "ActionTasks.h"
 #include "Behavior.h"
+#include "BoardHost.h"
 #include "Cell.h"
 #include "Chip.h"
 #include "ChipManager.h"
@@ -17,7 +18,6 @@
 #include "LuaScript2.h"
 #include "Random.h"
 #include "TaskManager.h"
-#include "game_level/GameLevel.h"
 
 namespace {
 
@@ -232,8 +232,8 @@ bool AddBehavior::execute(GameField*, Chip* chip) {
 }
 
 bool ShakeBackField::execute(GameField* field, Chip*) {
-    if (GameLevel* level = field->getLevel())
-        level->playBackgroundAnimation(mAnimation);
+    if (BoardHost* host = field->getHost())
+        host->playBackgroundAnimation(mAnimation);
     return true;
 }
 
@@ -246,8 +246,8 @@ bool ShowEffectAction::execute(GameField* field, Chip* chip) {
 
 bool Storm::execute(GameField* field, Chip* chip) {
     field->suspend(2.2f);
-    if (GameLevel* level = field->getLevel())
-        level->lockInput();
+    if (BoardHost* host = field->getHost())
+        host->lockInput();
     field->setFallingEnabled(false);
     field->setRefillEnabled(false);
 

@@ -9,11 +9,11 @@ extern "C" {
 
 #include "Actions.h"
 #include "Assert.h"
+#include "BoardHost.h"
 #include "Chip.h"
 #include "ChipPrototype.h"
 #include "Drawables.h"
 #include "GameField.h"
-#include "game_level/GameLevel.h"
 #include "LuaScript2.h"
 #include "sound_system/SoundManager.h"
 
@@ -194,7 +194,7 @@ void Behavior::update(Chip* chip, float dt) {
 void Behavior::draw(GameFieldRenderer* renderer, GameField* field, Chip* chip, float x, float y) {
     if (!chip)
         return;
-    const float alpha = field && field->getLevel() ? field->getLevel()->getFade() : 1.0f;
+    const float alpha = field && field->getHost() ? field->getHost()->getFade() : 1.0f;
     DrawablesGroup* shown = nullptr;
     if (chip->selected) {
         if (!OnSelectDrawables.empty()) {

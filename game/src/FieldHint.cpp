@@ -1,5 +1,7 @@
 #include "FieldHint.h"
 
+#include "BoardHost.h"
+#include "BoardRules.h"
 #include "Chip.h"
 #include "ChipManager.h"
 #include "GameField.h"
@@ -7,8 +9,6 @@
 #include "LogSystem.h"
 #include "ParticleFX.h"
 #include "ParticleSystem.h"
-#include "game_level/GameLevel.h"
-#include "modes/Mode.h"
 
 FieldHint::FieldHint(GameField* field) : mField(field) {
     mPositions.reserve(kPositionCapacity);
@@ -37,7 +37,7 @@ void FieldHint::reset() {
 bool FieldHint::canRun() const {
     if (!mField || !mField->isAppearanceFinished() || !mField->isUpdateEnabled())
         return false;
-    if (const GameLevel* level = mField->getLevel(); level && level->isInputLocked())
+    if (const BoardHost* host = mField->getHost(); host && host->isInputLocked())
         return false;
     return !mField->hasFallingChips() && !mField->isSettling();
 }
@@ -56,8 +56,8 @@ void FieldHint::update(float dt) {
         if (!mAsked) {
             mAsked = true;
             if (found.count < 1) {
-                if (Mode* mode = mField->getMode())
-                    mode->checkNoPossibleMoves();
+                if (BoardRules* rules = mField->getRules())
+                    rules->checkNoPossibleMoves();
                 reset();
                 return;
             }

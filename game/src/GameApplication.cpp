@@ -14,6 +14,7 @@
 #include "Font.h"
 #include "GameProperties.h"
 #include "GameStateManager.h"
+#include "GameStates.h"
 #include "InputManager.h"
 #include "LogSystem.h"
 #include "LuaScript2.h"
@@ -42,6 +43,7 @@
 #include "facebook/FacebookMessageDispatcher.h"
 #include "facebook/UserDataSerializer.h"
 #include "modes/Mode.h"
+#include "modes/ModeFactory.h"
 #include "sound_system/SoundManager.h"
 #include "store/Store.h"
 #include "tutorial/TutorialList.h"
@@ -137,7 +139,7 @@ GameApplication::~GameApplication() = default;
 void GameApplication::create() {
     createIfAbsent<FacebookIntegration>();
     loadTutorials();
-    new GameProperties(TutorialList::getInstance());
+    new GameProperties(TutorialList::getInstance(), ModeFactory::createConfiguredModes());
     TK::logLine("void GameApplication::create()");
 
     mOverlayFont = new Font("font2_fnt");
@@ -152,6 +154,8 @@ void GameApplication::create() {
     mCursorSprite = createSprite("other_sprites", "s_cursor");
 
     mStateManager = new GameStateManager();
+    mStateManager->setObserver(&gameStateLinks());
+    addGameStates(*mStateManager);
 
     mDebugFont = TK::UIFontManager::getInstance()->acquireFont("font2_fnt");
     mSmallFont = TK::UIFontManager::getInstance()->acquireFont("small_font_fnt");
@@ -163,7 +167,8 @@ void GameApplication::create() {
     createIfAbsent<RemoteStorage>();
     if (ProgressSaver* saver = ProgressSaver::instancePointer())
         RemoteStorage::getInstance()->addListener(saver);
-    GameProperties::getInstance()->registerSocialListener();
+    if (auto* listener = dynamic_cast<FacebookMessageListener*>(GameProperties::getInstance()->getComponent("MainMode")))
+        FacebookMessageDispatcher::getInstance()->addListener(listener);
 
     mSocialIcon = new FFIcon();
     createIfAbsent<OptionsWindow>();
@@ -171,7 +176,7 @@ void GameApplication::create() {
 
     PlayerProfile* profile = GameProperties::getInstance()->getProfile();
     profile->setStartCount(profile->getStartCount() + 1);
-    GameProperties::getInstance()->registerModeStates();
+    addModeStates(*GameProperties::getInstance());
     MarketingTools::getInstance()->sendNamedEvent("OnStartApp");
     if (testerHooks().start)
         testerHooks().start();

@@ -9,6 +9,8 @@ extern "C" {
 #include <cmath>
 
 #include "Assert.h"
+#include "BoardHost.h"
+#include "BoardRules.h"
 #include "ChipAppearence.h"
 #include "ChipManager.h"
 #include "Drawable.h"
@@ -21,8 +23,6 @@ extern "C" {
 #include "ParticleSystem.h"
 #include "Random.h"
 #include "TaskManager.h"
-#include "game_level/GameLevel.h"
-#include "modes/Mode.h"
 #include "sound_system/SoundManager.h"
 
 namespace {
@@ -121,7 +121,7 @@ void GameField::setSoundObserverForTests(std::function<void(const std::string&)>
     soundObserver() = std::move(observer);
 }
 
-GameField::GameField(GameLevel* level) : mLevel(level) { initialize(); }
+GameField::GameField(BoardHost* host) : mHost(host) { initialize(); }
 
 GameField::~GameField() {
     clearBoard();
@@ -295,8 +295,8 @@ bool GameField::loadLevel(const std::string& levelFileName) {
         TK::logf("ERROR: Failed to load level '%s'", levelFileName.c_str());
         return false;
     }
-    if (Mode* mode = getMode())
-        mode->loadLevel(script);
+    if (BoardRules* rules = getRules())
+        rules->loadLevel(script);
 
     LevelDescription level;
     if (!readLevel(script.getState(), levelFileName, &level))
@@ -475,7 +475,7 @@ void GameField::startCellAppearance(Cell& cell) {
     cell.animation = std::move(animation);
 }
 
-Mode* GameField::getMode() const { return mLevel ? mLevel->getMode() : nullptr; }
+BoardRules* GameField::getRules() const { return mHost ? mHost->getRules() : nullptr; }
 
 Cell* GameField::getCell(int x, int y) const {
     if (mRows.empty() || x < 0 || x >= mParams.gridWidth || y < 0 || y > mParams.gridHeight)

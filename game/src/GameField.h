@@ -23,8 +23,8 @@ class ChipManager;
 class Drawable;
 class FieldHint;
 class GameFieldRenderer;
-class GameLevel;
-class Mode;
+class BoardHost;
+class BoardRules;
 class TaskManager;
 
 // The parameters of "gamefield_lua".
@@ -59,7 +59,7 @@ class GameField {
 public:
     // Reads "gamefield_lua" (fatal when it cannot be loaded or has no "Parameters") and acquires
     // the board's sounds. Needs the ChipManager.
-    explicit GameField(GameLevel* level);
+    explicit GameField(BoardHost* host);
     GameField(const GameField&) = delete;
     GameField& operator=(const GameField&) = delete;
     virtual ~GameField();
@@ -135,8 +135,9 @@ public:
     void setHotspotTimer(float seconds) { mHotspotTimer = seconds; }
     GameFieldRenderer* getRenderer() const { return mRenderer; }
     void setRenderer(GameFieldRenderer* renderer) { mRenderer = renderer; }
-    GameLevel* getLevel() const { return mLevel; }
-    Mode* getMode() const;
+    // The level that holds the board, and the rules of the mode that plays it (null for none).
+    BoardHost* getHost() const { return mHost; }
+    BoardRules* getRules() const;
     TaskManager* getTaskManager() const { return mTasks.get(); }
     ChipAppearenceQueue* getAppearanceQueue() const { return mAppearance.get(); }
     FieldHint* getHint() const { return mHint.get(); }
@@ -192,7 +193,7 @@ private:
     void markInGroupChips();
     void refill();
 
-    GameLevel* mLevel;
+    BoardHost* mHost;
     ChipManager* mChipManager = nullptr;
     GameFieldRenderer* mRenderer = nullptr;
     GameFieldParameters mParams;

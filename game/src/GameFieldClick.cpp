@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BoardRules.h"
 #include "ChipAppearence.h"
 #include "ChipManager.h"
 #include "ChipSelector.h"
@@ -11,8 +12,7 @@
 #include "GameFieldRenderer.h"
 #include "TaskManager.h"
 #include "TesterHooks.h"
-#include "modes/Mode.h"
-#include "tutorial/TutorialList.h"
+#include "tutorial/LessonRouter.h"
 
 
 void GameField::clickAt(const TK::Vector2<float>& point, bool left) {
@@ -30,14 +30,14 @@ void GameField::onCellClicked(const TK::Point& at, bool left) {
     if (!isInside(at.x, at.y))
         return;
     Cell* cell = getCell(at.x, at.y);
-    if (TutorialList* tutorial = TutorialList::instancePointer())
+    if (LessonRouter* tutorial = LessonRouter::current())
         if (!tutorial->isClickAllowed(at))
             return;
     mIdleTime = 0.0f;
     updateSelection(true);
     if (!left && testerHooks().boardRightClick && testerHooks().boardRightClick(*this, cell))
         return;
-    Mode* mode = getMode();
+    BoardRules* mode = getRules();
     std::vector<DestroyedChipInfo> records;
     if (mSelectedChipsNum < 1) {
         if (cell->chip && cell->chip->behaviors.canIterateWithGroup())
@@ -98,7 +98,7 @@ void GameField::destroyChip(Chip* chip, bool withNeighbours, bool force) {
     DestroyedChipInfo record(*chip);
     const BehaviorKey key = chip->behaviors.popTopBehavior(this, chip, force);
     mHint->reset();
-    Mode* mode = getMode();
+    BoardRules* mode = getRules();
     if (mode)
         mode->addScore(key, chip->position);
     chip->processed = 1;
@@ -151,7 +151,7 @@ void GameField::hitNeighbour(Chip* hitting, Chip* hit, bool force) {
     if (!hitting || !hit || hit->processed)
         return;
     DestroyedChipInfo record(*hit);
-    Mode* mode = getMode();
+    BoardRules* mode = getRules();
     const bool handled = mode && mode->onNeighbourHit(hitting, hit);
     if (!handled && (force || hitting->behaviors.empty())) {
         const std::vector<Behavior*>& layers = hit->behaviors.objects();
@@ -178,7 +178,7 @@ void GameField::reduceCell(Cell* cell) {
     if (!cell || cell->solidity <= 1)
         return;
     cell->solidity = std::max(1, cell->solidity - 1);
-    if (Mode* mode = getMode())
+    if (BoardRules* mode = getRules())
         mode->onCellReduced(cell);
     if (mRenderer)
         mRenderer->addCrackEffect(TK::Point(cell->x * mParams.cellSize, cell->y * mParams.cellSize));

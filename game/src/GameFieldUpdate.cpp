@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BoardRules.h"
 #include "ChipAppearence.h"
 #include "ChipManager.h"
 #include "Drawable.h"
@@ -9,7 +10,6 @@
 #include "GameField.h"
 #include "Random.h"
 #include "TaskManager.h"
-#include "modes/Mode.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void GameField::update(float dt) {
         return;
     if (!mLevelBegun) {
         mLevelBegun = true;
-        if (Mode* mode = getMode())
+        if (BoardRules* mode = getRules())
             mode->beginLevel();
     }
     updateEffects(dt);

@@ -3,12 +3,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "PlatformConfig.h"
 #include "SaveFile.h"
 #include "SaveStream.h"
-#include "facebook/FacebookMessageDispatcher.h"
-#include "modes/Mode.h"
-#include "modes/ModeFactory.h"
 
 namespace {
 
@@ -18,16 +14,10 @@ const char* const kTutorialBlock = "tutorial";
 
 }  // namespace
 
-GameProperties::GameProperties(ProfileComponent* tutorial)
+GameProperties::GameProperties(ProfileComponent* tutorial, std::vector<std::unique_ptr<ProfileComponent>> components)
     : mTutorial(tutorial), mProfile(std::make_unique<PlayerProfile>()) {
-    // A class the factory does not know is left out; a repeated class keeps its first mode.
-    if (PlatformConfig* config = PlatformConfig::instancePointer()) {
-        for (const PlatformConfig::ModeEntry& entry : config->getModes()) {
-            std::map<std::string, std::string> params = entry.params;
-            if (Mode* mode = ModeFactory::create(entry.className, params))
-                registerComponent(std::unique_ptr<ProfileComponent>(mode));
-        }
-    }
+    for (std::unique_ptr<ProfileComponent>& component : components)
+        registerComponent(std::move(component));
     // Without "last_profile.dat" (or with too short a data part) the new profile stays.
     const int size = saveFileDataSize(kLastProfileFile);
     if (size < 8)
@@ -62,15 +52,11 @@ void GameProperties::registerComponent(std::unique_ptr<ProfileComponent> compone
     mComponents.emplace(name, std::move(component));
 }
 
-void GameProperties::registerModeStates() {
-    for (auto& entry : mComponents)
-        if (Mode* mode = dynamic_cast<Mode*>(entry.second.get()))
-            mode->createStates();
-}
-
-void GameProperties::registerSocialListener() {
-    if (auto* listener = dynamic_cast<FacebookMessageListener*>(getComponent("MainMode")))
-        FacebookMessageDispatcher::getInstance()->addListener(listener);
+std::vector<ProfileComponent*> GameProperties::getComponents() const {
+    std::vector<ProfileComponent*> components;
+    for (const auto& entry : mComponents)
+        components.push_back(entry.second.get());
+    return components;
 }
 
 ProfileComponent* GameProperties::getComponent(const std::string& name) const {

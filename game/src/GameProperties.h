@@ -20,10 +20,11 @@ class Mode;
 
 class GameProperties : public TK::Singleton<GameProperties> {
 public:
-    // The game modes of the platform configuration (each class once, the first entry's parameters)
-    // and a fresh profile; then the profile named by "last_profile.dat" is loaded when that file
-    // exists. The tutorial's block (not owned, may be null) is read and written with the profile.
-    explicit GameProperties(ProfileComponent* tutorial = nullptr);
+    // Registers the components (the game modes; a second one of a name is dropped) and makes a
+    // fresh profile; then the profile named by "last_profile.dat" is loaded when that file exists.
+    // The tutorial's block (not owned, may be null) is read and written with the profile.
+    explicit GameProperties(ProfileComponent* tutorial = nullptr,
+                            std::vector<std::unique_ptr<ProfileComponent>> components = {});
     ~GameProperties() override;
 
     PlayerProfile* getProfile() { return mProfile.get(); }
@@ -32,14 +33,10 @@ public:
     void registerComponent(std::unique_ptr<ProfileComponent> component);
     // The registered component of that name, or null.
     ProfileComponent* getComponent(const std::string& name) const;
+    // Every registered component, in name order.
+    std::vector<ProfileComponent*> getComponents() const;
     // The tutorial list's block ("tutorial"); not owned, null for none.
     void setTutorial(ProfileComponent* tutorial) { mTutorial = tutorial; }
-
-    // Once the game-state manager exists: every registered mode adds its own game states, in name
-    // order.
-    void registerModeStates();
-    // When a mode "MainMode" is registered, it becomes a listener of the social message dispatcher.
-    void registerSocialListener();
 
     Mode* getActiveMode() const { return mActiveMode; }
     void setActiveMode(Mode* mode) { mActiveMode = mode; }

@@ -3,16 +3,9 @@
 #include <cstdio>
 
 #include "ConfigManager.h"
-#include "GameProperties.h"
 #include "GameState.h"
 #include "LogSystem.h"
 #include "ScreenFit.h"
-#include "game_level/GameLevel.h"
-#include "modes/Mode.h"
-#include "states/LogoGameState.h"
-#include "states/MainMenu.h"
-#include "states/MovieState.h"
-#include "tutorial/TutorialList.h"
 #include "ui/LexBindedFunctionManager.h"
 #include "ui/LexBinder.h"
 
@@ -21,12 +14,7 @@ namespace {
 using SetStateBinder = TK::LexBinder1<std::string, GameStateManager>;
 
 constexpr const char* kSetStateCommand = "setState";
-constexpr const char* kFirstState = "LogoGameState";
-
-Mode* activeMode() {
-    GameProperties* properties = GameProperties::instancePointer();
-    return properties ? properties->getActiveMode() : nullptr;
-}
+constexpr const char* kMainMenu = "MainMenu";
 
 // Not a warning: a screen may be left out of a build on purpose.
 void logMissingState(const std::string& name) {
@@ -42,12 +30,7 @@ IGameState::~IGameState() {
         manager->forgetState(this);
 }
 
-GameStateManager::GameStateManager() : GameStateManager(WithoutStates{}) {
-    createStates();
-    setState(kFirstState);
-}
-
-GameStateManager::GameStateManager(WithoutStates) {
+GameStateManager::GameStateManager() {
     registerCommand();
     mPortrait = TK::isPortraitScreen() ? 1 : 0;
 }
@@ -55,20 +38,6 @@ GameStateManager::GameStateManager(WithoutStates) {
 void GameStateManager::registerCommand() {
     if (auto* registry = TK::LexBindedFunctionManager::instancePointer())
         registry->registerBinder(kSetStateCommand, new SetStateBinder(this, &GameStateManager::setState));
-}
-
-void GameStateManager::createStates() {
-    // The level, the main menu and the movie state are kept for direct use; the logo state only
-    // runs first, and being registered first it is current (not loaded) until the first switch.
-    // The level map is the main mode's: it registers it when it is first initialised.
-    mGameLevel = new GameLevel();
-    mMovieState = new MovieState();
-    mMainMenu = new MainMenu();
-    IGameState* logo = new LogoGameState();
-    addState(logo);
-    addState(mMainMenu);
-    addState(mMovieState);
-    addState(mGameLevel);
 }
 
 GameStateManager::~GameStateManager() {
@@ -113,12 +82,6 @@ void GameStateManager::forgetState(IGameState* state) {
         mPending = nullptr;
     if (mQueued == state)
         mQueued = nullptr;
-    if (mGameLevel == state)
-        mGameLevel = nullptr;
-    if (mMainMenu == state)
-        mMainMenu = nullptr;
-    if (mMovieState == state)
-        mMovieState = nullptr;
 }
 
 void GameStateManager::setState(std::string name) {
@@ -126,10 +89,8 @@ void GameStateManager::setState(std::string name) {
         switchTo(state);
     else
         logMissingState(name);
-    if (name == "MainMenu") {
-        if (Mode* mode = activeMode())
-            mode->release();
-    }
+    if (mObserver)
+        mObserver->onStateAsked(name);
 }
 
 void GameStateManager::switchTo(IGameState* state) {
@@ -156,10 +117,8 @@ void GameStateManager::switchTo(IGameState* state) {
 void GameStateManager::performSwitch(IGameState* state) {
     if (mCurrent && mCurrent != state)
         mCurrent->onDeactivate();
-    if (mCurrent) {
-        if (Mode* mode = activeMode())
-            mode->onStateDeactivated(mCurrent->getName());
-    }
+    if (mCurrent && mObserver)
+        mObserver->onStateLeft(mCurrent->getName());
     mCurrent = state;
     if (state->isInitialised())
         state->onActivate();
@@ -176,8 +135,8 @@ void GameStateManager::update(float dt) {
     mInUpdate = true;
     if (mCurrent && mCurrent->isInitialised()) {
         mCurrent->update(dt);
-        if (TutorialList* tutorials = TutorialList::instancePointer())
-            tutorials->update(dt);
+        if (mObserver)
+            mObserver->afterStateUpdate(dt);
     }
     mInUpdate = false;
 }
@@ -218,4 +177,4 @@ TK::Vector2<float> GameStateManager::getVisibleOrigin() const {
     return visibleOriginFor(offset, scale);
 }
 
-void GameStateManager::onMovieFinished() { switchTo(mMainMenu); }
+void GameStateManager::onMovieFinished() { switchTo(findState(kMainMenu)); }

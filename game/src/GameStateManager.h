@@ -12,15 +12,24 @@
 #include "movies/MovieStateListener.h"
 
 class IGameState;
-class MovieState;
+
+// What the game around the states adds to the switches and the frames (the application's wiring;
+// a manager without one only switches and updates its states).
+class GameStateObserver {
+public:
+    virtual ~GameStateObserver() = default;
+    // The named state stops being current (after its onDeactivate; also when it is selected again).
+    virtual void onStateLeft(const std::string& name) = 0;
+    // After a switch to the named state was asked for by name, whether or not it took place.
+    virtual void onStateAsked(const std::string& name) = 0;
+    // After the current state's update of a frame.
+    virtual void afterStateUpdate(float dt) = 0;
+};
 
 class GameStateManager : public TK::Singleton<GameStateManager>, public MovieStateListener {
 public:
-    // Registers "setState", creates and registers the game's states and enters "LogoGameState".
+    // Registers "setState"; the states are registered by the application (or a tool or test).
     GameStateManager();
-    // Registers "setState" only: no state is created (tools and tests add their own).
-    struct WithoutStates {};
-    explicit GameStateManager(WithoutStates);
     // Deletes every registered state; takes "setState" away when it is still this manager's.
     ~GameStateManager() override;
 
@@ -28,8 +37,9 @@ public:
     // current without being loaded. A name already registered keeps its first state (the new one
     // stays unregistered and is not owned).
     void addState(IGameState* state);
-    // Switches to the state of that name; an unknown name changes nothing. "MainMenu" also
-    // releases the active game mode, whether or not the switch happens.
+    // Not owned; null for none.
+    void setObserver(GameStateObserver* observer) { mObserver = observer; }
+    // Switches to the state of that name; an unknown name changes nothing.
     void setState(std::string name);
     void switchTo(IGameState* state);
 
@@ -46,14 +56,12 @@ public:
     // The same from a screen fit's offset (window pixels) and scale.
     static TK::Vector2<float> visibleOriginFor(const TK::Vector2<float>& offset, float scale);
 
+    // The cut-scene has ended: on to "MainMenu" when there is one.
     void onMovieFinished() override;
 
     IGameState* getCurrentState() const { return mCurrent; }
     IGameState* getPendingState() const { return mPending; }
     IGameState* findState(const std::string& name) const;
-    // The cut-scene player that modes set up before they switch to "MovieState" (null in a manager
-    // made without the game's states).
-    MovieState* getMovieState() const { return mMovieState; }
     size_t getStateCount() const { return mStates.size(); }
 
     // Called by a state's destructor.
@@ -61,14 +69,11 @@ public:
 
 private:
     void registerCommand();
-    void createStates();
     void performSwitch(IGameState* state);
 
     std::map<std::string, IGameState*> mStates;
+    GameStateObserver* mObserver = nullptr;
     IGameState* mCurrent = nullptr;
-    IGameState* mGameLevel = nullptr;
-    IGameState* mMainMenu = nullptr;
-    MovieState* mMovieState = nullptr;
     int mPortrait = 0;
     bool mInUpdate = false;
     IGameState* mPending = nullptr;

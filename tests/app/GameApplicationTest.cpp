@@ -2,6 +2,7 @@
 // orientation change, the loading hooks, the cursor and the order of the teardown. Services the
 // game does not have yet stand in as recording fakes.
 #include "GameApplicationFixture.h"
+#include "states/MovieState.h"
 
 using namespace gameapp;
 
@@ -64,7 +65,7 @@ TEST_F(GameApplicationTest, TheGameStartsOnItsBundledLogos) {
     ASSERT_EQ(logos->getLogoCount(), 3u);
     for (uint32_t i = 0; i < 3; ++i)
         EXPECT_NE(logos->getLogo(i).sprite, nullptr) << i;
-    EXPECT_NE(app->getStateManager()->getMovieState(), nullptr);
+    EXPECT_NE(MovieState::registered(), nullptr);
     for (int i = 0; i < 15; ++i)
         frame(0.033);
     EXPECT_NEAR(app->getRenderSystem()->getFadeLevel(), 0.495f, 1e-3f) << "half faded in after 0.495 s";

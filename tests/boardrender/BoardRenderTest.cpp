@@ -272,7 +272,7 @@ public:
 TEST_F(BoardRender, CellsFollowTheScreenFadeOfTheCurrentGameState) {
     startRendered(kCellsMap, kCellsSolidity);
     real->updateDistortion(0.6f);
-    GameStateManager states{GameStateManager::WithoutStates{}};
+    GameStateManager states;
     states.addState(new FadedState());
     const testsupport::Image frame = draw();
     EXPECT_TRUE(testsupport::pixelNear(frame, cx(0), cy(1), Rgba{110, 0, 0, -1}, 3));

@@ -205,7 +205,7 @@ TEST_F(CourseDialogs, TheWinDialogLeadsToTheMapTheLevelsMovieOrAfterTheLastLevel
             EXPECT_EQ(GameProperties::getInstance()->getActiveMode(), nullptr);
         }
         if (c.state == std::string(MainMode::kMovieState)) {
-            MovieState* movie = app->getStateManager()->getMovieState();
+            MovieState* movie = MovieState::registered();
             EXPECT_EQ(movie->getSceneName(), "dialog_1_xml");
             for (int i = 0; i < 600 && !movie->isInitialised(); ++i)
                 step();

@@ -102,11 +102,11 @@ public:
         app->getStateManager()->addState(new RecordingMenu());
         mode->initialize();
         ASSERT_EQ(currentState(), MainMode::kMovieState) << "the first start shows the intro";
-        EXPECT_EQ(app->getStateManager()->getMovieState()->getSceneName(), "dialog_1_xml");
+        EXPECT_EQ(MovieState::registered()->getSceneName(), "dialog_1_xml");
         EXPECT_EQ(TK::VideoPlayer::getInstance()->getMovieCount(), 1) << "the intro video is queued";
         TK::VideoPlayer::getInstance()->clearQueue();
         EXPECT_FALSE(mode->isStartedBefore());
-        MovieState* movie = app->getStateManager()->getMovieState();
+        MovieState* movie = MovieState::registered();
         for (int i = 0; i < 600 && !movie->isInitialised(); ++i)
             step();
         ASSERT_TRUE(movie->isInitialised());

@@ -100,7 +100,8 @@ TEST_F(GameStatesTest, SwitchesAskedForDuringAnUpdateWaitForTheNextFrameAndTheLa
 }
 
 TEST_F(GameStatesTest, AStateStillLoadingGetsNoUpdateRenderOrOrientationAndNoTutorialUpdate) {
-    states = std::make_unique<GameStateManager>(GameStateManager::WithoutStates{});
+    states = std::make_unique<GameStateManager>();
+    states->setObserver(&gameStateLinks());
     FakeTutorials tutorials(&events);
     auto* slow = new FakeState("Map", &events, false);
     states->addState(new FakeState("Logo", &events));
@@ -284,6 +285,7 @@ TEST_F(GameStatesTest, MovieEndGoesToTheMainMenuOnlyWhenThereIsOne) {
 
 TEST_F(GameStatesTest, TheGamesOwnManagerStartsInTheLogoStateOrSaysItHasNone) {
     states = std::make_unique<GameStateManager>();
+    addGameStates(*states);
     if (IGameState* logo = states->findState("LogoGameState")) {
         EXPECT_EQ(states->getCurrentState(), logo);
     } else {

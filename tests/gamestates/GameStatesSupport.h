@@ -12,6 +12,7 @@
 #include "GameProperties.h"
 #include "GameState.h"
 #include "GameStateManager.h"
+#include "GameStates.h"
 #include "modes/Mode.h"
 #include "support/TempDir.h"
 #include "tutorial/TutorialList.h"
@@ -125,7 +126,8 @@ public:
     // A manager without the game's own states, holding fake states of these names (the first
     // becomes current, not loaded).
     GameStateManager& managerWith(const std::vector<std::string>& names) {
-        states = std::make_unique<GameStateManager>(GameStateManager::WithoutStates{});
+        states = std::make_unique<GameStateManager>();
+        states->setObserver(&gameStateLinks());
         for (const std::string& name : names)
             states->addState(new FakeState(name, &events));
         return *states;

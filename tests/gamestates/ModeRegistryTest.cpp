@@ -1,4 +1,4 @@
-// The game modes the profile registry makes from the platform configuration.
+// The game modes made from the platform configuration and registered with the profiles.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +7,7 @@
 #include "LuaScript2.h"
 #include "PlatformConfig.h"
 #include "modes/MainMode.h"
+#include "modes/ModeFactory.h"
 
 using namespace gamestates;
 
@@ -32,7 +33,7 @@ TEST_F(GameStatesTest, TheRegistryMakesEachKnownModeClassOnceWithItsFirstParamet
         TK::LuaScript2 script;
         ASSERT_TRUE(script.loadBuffer(c.lua, std::strlen(c.lua), "platform_config"));
         auto config = std::make_unique<PlatformConfig>(script);
-        properties = std::make_unique<GameProperties>();
+        properties = std::make_unique<GameProperties>(nullptr, ModeFactory::createConfiguredModes());
         auto* mode = dynamic_cast<MainMode*>(properties->getComponent("MainMode"));
         EXPECT_EQ(properties->getComponent("Unknown"), nullptr);
         if (!c.suffix) {
@@ -42,11 +43,11 @@ TEST_F(GameStatesTest, TheRegistryMakesEachKnownModeClassOnceWithItsFirstParamet
         ASSERT_NE(mode, nullptr);
         EXPECT_EQ(mode->getSuffix(), c.suffix);
         managerWith({"Logo"});
-        properties->registerModeStates();
+        addModeStates(*properties);
         EXPECT_NE(states->findState("Logo"), nullptr);
         states.reset();
     }
-    properties = std::make_unique<GameProperties>();
+    properties = std::make_unique<GameProperties>(nullptr, ModeFactory::createConfiguredModes());
     EXPECT_EQ(properties->getComponent("MainMode"), nullptr) << "without a platform configuration";
 }
 

@@ -305,7 +305,7 @@ TEST(SceneLayout, TheGameStateManagerGivesTheFrame) {
     platform.name = "square";
     platform.resolution = TK::Point(1000, 1000);
     TK::ConfigManager config(platform);
-    GameStateManager states{GameStateManager::WithoutStates{}};
+    GameStateManager states;
     Fixture fx({"#hor:r-26", "#ver:b-26"});
 
     states.onOrientationChanged(0);

@@ -184,7 +184,7 @@ public:
             step();
         if (currentState() == MainMode::kMovieState) {
             TK::VideoPlayer::getInstance()->clearQueue();
-            MovieState* movie = states()->getMovieState();
+            MovieState* movie = MovieState::registered();
             for (int i = 0; i < 600 && !movie->isInitialised(); ++i)
                 step();
             if (atIntro)

@@ -181,7 +181,7 @@ TEST_F(LogoTest, AMissingOrDamagedListSkipsTheLogos) {
                  {"not xml", "\x01\x02 binary", "ERROR: Failed to parse XML"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mStates = std::make_unique<GameStateManager>(GameStateManager::WithoutStates{});
+        mStates = std::make_unique<GameStateManager>();
         mFiles->resetLocations();
         if (c.list)
             addFile("logo_xml", "/logo.xml", c.list);

@@ -158,7 +158,7 @@ TEST_F(MovieTest, AMovieWithoutPartsOrWithoutASceneEndsAtTheFirstClick) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mStates.reset();
-        mStates = std::make_unique<GameStateManager>(GameStateManager::WithoutStates{});
+        mStates = std::make_unique<GameStateManager>();
         listener.finished = 0;
         MovieState& m = enterMovie(cutScene({{"init", {0, 12}}, {"#part:2", {12, 24}}}));
         if (!c.scene) {

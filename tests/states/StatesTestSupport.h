@@ -58,7 +58,7 @@ protected:
         mInput = std::make_unique<TK::InputManager>();
         mInput->init();
         mJobs = std::make_unique<TK::JobManager>();
-        mStates = std::make_unique<GameStateManager>(GameStateManager::WithoutStates{});
+        mStates = std::make_unique<GameStateManager>();
         device()->setFadeLevel(1.0f);
     }
     void TearDown() override {

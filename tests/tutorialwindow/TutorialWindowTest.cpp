@@ -190,7 +190,7 @@ TEST_F(TutorialWindowTest, WithoutTheCloseButtonOnlyItsLessonHidesItAndTheBlacko
 }
 
 TEST_F(TutorialWindowTest, TheArrowMarkerFollowsTheOrientationAndAWindowWithoutArrowStaysCentred) {
-    states = std::make_unique<GameStateManager>(GameStateManager::WithoutStates{});
+    states = std::make_unique<GameStateManager>();
     struct Case {
         bool arrow;
         int portrait;
@@ -231,7 +231,7 @@ TEST_F(TutorialWindowTest, TheArrowMarkerFollowsTheOrientationAndAWindowWithoutA
 }
 
 TEST_F(TutorialWindowTest, TurningTheScreenReplaysTheArrowAndMovesTheHole) {
-    states = std::make_unique<GameStateManager>(GameStateManager::WithoutStates{});
+    states = std::make_unique<GameStateManager>();
     TutorialWindow* window = make(true, true);
     auto* mask = new MaskBlackout("tutorial_sprites", "mask_round");
     mask->setOffsets(TK::Vector2<float>(-64, -64), TK::Vector2<float>(-64, 30));

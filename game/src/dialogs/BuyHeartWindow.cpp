@@ -7,7 +7,7 @@
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/BuyValutaWindow.h"
 #include "dialogs/DialogReport.h"
-#include "modes/MainMode.h"
+#include "modes/HeartKeeper.h"
 #include "store/Store.h"
 #include "ui/TextManager.h"
 
@@ -20,7 +20,7 @@ int32_t heartPrice() {
 
 }  // namespace
 
-BuyHeartWindow::BuyHeartWindow(MainMode* mode) : DialogWindow("buy_heart_window_ui", "BuyHeartWindow", "gui"), mMode(mode) {
+BuyHeartWindow::BuyHeartWindow(HeartKeeper* mode) : DialogWindow("buy_heart_window_ui", "BuyHeartWindow", "gui"), mMode(mode) {
     connectButton<BuyHeartWindow>("btnBuy", &BuyHeartWindow::buyClicked);
     connectButton<DialogWindow>("btnClose", &DialogWindow::closeClicked);
     connectButton<BuyHeartWindow>("btnAskFriends", &BuyHeartWindow::askFriendsClicked);

@@ -4,12 +4,12 @@
 // friends for a heart. It closes itself as soon as a heart is there. No result is set.
 #include "dialogs/DialogWindow.h"
 
-class MainMode;
+class HeartKeeper;
 
 class BuyHeartWindow : public DialogWindow {
 public:
     // The mode holds the hearts; not owned.
-    explicit BuyHeartWindow(MainMode* mode);
+    explicit BuyHeartWindow(HeartKeeper* mode);
 
     // The countdown, the buy button (usable only with no heart) and the self-hide.
     void update(float dt) override;
@@ -23,7 +23,7 @@ public:
     static std::string formatTime(int64_t seconds);
 
 private:
-    MainMode* mMode;
+    HeartKeeper* mMode;
     AE::ISceneNode* mTimeText = nullptr;
     AE::ISceneNode* mTimeTitle = nullptr;
     AE::ISceneNode* mBuyNode = nullptr;

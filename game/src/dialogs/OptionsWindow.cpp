@@ -9,7 +9,7 @@
 #include "dialogs/ResetQuestionWindow.h"
 #include "facebook/FacebookMessageDispatcher.h"
 #include "facebook/FacebookMessageWnd.h"
-#include "tutorial/TutorialList.h"
+#include "tutorial/LessonRouter.h"
 #include "ui/UICheckBox.h"
 
 namespace {
@@ -81,7 +81,7 @@ void OptionsWindow::hidden(DialogWindow* window) {
         return;
     if (GameProperties* properties = GameProperties::instancePointer())
         properties->resetComponents();
-    if (TutorialList* tutorial = TutorialList::instancePointer())
+    if (LessonRouter* tutorial = LessonRouter::current())
         tutorial->restartAll();
     dialogreport::saveProgress();
 }

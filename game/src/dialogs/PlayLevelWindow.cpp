@@ -12,10 +12,9 @@
 #include "dialogs/InfoPassiveBonusWindow.h"
 #include "dialogs/LevelDialogSupport.h"
 #include "modes/LevelInfo.h"
-#include "modes/MainMode.h"
 #include "store/Store.h"
 #include "tutorial/GameEvent.h"
-#include "tutorial/TutorialList.h"
+#include "tutorial/LessonRouter.h"
 
 namespace {
 
@@ -80,8 +79,7 @@ void PlayLevelWindow::loadLevelInfo(LevelInfo* level, bool showCurrencyPanel) {
         return;
     mLevel = level;
     setResult(0);
-    auto* mainMode = dynamic_cast<MainMode*>(mMode);
-    const std::string key = level->scriptKey(mainMode ? mainMode->getSuffix() : std::string());
+    const std::string key = level->scriptKey(mLevelSuffix);
     TK::LuaScript2 script;
     if (!script.load(key, "default")) {
         const std::string message = "Not found " + key + " level file!";
@@ -280,7 +278,7 @@ void PlayLevelWindow::hidden(DialogWindow* window) {
 }
 
 void PlayLevelWindow::showEnded() {
-    if (TutorialList* tutorial = TutorialList::instancePointer())
+    if (LessonRouter* tutorial = LessonRouter::current())
         tutorial->postEvent(new PlayLevelWindowGameEvent(this));
     setState(SHOWN);
     if (AE::ISceneNode* scene = getScene())

@@ -8,12 +8,12 @@
 // PlayLevelWindowGameEvent), enters the shown state and plays the stars of the best score; its
 // listeners hear only the hide.
 #include <cstdint>
+#include <string>
 
 #include "dialogs/DialogWindow.h"
 #include "facebook/FriendLists.h"
 
 class InfoPassiveBonusWindow;
-class Mode;
 struct LevelInfo;
 
 class PlayLevelWindow : public DialogWindow, public DialogWindowListener {
@@ -24,7 +24,8 @@ public:
     // Hands its info window to the dialog manager.
     ~PlayLevelWindow() override;
 
-    void setMode(Mode* mode) { mMode = mode; }
+    // The suffix of the mode's level scripts ("" by default).
+    void setLevelSuffix(const std::string& suffix) { mLevelSuffix = suffix; }
     // Fills the dialog for the level and asks to show it (replacing a visible dialog); with the
     // currency panel the silver balance is shown. A null level does nothing; a level whose file
     // is missing is fatal; one without "GameField" shows nothing.
@@ -69,7 +70,7 @@ private:
     int32_t mSlotKinds[kSlotCount] = {-1, -1, -1};
     AE::ISceneNode* mSlots[kSlotCount] = {nullptr, nullptr, nullptr};
     int32_t mOpenSlot = 0;
-    Mode* mMode = nullptr;
+    std::string mLevelSuffix;
     LevelInfo* mLevel = nullptr;
     bool mCurrencyPanel = false;
     AE::ISceneNode* mSilverText = nullptr;

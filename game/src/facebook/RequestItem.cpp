@@ -9,7 +9,7 @@
 #include "facebook/FacebookIntegration.h"
 #include "facebook/FacebookRequestParams.h"
 #include "facebook/SocialPhoto.h"
-#include "modes/MainMode.h"
+#include "modes/HeartKeeper.h"
 #include "ui/TextManager.h"
 
 namespace {
@@ -63,7 +63,7 @@ void RequestItem::updatePhoto() {
 
 void RequestItem::accept() {
     GameProperties* properties = GameProperties::instancePointer();
-    auto* mode = properties ? dynamic_cast<MainMode*>(properties->getComponent("MainMode")) : nullptr;
+    auto* mode = properties ? dynamic_cast<HeartKeeper*>(properties->getComponent("MainMode")) : nullptr;
     bool gift = false;
     if (mode && mType == social::kTakeLife) {
         mode->addHeart();

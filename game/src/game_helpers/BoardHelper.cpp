@@ -3,6 +3,7 @@
 #include "GameField.h"
 #include "TaskManager.h"
 #include "game_level/GameLevel.h"
+#include "modes/Mode.h"
 
 BoardHelper::~BoardHelper() { releaseLocks(); }
 
@@ -10,7 +11,7 @@ GameField* BoardHelper::field() const { return getLevel() ? getLevel()->getField
 
 Mode* BoardHelper::mode() const {
     GameField* board = field();
-    return board ? board->getMode() : nullptr;
+    return board ? dynamic_cast<Mode*>(board->getRules()) : nullptr;
 }
 
 TaskManager* BoardHelper::tasks() const {

@@ -19,7 +19,7 @@ EffectList* effectsOf(GameField* board) {
 }  // namespace
 
 BonusGoldHelper* boosterPanel(GameField* field) {
-    Mode* mode = field ? field->getMode() : nullptr;
+    Mode* mode = field ? dynamic_cast<Mode*>(field->getRules()) : nullptr;
     return dynamic_cast<BonusGoldHelper*>(mode ? mode->getHelper(kHelperBoosterPanel) : nullptr);
 }
 
@@ -92,8 +92,8 @@ void Bonus::onSceneEffectFinished(SceneEffect* effect) {
 // --- UnlockerTask ---
 
 void UnlockerTask::giveInputBack(GameField* field) {
-    if (GameLevel* l = field ? field->getLevel() : nullptr)
-        l->unlockInput();
+    if (BoardHost* host = field ? field->getHost() : nullptr)
+        host->unlockInput();
     if (BonusGoldHelper* panel = boosterPanel(field)) {
         panel->setEnabled(true);
         panel->refresh();

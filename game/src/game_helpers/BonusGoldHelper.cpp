@@ -23,7 +23,7 @@
 #include "game_level/GameLevel.h"
 #include "modes/Mode.h"
 #include "tutorial/GameEvent.h"
-#include "tutorial/TutorialList.h"
+#include "tutorial/LessonRouter.h"
 
 namespace {
 
@@ -42,12 +42,12 @@ int32_t boosterCount(int32_t type) {
 }
 
 void postEvent(int32_t type, int32_t state) {
-    if (TutorialList* tutorials = TutorialList::instancePointer())
+    if (LessonRouter* tutorials = LessonRouter::current())
         tutorials->postEvent(new BonusEvent(type, state));
 }
 
 bool lessonShowing() {
-    TutorialList* tutorials = TutorialList::instancePointer();
+    LessonRouter* tutorials = LessonRouter::current();
     return tutorials && tutorials->isLessonActive();
 }
 

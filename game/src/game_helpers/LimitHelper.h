@@ -19,6 +19,7 @@
 #include "dialogs/DialogWindow.h"
 #include "game_helpers/GameHelper.h"
 #include "game_helpers/LimitHelperListener.h"
+#include "game_level/MoveCount.h"
 
 namespace AE {
 class ISceneNode;
@@ -152,7 +153,7 @@ private:
     bool mHolding = false;  // the announcement holds the field, the panel and the input
 };
 
-class MoveLimitHelper : public LimitHelper {
+class MoveLimitHelper : public LimitHelper, public MoveCount {
 public:
     // Moves a purchase adds.
     static constexpr int32_t kBoughtMoves = 5;
@@ -172,8 +173,8 @@ public:
     void setMoves(int32_t value, bool immediate);
     // Announces n more moves.
     void addMoves(int32_t count);
-    int32_t getMovesLeft() const { return mMovesLeft; }
-    int32_t getPendingMoves() const { return mPendingMoves; }
+    int32_t getMovesLeft() const override { return mMovesLeft; }
+    int32_t getPendingMoves() const override { return mPendingMoves; }
 
 private:
     int32_t mMovesLeft = 0;

@@ -10,7 +10,7 @@
 #include "dialogs/DialogWindowManager.h"
 #include "game_helpers/LimitHelper.h"
 #include "game_level/GameLevel.h"
-#include "tutorial/TutorialList.h"
+#include "tutorial/LessonRouter.h"
 
 TimerHelper::TimerHelper(const std::string& uiKey, const std::string& tableName, float seconds, float counterDuration)
     : LimitHelper(uiKey, tableName), mPendingSeconds(std::max(seconds, 0.0f)) {
@@ -62,7 +62,7 @@ void TimerHelper::update(float dt) {
         return;
     if (!mClockRunning)
         return;
-    if (TutorialList* tutorial = TutorialList::instancePointer())
+    if (LessonRouter* tutorial = LessonRouter::current())
         if (tutorial->isLessonActive())
             return;
     if (mCounterTimer > 0.0f) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Behavior.h"
+#include "BoardHost.h"
 #include "Cell.h"
 #include "Chip.h"
 #include "GameField.h"
@@ -16,14 +17,13 @@
 #include "SpriteManager.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
-#include "game_level/GameLevel.h"
 #include "sound_system/SoundManager.h"
 
 namespace {
 
 GameField* currentField() {
-    GameLevel* level = GameLevel::current();
-    return level ? level->getField() : nullptr;
+    BoardHost* host = BoardHost::current();
+    return host ? host->getField() : nullptr;
 }
 
 void releaseParticles(TK::ParticleFX* particles) {
@@ -204,8 +204,8 @@ void FreezingRingEffect::draw() {
     if (!mSprite)
         return;
     GameField* field = currentField();
-    GameLevel* level = GameLevel::current();
-    const float fade = level ? level->getFade() : 1.0f;
+    BoardHost* host = BoardHost::current();
+    const float fade = host ? host->getFade() : 1.0f;
     const float alpha = (1.0f - mElapsed / kDuration) * fade;
     for (const Piece& p : pieces()) {
         const Cell* cell = field->getCell(p.cellX, p.cellY);

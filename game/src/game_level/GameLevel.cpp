@@ -17,11 +17,10 @@
 #include "dialogs/DialogWindowManager.h"
 #include "game_helpers/GameHelper.h"
 #include "game_level/MoveWarning.h"
-#include "modes/MainMode.h"
 #include "modes/Mode.h"
 #include "platform/VirtualKeys.h"
 #include "sound_system/SoundManager.h"
-#include "tutorial/TutorialList.h"
+#include "tutorial/LessonRouter.h"
 #include "ui/LexBindedFunctionManager.h"
 #include "ui/LexBinder.h"
 #include "ui/UIManager.h"
@@ -96,6 +95,8 @@ GameLevel::~GameLevel() {
 
 GameLevel* GameLevel::current() { return sCurrent; }
 
+BoardRules* GameLevel::getRules() const { return mMode; }
+
 void GameLevel::load() { initializeAsync(); }
 
 void GameLevel::initializeAsync() {
@@ -139,10 +140,8 @@ void GameLevel::onActivate() {
     mInputLocks = 0;
     if (mMode)
         mMode->onStateActivated(getName());
-    if (mMoveWarning) {
-        auto* mainMode = dynamic_cast<MainMode*>(mMode);
-        mMoveWarning->setSource(mainMode ? mainMode->getMoveLimitHelper() : nullptr);
-    }
+    if (mMoveWarning)
+        mMoveWarning->setSource(mMode ? mMode->getMoveCount() : nullptr);
 }
 
 void GameLevel::onDeactivate() {
@@ -457,7 +456,7 @@ void GameLevel::unload() {
 }
 
 void GameLevel::showIngameMenu() {
-    if (TutorialList* tutorial = TutorialList::instancePointer())
+    if (LessonRouter* tutorial = LessonRouter::current())
         if (tutorial->isLessonActive())
             return;
     if (mMode)

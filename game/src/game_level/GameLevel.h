@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardHost.h"
 #include "GameState.h"
 #include "animationeditor/markers/Marker.h"
 #include "game_level/GameLevelEffect.h"
@@ -32,7 +33,7 @@ namespace TK {
 class UIWidget;
 }
 
-class GameLevel : public IGameState, public AE::MarkerListener {
+class GameLevel : public IGameState, public AE::MarkerListener, public BoardHost {
 public:
     static constexpr const char* kStateName = "GameLevel";
     // Seconds of the board's fade-in; no click is taken meanwhile.
@@ -68,7 +69,8 @@ public:
     // --- for the mode, the board, the helpers and the tutorial ---
     void setMode(Mode* mode) { mMode = mode; }
     Mode* getMode() const { return mMode; }
-    GameField* getField() const { return mField.get(); }
+    GameField* getField() const override { return mField.get(); }
+    BoardRules* getRules() const override;
     GameFieldRenderer* getRenderer() const { return mRenderer.get(); }
     // Loads the level into the board and starts it; false (with an "ERROR:" line, and no level)
     // when the board could not load the file.
@@ -88,7 +90,7 @@ public:
     bool isEffectPlaying() const { return mEffectMarker != nullptr; }
     GameLevelEffect getCurrentEffect() const { return mEffect; }
     AE::ISceneNode* getCurrentEffectScene() const { return mEffectScene; }
-    void playBackgroundAnimation(const std::string& markerName);
+    void playBackgroundAnimation(const std::string& markerName) override;
     // The name last asked of playBackgroundAnimation (whether or not the scene has it).
     const std::string& getBackgroundAnimation() const { return mBackgroundAnimation; }
     // The anchor "@v:NAME" (portrait) or "@h:NAME" (landscape) of the second background; a
@@ -98,17 +100,17 @@ public:
     TK::UIWidget* getInterface() const { return mInterface; }
 
     // Locks nest: clicks reach the board only while no lock is held.
-    void lockInput() { ++mInputLocks; }
-    void unlockInput() {
+    void lockInput() override { ++mInputLocks; }
+    void unlockInput() override {
         if (mInputLocks > 0)
             --mInputLocks;
     }
-    bool isInputLocked() const { return mInputLocks > 0; }
+    bool isInputLocked() const override { return mInputLocks > 0; }
     int getInputLocks() const { return mInputLocks; }
 
     bool isFading() const { return mFading; }
     // The board's fade-in value, 0..1; the renderer draws the board's particle layers with it.
-    float getFade() const { return mFade; }
+    float getFade() const override { return mFade; }
     void setFade(float fade) { mFade = fade; }
     bool isPortrait() const { return mPortrait != 0; }
 

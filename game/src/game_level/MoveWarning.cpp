@@ -3,10 +3,10 @@
 #include <string>
 
 #include "SceneLayout.h"
-#include "game_helpers/LimitHelper.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
 #include "game_level/GameLevel.h"
+#include "game_level/MoveCount.h"
 
 namespace {
 int32_t currentPortrait() {
@@ -29,7 +29,7 @@ int32_t MoveWarning::sourceValue() const {
     return mSource ? mSource->getMovesLeft() + mSource->getPendingMoves() : -1;
 }
 
-void MoveWarning::setSource(const MoveLimitHelper* source) {
+void MoveWarning::setSource(const MoveCount* source) {
     mSource = source;
     if (mSource)
         mShown = sourceValue();

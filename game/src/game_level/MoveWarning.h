@@ -4,7 +4,7 @@
 // nothing without a source (a level without a move limit).
 #include <cstdint>
 
-class MoveLimitHelper;
+class MoveCount;
 
 namespace AE {
 class ISceneNode;
@@ -18,8 +18,8 @@ public:
     ~MoveWarning();
 
     // Takes the current count as already shown, so entering a level plays nothing.
-    void setSource(const MoveLimitHelper* source);
-    const MoveLimitHelper* getSource() const { return mSource; }
+    void setSource(const MoveCount* source);
+    const MoveCount* getSource() const { return mSource; }
     void update(float dt);
     void draw();
 
@@ -29,7 +29,7 @@ public:
 private:
     int32_t sourceValue() const;
 
-    const MoveLimitHelper* mSource = nullptr;
+    const MoveCount* mSource = nullptr;
     AE::ISceneNode* mScene = nullptr;
     int32_t mShown = -1;
     int32_t mPortrait = 0;

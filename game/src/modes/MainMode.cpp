@@ -21,9 +21,8 @@ MainMode::~MainMode() {
     deleteHelpers();
     release();
     // The movie state outlives no mode that it would call.
-    if (GameStateManager* states = GameStateManager::instancePointer())
-        if (MovieState* movie = states->getMovieState())
-            movie->setListener(nullptr);
+    if (MovieState* movie = MovieState::registered())
+        movie->setListener(nullptr);
 }
 
 GameLevel* MainMode::level() const { return GameLevel::current(); }

@@ -24,6 +24,7 @@
 #include "dialogs/DialogWindow.h"
 #include "facebook/FacebookMessage.h"
 #include "game_helpers/LimitHelperListener.h"
+#include "modes/HeartKeeper.h"
 #include "modes/LevelInfo.h"
 #include "modes/MapEpisode.h"
 #include "modes/Mode.h"
@@ -50,6 +51,7 @@ class ScoreTextHelper;
 class TimerHelper;
 
 class MainMode : public Mode,
+                 public HeartKeeper,
                  public LimitHelperListener,
                  public DialogWindowListener,
                  public MovieStateListener,
@@ -176,11 +178,11 @@ public:
     void onMessage(const FacebookMessage* message) override;
 
     // --- Hearts ---
-    uint32_t getHearts();
-    void addHeart();
+    uint32_t getHearts() override;
+    void addHeart() override;
     // Seconds until the next heart: -1 with every heart, else 1200 less the seconds since the last
     // heart time, at least 0. Hearts whose time has come are granted first.
-    int64_t secondsToNextHeart();
+    int64_t secondsToNextHeart() override;
     // Grants one heart per full 1200 s since the last heart time, up to five; the last heart
     // time advances by 1200 s per heart granted and the progress is saved. A last heart time
     // ahead of the clock becomes the clock's time.
@@ -189,7 +191,9 @@ public:
     void setLastHeartTime(int64_t seconds) { mLastHeartTime = seconds; }
     // The calendar clock in seconds (time(nullptr) unless a test replaces it; null restores it).
     static void setCalendarClock(int64_t (*clock)());
-    const std::string& getLevelKey() const { return mLevelKey; }
+    const std::string& getLevelKey() const override { return mLevelKey; }
+    bool isCurrentLevelFinished() const override { return getCurrentLevel().finished; }
+    const MoveCount* getMoveCount() const override;
     const std::string& getSuffix() const { return mSuffix; }
     void reloadStarThresholds();
     void autoMove();
@@ -212,7 +216,7 @@ public:
     bool isNoMovesShown() const { return mNoMovesShown; }
     bool isAutoPlay() const { return mAutoPlay; }
     int32_t getPendingMoves() const { return mPendingMoves; }
-    void setPendingMoves(int32_t moves) { mPendingMoves = moves; }
+    void setPendingMoves(int32_t moves) override { mPendingMoves = moves; }
     // How the level ended: won (booked) or failed; none while it runs.
     Outcome getOutcome() const { return mOutcome; }
     int32_t getScore() const;

@@ -41,10 +41,7 @@ constexpr int kLeftLevelEvent = 6;
 
 GameStateManager* states() { return GameStateManager::instancePointer(); }
 
-MovieState* movieState() {
-    GameStateManager* manager = states();
-    return manager ? manager->getMovieState() : nullptr;
-}
+MovieState* movieState() { return MovieState::registered(); }
 
 void switchTo(const char* name) {
     if (GameStateManager* manager = states())
@@ -98,7 +95,7 @@ void MainMode::createDialogs() {
     mNomovesWindow = new NomovesLevelWindow();
     mNomovesWindow->addListener(this);
     mPlayLevelWindow = new PlayLevelWindow();
-    mPlayLevelWindow->setMode(this);
+    mPlayLevelWindow->setLevelSuffix(mSuffix);
     mPlayLevelWindow->addListener(this);
     mIngameMenu = new IngameMenuWindow();
     mIngameMenu->addListener(this);

@@ -189,6 +189,8 @@ MoveLimitHelper* MainMode::getMoveLimitHelper() const {
                                                                      : nullptr;
 }
 
+const MoveCount* MainMode::getMoveCount() const { return getMoveLimitHelper(); }
+
 TimerHelper* MainMode::getTimerHelper() const {
     return mLimitHelper && mLimitHelper->kind() == kHelperTimer ? static_cast<TimerHelper*>(mLimitHelper) : nullptr;
 }

@@ -12,3 +12,8 @@ void Mode::release() {
     if (properties && properties->getActiveMode() == this)
         properties->setActiveMode(nullptr);
 }
+
+const std::string& Mode::getLevelKey() const {
+    static const std::string kNone;
+    return kNone;
+}

@@ -35,6 +35,11 @@ std::string partName(unsigned number, bool automatic) {
 
 }  // namespace
 
+MovieState* MovieState::registered() {
+    GameStateManager* states = GameStateManager::instancePointer();
+    return states ? dynamic_cast<MovieState*>(states->findState(kName)) : nullptr;
+}
+
 MovieState::~MovieState() { unload(); }
 
 void MovieState::load() { initializeAsync(); }

@@ -31,6 +31,10 @@ public:
     MovieState() = default;
     ~MovieState() override;
 
+    // The cut-scene player registered with the game-state manager, which modes set up before they
+    // switch to it; null when there is none.
+    static MovieState* registered();
+
     // Both start loading the scene on a job.
     void load() override;
     void onActivate() override;

@@ -4,7 +4,7 @@
 #include "PlayerProfile.h"
 #include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/GameHelper.h"
-#include "modes/MainMode.h"
+#include "modes/Mode.h"
 #include "store/Store.h"
 #include "tutorial/GameEvent.h"
 #include "tutorial/LessonSupport.h"
@@ -51,7 +51,7 @@ std::string BonusTutorialLesson::markerKey(int32_t type) {
 }
 
 BonusGoldHelper* BonusTutorialLesson::panel() {
-    MainMode* mode = lessons::mainMode();
+    Mode* mode = lessons::activeMode();
     return mode ? dynamic_cast<BonusGoldHelper*>(mode->getHelper(kHelperBoosterPanel)) : nullptr;
 }
 

@@ -8,7 +8,7 @@
 #include "LogSystem.h"
 #include "LuaScript2.h"
 #include "game_level/GameLevel.h"
-#include "modes/MainMode.h"
+#include "modes/Mode.h"
 #include "tutorial/Blackout.h"
 
 namespace lessons {
@@ -65,9 +65,9 @@ GameLevel* playedLevel() {
     return level;
 }
 
-MainMode* mainMode() {
+Mode* activeMode() {
     GameProperties* properties = GameProperties::instancePointer();
-    return properties ? dynamic_cast<MainMode*>(properties->getActiveMode()) : nullptr;
+    return properties ? properties->getActiveMode() : nullptr;
 }
 
 PlayerProfile* profile() {
@@ -87,13 +87,13 @@ bool levelMatches(const std::string& lessonLevel, const std::string& levelKey) {
 bool levelMatchesCurrent(const std::string& lessonLevel) {
     if (lessonLevel.empty())
         return true;
-    MainMode* mode = mainMode();
+    Mode* mode = activeMode();
     return mode && mode->getLevelKey() == lessonLevel;
 }
 
 bool isCurrentLevelFinished() {
-    MainMode* mode = mainMode();
-    return mode && mode->getCurrentLevel().finished;
+    Mode* mode = activeMode();
+    return mode && mode->isCurrentLevelFinished();
 }
 
 void setLevelInterfaceEnabled(bool enabled) {

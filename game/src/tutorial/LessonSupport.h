@@ -12,7 +12,7 @@ class LuaScript2;
 }
 class Blackout;
 class GameLevel;
-class MainMode;
+class Mode;
 class PlayerProfile;
 
 namespace lessons {
@@ -36,8 +36,8 @@ int readWord(TK::LuaScript2& data, const char* key, std::initializer_list<const 
 GameLevel* playedLevel();
 // The level state made last, whether or not it is current.
 GameLevel* anyLevel();
-// The active main mode, or null.
-MainMode* mainMode();
+// The active game mode, or null.
+Mode* activeMode();
 PlayerProfile* profile();
 // Saves the profile file (nothing without the game's properties).
 void saveProfile();

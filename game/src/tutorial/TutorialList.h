@@ -15,9 +15,10 @@
 #include "ProfileComponent.h"
 #include "Singleton.h"
 #include "tutorial/GameEvent.h"
+#include "tutorial/LessonRouter.h"
 #include "tutorial/TutorialSequence.h"
 
-class TutorialList : public TK::Singleton<TutorialList>, public ProfileComponent {
+class TutorialList : public TK::Singleton<TutorialList>, public ProfileComponent, public LessonRouter {
 public:
     TutorialList() = default;
     ~TutorialList() override;
@@ -33,15 +34,15 @@ public:
 
     // Takes ownership of the event: each sequence with a current lesson hears it in turn until
     // one consumes it; then the event's result is answered and the event deleted.
-    virtual bool postEvent(GameEvent* event);
+    bool postEvent(GameEvent* event) override;
     // False as soon as a sequence's current lesson refuses the cell.
-    virtual bool isClickAllowed(const TK::Point& cell);
+    bool isClickAllowed(const TK::Point& cell) override;
     // Some sequence's current lesson is showing.
-    virtual bool isLessonActive() const;
+    bool isLessonActive() const override;
     // Per frame: every current lesson's update.
     virtual void update(float dt);
     // Every sequence back to its first lesson.
-    void restartAll();
+    void restartAll() override;
 
     // The profile block "tutorial".
     std::string getComponentName() const override { return "tutorial"; }
