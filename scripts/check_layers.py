@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Fails on an #include in engine/src that goes to an engine group its own group may not use.
+"""Fails on an #include that goes to a group its own group may not use.
 
-usage: check_layers.py [--src <engine source folder>] <engine_layers.txt> [<exceptions file>]
+usage: check_layers.py [--src <source folder>] <layers table> [<exceptions file>]
 
-The table (written by engine/CMakeLists.txt when the build is configured) names each group, the
-groups it may use, and its files. A group may include its own files and those of every group it
-may use, directly or through another. An include that is still upward but known is listed in the
-exceptions file as "<file> -> <included file>"; an exception of a file that no longer includes
-upward is an error too, so the list only shrinks.
+The table (engine_layers.txt or game_layers.txt, written by engine/CMakeLists.txt and
+game/CMakeLists.txt when the build is configured) names each group, the groups it may use, and its
+files, relative to the source folder (engine/src unless --src names another). A group may include
+its own files and those of every group it may use, directly or through another. An include that
+is still upward but known is listed in the exceptions file as "<file> -> <included file>"; an
+exception of a file that no longer includes upward is an error too, so the list only shrinks.
 """
 import os
 import re
@@ -69,7 +70,7 @@ def read_exceptions(path):
 
 
 def resolve(source, included, group_of):
-    # Includes are written from engine/src; one relative to the including file is found too.
+    # Includes are written from the source folder; one relative to the including file is found too.
     for candidate in (included, os.path.normpath(os.path.join(os.path.dirname(source), included))):
         if candidate in group_of:
             return candidate
