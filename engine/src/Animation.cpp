@@ -32,18 +32,6 @@ Color KeyMath<Color>::fromChannels(int r, int g, int b, int a) {
     return c;
 }
 
-Color KeyMath<Color>::weight(float w) {
-    const int c = lowByte(w * 255.0f);
-    return fromChannels(c, c, c, c);
-}
-
-Color KeyMath<Color>::multiply(const Color& x, const Color& y) { return x * y; }
-
-Color KeyMath<Color>::add(const Color& x, const Color& y) {
-    return fromChannels(x.getRed() + y.getRed(), x.getGreen() + y.getGreen(), x.getBlue() + y.getBlue(),
-                        x.getAlpha() + y.getAlpha());
-}
-
 Color KeyMath<Color>::curveChannels(const Color* keys, int n, unsigned a, unsigned b, float t) {
     int out[4];
     for (int ch = 0; ch < 4; ++ch) {

@@ -19,7 +19,7 @@ class XmlDataReader;
 namespace Animation {
 
 // Value arithmetic of the four track types. Floats, vectors and rectangles work component by
-// component; colours blend through rounded channel products (TK::Color's) and wrapping channel sums.
+// component; colours blend through channel products ((x * y) >> 8) and wrapping channel sums.
 template <class T>
 struct KeyMath;
 
@@ -67,22 +67,17 @@ struct KeyMath<Rect> {
 };
 
 // Colour keys. Not a plain per-channel interpolation: the blend weights are themselves colours
-// (each channel a byte, the two adding up to 255) multiplied in as TK::Color does. The curved
-// form works on the channel values as numbers.
+// (each channel trunc(w * 255)) multiplied in with (x * y) >> 8 (TK::Color::mix), so blending a
+// full channel with itself gives 254. The curved form works on the channel values as numbers.
 template <>
 struct KeyMath<Color> {
     // trunc(v) kept to its low 8 bits, with values far out of range folded first so that the
     // conversion to an integer stays defined.
     static int lowByte(float v);
     static Color fromChannels(int r, int g, int b, int a);
-    static Color weight(float w);
-    static Color multiply(const Color& x, const Color& y);
-    static Color add(const Color& x, const Color& y);
 
     static Color zero() { return fromChannels(0, 0, 0, 0); }
-    // The second key's weight is trunc(t * 255), the first key's what is left of 255: a blend of
-    // a key with itself gives the key.
-    static Color blend(const Color& a, const Color& b, float t) { return Color::mix(a, b, weight(t)); }
+    static Color blend(const Color& a, const Color& b, float t) { return Color::mix(a, b, t); }
     static Color curveChannels(const Color* keys, int n, unsigned a, unsigned b, float t);
 };
 

@@ -1,5 +1,7 @@
 #include "Color.h"
 
+#include <algorithm>
+
 namespace TK {
 
 void Color::setBytes(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha) {
@@ -23,7 +25,7 @@ Color channelwise(const Color& a, const Color& b, Op op) {
 
 uint32_t add(uint32_t a, uint32_t b) { return a + b; }
 uint32_t sub(uint32_t a, uint32_t b) { return a - b; }
-uint32_t mul(uint32_t a, uint32_t b) { return Color::multiplyChannels(a, b); }
+uint32_t mul(uint32_t a, uint32_t b) { return (a * b) >> 8; }
 uint32_t quot(uint32_t a, uint32_t b) { return b ? a / b : 0; }
 
 }  // namespace
@@ -36,6 +38,9 @@ Color Color::operator*(const Color& o) const { return channelwise(*this, o, mul)
 Color& Color::operator/=(const Color& o) { return *this = channelwise(*this, o, quot); }
 Color Color::operator/(const Color& o) const { return channelwise(*this, o, quot); }
 
-Color Color::mix(const Color& a, const Color& b, const Color& w) { return a * (fromARGB(0xFFFFFFFFu) - w) + b * w; }
+Color Color::mix(const Color& a, const Color& b, float t) {
+    const float w = std::clamp(t, 0.0f, 1.0f);
+    return a * Color(1.0f - w) + b * Color(w);
+}
 
 }  // namespace TK

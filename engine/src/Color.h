@@ -44,13 +44,13 @@ struct Color {
     Color operator+(const Color& o) const;
     Color& operator-=(const Color& o);
     Color operator-(const Color& o) const;
-    // Channel-wise product of the channels as fractions of 255, rounded to the nearest byte:
-    // (a * b + 127) / 255, so 255 is the identity and a full channel times a full one stays full.
+    // Channel-wise (a * b) >> 8: 255 is not quite the identity, a full channel times a full one
+    // gives 254.
     Color operator*(const Color& o) const;
-    static uint32_t multiplyChannels(uint32_t a, uint32_t b) { return (a * b + 127u) / 255u; }
-    // Key blending: a weighted by what w leaves of 255 plus b weighted by w, channel by channel
-    // (w's channels are b's weights in bytes), so a colour blended with itself is the colour.
-    static Color mix(const Color& a, const Color& b, const Color& w);
+    // Key blending: a * C(1 - t) + b * C(t), where C(w) is the colour whose four channels are
+    // trunc(w * 255) (w held to 0..1), with the channel products above and wrapping sums. A
+    // full channel blended with itself thus comes back as 254, or lower between the keys.
+    static Color mix(const Color& a, const Color& b, float t);
     // Channel-wise integer quotient; a channel divided by a zero channel gives 0.
     Color& operator/=(const Color& o);
     Color operator/(const Color& o) const;

@@ -3,8 +3,8 @@
 // end): lines of (time, value) points joined by straight segments and held flat outside them.
 // Only line 0 is ever built; the first evaluation samples it at 0, 4, ..., 96 into a table that
 // later evaluations interpolate. Instantiated for float and TK::Color; colours use the engine's
-// 8-bit channel arithmetic (wrapping sums, rounded products) with byte weights that add up to 255,
-// so a flat line comes back as it is.
+// 8-bit channel arithmetic (wrapping sums, (a * b) >> 8 products), so a white line comes back
+// slightly darker, exactly as the effects were tuned with.
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -19,7 +19,7 @@ namespace curvemath {
 
 // prev * w + next * (1 - w), for the weight w of prev.
 inline float blend(float prev, float next, float w) { return prev * w + next * (1.0f - w); }
-inline Color blend(const Color& prev, const Color& next, float w) { return Color::mix(next, prev, Color(w)); }
+inline Color blend(const Color& prev, const Color& next, float w) { return Color::mix(next, prev, w); }
 inline float zero(float) { return 0.0f; }
 inline Color zero(const Color&) { return Color(); }
 // The value whose every channel is n (n itself for floats).

@@ -45,8 +45,8 @@ TEST(Curve, DefaultLinesSitAtTheMiddleOfTheBounds) {
     ASSERT_EQ(colour.getLines()[0].size(), 2u);
     for (const auto* point : colour.getLines()[0])
         EXPECT_EQ(point->value, Color(127, 15, 22, 127));  // blue: 100 - 200 wraps to 156, 200 + 78 wraps to 22
-    // Between its two equal points the line keeps their value (weights adding up to 255).
-    EXPECT_EQ(colour.evaluateLine(0, 50).getRed(), 127);
+    // Between its two equal points the line passes through two weighted products: 127 -> 126.
+    EXPECT_EQ(colour.evaluateLine(0, 50).getRed(), 126);
 }
 
 TEST(Curve, LinesInterpolateAndHoldFlatOutsideTheirPoints) {
@@ -93,9 +93,7 @@ TEST(Curve, EmptyLineIsZero) {
     EXPECT_FLOAT_EQ(curve.getAverageValue(10), 0.0f);
 }
 
-TEST(Curve, ColourArithmeticKeepsWhite) {
-    // Weights are bytes that add up to 255 and products are rounded: white stays white at a
-    // point, at a sample and between two samples.
+TEST(Curve, ColourArithmeticDarkensWhite) {
     struct Case {
         bool twoPoints;
         int time;
@@ -103,11 +101,11 @@ TEST(Curve, ColourArithmeticKeepsWhite) {
         int cached;    // per channel, getValue
     };
     const Case cases[] = {
-        {true, 0, 255, 255},    // at the point, then at the first sample of the table
-        {false, 0, 255, 255},   // a single point is returned as it is, then weighted once
-        {false, 2, 255, 255},   // half way between samples: products with 127 and 128
-        {false, 96, 255, 255},  // the last sample goes through a product with 255 too
-        {false, 120, 255, 255},
+        {true, 0, 254, 253},    // (a * 255) >> 8 once at the point, once more from the table
+        {false, 0, 255, 254},   // a single point is returned as it is, then weighted once
+        {false, 2, 255, 252},   // half way between samples: two products with 127
+        {false, 96, 255, 254},  // the last sample goes through a product with 255 too
+        {false, 120, 255, 254},
     };
     for (const Case& c : cases) {
         ColorCurve curve;
@@ -156,7 +154,7 @@ TEST(Curve, AverageCountsTheLinesInUse) {
     ColorCurve three(3, Color(0, 0, 0, 0), Color(0, 0, 0, 0));
     three = colour;
     // mLinesCount 1 was copied; the average is the cached single line.
-    EXPECT_EQ(three.getAverageValue(0), Color(90, 90, 90, 90));
+    EXPECT_EQ(three.getAverageValue(0), Color(89, 89, 89, 89));
 }
 
 TEST(CurveDeathTest, OnlyLineZeroTakesPoints) {

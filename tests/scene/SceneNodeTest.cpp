@@ -184,14 +184,14 @@ TEST(SceneNode, DerivedColourIsTheOwnColourTimesTheParents) {
     root->setColor(Color::fromARGB(0x80FFFFFFu));
     EXPECT_EQ(root->getDerivedColor().argb, 0x80FFFFFFu) << "a root's derived colour is its own";
     child->setColor(Color::fromARGB(0xFF808080u));
-    EXPECT_EQ(child->getDerivedColor().argb, 0x80808080u) << "rounded products per channel";
+    EXPECT_EQ(child->getDerivedColor().argb, 0x7F7F7F7Fu) << "(a * b) >> 8 per channel";
     root->update(0.0f);
-    EXPECT_EQ(grandchild->getDerivedColor().argb, 0x80808080u) << "white times the parent's is the parent's";
+    EXPECT_EQ(grandchild->getDerivedColor().argb, 0x7E7E7E7Eu) << "white times the parent's";
 
     child->setColorFromFloats(1.0f, 0.0f, 0.0f, 1.0f);
-    EXPECT_EQ(child->getDerivedColor().argb, 0x80808080u) << "left for the next derived update";
+    EXPECT_EQ(child->getDerivedColor().argb, 0x7F7F7F7Fu) << "left for the next derived update";
     root->update(0.0f);
-    EXPECT_EQ(child->getDerivedColor().argb, 0x80FF0000u) << "full red stays full";
+    EXPECT_EQ(child->getDerivedColor().argb, 0x7FFE0000u);
 }
 
 TEST(SceneNode, UpdateStepsPlayingEnabledNodesAndTheClockOfADisabledRoot) {

@@ -130,7 +130,7 @@ TEST_F(SceneXml, KeyFramesAreSortedAndTheFirstKeyWinsAtTheEnd) {
     EXPECT_EQ(track(n, "posX", 0), 5.0f);
     EXPECT_EQ(n->getPosition().x, 5.0f) << "the first key's values replace the parameters";
     EXPECT_EQ(n->getScaleX(), 2.0f);
-    EXPECT_EQ(n->getColor().getAlpha(), 127) << "key alpha 127, blended at t = 0 (times 255) as it is";
+    EXPECT_EQ(n->getColor().getAlpha(), 126) << "key alpha 127, blended at t = 0 as (127 * 255) >> 8";
     EXPECT_EQ(track(n, "shear01", 0), 0.0f) << "a key without shear00 gets the identity";
     // The repeated frame 10 has no curve attributes: they read 0 (not a new key's 0.5).
     EXPECT_EQ(n->getAnimation()->getBezierEnabled("posX", 1), 0);

@@ -115,7 +115,7 @@ TEST_F(SpriteNodes, TheFrameIndexKeyPicksTheSourceRectangle) {
 
 TEST_F(SpriteNodes, AlphaBelowTwoIsNotDrawn) {
     for (uint32_t alpha : {1u, 2u}) {
-        // A root: its derived colour is its own.
+        // A root: its derived colour is its own (under a parent, 2 would become (2 * 255) >> 8).
         std::unique_ptr<SpriteSceneNode> root(cellNode(nullptr, V2(10, 10)));
         SpriteSceneNode* n = root.get();
         n->setColor(Color::fromARGB((alpha << 24) | 0xFFFFFFu));

@@ -241,8 +241,8 @@ TEST(SpriteAnimation, LoadsFramesFromLuaTable) {
     EXPECT_FLOAT_EQ(angle, 45.0f);
     EXPECT_EQ(scale, V2(7, 7));
     EXPECT_EQ(frame, Rect(0, 0, 16, 16));
-    // White weighs 255 - C(0.5) = 128 against black's 127: 128 for rgb; alpha 128 + 127 stays full
-    EXPECT_EQ(color.argb, Color(128, 128, 128, 255).argb);
+    // 255 * C(0.5)=127 >> 8 = 126 for rgb; alpha 126 + 126
+    EXPECT_EQ(color.argb, Color(126, 126, 126, 252).argb);
 
     anim.update(0.5f);  // time 1.5: frame 1 (the last) held
     EXPECT_EQ(frame, Rect(16, 0, 32, 16));

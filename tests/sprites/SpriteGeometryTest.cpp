@@ -200,7 +200,7 @@ TEST(SpriteGeometry, BoundAnimationDrivesSpriteMembers) {
     EXPECT_TRUE(s.isDirty());  // the callbacks invalidated it
     s.updateScreenPositions();
     expectNear(s.getScreenPosition(0, 0), V2(50, 0), "half way");
-    EXPECT_EQ(s.getVertexColor(1, 1).getRed(), 255);  // colour blend of red with red at t = 0.5: 128 + 127
+    EXPECT_EQ(s.getVertexColor(1, 1).getRed(), 252);  // colour blend of red with red at t = 0.5: 126 + 126
     EXPECT_EQ(s.getFrameRect(0), Rect(0, 0, 8, 8));  // stepped
     EXPECT_EQ(s.getVertexUV(1, 1), V2(8, 8));         // texel grid followed the frame
     EXPECT_EQ(anim.findTrack("p0"), nullptr);          // no custom mesh: no per-vertex tracks

@@ -65,10 +65,10 @@ TEST_F(StateTest, ColourStepsUseWrappingChannelArithmetic) {
     };
     const Row rows[] = {
         {"all channels rise", Color(0, 0, 0, 0), Color(200, 100, 40, 255),
-         {Color(49, 25, 10, 63), Color(99, 50, 20, 126), Color(149, 75, 30, 190), Color(200, 100, 40, 255),
+         {Color(49, 24, 9, 62), Color(98, 48, 19, 125), Color(148, 73, 29, 189), Color(199, 99, 39, 254),
           Color(200, 100, 40, 255)}},
         {"a falling channel wraps until the end", Color(200, 0, 0, 0), Color(100, 0, 0, 0),
-         {Color(239, 0, 0, 0), Color(22, 0, 0, 0), Color(61, 0, 0, 0), Color(100, 0, 0, 0), Color(100, 0, 0, 0)}},
+         {Color(238, 0, 0, 0), Color(20, 0, 0, 0), Color(59, 0, 0, 0), Color(99, 0, 0, 0), Color(100, 0, 0, 0)}},
     };
     for (const Row& row : rows) {
         Color colour = row.from;

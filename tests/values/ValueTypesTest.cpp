@@ -27,6 +27,20 @@ void expectNear(const Matrix3& actual, const Matrix3& expected, float eps = 1e-4
         EXPECT_NEAR(actual.m[i], expected.m[i], eps) << "element " << i;
 }
 
+// A computed colour against the one expected, by name.
+struct ColourCase {
+    const char* name;
+    Color got, want;
+};
+
+template <size_t N>
+void expectColours(const ColourCase (&cases)[N]) {
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.got.argb, c.want.argb) << std::hex << c.got.argb << " vs " << c.want.argb;
+    }
+}
+
 }  // namespace
 
 TEST(Vector2, ArithmeticOperators) {
@@ -138,53 +152,46 @@ TEST(Color, PackingFromBytesAndFloats) {
 
 TEST(Color, ChannelArithmeticWrapsAndScales) {
     const Color a(200, 10, 255, 128), b(100, 20, 255, 2);
-    struct Case {
-        const char* name;
-        Color got, want;
-    } cases[] = {
+    const ColourCase cases[] = {
         {"sum wraps", a + b, Color(44, 30, 254, 130)},
         {"+= wraps", Color(a) += b, Color(44, 30, 254, 130)},
         {"difference wraps", a - b, Color(100, 246, 0, 126)},
         {"-= wraps", Color(a) -= b, Color(100, 246, 0, 126)},
-        {"product rounds to the nearest byte", a * b, Color(78, 1, 255, 1)},
+        {"product shifts", a * b, Color(78, 0, 254, 1)},
         {"quotient", a / b, Color(2, 0, 1, 64)},
         {"/=", Color(a) /= b, Color(2, 0, 1, 64)},
         {"zero divisor channel gives 0", Color(9, 9, 9, 9) / Color(0, 3, 0, 1), Color(0, 3, 0, 9)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.got.argb, c.want.argb) << std::hex << c.got.argb << " vs " << c.want.argb;
-    }
+    expectColours(cases);
 }
 
-TEST(Color, ProductIsTheRoundedProductOfFractionsOf255) {
-    // Every pair of channel values against the exact product, and the cases that show on screen:
-    // a full channel times a full one stays full (an opaque sprite under opaque parents stays
-    // opaque), 255 leaves any value as it is, 0 gives 0.
-    for (uint32_t x = 0; x < 256; ++x)
-        for (uint32_t y = 0; y < 256; ++y) {
-            const uint32_t want = uint32_t(std::lround(double(x) * double(y) / 255.0));
-            ASSERT_EQ(Color::multiplyChannels(x, y), want) << x << " * " << y;
-            const Color product = Color(x, y, 255u, 0u) * Color(y, x, x, y);
-            ASSERT_EQ(product.argb, Color(want, want, x, 0u).argb) << x << " * " << y;
-        }
-    struct Case {
-        const char* name;
-        Color got, want;
-    } cases[] = {
-        {"opaque white stays opaque white", Color(255, 255, 255, 255) * Color(255, 255, 255, 255),
-         Color(255, 255, 255, 255)},
-        {"white leaves a colour as it is", Color(46, 57, 86, 255) * Color(255, 255, 255, 255), Color(46, 57, 86, 255)},
-        {"four opaque parents keep alpha 255",
-         Color(46, 57, 86, 255) * Color(255, 255, 255, 255) * Color(255, 255, 255, 255) * Color(255, 255, 255, 255),
-         Color(46, 57, 86, 255)},
+TEST(Color, ProductShiftsTheByteProductRight) {
+    // (a * b) >> 8 per channel: 255 is one short of the identity, so every product with a full
+    // channel loses one and a full channel under full parents darkens one step per parent.
+    const Color white(255, 255, 255, 255);
+    const ColourCase cases[] = {
+        {"255 * 255 is 254", white * white, Color(254, 254, 254, 254)},
+        {"255 * x is x - 1", Color(1, 46, 128, 200) * white, Color(0, 45, 127, 199)},
         {"half of half", Color(128, 128, 128, 128) * Color(128, 128, 128, 128), Color(64, 64, 64, 64)},
-        {"smallest non-zero product", Color(1, 16, 15, 0) * Color(128, 8, 8, 255), Color(1, 1, 0, 0)},
+        {"0 times anything", Color(0, 0, 0, 0) * white, Color(0, 0, 0, 0)},
+        {"three full parents", white * white * white * white, Color(252, 252, 252, 252)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.got.argb, c.want.argb) << std::hex << c.got.argb << " vs " << c.want.argb;
-    }
+    expectColours(cases);
+}
+
+TEST(Color, MixWeighsWithTruncatedByteColours) {
+    // a * C(1 - t) + b * C(t), C(w) = trunc(w * 255) in every channel.
+    const Color white(255, 255, 255, 255), black(0, 0, 0, 255);
+    const ColourCase cases[] = {
+        {"white with itself at t = 0 is 254", Color::mix(white, white, 0.0f), Color(254, 254, 254, 254)},
+        {"at t = 1 the second key, also 254", Color::mix(black, white, 1.0f), Color(254, 254, 254, 254)},
+        {"halfway: two products with 127", Color::mix(black, white, 0.5f), Color(126, 126, 126, 252)},
+        // C(0.75) = 191, C(0.25) = 63: 200 * 191 >> 8 = 149, 255 * 63 >> 8 = 62
+        {"a quarter of the way", Color::mix(Color(200, 0, 0, 255), Color(0, 0, 255, 255), 0.25f),
+         Color(149, 0, 62, 252)},
+        {"t is held to 0..1", Color::mix(white, black, -3.0f), Color(254, 254, 254, 254)},
+    };
+    expectColours(cases);
 }
 
 TEST(Rect, ConstructionAndCopy) {

@@ -142,8 +142,8 @@ TEST_F(SceneWidgets, AParticleWidgetDrawsItsEffectAtItsPlaceFadedWithIt) {
     EXPECT_TRUE(mParticles->isInUse(fx->getEffect()));
     frame(0.05f);
     testsupport::Image f = drawFrame();
-    EXPECT_TRUE(testsupport::pixelNear(f, 100, 80, {255, 255, 255, -1}, 4));
-    EXPECT_TRUE(testsupport::pixelNear(f, 86, 94, {255, 255, 255, -1}, 4));
+    EXPECT_TRUE(testsupport::pixelNear(f, 100, 80, {249, 249, 249, -1}, 4));
+    EXPECT_TRUE(testsupport::pixelNear(f, 86, 94, {249, 249, 249, -1}, 4));
     EXPECT_TRUE(testsupport::pixelNear(f, 120, 80, {0, 0, 0, -1}, 4));
 
     fx->setColor(TK::Color(255, 255, 255, 128));

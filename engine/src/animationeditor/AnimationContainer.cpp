@@ -66,8 +66,7 @@ struct Arith<V2> {
 template <>
 struct Arith<TK::Color> {
     using C = TK::Color;
-    // The first key weighs what the second leaves of 255: a blend of a key with itself is the key.
-    static C blend(C a, C b, float t) { return C::mix(a, b, weightColor(t)); }
+    static C blend(C a, C b, float t) { return C::mix(a, b, t); }
     static C handleOut(C p, C h, float w) { return p + h * weightColor(w); }
     static C handleIn(C p, C h, float w) { return p - h * weightColor(w); }
     static C curve(C p0, C p1, C p2, C p3, const Bernstein& w) {

@@ -8,9 +8,8 @@
 //   float, Vector2: (1 - t) A + t B in double, rounded to float; the curve's Bernstein weights are
 //     computed in double and rounded to float, the handles weighted 1 - |(1 - c) - t| and
 //     1 - |c - t| with c the coefficient of key a.
-//   Color: weights become colours of trunc(w * 255) per channel (in a straight blend the first
-//     key's weight is what the second's leaves of 255) and multiply as TK::Color does (rounded
-//     products of fractions of 255), so a blend of a key with itself gives the key.
+//   Color: weights become colours of trunc(w * 255) per channel and multiply as TK::Color does
+//     ((x * y) >> 8), so a blend at t = 0 turns a channel of 255 into 254.
 //   int: k = trunc(1000 t), ((1000 - k) 1000 A + k 1000 B) / 1000000 truncated (64-bit arithmetic).
 //   bool: (1 - t) A + t B is not zero. The int and bool curves are computed in float.
 //
