@@ -412,6 +412,7 @@ void RenderSystemDX8::setFixedState() {
     setCullMode(0);
     GL::setFixedState(mStream.vertexArray, mSampler0, mWhiteTexture);
     mBlendOff = false;
+    mReplaceFactors = false;
     resetBatchState();
 }
 
@@ -520,8 +521,10 @@ void RenderSystemDX8::setBlendMode(int32_t mode) {
         case RenderData::BM_COLOR: GL::setBlend(GL::Blend::Colour); break;
         case RenderData::BM_ADD: GL::setBlend(GL::Blend::Add); break;
         case RenderData::BM_OPAQUE: GL::setBlend(GL::Blend::None); break;
-        default: break;  // the destination factor in force stays
+        default: return;  // the destination factor in force stays
     }
+    mReplaceFactors = mode == RenderData::BM_OPAQUE;
+    mBlendOff = mReplaceFactors;
 }
 
 void RenderSystemDX8::setTextureAddressMode(int32_t stage, int32_t mode) {
@@ -687,11 +690,6 @@ void RenderSystemDX8::appendVertices(const RenderData* data, uint32_t first, uin
             GL::useProgram(mVariantPrograms[variant]);
             mBoundVariant = variant;
         }
-        const bool blendOff = (variant & kOpaqueVariant) != 0;
-        if (blendOff != mBlendOff) {
-            GL::setBlendEnabled(!blendOff);
-            mBlendOff = blendOff;
-        }
         if (point != mSamplerPoint) {
             GL::setSamplerFilter(mSampler0, point);
             mSamplerPoint = point;
@@ -702,6 +700,13 @@ void RenderSystemDX8::appendVertices(const RenderData* data, uint32_t first, uin
         if (data->getBlendMode() != mBatchData.getBlendMode()) {
             setBlendMode(data->getBlendMode());
             mBatchData.setBlendMode(data->getBlendMode());
+        }
+        // After the blend mode, whose factors switch blending on: an opaque batch (the first of
+        // every frame among them) is drawn without it.
+        const bool blendOff = (variant & kOpaqueVariant) != 0 || mReplaceFactors;
+        if (blendOff != mBlendOff) {
+            GL::setBlendEnabled(!blendOff);
+            mBlendOff = blendOff;
         }
         if (data->getPrimitiveType() != mBatchData.getPrimitiveType())
             mBatchData.setPrimitiveType(data->getPrimitiveType());

@@ -236,7 +236,8 @@ protected:
     int32_t mVariantProjMat[kBatchVariants] = {-1, -1, -1, -1};
     int mBoundVariant = 0;    // the variant in use while the built-in program is active
     int mBatchVariant = 0;    // the variant of the open batch
-    bool mBlendOff = false;   // blending is switched off (for an opaque batch)
+    bool mBlendOff = false;   // blending is switched off (an opaque batch, or the factors below)
+    bool mReplaceFactors = false;  // the blend mode in force is BM_OPAQUE (the source replaces)
     uint32_t mActiveProgram = 0;
     uint32_t mWhiteTexture = 0;
     uint32_t mSampler0 = 0;

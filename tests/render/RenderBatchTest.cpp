@@ -249,6 +249,51 @@ TEST_F(RenderBatch, OpaqueQuadsReplaceTheDestinationAndBlendingComesBackAfterThe
     EXPECT_TRUE(pixelNear(frame, 48, 16, {255, 0, 0, -1}, 0));
 }
 
+// Blending is switched off for every batch whose pixels all come out opaque, whatever blend mode
+// the batch before it set (each frame starts with the mode unknown, so the first batch sets it);
+// the blend state the driver sees matches what the device says it chose.
+TEST_F(RenderBatch, OpaqueBatchesAreDrawnUnblendedAfterAnyBlendModeChange) {
+    struct Seen {
+        std::vector<bool> driver, device;
+        static void observe(const TK::RenderSystemDX8::BatchView& batch, void* self) {
+            auto* seen = static_cast<Seen*>(self);
+            seen->driver.push_back(glIsEnabled(GL_BLEND) == GL_TRUE);
+            seen->device.push_back(batch.blending);
+        }
+    };
+    enum Kind { kOpaque, kTranslucent, kAdd, kReplace };
+    struct Case {
+        const char* name;
+        std::vector<Kind> steps;
+        std::vector<bool> blended;
+    } cases[] = {
+        {"an opaque quad first in the frame", {kOpaque}, {false}},
+        {"opaque after additive", {kAdd, kOpaque}, {true, false}},
+        {"translucent after opaque", {kOpaque, kTranslucent}, {false, true}},
+        {"replace, opaque, translucent", {kReplace, kOpaque, kTranslucent}, {false, false, true}},
+        {"opaque after replace after additive", {kAdd, kReplace, kOpaque, kAdd}, {true, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device()->endFrame();
+        device()->beginFrame();
+        std::vector<std::unique_ptr<RenderData>> data;
+        for (Kind k : c.steps) {
+            data.push_back(makeQuads(1, k == kOpaque || k == kReplace ? 0xFFFFFFFFu : 0x80FFFFFFu));
+            data.back()->setBlendMode(k == kAdd ? RenderData::BM_ADD
+                                                : k == kReplace ? RenderData::BM_OPAQUE : RenderData::BM_ALPHA);
+        }
+        Seen seen;
+        TK::RenderSystemDX8::setBatchObserver(&Seen::observe, &seen);
+        for (auto& d : data)
+            device()->draw(d.get());
+        device()->flush();
+        TK::RenderSystemDX8::setBatchObserver(nullptr, nullptr);
+        EXPECT_EQ(seen.driver, c.blended);
+        EXPECT_EQ(seen.device, c.blended);
+    }
+}
+
 TEST_F(RenderBatch, OverdrawCountsQuadAreasAndIgnoresDegenerateOnes) {
     device()->setOverdrawCounting(true);
     auto quad = makeQuad(0, 0, 10, 20, 0xFFFFFFFFu);
