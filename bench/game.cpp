@@ -20,8 +20,9 @@
 //    as its device hands them to the driver (textures, quads, vertex colours, blend and wrap
 //    modes) and bench/game_love replays them under the same `taskset`, once as a LÖVE game draws
 //    (filtered, the blend modes asked for) and once with our device's choices (nearest texel on
-//    pixel-exact quads, no blending where every pixel is opaque); ratio ours / LÖVE of the median
-//    wall time per frame (target: at most 0.7 against LÖVE's own way);
+//    pixel-exact quads, no blending where every pixel is opaque); the game, held still at that
+//    frame, draws it again as many times; ratio ours / LÖVE of the median wall time per frame of
+//    that one draw list (target: at most 0.7 against LÖVE's own way);
 //  - peak resident memory of the playing game, and the peak of the heap the memory manager
 //    tracks (target: under 200 MB).
 //   build/bench/bench_game
@@ -38,11 +39,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -375,6 +378,7 @@ struct FrameSample {
 struct PlayFigures {
     bool ok = false;
     std::vector<double> wall, update, render, thread, process;
+    std::vector<double> redraw;  // the recorded frame drawn again with the game held still
     bool won = false;
     long peakRssKb = 0;
     uint64_t trackedPeak = 0;
@@ -406,6 +410,7 @@ int rasteriserThreads() {
 // figures: reading the textures back costs time).
 int playChild(Scene scene, const std::string& level, const std::string& out, const std::string& recordTo) {
     std::vector<FrameSample> samples;
+    std::vector<double> redraws;
     bool won = false;
     uint64_t trackedPeak = 0;
     int threads = 0;
@@ -456,6 +461,17 @@ int playChild(Scene scene, const std::string& level, const std::string& out, con
                              "other targets, left out)\n",
                              recorder.batchCount(), recorder.textureCount(), recorder.ownProgramBatches(),
                              recorder.otherTargetBatches());
+            }
+            if (i == kRecordedFrame) {
+                // The same frame drawn again and again with the game held still, as the peer
+                // replays it: our wall time for exactly the recorded draw list. The game is played
+                // with a fixed seed and clock, so this frame is the same on every run.
+                for (int r = 0; r < kLoveFrames; ++r) {
+                    const double start = wallSeconds();
+                    game.app->render();
+                    glFinish();
+                    redraws.push_back(wallSeconds() - start);
+                }
                 continue;
             }
             samples.push_back(f);
@@ -470,6 +486,8 @@ int playChild(Scene scene, const std::string& level, const std::string& out, con
         return 1;
     std::fprintf(file, "won %d\npeak_rss_kb %ld\ntracked_peak %llu\nrasteriser_threads %d\n", won ? 1 : 0,
                  usage.ru_maxrss, static_cast<unsigned long long>(trackedPeak), threads);
+    for (double r : redraws)
+        std::fprintf(file, "redraw %.9f\n", r);
     for (const FrameSample& f : samples)
         std::fprintf(file, "frame %.9f %.9f %.9f %.9f %.9f\n", f.wall, f.update, f.render, f.thread, f.process);
     return std::fclose(file) == 0 ? 0 : 1;
@@ -531,7 +549,11 @@ PlayFigures readPlayFigures(const std::string& path) {
             words >> figures.trackedPeak;
         else if (key == "rasteriser_threads")
             words >> figures.rasteriserThreads;
-        else if (key == "frame") {
+        else if (key == "redraw") {
+            double r = 0.0;
+            if (words >> r)
+                figures.redraw.push_back(r);
+        } else if (key == "frame") {
             FrameSample f;
             words >> f.wall >> f.update >> f.render >> f.thread >> f.process;
             figures.wall.push_back(f.wall);
@@ -565,6 +587,51 @@ std::vector<double> readLoveTimes(const std::string& path) {
 TempFolder* gWork = nullptr;  // the draw lists and the children's figures
 std::map<std::pair<Scene, int>, PlayFigures> gPlays;
 std::map<std::pair<Scene, int>, std::vector<double>> gLove, gLoveDevice;
+// Medians of LÖVE drawing parts of the list: nothing but the clear and the present, the first batch.
+std::map<std::pair<Scene, int>, std::vector<double>> gLoveParts;
+
+// The pixels each batch of a recorded draw list covers on the 1280 x 720 screen, in screens, and
+// the batch's line ("draw <texture> <blend asked> <blend drawn> <filter> <wrap> ...").
+struct BatchArea {
+    std::string line;
+    double screens = 0.0;
+};
+
+std::vector<BatchArea> batchAreas(const std::string& folder) {
+    std::vector<BatchArea> areas;
+    std::ifstream list(folder + "/list.txt");
+    std::ifstream vertices(folder + "/vertices.bin", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(vertices)), std::istreambuf_iterator<char>());
+    constexpr size_t kVertexBytes = 20;  // x, y, u, v as floats, then r, g, b, a
+    auto corner = [&](size_t index, float& x, float& y) {
+        std::memcpy(&x, bytes.data() + index * kVertexBytes, sizeof x);
+        std::memcpy(&y, bytes.data() + index * kVertexBytes + sizeof x, sizeof y);
+        x = std::clamp(x, 0.0f, 1280.0f);  // what lies off the screen costs nothing
+        y = std::clamp(y, 0.0f, 720.0f);
+    };
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream words(line);
+        std::string key, texture, asked, drawn, filter, wrap, kind;
+        size_t first = 0, count = 0;
+        if (!(words >> key) || key != "draw")
+            continue;
+        words >> texture >> asked >> drawn >> filter >> wrap >> first >> count >> kind;
+        BatchArea area{"texture " + texture + ", " + drawn + (drawn == "none" ? "" : " blend") + ", " + filter, 0.0};
+        if (kind == "quads" && (first + count) * kVertexBytes <= bytes.size())
+            for (size_t q = first; q + 4 <= first + count; q += 4) {
+                double twice = 0.0;  // the shoelace formula over the quad's corners
+                for (size_t k = 0; k < 4; ++k) {
+                    float x0, y0, x1, y1;
+                    corner(q + k, x0, y0);
+                    corner(q + (k + 1) % 4, x1, y1);
+                    twice += double(x0) * y1 - double(x1) * y0;
+                }
+                area.screens += std::abs(twice) / 2.0 / (1280.0 * 720.0);
+            }
+        areas.push_back(area);
+    }
+    return areas;
+}
 bool gLoveInstalled = false;
 
 std::string drawListFolder(Scene scene) { return (gWork->path / (std::string("list_") + sceneName(scene))).string(); }
@@ -613,6 +680,12 @@ void playScene(benchmark::State& state, Scene scene) {
             gLove[{scene, processors}] = readLoveTimes(loveOut);
         if (runCommand({"taskset", "-c", cpus, "love", peer, list, std::to_string(kLoveFrames), "device"}, loveOut))
             gLoveDevice[{scene, processors}] = readLoveTimes(loveOut);
+        // Where the frame's time goes: the clear and the present alone, then the first batch.
+        for (int upto : {0, 1})
+            if (runCommand({"taskset", "-c", cpus, "love", peer, list, std::to_string(kLoveFrames),
+                            "upto=" + std::to_string(upto)},
+                           loveOut))
+                gLoveParts[{scene, processors}].push_back(percentile(readLoveTimes(loveOut), 0.5));
         if (!gLove[{scene, processors}].empty())
             state.counters["love_p50_ms"] = percentile(gLove[{scene, processors}], 0.5) * 1000.0;
     }
@@ -656,14 +729,34 @@ void printScene(Scene scene) {
             std::printf("      LOVE 11.4: %s\n", gLoveInstalled ? "the replay failed" : "not installed, no peer");
             continue;
         }
-        const double ours = percentile(f.wall, 0.5);
-        std::printf("      LOVE 11.4 replaying the same frame's draw list: median %.2f ms, 99th percentile %.2f ms; "
-                    "ratio ours/LOVE %.2f (target at most 0.7)\n",
-                    percentile(love, 0.5) * 1000.0, percentile(love, 0.99) * 1000.0, ours / percentile(love, 0.5));
+        // The ratio compares one draw list: the recorded frame drawn again by us and by LÖVE.
+        // The median of the whole play is printed beside it, as a play holds busier frames.
+        const double ours = percentile(f.redraw.empty() ? f.wall : f.redraw, 0.5);
+        std::printf("      the recorded frame (frame %d) drawn again %zu times with the game held still: ours median "
+                    "%.2f ms, 99th percentile %.2f ms\n",
+                    kRecordedFrame, f.redraw.size(), ours * 1000.0,
+                    percentile(f.redraw.empty() ? f.wall : f.redraw, 0.99) * 1000.0);
+        std::printf("      LOVE 11.4 replaying that frame's draw list: median %.2f ms, 99th percentile %.2f ms; "
+                    "ratio ours/LOVE %.2f (target at most 0.7); the whole play's median against it %.2f\n",
+                    percentile(love, 0.5) * 1000.0, percentile(love, 0.99) * 1000.0, ours / percentile(love, 0.5),
+                    percentile(f.wall, 0.5) / percentile(love, 0.5));
         if (!device.empty())
             std::printf("      LOVE 11.4 with our device's choices (nearest texel, opaque unblended): median %.2f ms; "
                         "ratio ours/LOVE %.2f\n",
                         percentile(device, 0.5) * 1000.0, ours / percentile(device, 0.5));
+        const std::vector<double>& parts = gLoveParts[{scene, processors}];
+        const std::vector<BatchArea> areas = batchAreas(drawListFolder(scene));
+        if (parts.size() == 2 && !areas.empty()) {
+            double screens = 0.0;
+            for (const BatchArea& a : areas)
+                screens += a.screens;
+            const double whole = percentile(love, 0.5);
+            std::printf("      where that frame's time goes (LOVE drawing parts of the list, %zu batches covering %.2f "
+                        "screens of pixels): the clear and the present alone %.2f ms; the first batch (%s, %.2f "
+                        "screens) %.2f ms more; the other batches (%.2f screens) %.2f ms more\n",
+                        areas.size(), screens, parts[0] * 1000.0, areas[0].line.c_str(), areas[0].screens,
+                        (parts[1] - parts[0]) * 1000.0, screens - areas[0].screens, (whole - parts[1]) * 1000.0);
+        }
     }
 }
 

@@ -8,7 +8,9 @@
 -- quad falls one texel per pixel, no blending where every pixel is opaque).
 -- Prints the wall time of every measured frame in milliseconds:
 --   wall_ms <frame 1> <frame 2> ...
--- Run: love bench/game_love <draw list folder> [frames] [device]
+-- Run: love bench/game_love <draw list folder> [frames] [device] [upto=N]
+-- With upto=N only the first N batches are drawn (0: the clear and the present alone), to see
+-- what each part of the list costs.
 -- The folder holds list.txt (one command a line), vertices.bin (x, y, u, v as floats and r, g, b,
 -- a as bytes per vertex, in window pixels, rows top-down) and the textures as PNG files.
 local ffi = require("ffi")
@@ -90,10 +92,12 @@ local function load_list(folder, device)
 end
 
 function love.run()
-    local folder, frames, device
+    local folder, frames, device, upto
     for _, a in ipairs(arg) do
         if a == "device" then
             device = true
+        elseif a:match("^upto=%d+$") then
+            upto = tonumber(a:sub(6))
         elseif tonumber(a) then
             frames = tonumber(a)
         elseif a:find("/", 1, true) and read_file(a .. "/list.txt") then
@@ -106,6 +110,9 @@ function love.run()
     end
     frames = frames or 300
     local list = load_list(folder, device)
+    if upto then
+        for i = #list.batches, upto + 1, -1 do list.batches[i] = nil end
+    end
     local finish = ffi.cast("void (*)(void)", ffi.C.SDL_GL_GetProcAddress("glFinish"))
     local graphics = love.graphics
     local function frame()
