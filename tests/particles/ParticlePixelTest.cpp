@@ -53,7 +53,7 @@ public:
         sEngine.map("comet_fx", "particles/comet.xml");
         sEngine.map("pop_fx", "particles/pop.xml");
         sTextures = &sEngine.textures();
-        sSystem = &sEngine.particles();
+        sSystem = sEngine.particles();
         sDevice = sEngine.device();
     }
     static void TearDownTestSuite() { sEngine.close(); }

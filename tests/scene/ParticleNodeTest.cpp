@@ -87,7 +87,7 @@ public:
         sEngine.map("stream_fx", "/stream.xml");
         sEngine.map("broken_fx", "/broken.xml");
         sTextures = &sEngine.textures();
-        sSystem = &sEngine.particles();
+        sSystem = sEngine.particles();
         sDevice = sEngine.device();
     }
     static void TearDownTestSuite() {

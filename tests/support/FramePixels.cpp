@@ -1,11 +1,9 @@
 #include "support/FramePixels.h"
 
-#include <epoxy/gl.h>
-
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
+#include "FrameCapture.h"
 #include "ImageWriter.h"
 
 namespace testsupport {
@@ -14,21 +12,7 @@ Image readFramebuffer(unsigned int framebuffer, int width, int height, bool bott
     Image image;
     image.width = width;
     image.height = height;
-    image.rgba.resize(size_t(width) * height * 4);
-    std::vector<uint8_t> raw(image.rgba.size());
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    if (framebuffer == 0)
-        glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
-    for (int y = 0; y < height; ++y) {
-        int src = bottomUp ? height - 1 - y : y;
-        std::copy(raw.begin() + size_t(src) * width * 4, raw.begin() + size_t(src + 1) * width * 4,
-                  image.rgba.begin() + size_t(y) * width * 4);
-    }
+    image.rgba = toolsupport::readPixels(framebuffer, width, height, bottomUp);
     return image;
 }
 

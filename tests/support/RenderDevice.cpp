@@ -1,51 +1,12 @@
 #include "support/RenderDevice.h"
 
-#include <SDL2/SDL.h>
-
-#include "platform/WindowSystem.h"
-
 namespace testsupport {
-
-SDL_Window* createHiddenWindow(const char* title, int width, int height) {
-    return SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-}
-
-TK::ConfigManager::Platform pcPlatform(int width, int height) {
-    TK::ConfigManager::Platform pc;
-    pc.name = "pc";
-    pc.resolution = TK::Point(width, height);
-    return pc;
-}
 
 ::testing::AssertionResult DeviceWindow::open(Application& application, int width, int height, const char* title,
                                               bool withoutShaders) {
-    mApplication = &application;
-    WindowInfo* info = application.getWindowInfo();
-    info->clientWidth = width;
-    info->clientHeight = height;
-    info->window = TK::platform::toNativeWindow(createHiddenWindow(title, width, height));
-    if (!info->window)
-        return ::testing::AssertionFailure() << "no window: " << SDL_GetError();
-    TK::RenderSystem::setShadersUnsupportedForTests(withoutShaders);
-    mDevice = std::make_unique<TK::RenderSystem>(&application);
-    mDevice->init();
-    TK::RenderSystem::setShadersUnsupportedForTests(false);
+    if (!mWindow.open(application, width, height, title, false, withoutShaders))
+        return ::testing::AssertionFailure() << "no window: " << mWindow.error();
     return ::testing::AssertionSuccess();
-}
-
-void DeviceWindow::close() {
-    if (mDevice) {
-        mDevice->releaseBatchData();
-        mDevice.reset();
-    }
-    if (mApplication) {
-        WindowInfo* info = mApplication->getWindowInfo();
-        if (info->window)
-            SDL_DestroyWindow(TK::platform::toSdlWindow(info->window));
-        info->window = nullptr;
-        mApplication = nullptr;
-    }
 }
 
 void setQuad(TK::RenderData& data, float x0, float y0, float x1, float y1, uint32_t argb, float u1, float v1) {

@@ -8,41 +8,40 @@
 
 #include "Application.h"
 #include "ConfigManager.h"
+#include "ManagerStack.h"
 #include "RenderData.h"
 #include "RenderSystem.h"
 #include "Texture.h"
 #include "VertexBuffer.h"
+#include "WindowDevice.h"
 
 struct SDL_Window;
 
 namespace testsupport {
 
 // A hidden window that can carry an OpenGL context.
-SDL_Window* createHiddenWindow(const char* title, int width, int height);
+inline SDL_Window* createHiddenWindow(const char* title, int width, int height) {
+    return toolsupport::createWindow(title, width, height);
+}
 
 // The configuration's "pc" platform with a design resolution.
-TK::ConfigManager::Platform pcPlatform(int width, int height);
+using toolsupport::pcPlatform;
 
-// The device of an application on a hidden window of its own. The window goes into the
-// application's window record; close() (or the destructor) releases the device's batch data,
-// deletes the device and destroys the window the record holds then.
+// The device of an application on a hidden window of its own (toolsupport::WindowDevice, opened
+// as a test check). The window goes into the application's window record; close() (or the
+// destructor) releases the device's batch data, deletes the device and destroys the window the
+// record holds then.
 class DeviceWindow {
 public:
-    DeviceWindow() = default;
-    DeviceWindow(const DeviceWindow&) = delete;
-    DeviceWindow& operator=(const DeviceWindow&) = delete;
-    ~DeviceWindow() { close(); }
-
     // Needs the SDL video subsystem. withoutShaders starts the device as if the driver had no
     // shader support.
     ::testing::AssertionResult open(Application& application, int width, int height, const char* title,
                                     bool withoutShaders = false);
-    void close();
-    TK::RenderSystem* device() const { return mDevice.get(); }
+    void close() { mWindow.close(); }
+    TK::RenderSystem* device() const { return mWindow.device(); }
 
 private:
-    Application* mApplication = nullptr;
-    std::unique_ptr<TK::RenderSystem> mDevice;
+    toolsupport::WindowDevice mWindow;
 };
 
 // Fills render data with a quad (corners clockwise on screen from the top-left) of one colour and

@@ -2,22 +2,19 @@
 
 #include <epoxy/gl.h>
 
-#include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "ImageWriter.h"
 
 namespace toolsupport {
-namespace {
 
-bool writePixels(GLuint framebuffer, int width, int height, bool bottomUp, bool opaque, const std::string& path) {
+std::vector<uint8_t> readPixels(unsigned framebuffer, int width, int height, bool bottomUp) {
     if (width <= 0 || height <= 0)
-        return false;
+        return {};
     std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4), rows(raw.size());
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(framebuffer));
     if (framebuffer == 0)
         glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -28,6 +25,15 @@ bool writePixels(GLuint framebuffer, int width, int height, bool bottomUp, bool 
         const int source = bottomUp ? height - 1 - y : y;
         std::memcpy(&rows[size_t(y) * stride], &raw[size_t(source) * stride], stride);
     }
+    return rows;
+}
+
+namespace {
+
+bool writePixels(unsigned framebuffer, int width, int height, bool bottomUp, bool opaque, const std::string& path) {
+    std::vector<uint8_t> rows = readPixels(framebuffer, width, height, bottomUp);
+    if (rows.empty())
+        return false;
     for (size_t i = 3; opaque && i < rows.size(); i += 4)
         rows[i] = 255;
     std::vector<uint8_t> png;
@@ -42,7 +48,7 @@ bool writeWindowPng(const std::string& path, int width, int height, bool opaque)
 }
 
 bool writeTargetPng(unsigned framebuffer, int width, int height, const std::string& path, bool opaque) {
-    return writePixels(GLuint(framebuffer), width, height, false, opaque, path);
+    return writePixels(framebuffer, width, height, false, opaque, path);
 }
 
 }  // namespace toolsupport

@@ -4,25 +4,8 @@
 // allocators, textures and sprite managers, optionally the UI fonts, the texts and the particle
 // system, and a window of the design size with its render device. Hidden (on the off-screen video
 // driver unless another is chosen) unless shown. Everything goes again, in the reverse order,
-// when the engine is destroyed.
-#include <memory>
-
-#include "Application.h"
-#include "ConfigManager.h"
-#include "EngineAllocators.h"
-#include "FastSprite.h"
-#include "FileSystem.h"
-#include "LogSystem.h"
-#include "ObjectFactory.h"
-#include "ParticleSystem.h"
-#include "Point.h"
-#include "RenderSystem.h"
-#include "Sprite.h"
-#include "SpriteManager.h"
-#include "TextureManager.h"
-#include "WindowInfo.h"
-#include "ui/TextManager.h"
-#include "ui/UIFontManager.h"
+// when the engine is destroyed (ManagerStack).
+#include "ManagerStack.h"
 
 namespace toolsupport {
 
@@ -37,8 +20,7 @@ struct EngineOptions {
 
 class HeadlessEngine {
 public:
-    explicit HeadlessEngine(const EngineOptions& options);
-    ~HeadlessEngine();
+    explicit HeadlessEngine(const EngineOptions& options) : mOptions(options) {}
     HeadlessEngine(const HeadlessEngine&) = delete;
     HeadlessEngine& operator=(const HeadlessEngine&) = delete;
 
@@ -46,33 +28,18 @@ public:
     // be had.
     bool start();
 
-    TK::Point design() const { return mDesign; }
-    Application& application() { return *mApplication; }
-    WindowInfo* window() { return mApplication->getWindowInfo(); }
-    TK::RenderSystem* device() { return mDevice.get(); }
-    TK::TextureManager& textures() { return *mTextures; }
-    TK::SpriteManager<TK::Sprite>& sprites() { return *mSprites; }
-    TK::ConfigManager& config() { return *mConfig; }
-    TK::ParticleSystem* particles() { return mParticles.get(); }
+    TK::Point design() const { return mManagers.design(); }
+    Application& application() { return mManagers.application(); }
+    WindowInfo* window() { return mManagers.window(); }
+    TK::RenderSystem* device() { return mManagers.device(); }
+    TK::TextureManager& textures() { return mManagers.textures(); }
+    TK::SpriteManager<TK::Sprite>& sprites() { return mManagers.sprites(); }
+    TK::ConfigManager& config() { return mManagers.config(); }
+    TK::ParticleSystem* particles() { return mManagers.particles(); }
 
 private:
     EngineOptions mOptions;
-    bool mVideo = false;
-    bool mDispatcher = false;
-    TK::Point mDesign;
-    std::unique_ptr<TK::LogSystem> mLog;
-    std::unique_ptr<TK::EngineAllocators> mAllocators;
-    std::unique_ptr<TK::FileSystem> mFiles;
-    std::unique_ptr<TK::ConfigManager> mConfig;
-    std::unique_ptr<TK::TextureManager> mTextures;
-    std::unique_ptr<TK::SpriteManager<TK::Sprite>> mSprites;
-    std::unique_ptr<TK::SpriteManager<TK::FastSprite>> mFastSprites;
-    std::unique_ptr<TK::UIFontManager> mFonts;
-    std::unique_ptr<TK::TextManager> mTexts;
-    std::unique_ptr<TK::ObjectFactory> mFactory;
-    std::unique_ptr<TK::ParticleSystem> mParticles;
-    std::unique_ptr<Application> mApplication;
-    std::unique_ptr<TK::RenderSystem> mDevice;
+    ManagerStack mManagers;
 };
 
 }  // namespace toolsupport
