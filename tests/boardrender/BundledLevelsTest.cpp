@@ -5,7 +5,6 @@
 // are compared with stored pictures (tests/boardrender/fixtures/golden); a frame that does not
 // match is written out. Only the frames that are compared are drawn: the board's rules run alone
 // in between.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,16 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
 #include "FieldHint.h"
 #include "GameField.h"
 #include "GameFieldRenderer.h"
 #include "RenderSystem.h"
 #include "support/BundledBoard.h"
+#include "support/EngineManagers.h"
 #include "support/FramePixels.h"
 #include "support/Golden.h"
 #include "support/LogCapture.h"
-#include "support/RenderDevice.h"
 
 namespace {
 
@@ -33,22 +31,14 @@ constexpr float kFrame = BundledBoard::kFrame;
 class BundledLevels : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        sContent = new testsupport::BundledContent();
-        sDesign = sContent->design();
-        sApplication = new Application(Application::WithoutManagers{});
-        sWindow = new testsupport::DeviceWindow();
-        ASSERT_TRUE(sWindow->open(*sApplication, sDesign.x, sDesign.y, "bundled levels"));
+        ASSERT_TRUE(sEngine.open({.content = std::string(PELLORAN_SOURCE_DIR) + "/media/", .fileLists = true,
+                                  .window = "bundled levels"}));
+        sDesign = sEngine.design();
     }
-    static void TearDownTestSuite() {
-        delete sWindow;
-        delete sApplication;
-        delete sContent;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    static void TearDownTestSuite() { sEngine.close(); }
 
 protected:
-    void SetUp() override { board.device = sWindow->device(); }
+    void SetUp() override { board.device = sEngine.device(); }
 
     // The level at the seed, run until it rests.
     void start(const std::string& level, uint32_t seed = 1) {
@@ -63,7 +53,7 @@ protected:
 
     // Draws the board and finishes the frame into the window, where the distortion pass shows.
     testsupport::Image draw() {
-        TK::RenderSystem* device = sWindow->device();
+        TK::RenderSystem* device = sEngine.device();
         board.textures->update();
         device->beginFrame();
         renderer->render();
@@ -96,10 +86,8 @@ protected:
     GameField* field = nullptr;
     GameFieldRenderer* renderer = nullptr;
 
-    static inline testsupport::BundledContent* sContent = nullptr;
+    static inline testsupport::EngineManagers sEngine;
     static inline TK::Point sDesign;
-    static inline Application* sApplication = nullptr;
-    static inline testsupport::DeviceWindow* sWindow = nullptr;
 };
 
 // A demo level with the cells its scripted clicks hit, one after another on the resting board.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentDirectory.h"
 #include "FileSystem.h"
 #include "ResourceReader.h"
 #include "support/BundledContent.h"

@@ -41,7 +41,7 @@ protected:
             {"hint_fx", "/board/effects/hint.xml"},
         };
         for (const auto& file : files)
-            sFiles->setFileLocation(file[0], file[1], "default");
+            sEngine.map(file[0], file[1]);
         // The chain bomb's counter is a text.
         glyphs = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
         fonts = std::make_unique<TK::UIFontManager>();

@@ -1,12 +1,11 @@
 #pragma once
 // Chip looks on a real GL device: a content directory with a flat-coloured image, sprite
 // descriptions over it (with and without colour suffixes, one animated), a scene with timed
-// markers and a short particle effect; the engine managers the drawables use; and a board with
+// markers and a short particle effect; the engine managers the drawables use (EngineManagers); and a board with
 // 16-pixel cells whose parameters and timer the tests set.
 //
 // "looks_png" is 96 x 16: six 16-pixel cells, red, green, blue, yellow, then a cell whose left half
 // is transparent and right half white, then magenta.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,28 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
 #include "ChipManager.h"
-#include "ConfigManager.h"
-#include "EngineAllocators.h"
-#include "FastSprite.h"
-#include "FileSystem.h"
 #include "GameField.h"
 #include "GameFieldRenderer.h"
 #include "ImageWriter.h"
-#include "LogSystem.h"
-#include "NotificationDispatcher.h"
-#include "ObjectFactory.h"
 #include "ParticleSystem.h"
 #include "Random.h"
 #include "RenderSystem.h"
-#include "Sprite.h"
-#include "SpriteManager.h"
 #include "TextureManager.h"
 #include "game_level/GameLevel.h"
+#include "support/EngineManagers.h"
 #include "support/FramePixels.h"
 #include "support/LogCapture.h"
-#include "support/RenderDevice.h"
 #include "support/TempContent.h"
 
 namespace looks {
@@ -123,19 +112,16 @@ public:
 class LooksFixture : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         sContent = new testsupport::TempContent("pelloran_looks");
-        sLog = new TK::LogSystem();
-        sAllocators = new TK::EngineAllocators();
-        sAllocators->init();
-        sFiles = new TK::FileSystem();
+        ASSERT_TRUE(sEngine.open({.files = true, .width = kWidth, .height = kHeight, .sprites = true,
+                                  .fastSprites = true, .particles = true, .window = "looks test"}));
         const std::vector<uint8_t> png = looksImage();
         sContent->write("/looks.png", std::string(png.begin(), png.end()));
         sContent->write("/looks.lua", looksDescriptions());
         sContent->write("/markers.xml", markerScene());
-        sFiles->setFileLocation("looks_png", "/looks.png", "default");
-        sFiles->setFileLocation("looks", "/looks.lua", "default");
-        sFiles->setFileLocation("markers_scene_xml", "/markers.xml", "default");
+        sEngine.map("looks_png", "/looks.png");
+        sEngine.map("looks", "/looks.lua");
+        sEngine.map("markers_scene_xml", "/markers.xml");
         // The particle effect and its sprites come from the bundled content.
         const std::filesystem::path media = std::filesystem::path(PELLORAN_SOURCE_DIR) / "media";
         for (const char* file : {"particles/pop.xml", "particles/particle_sprites.lua", "textures/particle_atlas.png"}) {
@@ -143,37 +129,17 @@ public:
             std::filesystem::copy_file(media / file, sContent->media() / file,
                                        std::filesystem::copy_options::overwrite_existing);
         }
-        sFiles->setFileLocation("pop_fx", "/particles/pop.xml", "default");
-        sFiles->setFileLocation("particle_sprites", "/particles/particle_sprites.lua", "default");
-        sFiles->setFileLocation("particle_atlas", "/textures/particle_atlas.png", "default");
-        TK::EngineNotificationDispatcher::create();
-        sConfig = new TK::ConfigManager(testsupport::pcPlatform(kWidth, kHeight));
-        sTextures = new TK::TextureManager();
-        sSprites = new TK::SpriteManager<TK::Sprite>();
-        sFast = new TK::SpriteManager<TK::FastSprite>();
-        sFactory = new TK::ObjectFactory();
-        sParticles = new TK::ParticleSystem();
-        sParticles->setAutoUpdate(false);
-        sApplication = new Application(Application::WithoutManagers{});
-        sWindow = new testsupport::DeviceWindow();
-        ASSERT_TRUE(sWindow->open(*sApplication, kWidth, kHeight, "looks test"));
-        sDevice = sWindow->device();
+        sEngine.map("pop_fx", "/particles/pop.xml");
+        sEngine.map("particle_sprites", "/particles/particle_sprites.lua");
+        sEngine.map("particle_atlas", "/textures/particle_atlas.png");
+        sTextures = &sEngine.textures();
+        sParticles = sEngine.particles();
+        sDevice = sEngine.device();
     }
     static void TearDownTestSuite() {
-        delete sParticles;
-        delete sFactory;
-        delete sFast;
-        delete sSprites;
-        delete sWindow;
-        delete sApplication;
-        delete sTextures;
-        delete sConfig;
-        TK::EngineNotificationDispatcher::destroy();
-        delete sFiles;
-        delete sAllocators;
-        delete sLog;
+        sEngine.close();
         delete sContent;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sContent = nullptr;
     }
 
 protected:
@@ -190,8 +156,8 @@ protected:
         sContent->write("/gamefield.lua", "Parameters = { gridWidth = 4, gridHeight = 3, cellSize = 16" +
                                               (parameters.empty() ? "" : ", " + parameters) + " }\n");
         sContent->write("/prototypes.lua", prototypes);
-        sFiles->setFileLocation("gamefield_lua", "/gamefield.lua", "default");
-        sFiles->setFileLocation("chip_prototypes_lua", "/prototypes.lua", "default");
+        sEngine.map("gamefield_lua", "/gamefield.lua");
+        sEngine.map("chip_prototypes_lua", "/prototypes.lua");
         chips = std::make_unique<ChipManager>("chip_prototypes_lua");
         level.setMode(nullptr);
         field = std::make_unique<GameField>(&level);
@@ -219,17 +185,9 @@ protected:
     }
 
     static inline testsupport::TempContent* sContent = nullptr;
-    static inline TK::LogSystem* sLog = nullptr;
-    static inline TK::EngineAllocators* sAllocators = nullptr;
-    static inline TK::FileSystem* sFiles = nullptr;
-    static inline TK::ConfigManager* sConfig = nullptr;
+    static inline testsupport::EngineManagers sEngine;
     static inline TK::TextureManager* sTextures = nullptr;
-    static inline TK::SpriteManager<TK::Sprite>* sSprites = nullptr;
-    static inline TK::SpriteManager<TK::FastSprite>* sFast = nullptr;
-    static inline TK::ObjectFactory* sFactory = nullptr;
     static inline TK::ParticleSystem* sParticles = nullptr;
-    static inline Application* sApplication = nullptr;
-    static inline testsupport::DeviceWindow* sWindow = nullptr;
     static inline TK::RenderSystem* sDevice = nullptr;
 
     std::unique_ptr<testsupport::LogScope> logScope;

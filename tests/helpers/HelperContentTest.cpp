@@ -6,65 +6,30 @@
 #include <string>
 #include <vector>
 
-#include "ConfigManager.h"
-#include "EngineAllocators.h"
-#include "FileSystem.h"
-#include "Sprite.h"
-#include "SpriteManager.h"
-#include "TextureManager.h"
-#include "FastSprite.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/TextSceneNode.h"
+#include "support/EngineManagers.h"
 #include "support/LogCapture.h"
-#include "support/TempContent.h"
-#include "ui/TextManager.h"
-#include "ui/UIFontManager.h"
 
 namespace {
 
 class BundledHelperContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        contentScope = std::make_unique<testsupport::ContentDirectoryScope>("./media/");
         logScope = std::make_unique<testsupport::LogScope>();
-        allocators = std::make_unique<TK::EngineAllocators>();
-        allocators->init();
-        files = std::make_unique<TK::FileSystem>();
-        config = std::make_unique<TK::ConfigManager>();
-        files->loadFilesLocation();
-        textures = std::make_unique<TK::TextureManager>();
-        sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-        glyphs = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
-        fonts = std::make_unique<TK::UIFontManager>();
-        texts = std::make_unique<TK::TextManager>();
-        texts->load();
+        ASSERT_TRUE(engine.open({.content = "./media/", .log = false, .fileLists = true, .sprites = true,
+                                 .fastSprites = true, .fonts = true, .texts = true}));
         logScope->lines->clear();
     }
     void TearDown() override {
-        texts.reset();
-        fonts.reset();
-        glyphs.reset();
-        sprites.reset();
-        textures.reset();
-        config.reset();
-        files.reset();
-        allocators.reset();
+        engine.close();
         logScope.reset();
-        contentScope.reset();
     }
 
-    std::unique_ptr<testsupport::ContentDirectoryScope> contentScope;
     std::unique_ptr<testsupport::LogScope> logScope;
-    std::unique_ptr<TK::EngineAllocators> allocators;
-    std::unique_ptr<TK::FileSystem> files;
-    std::unique_ptr<TK::ConfigManager> config;
-    std::unique_ptr<TK::TextureManager> textures;
-    std::unique_ptr<TK::SpriteManager<TK::Sprite>> sprites;
-    std::unique_ptr<TK::SpriteManager<TK::FastSprite>> glyphs;
-    std::unique_ptr<TK::UIFontManager> fonts;
-    std::unique_ptr<TK::TextManager> texts;
+    testsupport::EngineManagers engine;
 };
 
 TEST_F(BundledHelperContent, ScenesHaveWhatTheHelpersLookUp) {

@@ -1,58 +1,36 @@
 // The bundled demo scenes played as the scene viewer plays them, through the real device with the
 // real content, compared with stored frames (tests/scene/fixtures/golden, made by
 // build/tools/scene_view with the same marker and frame count). A failing frame is written out.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "Application.h"
-#include "ObjectFactory.h"
-#include "ParticleSystem.h"
 #include "Random.h"
 #include "RenderSystem.h"
-#include "Sprite.h"
-#include "SpriteManager.h"
 #include "TextureManager.h"
 #include "animationeditor/SceneXmlLoader.h"
-#include "animationeditor/SpriteXmlCache.h"
-#include "support/BundledContent.h"
+#include "support/EngineManagers.h"
 #include "support/FramePixels.h"
 #include "support/Golden.h"
 #include "support/LogCapture.h"
-#include "support/RenderDevice.h"
 
 namespace {
 
 class DemoScenes : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        sBundled = new testsupport::BundledContent();
-        sTextures = new TK::TextureManager();
-        sSprites = new TK::SpriteManager<TK::Sprite>();
-        sFactory = new TK::ObjectFactory();
-        sParticles = new TK::ParticleSystem();
-        const TK::Point design = sBundled->design();
-        sApplication = new Application(Application::WithoutManagers{});
-        sWindow = new testsupport::DeviceWindow();
-        ASSERT_TRUE(sWindow->open(*sApplication, design.x, design.y, "demo scenes"));
-        sDevice = sWindow->device();
+        ASSERT_TRUE(sEngine.open({.content = std::string(PELLORAN_SOURCE_DIR) + "/media/", .fileLists = true,
+                                  .sprites = true, .particles = true, .autoUpdate = true,
+                                  .window = "demo scenes"}));
+        sTextures = &sEngine.textures();
+        sDevice = sEngine.device();
         AE::setDataVersion(1);
     }
     static void TearDownTestSuite() {
         AE::setDataVersion(0);
-        delete sParticles;
-        delete sFactory;
-        AE::clearSpriteXmlCache();
-        delete sSprites;
-        delete sWindow;
-        delete sApplication;
-        delete sTextures;
-        delete sBundled;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sEngine.close();
     }
 
 protected:
@@ -81,24 +59,10 @@ protected:
     }
 
     testsupport::LogScope log;
-    static testsupport::BundledContent* sBundled;
-    static TK::TextureManager* sTextures;
-    static TK::SpriteManager<TK::Sprite>* sSprites;
-    static TK::ObjectFactory* sFactory;
-    static TK::ParticleSystem* sParticles;
-    static Application* sApplication;
-    static testsupport::DeviceWindow* sWindow;
-    static TK::RenderSystem* sDevice;
+    static inline testsupport::EngineManagers sEngine;
+    static inline TK::TextureManager* sTextures = nullptr;
+    static inline TK::RenderSystem* sDevice = nullptr;
 };
-
-testsupport::BundledContent* DemoScenes::sBundled = nullptr;
-TK::TextureManager* DemoScenes::sTextures = nullptr;
-TK::SpriteManager<TK::Sprite>* DemoScenes::sSprites = nullptr;
-TK::ObjectFactory* DemoScenes::sFactory = nullptr;
-TK::ParticleSystem* DemoScenes::sParticles = nullptr;
-Application* DemoScenes::sApplication = nullptr;
-testsupport::DeviceWindow* DemoScenes::sWindow = nullptr;
-TK::RenderSystem* DemoScenes::sDevice = nullptr;
 
 }  // namespace
 

@@ -1,20 +1,16 @@
 #pragma once
 // Shared parts of the sprite tests: the vertices of a drawn quad, and a set-up with a log system,
 // the engine allocators and a file system whose only reader serves loose files below a chosen
-// content directory.
+// content directory (EngineManagers).
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "EngineAllocators.h"
-#include "FileSystem.h"
-#include "LocalReader.h"
-#include "LogSystem.h"
 #include "RenderData.h"
 #include "Vector2.h"
 #include "VertexBuffer.h"
-#include "support/TempContent.h"
+#include "support/EngineManagers.h"
 
 namespace spritestest {
 
@@ -36,25 +32,13 @@ inline void expectNear(const TK::Vector2<float>& got, const TK::Vector2<float>& 
 
 class ContentEnvironment {
 public:
-    explicit ContentEnvironment(const std::string& directory) : mContent(directory) {
-        mLog = std::make_unique<TK::LogSystem>();
-        mAllocators = std::make_unique<TK::EngineAllocators>();
-        mAllocators->init();
-        mFiles = std::make_unique<TK::FileSystem>(TK::FileSystem::NoReaders{});
-        mFiles->addReader(new TK::LocalReader());
+    explicit ContentEnvironment(const std::string& directory) {
+        EXPECT_TRUE(mManagers.open({.content = directory, .files = true}));
     }
-    ~ContentEnvironment() {
-        mFiles.reset();
-        mAllocators.reset();
-        mLog.reset();
-    }
-    void map(const std::string& name, const std::string& path) { mFiles->setFileLocation(name, path, "default"); }
+    void map(const std::string& name, const std::string& path) { mManagers.map(name, path); }
 
 private:
-    testsupport::ContentDirectoryScope mContent;
-    std::unique_ptr<TK::LogSystem> mLog;
-    std::unique_ptr<TK::EngineAllocators> mAllocators;
-    std::unique_ptr<TK::FileSystem> mFiles;
+    testsupport::EngineManagers mManagers;
 };
 
 }  // namespace spritestest

@@ -54,30 +54,9 @@ protected:
 // The real start-up path: "/config.lua" and the file lists name the bundled sprite content.
 class BundledFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        content = std::make_unique<testsupport::ContentDirectoryScope>("./media/");
-        log = std::make_unique<TK::LogSystem>();
-        allocators = std::make_unique<TK::EngineAllocators>();
-        allocators->init();
-        files = std::make_unique<TK::FileSystem>();
-        config = std::make_unique<TK::ConfigManager>();
-        files->loadFilesLocation();
-        textures = std::make_unique<TK::TextureManager>();
-    }
-    void TearDown() override {
-        textures.reset();
-        config.reset();
-        files.reset();
-        allocators.reset();
-        log.reset();
-        content.reset();
-    }
-    std::unique_ptr<testsupport::ContentDirectoryScope> content;
-    std::unique_ptr<TK::LogSystem> log;
-    std::unique_ptr<TK::EngineAllocators> allocators;
-    std::unique_ptr<TK::FileSystem> files;
-    std::unique_ptr<TK::ConfigManager> config;
-    std::unique_ptr<TK::TextureManager> textures;
+    void SetUp() override { ASSERT_TRUE(engine.open({.content = "./media/", .fileLists = true, .textures = true})); }
+    void TearDown() override { engine.close(); }
+    testsupport::EngineManagers engine;
 };
 
 }  // namespace

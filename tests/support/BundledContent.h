@@ -9,53 +9,29 @@
 #include <string>
 #include <vector>
 
-#include "ConfigManager.h"
-#include "EngineAllocators.h"
-#include "FileSystem.h"
-#include "LogSystem.h"
-#include "NotificationDispatcher.h"
-#include "Sprite.h"
-#include "SpriteManager.h"
-#include "TextureManager.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
-#include "animationeditor/SpriteXmlCache.h"
+#include "support/EngineManagers.h"
 #include "support/LogCapture.h"
-#include "support/TempContent.h"
 
 namespace testsupport {
 
 // What lives as long as a test program: the content directory, the log, the allocators, the file
-// locations of the bundled file lists and the configuration.
+// locations of the bundled file lists and the configuration; with textures and sprites when asked.
 class BundledContent {
 public:
-    BundledContent() : mContent(std::string(PELLORAN_SOURCE_DIR) + "/media/") {
-        TK::EngineNotificationDispatcher::create();
-        mLog = std::make_unique<TK::LogSystem>();
-        mAllocators = std::make_unique<TK::EngineAllocators>();
-        mAllocators->init();
-        mFiles = std::make_unique<TK::FileSystem>();
-        mConfig = std::make_unique<TK::ConfigManager>();
-        mFiles->loadFilesLocation();
-    }
-    ~BundledContent() {
-        mConfig.reset();
-        mFiles.reset();
-        mAllocators.reset();
-        mLog.reset();
-        TK::EngineNotificationDispatcher::destroy();
+    explicit BundledContent(bool sprites = false) {
+        EXPECT_TRUE(mManagers.open({.content = std::string(PELLORAN_SOURCE_DIR) + "/media/", .fileLists = true,
+                                    .textures = sprites, .sprites = sprites}));
     }
     BundledContent(const BundledContent&) = delete;
     BundledContent& operator=(const BundledContent&) = delete;
 
-    TK::Point design() const { return mConfig->getCurrentPlatform().resolution; }
+    TK::Point design() const { return mManagers.design(); }
+    TK::TextureManager& textures() { return mManagers.textures(); }
 
 private:
-    ContentDirectoryScope mContent;
-    std::unique_ptr<TK::LogSystem> mLog;
-    std::unique_ptr<TK::EngineAllocators> mAllocators;
-    std::unique_ptr<TK::FileSystem> mFiles;
-    std::unique_ptr<TK::ConfigManager> mConfig;
+    EngineManagers mManagers;
 };
 
 // A suite on the bundled content: the content, textures and sprites for the whole suite, and
@@ -63,16 +39,13 @@ private:
 class BundledContentSuite : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        sBundled = new BundledContent();
+        sBundled = new BundledContent(true);
         sLog = new LogScope();
         sLines = sLog->lines;
-        sTextures = new TK::TextureManager();
-        sSprites = new TK::SpriteManager<TK::Sprite>();
+        sTextures = &sBundled->textures();
     }
     static void TearDownTestSuite() {
-        AE::clearSpriteXmlCache();
-        delete sSprites;
-        delete sTextures;
+        sTextures = nullptr;
         sLines = nullptr;
         delete sLog;
         delete sBundled;
@@ -81,7 +54,6 @@ protected:
     static inline LogScope* sLog = nullptr;
     static inline LogCapture* sLines = nullptr;
     static inline TK::TextureManager* sTextures = nullptr;
-    static inline TK::SpriteManager<TK::Sprite>* sSprites = nullptr;
 };
 
 // No line of the log is an "ERROR:" line (the lines are printed when one is).

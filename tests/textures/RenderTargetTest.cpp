@@ -4,16 +4,14 @@
 
 #include <thread>
 
-#include "Application.h"
-#include "ConfigManager.h"
 #include "ImageWriter.h"
-#include "NotificationDispatcher.h"
 #include "RenderData.h"
 #include "RenderSystem.h"
 #include "ShaderProgram.h"
 #include "Sprite.h"
 #include "TextureManager.h"
 #include "TextureTestSupport.h"
+#include "support/EngineManagers.h"
 #include "support/FramePixels.h"
 #include "support/RenderDevice.h"
 
@@ -39,24 +37,17 @@ protected:
     void TearDown() override { stop(); }
 
     void start(bool withoutShaders) {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        EngineNotificationDispatcher::create();
-        config = std::make_unique<ConfigManager>(testsupport::pcPlatform(128, 64));
-        textures = std::make_unique<TextureManager>();
-        application = std::make_unique<Application>(Application::WithoutManagers{});
-        window = std::make_unique<testsupport::DeviceWindow>();
-        ASSERT_TRUE(window->open(*application, 128, 64, "textures", withoutShaders));
-        device = window->device();
+        // The log is the test's own (the capture below).
+        ASSERT_TRUE(engine.open({.log = false, .width = 128, .height = 64, .textures = true, .window = "textures",
+                                 .withoutShaders = withoutShaders}));
+        textures = &engine.textures();
+        device = engine.device();
         device->setClearColor(Color(0, 0, 0, 255));
     }
     void stop() {
-        window.reset();  // the device, then the window
         device = nullptr;
-        textures.reset();
-        application.reset();
-        config.reset();
-        EngineNotificationDispatcher::destroy();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        textures = nullptr;
+        engine.close();
     }
 
     Pixels frame() {
@@ -86,10 +77,8 @@ protected:
     textest::LogScope log;
     textest::FileScope files;
     textest::TempDir dir;
-    std::unique_ptr<ConfigManager> config;
-    std::unique_ptr<TextureManager> textures;
-    std::unique_ptr<Application> application;
-    std::unique_ptr<testsupport::DeviceWindow> window;
+    testsupport::EngineManagers engine;
+    TextureManager* textures = nullptr;
     RenderSystem* device = nullptr;
 };
 

@@ -6,16 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Application.h"
-#include "ConfigManager.h"
-#include "NotificationDispatcher.h"
 #include "RenderSystem.h"
 #include "TextureManager.h"
 #include "VideoTestSupport.h"
 #include "sound_system/VideoSurface.h"
 #include "sound_system/VideoSurfaceStreamer.h"
+#include "support/EngineManagers.h"
 #include "support/FramePixels.h"
-#include "support/RenderDevice.h"
 #include "textures/TextureTestSupport.h"
 
 using namespace TK;
@@ -26,14 +23,10 @@ class VideoDrawing : public ::testing::Test {
 protected:
     VideoDrawing(int width = 128, int height = 64) : frameWidth(width), frameHeight(height) {}
     void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        EngineNotificationDispatcher::create();
-        config = std::make_unique<ConfigManager>(testsupport::pcPlatform(frameWidth, frameHeight));
-        textures = std::make_unique<TextureManager>();
-        application = std::make_unique<Application>(Application::WithoutManagers{});
-        window = std::make_unique<testsupport::DeviceWindow>();
-        ASSERT_TRUE(window->open(*application, frameWidth, frameHeight, "video"));
-        device = window->device();
+        // The log is the test's own (the capture above).
+        ASSERT_TRUE(engine.open({.log = false, .width = frameWidth, .height = frameHeight, .textures = true,
+                                 .window = "video"}));
+        device = engine.device();
         device->setClearColor(Color(0, 0, 0, 255));
         files.add("yuv2rgb_ps", std::string(PELLORAN_SOURCE_DIR) + "/media/shaders/yuv2rgb_ps.glsl");
         files.add("yuv2rgb_vs", std::string(PELLORAN_SOURCE_DIR) + "/media/shaders/yuv2rgb_vs.glsl");
@@ -44,13 +37,8 @@ protected:
     }
     void TearDown() override {
         streamer.reset();
-        window.reset();
         device = nullptr;
-        textures.reset();
-        application.reset();
-        config.reset();
-        EngineNotificationDispatcher::destroy();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        engine.close();
     }
 
     // The planes of the drawn frame as decoded: RGB on the processor path, Y and UV on the shader path.
@@ -98,10 +86,7 @@ protected:
     testsupport::LogScope log;
     textest::TempDir dir;
     textest::FileScope files;
-    std::unique_ptr<ConfigManager> config;
-    std::unique_ptr<TextureManager> textures;
-    std::unique_ptr<Application> application;
-    std::unique_ptr<testsupport::DeviceWindow> window;
+    testsupport::EngineManagers engine;
     RenderSystem* device = nullptr;
     std::unique_ptr<VideoSurfaceStreamer> streamer;
     float now = 0.0f;

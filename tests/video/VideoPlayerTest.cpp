@@ -3,31 +3,20 @@
 // play clock and one decoding pass per frame.
 #include <gtest/gtest.h>
 
-#include "Application.h"
 #include "platform/Events.h"
-#include "ConfigManager.h"
-#include "EngineAllocators.h"
-#include "FastSprite.h"
-#include "FileSystem.h"
 #include "InputManager.h"
-#include "NotificationDispatcher.h"
 #include "RenderSystem.h"
 #include "ScreenFit.h"
-#include "Sprite.h"
-#include "SpriteManager.h"
 #include "TextureManager.h"
 #include "VideoTestSupport.h"
 #include "sound_system/SoundManager.h"
 #include "sound_system/VideoPlayer.h"
 #include "sound_system/VideoSurface.h"
 #include "sound_system/VideoSurfaceStreamer.h"
+#include "support/EngineManagers.h"
 #include "support/FramePixels.h"
 #include "support/LogCapture.h"
-#include "support/RenderDevice.h"
-#include "support/TempContent.h"
 #include "textures/TextureTestSupport.h"
-#include "ui/TextManager.h"
-#include "ui/UIFontManager.h"
 
 using namespace TK;
 
@@ -38,29 +27,14 @@ constexpr int kWidth = 1280, kHeight = 720;  // the pc platform's design size
 class VideoPlayback : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        content = std::make_unique<testsupport::ContentDirectoryScope>("./media/");
         logScope = std::make_unique<testsupport::LogScope>();
-        allocators = std::make_unique<EngineAllocators>();
-        allocators->init();
-        files = std::make_unique<FileSystem>();
-        config = std::make_unique<ConfigManager>();
-        files->loadFilesLocation();
-        files->addReader(new textest::AbsolutePathReader());
-        EngineNotificationDispatcher::create();
-        textures = std::make_unique<TextureManager>();
-        sprites = std::make_unique<SpriteManager<Sprite>>();
-        fastSprites = std::make_unique<SpriteManager<FastSprite>>();
-        application = std::make_unique<Application>(Application::WithoutManagers{});
-        window = std::make_unique<testsupport::DeviceWindow>();
-        ASSERT_TRUE(window->open(*application, kWidth, kHeight, "video"));
-        device = window->device();
+        ASSERT_TRUE(engine.open({.content = "./media/", .log = false, .fileLists = true, .sprites = true,
+                                 .fastSprites = true, .fonts = true, .texts = true, .window = "video"}));
+        engine.files().addReader(new textest::AbsolutePathReader());
+        device = engine.device();
         device->setClearColor(Color(0, 0, 0, 255));
         input = std::make_unique<InputManager>();
         input->init();
-        fonts = std::make_unique<UIFontManager>();
-        texts = std::make_unique<TextManager>();
-        texts->load();
         sounds = std::make_unique<SoundManager>();
         streamer = std::make_unique<VideoSurfaceStreamer>(VideoSurfaceStreamer::WithoutWorker{});
         player = std::make_unique<VideoPlayer>();
@@ -70,22 +44,10 @@ protected:
         player.reset();
         streamer.reset();
         sounds.reset();
-        texts.reset();
-        fonts.reset();
         input.reset();
-        window.reset();
         device = nullptr;
-        application.reset();
-        fastSprites.reset();
-        sprites.reset();
-        textures.reset();
-        EngineNotificationDispatcher::destroy();
-        config.reset();
-        files.reset();
-        allocators.reset();
+        engine.close();
         logScope.reset();
-        content.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     // One application frame while a movie is queued: input, decoding, the player's update and
@@ -142,24 +104,14 @@ protected:
     }
     std::string writeMovie(const std::string& name, const std::string& xml) {
         const std::string path = dir.write(name + ".xml", std::vector<uint8_t>(xml.begin(), xml.end()));
-        files->setFileLocation(name, path, "default");
+        engine.map(name, path);
         return name;
     }
 
-    std::unique_ptr<testsupport::ContentDirectoryScope> content;
     std::unique_ptr<testsupport::LogScope> logScope;
-    std::unique_ptr<EngineAllocators> allocators;
-    std::unique_ptr<FileSystem> files;
-    std::unique_ptr<ConfigManager> config;
-    std::unique_ptr<TextureManager> textures;
-    std::unique_ptr<SpriteManager<Sprite>> sprites;
-    std::unique_ptr<SpriteManager<FastSprite>> fastSprites;
-    std::unique_ptr<Application> application;
-    std::unique_ptr<testsupport::DeviceWindow> window;
+    testsupport::EngineManagers engine;
     RenderSystem* device = nullptr;
     std::unique_ptr<InputManager> input;
-    std::unique_ptr<UIFontManager> fonts;
-    std::unique_ptr<TextManager> texts;
     std::unique_ptr<SoundManager> sounds;
     std::unique_ptr<VideoSurfaceStreamer> streamer;
     std::unique_ptr<VideoPlayer> player;
@@ -192,7 +144,7 @@ TEST_F(VideoPlayback, QueueTakesEightMoviesAndRefusesBrokenOnes) {
     EXPECT_EQ(player->getMovieCount(), VideoPlayer::MAX_MOVIES);
     player->clearQueue();
     EXPECT_FALSE(player->isPlaying());
-    EXPECT_EQ(fonts->getFontCount(), 0u) << "every queued movie gave its fonts back";
+    EXPECT_EQ(engine.fonts().getFontCount(), 0u) << "every queued movie gave its fonts back";
 
     // A name longer than 63 characters is looked up by its first 63; a movie whose video cannot
     // be played is over at its first update.
@@ -236,8 +188,8 @@ TEST_F(VideoPlayback, IntroPlaysLetterboxedWithSoundAndSubtitlesThenTheFinalFoll
     const Subtitles::Entry* line = intro->subtitles.currentEntry();
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(intro->subtitles.hasPreset());
-    EXPECT_EQ(*line->text, texts->translate("MOVIE_INTRO_1"));
-    EXPECT_NE(*line->text, texts->translate("NO_SUCH_KEY"));
+    EXPECT_EQ(*line->text, engine.texts().translate("MOVIE_INTRO_1"));
+    EXPECT_NE(*line->text, engine.texts().translate("NO_SUCH_KEY"));
     EXPECT_TRUE(line->laidOut);
 
     // Hovering dims the label; a right click on it skips to the final movie in the same update.
@@ -301,7 +253,7 @@ TEST_F(VideoPlayback, SubtitlesPickTheFirstEntryOfTheirTimeAndGrowUpAndLeft) {
     Subtitles& subtitles = movie->subtitles;
     ASSERT_EQ(subtitles.getEntries().size(), 3u) << "numbering stops at the first gap";
     EXPECT_FALSE(subtitles.hasPreset());
-    EXPECT_EQ(subtitles.getFont(), fonts->findFont("system_font_fnt"));
+    EXPECT_EQ(subtitles.getFont(), engine.fonts().findFont("system_font_fnt"));
     // 1280 x 720: two thirds of the width, centred, and the bottom 12.5 %.
     EXPECT_NEAR(subtitles.getAreaSize().x, 1280.0f / 1.5f, 1e-3);
     EXPECT_NEAR(subtitles.getAreaSize().y, 90.0f, 1e-3);
@@ -322,9 +274,9 @@ TEST_F(VideoPlayback, SubtitlesPickTheFirstEntryOfTheirTimeAndGrowUpAndLeft) {
             continue;
         }
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(*entry->text, texts->translate(c.key));
+        EXPECT_EQ(*entry->text, engine.texts().translate(c.key));
     }
-    EXPECT_EQ(*subtitles.getEntries()[2].text, texts->translate("NO_SUCH_SUBTITLE")) << "the missing-key text";
+    EXPECT_EQ(*subtitles.getEntries()[2].text, engine.texts().translate("NO_SUCH_SUBTITLE")) << "the missing-key text";
 
     // Drawing lays an entry out once; its box keeps the area's bottom-right corner.
     subtitles.setTime(0.5f);
