@@ -11,6 +11,8 @@
 #include "RenderSystem.h"
 #include "TextureManager.h"
 #include "animationeditor/SceneXmlLoader.h"
+#include "animationeditor/SpriteXmlCache.h"
+#include "support/BundledContent.h"
 #include "support/EngineManagers.h"
 #include "support/FramePixels.h"
 #include "support/Golden.h"
