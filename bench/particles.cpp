@@ -17,15 +17,11 @@
 #include <vector>
 
 #include "Application.h"
-#include "platform/WindowSystem.h"
-#include "ConfigManager.h"
 #include "ContentDirectory.h"
-#include "EngineAllocators.h"
 #include "FastSprite.h"
 #include "FileSystem.h"
-#include "LocalReader.h"
 #include "LogSystem.h"
-#include "NotificationDispatcher.h"
+#include "ManagerStack.h"
 #include "ObjectFactory.h"
 #include "ParticleEmitterShapes.h"
 #include "ParticleFX.h"
@@ -51,60 +47,17 @@ TK::TimedValueInterval<float> flat(float v) { return TK::TimedValueInterval<floa
 
 // The engine services an effect needs, on a hidden window.
 struct Engine {
-    std::unique_ptr<TK::LogSystem> log = std::make_unique<TK::LogSystem>();
-    std::unique_ptr<TK::EngineAllocators> allocators;
-    std::unique_ptr<TK::FileSystem> files;
-    std::unique_ptr<TK::ConfigManager> config;
-    std::unique_ptr<TK::TextureManager> textures;
-    std::unique_ptr<TK::SpriteManager<TK::Sprite>> sprites;
-    std::unique_ptr<TK::SpriteManager<TK::FastSprite>> fastSprites;
-    std::unique_ptr<TK::ObjectFactory> factory;
-    std::unique_ptr<TK::ParticleSystem> particles;
-    Application application{Application::WithoutManagers{}};
-    std::unique_ptr<TK::RenderSystem> device;
+    toolsupport::ManagerStack managers;
 
     Engine() {
-        gContentDirectory = "./media/";
-        allocators = std::make_unique<TK::EngineAllocators>();
-        allocators->init();
-        files = std::make_unique<TK::FileSystem>(TK::FileSystem::NoReaders{});
-        files->addReader(new TK::LocalReader());
-        files->setFileLocation("particle_atlas", "textures/particle_atlas.png", "default");
-        files->setFileLocation("particle_sprites", "particles/particle_sprites.lua", "default");
-        TK::EngineNotificationDispatcher::create();
-        TK::ConfigManager::Platform pc;
-        pc.name = "pc";
-        pc.resolution = TK::Point(kWidth, kHeight);
-        config = std::make_unique<TK::ConfigManager>(pc);
-        textures = std::make_unique<TK::TextureManager>();
-        sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-        fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
-        factory = std::make_unique<TK::ObjectFactory>();
-        particles = std::make_unique<TK::ParticleSystem>();
-        WindowInfo* info = application.getWindowInfo();
-        info->clientWidth = kWidth;
-        info->clientHeight = kHeight;
-        info->window = TK::platform::toNativeWindow(SDL_CreateWindow("ours", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
-        if (!info->window) {
-            std::fprintf(stderr, "no window: %s\n", SDL_GetError());
+        if (!managers.open({.content = "./media/", .files = true, .width = kWidth, .height = kHeight,
+                            .sprites = true, .fastSprites = true, .particles = true, .autoUpdate = true,
+                            .window = "ours"})) {
+            std::fprintf(stderr, "%s\n", managers.error().c_str());
             std::exit(1);
         }
-        device = std::make_unique<TK::RenderSystem>(&application);
-        device->init();
-    }
-    ~Engine() {
-        particles.reset();
-        factory.reset();
-        fastSprites.reset();
-        sprites.reset();
-        device->releaseBatchData();
-        device.reset();
-        textures.reset();
-        SDL_DestroyWindow(TK::platform::toSdlWindow(application.getWindowInfo()->window));
-        config.reset();
-        TK::EngineNotificationDispatcher::destroy();
-        files.reset();
-        allocators.reset();
+        managers.files().setFileLocation("particle_atlas", "textures/particle_atlas.png", "default");
+        managers.files().setFileLocation("particle_sprites", "particles/particle_sprites.lua", "default");
     }
 };
 
@@ -151,13 +104,13 @@ std::unique_ptr<TK::ParticleFX> makeEffect(int pool, float x) {
 void BM_Ours(benchmark::State& state) {
     if (!gEngine)
         gEngine = new Engine();
-    TK::RenderSystem* device = gEngine->device.get();
+    TK::RenderSystem* device = gEngine->managers.device();
     TK::srand(1);
     const int n = int(state.range(0));
     std::vector<std::unique_ptr<TK::ParticleFX>> effects;
     for (int k = 0; k < kEffects; ++k)
         effects.push_back(makeEffect(n / kEffects, 64.0f + 128.0f * k));
-    gEngine->textures->update();
+    gEngine->managers.textures().update();
     auto frame = [&] {
         for (auto& fx : effects)
             fx->update(kDt);

@@ -23,17 +23,13 @@
 #include <thread>
 
 #include "Application.h"
-#include "platform/WindowSystem.h"
-#include "ConfigManager.h"
 #include "ContentDirectory.h"
-#include "EngineAllocators.h"
 #include "FastSprite.h"
 #include "FileReader.h"
 #include "FileSystem.h"
 #include "LocalFile.h"
-#include "LocalReader.h"
 #include "LogSystem.h"
-#include "NotificationDispatcher.h"
+#include "ManagerStack.h"
 #include "RenderSystem.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
@@ -130,51 +126,27 @@ struct Movie {
 Movie* gMovie = nullptr;
 
 struct Ours {
-    TK::LogSystem log;
-    TK::EngineAllocators allocators;
-    std::unique_ptr<TK::ConfigManager> config;
-    std::unique_ptr<TK::FileSystem> files;
-    TK::TextureManager textures;
-    TK::SpriteManager<TK::Sprite> sprites;
-    TK::SpriteManager<TK::FastSprite> fastSprites;
-    Application application{Application::WithoutManagers{}};
-    std::unique_ptr<TK::RenderSystem> device;
+    toolsupport::ManagerStack managers;
+    TK::RenderSystem* device = nullptr;
     std::unique_ptr<TK::VideoSurfaceStreamer> streamer;
 
     Ours() {
-        gContentDirectory = std::string(PELLORAN_SOURCE_DIR) + "/media/";
-        allocators.init();
-        TK::EngineNotificationDispatcher::create();
-        TK::ConfigManager::Platform pc;
-        pc.name = "pc";
-        pc.resolution = TK::Point(kWidth, kHeight);
-        config = std::make_unique<TK::ConfigManager>(pc);
-        files = std::make_unique<TK::FileSystem>(TK::FileSystem::NoReaders{});
-        files->addReader(new TK::LocalReader());
-        files->setFileLocation("yuv2rgb_ps", "/shaders/yuv2rgb_ps.glsl", "default");
-        files->setFileLocation("yuv2rgb_vs", "/shaders/yuv2rgb_vs.glsl", "default");
-        WindowInfo* info = application.getWindowInfo();
-        info->clientWidth = kWidth;
-        info->clientHeight = kHeight;
-        info->window = TK::platform::toNativeWindow(SDL_CreateWindow("ours", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
-        if (!info->window) {
-            std::fprintf(stderr, "no window: %s\n", SDL_GetError());
+        if (!managers.open({.content = std::string(PELLORAN_SOURCE_DIR) + "/media/", .files = true, .width = kWidth,
+                            .height = kHeight, .sprites = true, .fastSprites = true, .window = "ours"})) {
+            std::fprintf(stderr, "%s\n", managers.error().c_str());
             std::exit(1);
         }
-        device = std::make_unique<TK::RenderSystem>(&application);
-        device->init();
+        managers.files().setFileLocation("yuv2rgb_ps", "/shaders/yuv2rgb_ps.glsl", "default");
+        managers.files().setFileLocation("yuv2rgb_vs", "/shaders/yuv2rgb_vs.glsl", "default");
+        device = managers.device();
         // The streaming thread decodes only while the application is active.
-        gApplication = &application;
-        application.activate();
+        gApplication = &managers.application();
+        managers.application().activate();
         streamer = std::make_unique<TK::VideoSurfaceStreamer>();
     }
     ~Ours() {
         streamer.reset();
         gApplication = nullptr;
-        device->releaseBatchData();
-        device.reset();
-        SDL_DestroyWindow(TK::platform::toSdlWindow(application.getWindowInfo()->window));
-        TK::EngineNotificationDispatcher::destroy();
     }
 
     void frame(TK::VideoSurface* surface) {
@@ -188,8 +160,8 @@ struct Ours {
     // and the seconds played.
     std::pair<double, double> play(TK::Vector2<float> position, TK::Vector2<float> size) {
         // The second reader finds the movie by its absolute path.
-        files->addReader(new AbsolutePathReader());
-        files->setFileLocation("bench_movie", gMovie->path, "default");
+        managers.files().addReader(new AbsolutePathReader());
+        managers.files().setFileLocation("bench_movie", gMovie->path, "default");
         TK::VideoSurface* surface = streamer->createSurface("bench_movie");
         if (!surface) {
             std::fprintf(stderr, "the benchmark movie does not play\n");

@@ -1,7 +1,7 @@
 #pragma once
-// Set-up shared by the particle tests: log capture, engine allocators, the object factory and
-// the particle system over a file system that serves either the bundled content ("./media/"
-// through its file lists) or a temporary content directory whose files a test writes.
+// Set-up shared by the particle tests (EngineManagers): log capture, engine allocators, the object
+// factory and the particle system over a file system that serves either the bundled content
+// ("./media/" through its file lists) or a temporary content directory whose files a test writes.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,13 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "ConfigManager.h"
-#include "EngineAllocators.h"
-#include "FileSystem.h"
-#include "LocalReader.h"
-#include "LogSystem.h"
-#include "ObjectFactory.h"
 #include "ParticleSystem.h"
+#include "support/EngineManagers.h"
 #include "support/LogCapture.h"
 #include "support/TempContent.h"
 
@@ -41,52 +36,28 @@ inline std::string replaced(std::string text, const std::string& from, const std
 class Environment {
 public:
     // bundled: the real content through its file lists; otherwise an empty temporary content
-    // directory filled with write().
+    // directory filled with write(). The log is the capture's.
     explicit Environment(bool bundled) {
-        if (bundled)
-            mBundled = std::make_unique<testsupport::ContentDirectoryScope>("./media/");
-        else
+        if (!bundled)
             mTemp = std::make_unique<testsupport::TempContent>("particles");
-        mAllocators = std::make_unique<TK::EngineAllocators>();
-        mAllocators->init();
-        if (bundled) {
-            mFiles = std::make_unique<TK::FileSystem>();
-            mConfig = std::make_unique<TK::ConfigManager>();
-            mFiles->loadFilesLocation();
-        } else {
-            mFiles = std::make_unique<TK::FileSystem>(TK::FileSystem::NoReaders{});
-            mFiles->addReader(new TK::LocalReader());
-        }
-        mFactory = std::make_unique<TK::ObjectFactory>();
-        mSystem = std::make_unique<TK::ParticleSystem>();
-    }
-    ~Environment() {
-        mSystem.reset();
-        mFactory.reset();
-        mConfig.reset();
-        mFiles.reset();
-        mAllocators.reset();
+        EXPECT_TRUE(mManagers.open({.content = bundled ? "./media/" : "", .log = false, .files = true,
+                                    .fileLists = bundled, .particles = true, .autoUpdate = true}));
     }
 
     // Writes a file into the temporary content and lists it under the resource name.
     void write(const std::string& name, const std::string& text) {
         const std::string path = "/" + name + ".txt";
         mTemp->write(path, text);
-        mFiles->setFileLocation(name, path, "default");
+        mManagers.map(name, path);
     }
 
-    TK::ParticleSystem& system() { return *mSystem; }
+    TK::ParticleSystem& system() { return *mManagers.particles(); }
     testsupport::LogCapture& lines() { return *mLog.lines; }
 
 private:
     testsupport::LogScope mLog;
-    std::unique_ptr<testsupport::ContentDirectoryScope> mBundled;
     std::unique_ptr<testsupport::TempContent> mTemp;
-    std::unique_ptr<TK::EngineAllocators> mAllocators;
-    std::unique_ptr<TK::FileSystem> mFiles;
-    std::unique_ptr<TK::ConfigManager> mConfig;
-    std::unique_ptr<TK::ObjectFactory> mFactory;
-    std::unique_ptr<TK::ParticleSystem> mSystem;
+    testsupport::EngineManagers mManagers;
 };
 
 }  // namespace particlestest
