@@ -24,25 +24,7 @@ protected:
     // far forgotten. With chipLooks the chips read their looks (a sprite manager exists while they
     // are made, and goes before the board is made without one).
     void startBoard(leveltest::RecordingMode& mode, int width, int height, const std::string& levelText,
-                    const std::string& prototypes, bool chipLooks = false) {
-        addResource("gamefield_lua", boardtest::testParameters(width, height));
-        addResource("chip_prototypes_lua", prototypes);
-        addResource("test_level_lua", levelText);
-        chips.reset();
-        clearChipSelectorCache();
-        clearBehaviorRegistry();
-        if (chipLooks)
-            spriteManager = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-        chips = std::make_unique<ChipManager>();
-        if (chipLooks)
-            spriteManager.reset();
-        makeLevel(&mode, false);
-        ASSERT_TRUE(mode.started);
-        field = level->getField();
-        untilBegun();
-        untilStill();
-        mode.calls.clear();
-    }
+                    const std::string& prototypes, bool chipLooks = false);
 
     // One frame of the level state: helpers in priority order, the board and its effects.
     void frame(float dt = kFrame) { LevelFixture::frame(dt); }
@@ -56,14 +38,7 @@ protected:
         return cell ? cell->chip : nullptr;
     }
     // Frames until the board is still and no task waits (at most the given number).
-    void untilStill(int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            frame();
-            if (!field->isSettling() && !field->getTaskManager()->hasTasks() && !field->hasFallingChips())
-                return;
-        }
-        ADD_FAILURE() << "the board did not come to rest: " << boardtest::picture(*field);
-    }
+    void untilStill(int limit = 600);
 
     std::unique_ptr<TK::SpriteManager<TK::Sprite>> spriteManager;
     GameField* field = nullptr;

@@ -1,16 +1,10 @@
 #pragma once
 // A sketch of a real board at rest for tests that look a move ahead: its cells, and its chips as
 // far as the level's goals and the groups go, with what clearing a group would leave.
-#include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <set>
-#include <utility>
+#include <cstddef>
 #include <vector>
 
-#include "Behavior.h"
-#include "Cell.h"
-#include "Chip.h"
 #include "GameField.h"
 #include "Point.h"
 #include "game_helpers/GoalsHelper.h"
@@ -37,41 +31,7 @@ public:
         SketchChip chip;
     };
 
-    BoardSketch(GameField* field, const GoalsHelper* goals)
-        : mWidth(field->getGridWidth()), mHeight(field->getGridHeight()) {
-        for (int i = 0; goals && i < 2; ++i) {
-            const GoalsHelper::Goal& goal = goals->getGoal(i);
-            if (goal.kind > kGoalNone && goal.kind <= kGoalChipsUp && goal.done < goal.target)
-                mOpen[goal.kind] = true;
-        }
-        mCells.resize(size_t(mWidth) * size_t(mHeight + 1));
-        for (int y = 1; y <= mHeight; ++y)
-            for (int x = 0; x < mWidth; ++x) {
-                SketchCell& cell = at(x, y);
-                cell.solidity = field->isInside(x, y) ? field->getSolidity(x, y) : 0;
-                cell.real = cell.solidity > 0;
-                const Chip* chip = field->isInside(x, y) ? field->getCell(x, y)->chip : nullptr;
-                if (!cell.real || !chip || chip->destroyed)
-                    continue;
-                SketchChip& sketch = cell.chip;
-                sketch.present = true;
-                sketch.falls = chip->behaviors.canFall();
-                sketch.colour = chip->behaviors.canIterateWithGroup() ? int(chip->group) : -1;
-                sketch.fallingGoal = chip->hasBehaviorType(BT_FALLING_LEVEL_GOAL);
-                sketch.wallGoal = chip->behaviors.countLevelGoals() > 0 &&
-                                  (chip->hasBehaviorType(BT_WALL) || chip->hasBehaviorType(BT_DWALL) ||
-                                   chip->hasBehaviorType(BT_CWALL));
-                sketch.strongWall = chip->hasBehaviorType(BT_STRONG_WALL);
-                if (chip->hasBehaviorType(BT_BOMB) || chip->hasBehaviorType(BT_SUPER_BOMB))
-                    sketch.blast = kSquare;
-                else if (chip->hasBehaviorType(BT_WAVE_HOR) || chip->hasBehaviorType(BT_SUPER_WAVE_HOR))
-                    sketch.blast = kRow;
-                else if (chip->hasBehaviorType(BT_WAVE_VER) || chip->hasBehaviorType(BT_SUPER_WAVE_VER))
-                    sketch.blast = kColumn;
-                else if (chip->hasBehaviorType(BT_CROSS) || chip->hasBehaviorType(BT_SUPER_CROSS))
-                    sketch.blast = kRowAndColumn;
-            }
-    }
+    BoardSketch(GameField* field, const GoalsHelper* goals);
 
     bool inside(int x, int y) const { return x >= 0 && x < mWidth && y >= 1 && y <= mHeight; }
     const SketchCell& at(int x, int y) const { return mCells[index(x, y)]; }
@@ -79,126 +39,21 @@ public:
     // What clearing the group does for the open goals: a point for each of its chips on a
     // reinforced cell, for each cell it clears below a falling goal, for each wall goal beside it,
     // and for each such goal in the blast of a bonus chip of it.
-    int value(const std::vector<TK::Point>& group) const {
-        int worth = 0;
-        std::set<std::pair<int, int>> taken;
-        for (const TK::Point& p : group) {
-            const SketchCell& cell = at(p.x, p.y);
-            if (mOpen[kGoalTiles] && cell.solidity >= 2)
-                ++worth;
-            if (mOpen[kGoalFallingChips])
-                for (int y = p.y - 1; y >= 1; --y)
-                    worth += at(p.x, y).chip.fallingGoal ? 1 : 0;
-            if (mOpen[kGoalWalls])
-                for (const TK::Point& n : neighbours(p))
-                    if (inside(n.x, n.y) && at(n.x, n.y).chip.wallGoal && taken.insert({n.x, n.y}).second)
-                        ++worth;
-            for (const TK::Point& n : blast(p)) {
-                const SketchCell& near = at(n.x, n.y);
-                const bool passedBy = near.chip.fallingGoal || near.chip.colour == -1;
-                const bool goal = (mOpen[kGoalWalls] && near.chip.wallGoal) ||
-                                  (mOpen[kGoalStrongWalls] && near.chip.strongWall) ||
-                                  (mOpen[kGoalTiles] && near.solidity >= 2 && !passedBy) ||
-                                  (mOpen[kGoalFallingChips] && !passedBy && belowFallingGoal(n.x, n.y));
-                if (goal && taken.insert({n.x, n.y}).second)
-                    ++worth;
-            }
-        }
-        return worth;
-    }
+    int value(const std::vector<TK::Point>& group) const;
 
     // How far the group stands from the nearest cell the open goals want cleared: a reinforced
     // cell, a cell below a falling goal, a cell beside a wall goal or around a strong wall (where
     // a bomb would take it). 0 for every group when no goal wants a cell.
-    int distance(const std::vector<TK::Point>& group) const {
-        int nearest = 0;
-        bool any = false;
-        for (int y = 1; y <= mHeight; ++y)
-            for (int x = 0; x < mWidth; ++x) {
-                if (!wanted(x, y))
-                    continue;
-                for (const TK::Point& p : group) {
-                    const int d = std::abs(p.x - x) + std::abs(p.y - y);
-                    if (!any || d < nearest)
-                        nearest = d;
-                    any = true;
-                }
-            }
-        return nearest;
-    }
+    int distance(const std::vector<TK::Point>& group) const;
 
     // The board after the group is cleared: its chips gone (with what a bonus chip of it blasts,
     // but the falling goals that explosions pass by), the cells under them worn, the wall goals beside it
     // broken, the chips above fallen, the falling goals on the floor collected, and every empty
     // cell filled with a chip of no known colour.
-    void clear(const std::vector<TK::Point>& group) {
-        std::vector<TK::Point> gone = group;
-        for (const TK::Point& p : group) {
-            for (const TK::Point& n : blast(p))
-                if (!at(n.x, n.y).chip.fallingGoal)
-                    gone.push_back(n);
-            for (const TK::Point& n : neighbours(p))
-                if (inside(n.x, n.y) && at(n.x, n.y).chip.wallGoal)
-                    gone.push_back(n);
-        }
-        for (const TK::Point& p : gone) {
-            SketchCell& cell = at(p.x, p.y);
-            if (!cell.chip.present)
-                continue;
-            if (!cell.chip.wallGoal && !cell.chip.strongWall && cell.solidity >= 2)
-                --cell.solidity;
-            cell.chip = SketchChip{};
-        }
-        for (int y = mHeight; y >= 1; --y)
-            for (int x = 0; x < mWidth; ++x) {
-                if (!at(x, y).chip.falls)
-                    continue;
-                int target = -1;
-                for (int row = y + 1; row <= mHeight; ++row) {
-                    const SketchCell& below = at(x, row);
-                    if (!below.real || (below.chip.present && !below.chip.falls))
-                        continue;  // a hole, or a chip that stays, is passed over
-                    if (below.chip.present)
-                        break;
-                    target = row;
-                }
-                if (target > 0) {
-                    at(x, target).chip = at(x, y).chip;
-                    at(x, y).chip = SketchChip{};
-                }
-            }
-        for (int y = 1; y <= mHeight; ++y)
-            for (int x = 0; x < mWidth; ++x) {
-                SketchCell& cell = at(x, y);
-                if (cell.chip.fallingGoal && onFloor(x, y))
-                    cell.chip = SketchChip{};
-                if (cell.real && !cell.chip.present)
-                    cell.chip = SketchChip{true, true, -2};
-            }
-    }
+    void clear(const std::vector<TK::Point>& group);
 
     // The groups of two or more chips of one known colour.
-    std::vector<std::vector<TK::Point>> groups() const {
-        std::vector<std::vector<TK::Point>> found;
-        std::vector<char> seen(mCells.size(), 0);
-        for (int y = 1; y <= mHeight; ++y)
-            for (int x = 0; x < mWidth; ++x) {
-                const int colour = at(x, y).chip.colour;
-                if (seen[index(x, y)] || colour < 0)
-                    continue;
-                std::vector<TK::Point> group{TK::Point(x, y)};
-                seen[index(x, y)] = 1;
-                for (size_t i = 0; i < group.size(); ++i)
-                    for (const TK::Point& n : neighbours(group[i]))
-                        if (inside(n.x, n.y) && !seen[index(n.x, n.y)] && at(n.x, n.y).chip.colour == colour) {
-                            seen[index(n.x, n.y)] = 1;
-                            group.push_back(n);
-                        }
-                if (group.size() >= 2)
-                    found.push_back(std::move(group));
-            }
-        return found;
-    }
+    std::vector<std::vector<TK::Point>> groups() const;
 
 private:
     SketchCell& at(int x, int y) { return mCells[index(x, y)]; }
@@ -208,54 +63,11 @@ private:
     }
     // The cells holding a chip that the bonus chip at p (if it is one) takes when it goes off:
     // the 3 x 3 square around it for a bomb, its row or column for a line, both for a cross.
-    std::vector<TK::Point> blast(const TK::Point& p) const {
-        std::vector<TK::Point> cells;
-        const Blast kind = at(p.x, p.y).chip.blast;
-        auto add = [&](int x, int y) {
-            if ((x != p.x || y != p.y) && inside(x, y) && at(x, y).chip.present)
-                cells.emplace_back(x, y);
-        };
-        if (kind == kSquare)
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    add(p.x + dx, p.y + dy);
-        if (kind == kRow || kind == kRowAndColumn)
-            for (int x = 0; x < mWidth; ++x)
-                add(x, p.y);
-        if (kind == kColumn || kind == kRowAndColumn)
-            for (int y = 1; y <= mHeight; ++y)
-                add(p.x, y);
-        return cells;
-    }
-    bool belowFallingGoal(int x, int y) const {
-        for (int row = y - 1; row >= 1; --row)
-            if (at(x, row).chip.fallingGoal)
-                return true;
-        return false;
-    }
+    std::vector<TK::Point> blast(const TK::Point& p) const;
+    bool belowFallingGoal(int x, int y) const;
     // No cell of the board below: a falling goal standing here has reached the floor.
-    bool onFloor(int x, int y) const {
-        for (int row = y + 1; row <= mHeight; ++row)
-            if (at(x, row).real)
-                return false;
-        return true;
-    }
-    bool wanted(int x, int y) const {
-        const SketchCell& cell = at(x, y);
-        if (mOpen[kGoalTiles] && cell.solidity >= 2)
-            return true;
-        if (mOpen[kGoalFallingChips] && belowFallingGoal(x, y))
-            return true;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                if ((dx == 0 && dy == 0) || !inside(x + dx, y + dy))
-                    continue;
-                const SketchChip& near = at(x + dx, y + dy).chip;
-                if ((mOpen[kGoalWalls] && near.wallGoal && (dx == 0 || dy == 0)) || (mOpen[kGoalStrongWalls] && near.strongWall))
-                    return true;
-            }
-        return false;
-    }
+    bool onFloor(int x, int y) const;
+    bool wanted(int x, int y) const;
 
     int mWidth;
     int mHeight;

@@ -60,78 +60,21 @@ class BundledBoard {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    BundledBoard() {
-        textures = std::make_unique<TK::TextureManager>();
-        sprites = std::make_unique<TK::SpriteManager<TK::Sprite>>();
-        fastSprites = std::make_unique<TK::SpriteManager<TK::FastSprite>>();
-        fonts = std::make_unique<TK::UIFontManager>();  // chain bombs count down in text
-        factory = std::make_unique<TK::ObjectFactory>();
-        particles = std::make_unique<TK::ParticleSystem>();
-        particles->setAutoUpdate(false);
-    }
-    ~BundledBoard() {
-        renderer.reset();
-        field.reset();
-        chips.reset();
-        clearChipSelectorCache();
-        clearBehaviorRegistry();  // the registered prototypes hold sprites
-        TK::clearFixedRandomSeed();
-        particles.reset();
-        factory.reset();
-        AE::clearSpriteXmlCache();
-        fonts.reset();
-        fastSprites.reset();
-        sprites.reset();
-        if (device)
-            device->releaseBatchData();
-        textures.reset();
-    }
+    BundledBoard();
+    ~BundledBoard();
     BundledBoard(const BundledBoard&) = delete;
     BundledBoard& operator=(const BundledBoard&) = delete;
 
     // Builds the board at the seed, placed as board_view places it on a screen `screenWidth`
     // wide (centred across, its top row just below the top edge).
-    void create(uint32_t seed, int screenWidth) {
-        TK::setFixedRandomSeed(seed);
-        chips = std::make_unique<ChipManager>();
-        gameLevel.setMode(&mode);
-        field = std::make_unique<GameField>(&gameLevel);
-        renderer = std::make_unique<GameFieldRenderer>(field.get());
-        field->setRenderer(renderer.get());
-        const int cellSize = field->getCellSize();
-        renderer->setFieldOffset(
-            TK::Point((screenWidth - field->getGridWidth() * cellSize) / 2, cellSize / 2 - cellSize));
-    }
+    void create(uint32_t seed, int screenWidth);
     // Loads the level and runs the board until it rests.
-    ::testing::AssertionResult load(const std::string& level) {
-        if (!field->loadLevel(level))
-            return ::testing::AssertionFailure() << "cannot load " << level;
-        if (!untilStill())
-            return ::testing::AssertionFailure() << level << " never comes to rest";
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult load(const std::string& level);
 
-    void step(float dt = kFrame) {
-        field->update(dt);
-        renderer->updateDistortion(dt);
-        particles->update(dt);
-    }
-    bool still() const {
-        return field->isLevelBegun() && field->isAppearanceFinished() && !field->isSettling() &&
-               !field->getTaskManager()->hasTasks() && !field->hasFallingChips() && !field->isSuspended();
-    }
-    bool untilStill(int limit = 60 * 60) {
-        for (int i = 0; i < limit; ++i) {
-            step();
-            if (still())
-                return true;
-        }
-        return false;
-    }
-    void click(int x, int y) {
-        field->onCellClicked(TK::Point(x, y), true);
-        step();
-    }
+    void step(float dt = kFrame);
+    bool still() const;
+    bool untilStill(int limit = 60 * 60);
+    void click(int x, int y);
 
     std::unique_ptr<TK::TextureManager> textures;
     std::unique_ptr<TK::SpriteManager<TK::Sprite>> sprites;

@@ -42,10 +42,7 @@ namespace testsupport {
 // error line, but it is the mixer's ordinary limit on a busy board, not a fault: it is left out.
 class ErrorLines : public TK::LogOutput {
 public:
-    void write(const char* text, unsigned) override {
-        if (std::strncmp(text, "ERROR:", 6) == 0 && !std::strstr(text, "Sound can not be queued"))
-            lines.emplace_back(text);
-    }
+    void write(const char* text, unsigned) override;
     std::vector<std::string> lines;
 };
 
@@ -53,74 +50,18 @@ class TesterLevelFixture : public gameapp::GameApplicationTest {
 public:
     static constexpr double kStep = 1.0 / 30.0;
 
-    void TearDown() override {
-        closeGame();
-        GameApplicationTest::TearDown();
-        forgetLevel();
-    }
+    void TearDown() override;
 
     // Starts the game on the level (its script key without "_lua") at the seed and plays frames
     // until the level has begun and its limit is shown. The game started before is closed first.
-    void startLevel(const std::string& name, uint32_t seed) {
-        closeGame();
-        TK::setFixedRandomSeed(seed);
-        std::string option = "--level=" + name;
-        char program[] = "Pelloran_cheats";
-        char* argv[] = {program, option.data(), nullptr};
-        LevelTester::parseCommandLine(2, argv);
-        // The platform configuration that makes the game's modes, as the program makes it first.
-        start([this] {
-            new PlatformConfig();
-            errors = new ErrorLines();  // owned by the game's log
-            TK::LogSystem::getInstance()->addOutput(errors);
-        });
-        gameapp::completeTutorials();  // the lessons would hold the level for their own clicks
-        // Drawn frames while the level loads (its loading screen runs the load), then undrawn ones.
-        for (int i = 0; i < 2000 && !begun(); ++i) {
-            GameLevel* l = GameLevel::current();
-            if (l && l->isInitialised())
-                step();
-            else
-                frame(kStep);
-        }
-        ASSERT_TRUE(begun()) << name << " does not begin";
-        level = GameLevel::current();
-        mode = dynamic_cast<MainMode*>(level->getMode());
-        ASSERT_NE(mode, nullptr);
-    }
+    void startLevel(const std::string& name, uint32_t seed);
     // Closes the game (when one runs) and lets go of what the level tester made for it.
-    void closeGame() {
-        if (app) {
-            app->release();
-            SDL_DestroyWindow(window);
-            delete app;
-            app = nullptr;
-            window = nullptr;
-        }
-        gApplication = nullptr;
-        delete PlatformConfig::instancePointer();
-        level = nullptr;
-        mode = nullptr;
-        errors = nullptr;
-    }
-    static void forgetLevel() {
-        char program[] = "Pelloran_cheats";
-        char* argv[] = {program, nullptr};
-        LevelTester::parseCommandLine(1, argv);
-        TK::clearFixedRandomSeed();
-    }
+    void closeGame();
+    static void forgetLevel();
 
     // A frame without drawing: a software device draws a full frame slowly.
-    void step() {
-        gameapp::gClock += int64_t(kStep * double(TK::TimerManager::getPerformanceFrequency()));
-        app->update();
-    }
-    bool begun() {
-        GameLevel* l = GameLevel::current();
-        auto* m = l ? dynamic_cast<MainMode*>(l->getMode()) : nullptr;
-        return m && m->isLevelBegun() && m->getLimitHelper() && m->getLimitHelper()->getState() == 2 &&
-               !l->isInputLocked() && !l->isFading();
-    }
+    void step();
+    bool begun();
     // Frames until the level is won or lost, at most `frames`; `each` runs after every frame.
     template <class Each>
     void untilOutcome(int frames, Each&& each) {
@@ -129,37 +70,12 @@ public:
             each();
         }
     }
-    void untilOutcome(int frames = 6000) {
-        untilOutcome(frames, [] {});
-    }
+    void untilOutcome(int frames = 6000);
     // Gives the player one of each booster (a tester's stock) and shows them on the panel.
-    void giveOneOfEachBooster() {
-        PlayerProfile* profile = GameProperties::getInstance()->getProfile();
-        ASSERT_NE(profile, nullptr);
-        for (int type = 0; type < Bonus::kTypeCount; ++type)
-            while (profile->getBoosterCount(type) < 1)
-                profile->changeBoosterCount(type, true);
-        if (BonusGoldHelper* panel = mode->getBoosterPanel())
-            panel->refresh();
-    }
+    void giveOneOfEachBooster();
     // Fires the first booster of the panel that the player holds and that can act now, as a click
     // on its button does; false when there is none.
-    bool fireHeldBooster() {
-        BonusGoldHelper* panel = mode->getBoosterPanel();
-        PlayerProfile* profile = GameProperties::getInstance()->getProfile();
-        if (!panel || !panel->isEnabled() || !profile)
-            return false;
-        for (int slot = 0; slot < panel->getFilledSlots(); ++slot) {
-            Bonus* booster = panel->getBooster(slot);
-            BoosterButton* button = panel->getButton(slot);
-            if (booster && button && button->isEnabled() && booster->canActivate() &&
-                profile->getBoosterCount(booster->type()) > 0) {
-                panel->onButtonClicked(button);
-                return true;
-            }
-        }
-        return false;
-    }
+    bool fireHeldBooster();
     // Plays the level aimed at its goals for at most `frames` frames, then lets the game play out
     // and book the level for as many more; `each` runs after every frame. Returns the moves made
     // and the boosters fired.
@@ -190,26 +106,12 @@ public:
         untilOutcome(frames, each);
         return made;
     }
-    AimedPlay playAimed(int frames = 6000) {
-        return playAimed(frames, [] {});
-    }
+    AimedPlay playAimed(int frames = 6000);
 
     // Presses and releases a key, a drawn frame after each.
-    void tap(SDL_Scancode key) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.scancode = key;
-        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
-        frame(kStep);
-        event.type = SDL_KEYUP;
-        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
-        frame(kStep);
-    }
+    void tap(SDL_Scancode key);
     // The board at rest, ready for a click.
-    bool ready() {
-        GameField* f = level->getField();
-        return !f->isSettling() && !f->getTaskManager()->hasTasks() && !f->hasFallingChips() && !level->isInputLocked();
-    }
+    bool ready();
 
     GameLevel* level = nullptr;
     MainMode* mode = nullptr;
