@@ -12,21 +12,10 @@
 namespace testsupport {
 
 // A plain node with key frames at the frames given (24 per second); its X is the frame number.
-inline std::string plainNode(const std::string& name, const std::vector<int>& keyFrames = {},
-                             const std::string& children = "") {
-    std::string frames;
-    for (int f : keyFrames)
-        frames += "<frame StartFrame=\"" + std::to_string(f) + "\"><Attributes X=\"" + std::to_string(f) +
-                  "\" Y=\"0\" scaleX=\"1\" scaleY=\"1\" A=\"1\"/></frame>";
-    return "<Object name=\"" + name + "\"><Parameters X=\"0\" Y=\"0\" scaleX=\"1\" scaleY=\"1\" A=\"1\" Enable=\"1\"/>" +
-           (frames.empty() ? "" : "<frames>" + frames + "</frames>") +
-           (children.empty() ? "" : "<Childs>" + children + "</Childs>") + "</Object>";
-}
+std::string plainNode(const std::string& name, const std::vector<int>& keyFrames = {},
+                      const std::string& children = "");
 
-inline std::string textNode(const std::string& name) {
-    return "<Object type=\"Text\" name=\"" + name +
-           "\"><Parameters Text=\"\" scaleX=\"1\" scaleY=\"1\" A=\"1\" Enable=\"1\"/></Object>";
-}
+std::string textNode(const std::string& name);
 
 // Markers: name, node, from, to.
 struct MarkerSpec {
@@ -34,27 +23,12 @@ struct MarkerSpec {
     int from, to;
 };
 
-inline std::string scene(const std::string& objects, const std::vector<MarkerSpec>& markers) {
-    std::string text = "<Scene>" + objects + "<markers>";
-    int i = 0;
-    for (const MarkerSpec& m : markers) {
-        const std::string tag = "m" + std::to_string(i++);
-        text += "<" + tag + "><name>" + m.name + "</name><playList><segment name=\"" + m.node + "\" from=\"" +
-                std::to_string(m.from) + "\" to=\"" + std::to_string(m.to) + "\"/></playList></" + tag + ">";
-    }
-    return text + "</markers></Scene>";
-}
+std::string scene(const std::string& objects, const std::vector<MarkerSpec>& markers);
 
 // The text of a text node ("(no text)" for anything else, or no node).
-inline std::string textOf(AE::ISceneNode* node) {
-    auto* text = dynamic_cast<AE::TextSceneNode*>(node);
-    return text ? TK::wideToUtf8(text->getText()) : "(no text)";
-}
+std::string textOf(AE::ISceneNode* node);
 
 // Whether the scene's marker has been played (or plays now).
-inline bool hasPlayed(AE::ISceneNode* scene, const std::string& marker) {
-    AE::Marker* m = scene ? scene->findMarker(marker) : nullptr;
-    return m && m->getState() != AE::Marker::STOPPED;
-}
+bool hasPlayed(AE::ISceneNode* scene, const std::string& marker);
 
 }  // namespace testsupport

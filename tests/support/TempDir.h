@@ -11,18 +11,8 @@ namespace testsupport {
 class TempDir {
 public:
     explicit TempDir(const std::string& prefix = "pelloran",
-                     const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
-        std::string pattern = (base / (prefix + "_XXXXXX")).string();
-        // When the folder cannot be made the path names one that does not exist, so that writes
-        // below it fail instead of landing somewhere else.
-        mOk = mkdtemp(pattern.data()) != nullptr;
-        mPath = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (mOk)
-            std::filesystem::remove_all(mPath, ignored);
-    }
+                     const std::filesystem::path& base = std::filesystem::temp_directory_path());
+    ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
@@ -38,17 +28,8 @@ private:
 // The working directory while it lives (when it could be entered), then the previous one again.
 class ScopedWorkingDirectory {
 public:
-    explicit ScopedWorkingDirectory(const std::filesystem::path& folder)
-        : mPrevious(std::filesystem::current_path()) {
-        std::error_code error;
-        std::filesystem::current_path(folder, error);
-        mOk = !error;
-    }
-    ~ScopedWorkingDirectory() {
-        std::error_code ignored;
-        if (mOk)
-            std::filesystem::current_path(mPrevious, ignored);
-    }
+    explicit ScopedWorkingDirectory(const std::filesystem::path& folder);
+    ~ScopedWorkingDirectory();
     ScopedWorkingDirectory(const ScopedWorkingDirectory&) = delete;
     ScopedWorkingDirectory& operator=(const ScopedWorkingDirectory&) = delete;
 

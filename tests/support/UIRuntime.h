@@ -41,34 +41,11 @@ private:
 // order), runUI() once a frame.
 class UIRuntime {
 protected:
-    void openUI() {
-        mFactory = std::make_unique<TK::ObjectFactory>();
-        mParticles = std::make_unique<TK::ParticleSystem>();
-        mRegistry = std::make_unique<TK::LexBindedFunctionManager>();
-        mClock = std::make_unique<FrameClock>();
-        mTimer = std::make_unique<TK::TimerManager>();
-        mInput = std::make_unique<TK::InputManager>();
-        mInput->init();
-        mUi = std::make_unique<TK::UIManager>();
-    }
-    void closeUI() {
-        mUi.reset();
-        mInput.reset();
-        mTimer.reset();
-        mClock.reset();
-        mRegistry.reset();
-        mParticles.reset();
-        mFactory.reset();
-    }
+    void openUI();
+    void closeUI();
     // One frame of the given length: the scripted input, the clock and timer, the input manager
     // and the UI (widgets and scenes).
-    void runUI(float seconds) {
-        mScript.deliver(*mInput);
-        mClock->advance(seconds);
-        mTimer->update();
-        mInput->update();
-        mUi->update();
-    }
+    void runUI(float seconds);
 
     std::unique_ptr<TK::ObjectFactory> mFactory;
     std::unique_ptr<TK::ParticleSystem> mParticles;
