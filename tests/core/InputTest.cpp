@@ -5,6 +5,7 @@
 #include "InputManager.h"
 #include "platform/Events.h"
 #include "platform/VirtualKeys.h"
+#include "support/ScriptedInput.h"
 
 namespace {
 
@@ -18,13 +19,7 @@ SDL_Event keyEvent(SDL_Scancode scancode, bool down) {
 }
 
 SDL_Event buttonEvent(uint8_t button, bool down, int x, int y) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = button;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-    return event;
+    return testsupport::mouseButtonEvent(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, x, y, button);
 }
 
 SDL_Event motionEvent(int x, int y, int dx, int dy) {
@@ -37,13 +32,7 @@ SDL_Event motionEvent(int x, int y, int dx, int dy) {
     return event;
 }
 
-SDL_Event wheelEvent(int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEWHEEL;
-    event.wheel.y = y;
-    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    return event;
-}
+SDL_Event wheelEvent(int y) { return testsupport::mouseWheelEvent(y); }
 
 class InputManagerTest : public ::testing::Test {
 protected:

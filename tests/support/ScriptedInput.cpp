@@ -22,12 +22,12 @@ SDL_Event mouseButtonEvent(Uint32 type, int x, int y, Uint8 button) {
     return event;
 }
 
-void ScriptedInput::wheel(int notches) {
+SDL_Event mouseWheelEvent(int notches) {
     SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;
     event.wheel.y = notches;
     event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    mPending.push_back(event);
+    return event;
 }
 
 void ScriptedInput::key(const char* sdlName) {

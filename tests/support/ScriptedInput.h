@@ -16,6 +16,9 @@ SDL_Event mouseMotionEvent(int x, int y);
 // type is SDL_MOUSEBUTTONDOWN or SDL_MOUSEBUTTONUP.
 SDL_Event mouseButtonEvent(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT);
 
+// The wheel turned by `notches` (positive away from the user).
+SDL_Event mouseWheelEvent(int notches);
+
 class ScriptedInput {
 public:
     // The pointer starts at the point (buttons go down and up where the pointer is).
@@ -28,7 +31,7 @@ public:
     }
     void press(Uint8 button = SDL_BUTTON_LEFT) { mPending.push_back(mouseButtonEvent(SDL_MOUSEBUTTONDOWN, mX, mY, button)); }
     void release(Uint8 button = SDL_BUTTON_LEFT) { mPending.push_back(mouseButtonEvent(SDL_MOUSEBUTTONUP, mX, mY, button)); }
-    void wheel(int notches);
+    void wheel(int notches) { mPending.push_back(mouseWheelEvent(notches)); }
     // A key by its SDL name: down at the next frame, up at the one after.
     void key(const char* sdlName);
     void push(const SDL_Event& event) { mPending.push_back(event); }
