@@ -1,11 +1,11 @@
 // The booster panel as a level helper on a small real board, with plain-node scenes for the panel
 // and its buttons: the buttons it builds from the profile, the count and lock nodes, what a click
-// does (the tutorial's events, buying, firing, nothing during a lesson), the low-limit hint once
-// per level, the enabling by the booster's answer once the board is at rest, and the clock of a
-// time level started by a booster.
+// does (the tutorial's events, the offer to buy and its end, firing, nothing during a lesson), the
+// low-limit hint once per level, the enabling by the booster's answer once the board is at rest,
+// and the clock of a time level started by a booster. The buy window is the mode's (levelplay).
 #include "boardhelpers/BoosterSupport.h"
 
-#include "dialogs/BuyBonusWindow.h"
+#include "game_helpers/BoosterPanelListener.h"
 #include "store/Store.h"
 #include "tutorial/TutorialList.h"
 
@@ -13,8 +13,6 @@ namespace hazardtest {
 namespace {
 
 using helpertest::hasPlayed;
-using helpertest::plainNode;
-using helpertest::textNode;
 
 // Hears the panel's events as "type:state" and may pretend a lesson is showing.
 class RecordingTutorial : public TutorialList {
@@ -30,6 +28,21 @@ public:
     bool lesson = false;
 };
 
+// Sells boosters the way the game's mode does, without its window: records the offers ("type
+// origin", " no close" when the close button is hidden) and whether it shows them.
+class RecordingShop : public BoosterPanelListener {
+public:
+    bool onBoosterOffered(int32_t type, const std::string& origin, const TK::Vector2<float>& point,
+                          bool hideClose) override {
+        offers.push_back(std::to_string(type) + " " + origin + (hideClose ? " no close" : ""));
+        points.push_back(point);
+        return shows;
+    }
+    std::vector<std::string> offers;
+    std::vector<TK::Vector2<float>> points;
+    bool shows = true;
+};
+
 // A move limit whose lowness the test sets (no interface: its missing scenes are only logged).
 class StubLimit : public MoveLimitHelper {
 public:
@@ -42,20 +55,9 @@ class PanelTest : public BoosterFixture {
 protected:
     void SetUp() override {
         BoosterFixture::SetUp();
-        std::string slots;
-        for (int i = 0; i < 5; ++i)
-            slots += plainNode("#bonus:" + std::to_string(i), {}, plainNode("#lock_icon"));
-        addScene(BonusGoldHelper::kScene,
-                 helpertest::scene(plainNode("halo", {0, 6}) + slots,
-                                   {{"hotspot", "halo", 0, 6}, {"ver", "halo", 0, 0}, {"hor", "halo", 0, 0}}));
-        const std::string button = helpertest::scene(
-            plainNode("body", {0, 6}, textNode("#count") + plainNode("#plus") + plainNode("#buy") + plainNode("#active")) +
-                plainNode("#center"),
-            {{"regular", "body", 0, 0}, {"enable", "body", 0, 0}, {"disable", "body", 1, 1}, {"hotspot", "body", 0, 6},
-             {"buy", "body", 0, 6}, {"regular>select", "body", 0, 1}, {"select>pressed", "body", 1, 2},
-             {"pressed>regular", "body", 2, 0}, {"select>regular", "body", 1, 0}});
-        for (const char* key : {"gefest", "afrodita", "zeus", "artemida", "ares"})
-            addScene(std::string(key) + "_bonus_button_xml", button);
+        addScene(BonusGoldHelper::kScene, helpertest::boosterPanelScene());
+        for (const std::string& name : helpertest::boosterButtonSceneNames())
+            addScene(name, helpertest::boosterButtonScene());
         store = std::make_unique<Store>();
     }
     void TearDown() override {
@@ -71,6 +73,7 @@ protected:
         for (uint32_t type : unlocked)
             profile()->unlockBooster(type);
         panel = std::make_unique<BonusGoldHelper>(nullptr);
+        panel->setListener(&shop);
         level->addHelper(panel.get());
         mode.wholePanel = panel.get();
         panel->reset();
@@ -85,6 +88,7 @@ protected:
     void click(int32_t type) { panel->onButtonClicked(panel->getButton(panel->findSlot(type))); }
 
     RecordingTutorial tutorial;
+    RecordingShop shop;
     std::unique_ptr<Store> store;
     std::unique_ptr<BonusGoldHelper> panel;
     std::unique_ptr<LimitHelper> limit;
@@ -120,31 +124,36 @@ TEST_F(PanelTest, ButtonsFollowTheUnlockedListAndUnknownTypesAreLeftOut) {
     EXPECT_EQ(p.getScene()->findNode("#bonus:0")->getChildCount(), 2) << "the lock icon and one button";
 }
 
-TEST_F(PanelTest, AClickWithNoneHeldOpensTheBuyWindowAndABuyIsAnnouncedToTheTutorial) {
+TEST_F(PanelTest, AClickWithNoneHeldOffersTheBoosterAndTheOffersEndIsAnnouncedToTheTutorial) {
     start(5, 3, boardtest::levelFromMap(kBoard));
     BonusGoldHelper& p = makePanel({3, 0});
-    const Reward price = store->boosterPrice(Bonus::kComet);
-    profile()->setSilver(price.amount + 5);
     click(Bonus::kComet);
     EXPECT_EQ(tutorial.events, (std::vector<std::string>{"0:0"}));
-    BuyBonusWindow* buy = p.getBuyWindow();
-    // Without a UI description the window shows at once.
-    ASSERT_EQ(buy->getState(), DialogWindow::SHOWN);
-    EXPECT_EQ(buy->getBonus(), Bonus::kComet);
-    EXPECT_EQ(buy->getOriginName(), "bonus1");
-    EXPECT_TRUE(level->isInputLocked());
-    buy->buyClicked();
-    EXPECT_EQ(buy->getResult(), 1);
+    EXPECT_EQ(shop.offers, (std::vector<std::string>{"0 bonus1"}));
+    EXPECT_EQ(shop.points.back(), p.getButtonCenter(Bonus::kComet));
+    EXPECT_TRUE(level->isInputLocked()) << "held until the offer ends";
+    // Bought: the seller has delivered the booster.
+    profile()->changeBoosterCount(Bonus::kComet, true);
+    p.purchaseEnded(Bonus::kComet, true);
     EXPECT_EQ(tutorial.events, (std::vector<std::string>{"0:0", "0:1"}));
     EXPECT_TRUE(hasPlayed(p.getButtonNode(Bonus::kComet), "buy"));
     EXPECT_FALSE(level->isInputLocked());
-    EXPECT_EQ(profile()->getBoosterCount(Bonus::kComet), 1);
-    EXPECT_EQ(profile()->getSilver(), 5);
     EXPECT_TRUE(enabled(1, "#count"));
-    // Closed without buying: no event.
+    // Closed without buying: no event, no purchase played.
     click(Bonus::kArrow);
-    buy->closeClicked();
+    EXPECT_TRUE(level->isInputLocked());
+    p.purchaseEnded(Bonus::kArrow, false);
     EXPECT_EQ(tutorial.events.back(), "3:0");
+    EXPECT_FALSE(hasPlayed(p.getButtonNode(Bonus::kArrow), "buy"));
+    EXPECT_FALSE(level->isInputLocked());
+    // The lesson's offer hides the close button.
+    p.openBuyWindow(Bonus::kArrow);
+    EXPECT_EQ(shop.offers.back(), "3 bonus0 no close");
+    p.purchaseEnded(Bonus::kArrow, false);
+    // An offer the seller does not show holds nothing.
+    shop.shows = false;
+    click(Bonus::kArrow);
+    EXPECT_EQ(shop.offers.size(), 4u);
     EXPECT_FALSE(level->isInputLocked());
 }
 
@@ -163,11 +172,11 @@ TEST_F(PanelTest, AClickDuringALessonIsOnlyReportedAndOneHeldIsFiredOtherwise) {
     EXPECT_EQ(profile()->getBoosterCount(Bonus::kLight), 0);
     EXPECT_TRUE(level->isInputLocked());
     EXPECT_FALSE(p.isEnabled());
-    EXPECT_EQ(p.getBuyWindow()->getState(), DialogWindow::HIDDEN);
+    EXPECT_TRUE(shop.offers.empty());
     // Locked input: a click is reported and does nothing else.
     click(Bonus::kLight);
     EXPECT_EQ(tutorial.events.back(), "2:0");
-    EXPECT_EQ(p.getBuyWindow()->getState(), DialogWindow::HIDDEN);
+    EXPECT_TRUE(shop.offers.empty());
 }
 
 TEST_F(PanelTest, TheLowLimitHintPlaysOncePerLevel) {

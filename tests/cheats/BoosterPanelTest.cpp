@@ -152,7 +152,7 @@ TEST_F(BoosterPanel, BuyingABoosterAtItsButtonPaysSilverAndFiringItSpendsIt) {
 
     // None held: the click opens the buy window at the button.
     clickBooster(Bonus::kComet);
-    BuyBonusWindow* buy = panel->getBuyWindow();
+    BuyBonusWindow* buy = mode->getBoosterBuyWindow();
     until([&] { return buy->getState() == DialogWindow::SHOWN; });
     ASSERT_EQ(buy->getState(), DialogWindow::SHOWN);
     EXPECT_EQ(buy->getBonus(), Bonus::kComet);
@@ -197,7 +197,7 @@ TEST_F(BoosterPanel, WithTooLittleSilverTheBuyAsksForTheShopPageAndChargesNothin
     const int32_t requests = shop->getRequestCount();
 
     clickBooster(Bonus::kLight);
-    BuyBonusWindow* buy = panel->getBuyWindow();
+    BuyBonusWindow* buy = mode->getBoosterBuyWindow();
     until([&] { return buy->getState() == DialogWindow::SHOWN; });
     ASSERT_EQ(buy->getBonus(), Bonus::kLight);
     EXPECT_EQ(buy->getOriginName(), "bonus2");
@@ -220,7 +220,7 @@ TEST_F(BoosterPanel, WithTooLittleSilverTheBuyAsksForTheShopPageAndChargesNothin
 TEST_F(BoosterPanel, TheLessonsBuyWindowHidesItsCloseButton) {
     ASSERT_NO_FATAL_FAILURE(startLevel());
     panel->openBuyWindow(Bonus::kArrow);
-    BuyBonusWindow* buy = panel->getBuyWindow();
+    BuyBonusWindow* buy = mode->getBoosterBuyWindow();
     until([&] { return buy->getState() == DialogWindow::SHOWN; });
     ASSERT_EQ(buy->getBonus(), Bonus::kArrow);
     EXPECT_TRUE(buy->isCloseHidden());
@@ -237,7 +237,7 @@ TEST_F(BoosterPanel, TheLimitsBuyButtonSellsFiveMovesForGold) {
     MoveLimitHelper* moves = mode->getMoveLimitHelper();
     ASSERT_NE(moves, nullptr);
     const int32_t left = moves->getMovesLeft();
-    BuyMovesTimeWindow* buy = moves->getBuyWindow();
+    BuyMovesTimeWindow* buy = mode->getLimitBuyWindow();
     BuyValutaWindowSingleton* shop = BuyValutaWindowSingleton::instancePointer();
     const int32_t requests = shop->getRequestCount();
     profile->setGold(249);

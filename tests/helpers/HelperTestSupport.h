@@ -56,6 +56,34 @@ inline std::string scoreBarScene() {
                  markers);
 }
 
+// The booster panel: five slots "#bonus:0".."#bonus:4" with their lock icons, and the markers
+// "hotspot", "ver" and "hor".
+inline std::string boosterPanelScene() {
+    std::string slots;
+    for (int i = 0; i < 5; ++i)
+        slots += plainNode("#bonus:" + std::to_string(i), {}, plainNode("#lock_icon"));
+    return scene(plainNode("halo", {0, 6}) + slots, {{"hotspot", "halo", 0, 6}, {"ver", "halo", 0, 0}, {"hor", "halo", 0, 0}});
+}
+
+// A booster's button (every booster's scene): the count, plus, buy and active marks, the centre,
+// and the markers of its mouse states, enabling, hint and purchase.
+inline std::string boosterButtonScene() {
+    return scene(
+        plainNode("body", {0, 6}, textNode("#count") + plainNode("#plus") + plainNode("#buy") + plainNode("#active")) +
+            plainNode("#center"),
+        {{"regular", "body", 0, 0}, {"enable", "body", 0, 0}, {"disable", "body", 1, 1}, {"hotspot", "body", 0, 6},
+         {"buy", "body", 0, 6}, {"regular>select", "body", 0, 1}, {"select>pressed", "body", 1, 2},
+         {"pressed>regular", "body", 2, 0}, {"select>regular", "body", 1, 0}});
+}
+
+// The scene names of the booster buttons, by booster type.
+inline const std::vector<std::string>& boosterButtonSceneNames() {
+    static const std::vector<std::string> names = {"gefest_bonus_button_xml", "afrodita_bonus_button_xml",
+                                                   "zeus_bonus_button_xml", "artemida_bonus_button_xml",
+                                                   "ares_bonus_button_xml"};
+    return names;
+}
+
 // Starts the level as the game's mode does, passes the board's events on to the helpers and
 // answers the booster panel.
 class HelperMode : public leveltest::RecordingMode {
@@ -109,6 +137,7 @@ public:
         calls.push_back("changed " + std::to_string(o) + "->" + std::to_string(n));
     }
     void onClockStarted() override { calls.push_back("clock"); }
+    void onPurchaseOffered(bool time) override { calls.push_back(time ? "offer time" : "offer moves"); }
     std::vector<std::string> calls;
 };
 

@@ -1,5 +1,6 @@
 // Move and time limits on a real board: the announcement, counting by clicks, the freezes of the
-// clock, buying, the listener notifications, a helper deleted mid-announcement, and level limits.
+// clock, the offer of a purchase and its announcement, the listener notifications, a helper
+// deleted mid-announcement, and level limits. The buy windows are the mode's (levelplay).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +9,6 @@
 #include "LuaScript.h"
 #include "Task.h"
 #include "TaskManager.h"
-#include "dialogs/BuyMovesTimeWindow.h"
 #include "dialogs/DialogWindowManager.h"
 #include "helpers/HelperTestSupport.h"
 #include "tutorial/TutorialList.h"
@@ -191,35 +191,32 @@ TEST_F(Limits, TimeCountsOnlyWhileTheClockRunsAndTheLevelIsQuiet) {
     EXPECT_NE(std::find(listener.calls.begin(), listener.calls.end(), "changed 1->0"), listener.calls.end());
 }
 
-TEST_F(Limits, BuyingOpensTheWindowOnlyWithMovesLeftAndAnnouncesThePurchase) {
+TEST_F(Limits, TheBuyButtonOffersMovesOnlyWithMovesLeftAndAPurchaseIsAnnounced) {
     startLevel(4, 3, redBoard());
     auto* limit = make(new MoveLimitHelper("limit_helper_ui", "LimitHelper", 2, 0.6f));
     limit->start();
     untilCounting(limit);
-    BuyMovesTimeWindow* window = limit->getBuyWindow();
+    listener.calls.clear();
 
-    // Without a UI description the window has no scene: it shows and hides at once.
     limit->onBuyClicked();
-    EXPECT_EQ(window->getState(), DialogWindow::SHOWN);
-    EXPECT_EQ(window->getKind(), 0);
-    window->closeClicked();  // closed without buying
-    EXPECT_EQ(window->getResult(), 2);
-    EXPECT_EQ(window->getState(), DialogWindow::HIDDEN);
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"offer moves"}));
+    limit->purchaseEnded(false);  // declined or closed
     EXPECT_EQ(limit->getState(), 2);
     EXPECT_EQ(limit->getMovesLeft(), 2);
+    EXPECT_FALSE(level->isInputLocked());
 
     limit->onBuyClicked();
-    window->setResult(1);  // bought
-    window->hide();
+    limit->purchaseEnded(true);
     EXPECT_EQ(limit->getState(), 0);
     EXPECT_EQ(textOf(limit->getPreview()->findNode("#limit_text")), "5");
     untilCounting(limit);
     EXPECT_EQ(limit->getMovesLeft(), 7);
 
     // With no move left the helper's own button offers nothing.
+    listener.calls.clear();
     limit->setMoves(0, true);
     limit->onBuyClicked();
-    EXPECT_EQ(window->getState(), DialogWindow::HIDDEN);
+    EXPECT_TRUE(listener.calls.empty());
 }
 
 TEST_F(Limits, AnAmountAnnouncedDuringAnAnnouncementJoinsItWithOneInputLock) {
@@ -239,14 +236,19 @@ TEST_F(Limits, TimeBoughtAddsFifteenSeconds) {
     auto* timer = make(new TimerHelper("limit_helper_ui", "LimitHelper", 20.0f, 1.0f));
     timer->start();
     untilCounting(timer);
+    listener.calls.clear();
     timer->onBuyClicked();
-    EXPECT_EQ(timer->getBuyWindow()->getKind(), 1);
-    timer->getBuyWindow()->setResult(1);
-    timer->getBuyWindow()->hide();
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"offer time"}));
+    timer->purchaseEnded(true);
     EXPECT_EQ(textOf(timer->getPreview()->findNode("#limit_text")), "00:15");
     untilCounting(timer);
     EXPECT_FLOAT_EQ(timer->getSecondsLeft(), 35.0f);
     EXPECT_EQ(timer->getCounterText(), "00:35");
+    // Spent time offers nothing.
+    listener.calls.clear();
+    timer->setSeconds(0.0f);
+    timer->onBuyClicked();
+    EXPECT_TRUE(listener.calls.empty());
 }
 
 TEST_F(Limits, AHelperDeletedMidAnnouncementGivesBackWhatItStopped) {

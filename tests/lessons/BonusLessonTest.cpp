@@ -11,6 +11,7 @@
 #include "game_helpers/Bonus.h"
 #include "game_helpers/BonusGoldHelper.h"
 #include "lessons/LessonSession.h"
+#include "modes/MainMode.h"
 #include "store/Store.h"
 #include "tutorial/BonusTutorialLesson.h"
 
@@ -83,7 +84,7 @@ TEST_F(BonusLessonInLevel, TheFirstArrowIsGivenBoughtAndFiredThroughTheLessonsTw
     const std::unique_ptr<PlayerProfile> granted = savedProfile();
     EXPECT_EQ(granted->getSilver(), silver + price.amount);
     EXPECT_TRUE(granted->hasMarker("MoneyHasBeenIssued:artemoda"));
-    BuyBonusWindow* buy = panel->getBuyWindow();
+    BuyBonusWindow* buy = mode->getBoosterBuyWindow();
     for (int i = 0; i < 600 && buy->getState() != DialogWindow::SHOWN; ++i)
         step();
     ASSERT_EQ(buy->getState(), DialogWindow::SHOWN);

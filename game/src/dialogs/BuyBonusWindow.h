@@ -1,8 +1,8 @@
 #pragma once
 // The window that sells one booster when the player clicks a booster of which none is left. The
-// booster panel makes one and reuses it; it opens at the panel's button ("root_group" placed at the
-// button's centre, the marker "bonus%d" with "v" or "h" played) and may hide its close button (the
-// booster lesson does, so that the player buys).
+// mode makes one with the booster panel and reuses it for the panel's offers; it opens at the
+// panel's button ("root_group" placed at the button's centre, the marker "bonus%d" with "v" or "h"
+// played) and may hide its close button (the booster lesson does, so that the player buys).
 #include <cstdint>
 #include <string>
 

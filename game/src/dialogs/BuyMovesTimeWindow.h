@@ -1,7 +1,7 @@
 #pragma once
 // The window that sells extra moves (kind 0) or extra time (kind 1) for gold while a level's limit
-// still runs; the limit helper's buy button opens it and adds the store's extension amount when it
-// hides with result 1. It opens in the middle of the screen.
+// still runs; the mode opens it when the limit helper's buy button offers the purchase, and the
+// helper adds its amount when it hides with result 1. It opens in the middle of the screen.
 #include <cstdint>
 
 #include "dialogs/BuyItemWindow.h"

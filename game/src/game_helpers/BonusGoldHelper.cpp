@@ -11,9 +11,8 @@
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
 #include "animationeditor/TextSceneNode.h"
-#include "dialogs/BuyBonusWindow.h"
-#include "dialogs/DialogWindowManager.h"
 #include "game_helpers/Bonus.h"
+#include "game_helpers/BoosterPanelListener.h"
 #include "game_helpers/Boosters.h"
 #include "game_helpers/DetonateBonus.h"
 #include "game_helpers/GoalsHelper.h"
@@ -138,8 +137,6 @@ BonusGoldHelper::BonusGoldHelper(GoalsHelper* goals) : mGoals(goals), mScene(AE:
     } else {
         helperError("the booster panel \"%s\" cannot be loaded", kScene);
     }
-    mBuyWindow = new BuyBonusWindow();
-    mBuyWindow->addListener(this);
 }
 
 BonusGoldHelper::BonusGoldHelper(SwitchOnly) {}
@@ -147,11 +144,6 @@ BonusGoldHelper::BonusGoldHelper(SwitchOnly) {}
 BonusGoldHelper::~BonusGoldHelper() {
     clearButtons();
     mScene.reset();
-    if (mBuyWindow) {
-        mBuyWindow->removeListener(this);
-        mBuyWindow->markForDeletion();
-        mBuyWindow = nullptr;
-    }
 }
 
 void BonusGoldHelper::clearButtons() {
@@ -233,7 +225,7 @@ bool BonusGoldHelper::boardAtRest() const {
 void BonusGoldHelper::update(float dt) {
     if (mScene)
         mScene->update(dt);
-    if (!mEnabled || DialogWindowManager::busyNow())
+    if (!mEnabled || (getLevel() && getLevel()->isDialogOpen()))
         return;
     for (int slot = 0; slot < mFilledSlots; ++slot)
         if (mButtons[slot])
@@ -292,8 +284,6 @@ void BonusGoldHelper::setLayout(const TK::Vector2<float>& position, float rotati
             slot->setRotation(rotation > 0.0f ? -rotation : 0.0f);
     if (mScene)
         mScene->update(0.0f);
-    if (mBuyWindow && mBuyWindow->getState() != DialogWindow::HIDDEN)
-        mBuyWindow->setOrigin(getButtonCenter(mBuyWindow->getBonus()));
 }
 
 int BonusGoldHelper::findSlot(int32_t type) const {
@@ -315,11 +305,12 @@ AE::ISceneNode* BonusGoldHelper::getButtonNode(int32_t type) const {
 }
 
 void BonusGoldHelper::openBuyWindow(int slot, bool hideClose) {
-    if (!mBuyWindow || slot < 0 || !mBoosters[slot])
+    if (!mListener || slot < 0 || !mBoosters[slot])
         return;
     AE::ISceneNode* centre = mSlotNodes[slot] ? mSlotNodes[slot]->findNode("#center") : nullptr;
-    mBuyWindow->setOrigin(centre ? centre->getWorldPosition() : TK::Vector2<float>());
-    mBuyWindow->setBonus(mBoosters[slot]->type(), slotName("bonus%d", slot), hideClose);
+    const TK::Vector2<float> point = centre ? centre->getWorldPosition() : TK::Vector2<float>();
+    if (!mListener->onBoosterOffered(mBoosters[slot]->type(), slotName("bonus%d", slot), point, hideClose))
+        return;
     if (GameLevel* l = getLevel())
         l->lockInput();
 }
@@ -356,16 +347,13 @@ void BonusGoldHelper::onButtonClicked(BoosterButton* button) {
         fire(slot);
 }
 
-void BonusGoldHelper::hidden(DialogWindow* window) {
-    if (window != mBuyWindow)
-        return;
+void BonusGoldHelper::purchaseEnded(int32_t type, bool bought) {
     if (GameLevel* l = getLevel())
         l->unlockInput();
-    const int32_t type = mBuyWindow->getBonus();
     const int slot = findSlot(type);
     if (slot >= 0 && mButtons[slot])
         mButtons[slot]->reset();
-    if (window->getResult() == 1) {
+    if (bought) {
         postEvent(type, 1);
         if (AE::ISceneNode* root = slot >= 0 && mSlotNodes[slot] ? mSlotNodes[slot]->findNode("#bonus_root") : nullptr)
             root->playMarkerIfExists("buy", true);

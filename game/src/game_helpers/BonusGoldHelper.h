@@ -2,10 +2,12 @@
 // The booster panel of a level ("busters_panel_scene_xml"; the mode answers it for
 // getHelper(kHelperBoosterPanel), its own kind() is 0). It builds one button per booster the
 // profile has unlocked (up to five slots "#bonus:0".."#bonus:4", the rest show their lock icon),
-// shows how many of each the player holds, fires a booster on a click or opens the buy-booster
-// window when none is left, plays a hint on the buttons once per level when the limit runs low,
-// and enables each owned booster's button by whether the booster can act, once the board is at
-// rest. Every click is reported to the tutorial as a BonusEvent (state 0 clicked with none held,
+// shows how many of each the player holds, fires a booster on a click or offers it for sale when
+// none is left, plays a hint on the buttons once per level when the limit runs low, and enables
+// each owned booster's button by whether the booster can act, once the board is at rest. The
+// sale goes to the panel's listener (BoosterPanelListener: the mode, with its buy window), which
+// tells the panel how it ended (purchaseEnded); the panel holds the level's input meanwhile.
+// Every click is reported to the tutorial as a BonusEvent (state 0 clicked with none held,
 // 1 bought, 2 clicked with one or more held).
 //
 // Tutorial lessons find a booster's button through getButtonNode / getButtonCenter by booster
@@ -16,7 +18,6 @@
 
 #include "Vector2.h"
 #include "animationeditor/markers/Marker.h"
-#include "dialogs/DialogWindow.h"
 #include "game_helpers/GameHelper.h"
 
 namespace AE {
@@ -24,7 +25,7 @@ class ISceneNode;
 }
 class Bonus;
 class BonusGoldHelper;
-class BuyBonusWindow;
+class BoosterPanelListener;
 class GoalsHelper;
 
 // One booster's button: the button scene (not owned) and its mouse states.
@@ -55,15 +56,15 @@ private:
     bool mEnabled = true;
 };
 
-class BonusGoldHelper : public GameHelper, public AE::MarkerListener, public DialogWindowListener {
+class BonusGoldHelper : public GameHelper, public AE::MarkerListener {
 public:
     static constexpr int kSlots = 5;
     static constexpr const char* kScene = "busters_panel_scene_xml";
 
-    // Loads the panel scene and makes the buy window. The goals helper (not owned) gives the
-    // comet and the arrow the level's goal kinds.
+    // Loads the panel scene. The goals helper (not owned) gives the comet and the arrow the
+    // level's goal kinds.
     explicit BonusGoldHelper(GoalsHelper* goals);
-    // Only the switch, without the scene, buttons or buy window (the limit helpers' tests).
+    // Only the switch, without the scene or buttons (the limit helpers' tests).
     struct SwitchOnly {};
     explicit BonusGoldHelper(SwitchOnly);
     ~BonusGoldHelper() override;
@@ -92,10 +93,11 @@ public:
     Bonus* getBooster(int slot) const { return slot >= 0 && slot < kSlots ? mBoosters[slot].get() : nullptr; }
     int getFilledSlots() const { return mFilledSlots; }
     AE::ISceneNode* getScene() const { return mScene.get(); }
-    BuyBonusWindow* getBuyWindow() const { return mBuyWindow; }
+    // The receiver of the offers to buy (null: a click with none held offers nothing).
+    void setListener(BoosterPanelListener* listener) { mListener = listener; }
     bool isHintShown() const { return mHintShown; }
 
-    // The booster lesson: the buy window for the type with its close button hidden, or the
+    // The booster lesson: the offer to buy the type with the close button hidden, or the
     // booster fired without a click.
     void openBuyWindow(int32_t type);
     void activateBooster(int32_t type);
@@ -104,8 +106,9 @@ public:
     void onButtonClicked(BoosterButton* button);
 
     void onMarker(AE::Marker*) override {}
-    // The buy window has closed.
-    void hidden(DialogWindow* window) override;
+    // The offer to buy the type has ended, bought or not: the input is given back, the button
+    // reset, a purchase announced to the tutorial and played on the button, the counts redrawn.
+    void purchaseEnded(int32_t type, bool bought);
 
 private:
     void clearButtons();
@@ -122,7 +125,7 @@ private:
     TK::Vector2<float> mPosition;
     float mRotation = 0.0f;
     bool mEnabled = true;
-    BuyBonusWindow* mBuyWindow = nullptr;  // handed to the dialog manager when the panel goes
+    BoosterPanelListener* mListener = nullptr;
     int mFilledSlots = 0;
     bool mHintShown = false;
     bool mRefreshPending = false;

@@ -17,8 +17,6 @@
 #include "animationeditor/SceneXmlLoader.h"
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/TextSceneNode.h"
-#include "dialogs/BuyMovesTimeWindow.h"
-#include "dialogs/DialogWindowManager.h"
 #include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/HelperLog.h"
 #include "game_level/EffectList.h"
@@ -124,11 +122,6 @@ LimitHelper::~LimitHelper() {
     if (mFlightSound != 0)
         if (TK::SoundManager* sounds = TK::SoundManager::instancePointer())
             sounds->releaseResource(mFlightSound);
-    if (mBuyWindow) {
-        mBuyWindow->removeListener(this);
-        mBuyWindow->markForDeletion();
-        mBuyWindow = nullptr;
-    }
     if (mWindow)
         mWindow->markForDeletion();
 }
@@ -163,12 +156,6 @@ void LimitHelper::setUpPreview(const char* iconSprite, const char* titleKey) {
             mFlightSound = sounds->createResource(params);
     }
     mDialogBusy = false;
-    if (mBuyWindow) {
-        mBuyWindow->removeListener(this);
-        mBuyWindow->markForDeletion();
-    }
-    mBuyWindow = new BuyMovesTimeWindow();
-    mBuyWindow->addListener(this);
     if (mScene) {
         mBuyNode = mScene->findNode("btnBuy");
         if (mBuyNode)
@@ -298,15 +285,15 @@ void LimitHelper::finishAnnouncement() {
     playSceneMarker("showCounter", false);
 }
 
+bool LimitHelper::dialogOpen() const { return getLevel() && getLevel()->isDialogOpen(); }
+
 bool LimitHelper::dialogBecameBusy() {
-    const bool busy = DialogWindowManager::busyNow();
+    const bool busy = dialogOpen();
     if (busy == mDialogBusy)
         return false;
     mDialogBusy = busy;
     return busy;
 }
-
-void LimitHelper::hidden(DialogWindow* /*window*/) {}
 
 void LimitHelper::notifyStarted() {
     for (LimitHelperListener* listener : std::vector<LimitHelperListener*>(mListeners))
@@ -326,4 +313,9 @@ void LimitHelper::notifyValueChanged(int32_t oldValue, int32_t newValue) {
 void LimitHelper::notifyClockStarted() {
     for (LimitHelperListener* listener : std::vector<LimitHelperListener*>(mListeners))
         listener->onClockStarted();
+}
+
+void LimitHelper::notifyPurchaseOffered(bool time) {
+    for (LimitHelperListener* listener : std::vector<LimitHelperListener*>(mListeners))
+        listener->onPurchaseOffered(time);
 }

@@ -4,6 +4,10 @@
 // flies to the counter, while nothing on the field moves), the counting, the buy button and the
 // notifications of LimitHelperListener. MoveLimitHelper counts moves, TimerHelper seconds.
 //
+// The buy button offers the purchase to the listeners (onPurchaseOffered); the one that sells it
+// (the mode, with its buy window) reports how it ended through purchaseEnded, and a purchase made
+// is announced like an allowance.
+//
 // The announcement: addMoves/addSeconds lock the level's input once, switch the booster panel off
 // and stop the board's task queue and its effect list; the preview plays its "init" marker, flies for 0.41 s to the
 // counter's "#widget_center" and on arrival everything it stopped runs again and the amount is
@@ -16,7 +20,6 @@
 
 #include "Vector2.h"
 #include "animationeditor/markers/Marker.h"
-#include "dialogs/DialogWindow.h"
 #include "game_helpers/GameHelper.h"
 #include "game_helpers/LimitHelperListener.h"
 #include "game_level/MoveCount.h"
@@ -30,7 +33,6 @@ class LuaObject;
 class UIWidget;
 }  // namespace TK
 
-class BuyMovesTimeWindow;
 class GameField;
 
 // The limit a level file asks for: "LevelLimit", else "LevelTime"; "LevelLimitType" 0 for moves,
@@ -41,7 +43,7 @@ struct LevelLimit {
     bool isTimer() const { return type != 0; }
 };
 
-class LimitHelper : public GameHelper, public AE::MarkerListener, public DialogWindowListener {
+class LimitHelper : public GameHelper, public AE::MarkerListener {
 public:
     // Seconds of the preview's flight to the counter.
     static constexpr float kFlightTime = 0.41f;
@@ -78,8 +80,10 @@ public:
     // The level begins: announces the allowance.
     virtual void start() = 0;
     virtual bool isLow() const = 0;
-    // The window's buy button.
+    // The counter's buy button: offers the purchase to the listeners while the limit still runs.
     virtual void onBuyClicked() = 0;
+    // The offer has ended: bought (the moves or seconds of a purchase are announced) or declined.
+    virtual void purchaseEnded(bool bought) = 0;
 
     void addListener(LimitHelperListener* listener);
     // Moves the interface window (the "moves" anchor).
@@ -92,16 +96,14 @@ public:
     TK::UIWidget* getWindow() const { return mWindow; }
     AE::ISceneNode* getScene() const { return mScene; }
     AE::ISceneNode* getPreview() const { return mPreview.get(); }
-    BuyMovesTimeWindow* getBuyWindow() const { return mBuyWindow; }
     // What the counter shows now ("" without a counter text).
     std::string getCounterText() const;
 
     void onMarker(AE::Marker* marker) override;
-    void hidden(DialogWindow* window) override;
 
 protected:
     // The parts shared by both limits: the preview scene with its icon and title, the flight
-    // sound, the buy window and the buy node.
+    // sound and the buy node.
     void setUpPreview(const char* iconSprite, const char* titleKey);
     // Starts the announcement of an amount shown by the preview's "#limit_text".
     void beginAnnouncement(const std::string& amountText);
@@ -115,7 +117,9 @@ protected:
     void setCounterText(const std::string& text);
     void playSceneMarker(const char* name, bool logMissing);
     GameField* getField() const;
-    // True when the dialog manager's busy state changed to busy since the last call.
+    // A dialog window is up (the level's answer; no level: none).
+    bool dialogOpen() const;
+    // True when a dialog window came up since the last call.
     bool dialogBecameBusy();
 
     // An announcement is under way (from addMoves/addSeconds to the preview's arrival).
@@ -125,6 +129,7 @@ protected:
     void notifyExhausted();
     void notifyValueChanged(int32_t oldValue, int32_t newValue);
     void notifyClockStarted();
+    void notifyPurchaseOffered(bool time);
 
     int32_t mState = 0;
     float mCounterDuration = 0.0f;
@@ -148,7 +153,6 @@ private:
     float mFlightTimer = 0.0f;
     bool mDialogBusy = false;
     int mFlightSound = 0;
-    BuyMovesTimeWindow* mBuyWindow = nullptr;  // handed to the dialog manager when the helper goes
     AE::ISceneNode* mBuyNode = nullptr;
     bool mHolding = false;  // the announcement holds the field, the panel and the input
 };
@@ -168,7 +172,7 @@ public:
     void start() override;
     bool isLow() const override { return mMovesLeft + mPendingMoves < 4; }
     void onBuyClicked() override;
-    void hidden(DialogWindow* window) override;
+    void purchaseEnded(bool bought) override;
 
     void setMoves(int32_t value, bool immediate);
     // Announces n more moves.
@@ -197,7 +201,7 @@ public:
     void start() override;
     bool isLow() const override { return mSecondsLeft + mPendingSeconds <= 20.0f; }
     void onBuyClicked() override;
-    void hidden(DialogWindow* window) override;
+    void purchaseEnded(bool bought) override;
 
     void setSeconds(float value);
     // Announces more seconds.

@@ -15,4 +15,8 @@ public:
     virtual void onLimitValueChanged(int32_t /*oldValue*/, int32_t /*newValue*/) {}
     // A time limit starts running (first move or first booster of the level).
     virtual void onClockStarted() {}
+    // The counter's buy button was pressed while the limit still runs (moves: at least one left;
+    // time: some left): the listener that sells moves (time true: seconds) offers them, and tells
+    // the helper how the offer ended through LimitHelper::purchaseEnded.
+    virtual void onPurchaseOffered(bool /*time*/) {}
 };

@@ -4,7 +4,6 @@
 
 #include "TesterHooks.h"
 #include "animationeditor/TextSceneNode.h"
-#include "dialogs/BuyMovesTimeWindow.h"
 #include "game_helpers/LimitHelper.h"
 
 MoveLimitHelper::MoveLimitHelper(const std::string& uiKey, const std::string& tableName, int32_t allowance,
@@ -78,11 +77,11 @@ void MoveLimitHelper::drainToZero() {
 }
 
 void MoveLimitHelper::onBuyClicked() {
-    if (mMovesLeft >= 1 && getBuyWindow())
-        getBuyWindow()->open(0);
+    if (mMovesLeft >= 1)
+        notifyPurchaseOffered(false);
 }
 
-void MoveLimitHelper::hidden(DialogWindow* window) {
-    if (window == getBuyWindow() && window->getResult() == 1)
+void MoveLimitHelper::purchaseEnded(bool bought) {
+    if (bought)
         addMoves(kBoughtMoves);
 }

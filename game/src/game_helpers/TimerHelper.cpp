@@ -6,8 +6,6 @@
 #include "GameField.h"
 #include "TaskManager.h"
 #include "animationeditor/TextSceneNode.h"
-#include "dialogs/BuyMovesTimeWindow.h"
-#include "dialogs/DialogWindowManager.h"
 #include "game_helpers/LimitHelper.h"
 #include "game_level/GameLevel.h"
 #include "tutorial/LessonRouter.h"
@@ -49,7 +47,7 @@ void TimerHelper::addSeconds(float seconds) {
 
 void TimerHelper::update(float dt) {
     updatePreviewScene(dt);
-    if (DialogWindowManager::busyNow())
+    if (dialogOpen())
         return;
     if (updateFlight(dt)) {
         finishAnnouncement();
@@ -104,11 +102,11 @@ void TimerHelper::startClock() {
 }
 
 void TimerHelper::onBuyClicked() {
-    if (mSecondsLeft > 0.0f && getBuyWindow())
-        getBuyWindow()->open(1);
+    if (mSecondsLeft > 0.0f)
+        notifyPurchaseOffered(true);
 }
 
-void TimerHelper::hidden(DialogWindow* window) {
-    if (window == getBuyWindow() && window->getResult() == 1)
+void TimerHelper::purchaseEnded(bool bought) {
+    if (bought)
         addSeconds(kBoughtSeconds);
 }

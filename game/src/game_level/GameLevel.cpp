@@ -340,8 +340,10 @@ void GameLevel::onMarker(AE::Marker* marker) {
     }
 }
 
+bool GameLevel::isDialogOpen() const { return DialogWindowManager::busyNow(); }
+
 void GameLevel::takeClick() {
-    if (DialogWindowManager::busyNow() || mClickTaken)
+    if (isDialogOpen() || mClickTaken)
         return;
     TK::InputManager* input = TK::InputManager::instancePointer();
     if (!input || !input->getMouseDevice())

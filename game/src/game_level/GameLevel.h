@@ -107,6 +107,9 @@ public:
     }
     bool isInputLocked() const override { return mInputLocks > 0; }
     int getInputLocks() const { return mInputLocks; }
+    // A dialog window is up: the board takes no click, the clock of a time limit and the booster
+    // panel wait.
+    bool isDialogOpen() const;
 
     bool isFading() const { return mFading; }
     // The board's fade-in value, 0..1; the renderer draws the board's particle layers with it.

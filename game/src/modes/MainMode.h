@@ -15,6 +15,10 @@
 // opens the buy-hearts window first. A mode that was never initialised (tools, tests of the
 // board) has no dialogs: a spent limit is then refused at once (the fail effect follows). Either
 // way the fail and the win are recorded as the level's outcome.
+//
+// The mode also sells what the level's helpers offer (MainModePurchases.cpp): the limit's buy
+// button and the booster panel each get a buy window, made with the helper and let go with it
+// (also while it shows); the mode opens it on the helper's offer and tells the helper how it ended.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +27,7 @@
 #include "Vector2.h"
 #include "dialogs/DialogWindow.h"
 #include "facebook/FacebookMessage.h"
+#include "game_helpers/BoosterPanelListener.h"
 #include "game_helpers/LimitHelperListener.h"
 #include "modes/HeartKeeper.h"
 #include "modes/LevelInfo.h"
@@ -32,7 +37,9 @@
 
 class BoardHelperSet;
 class BonusGoldHelper;
+class BuyBonusWindow;
 class BuyHeartWindow;
+class BuyMovesTimeWindow;
 class GameEvent;
 class CutscenesWindow;
 class IngameMenuWindow;
@@ -53,6 +60,7 @@ class TimerHelper;
 class MainMode : public Mode,
                  public HeartKeeper,
                  public LimitHelperListener,
+                 public BoosterPanelListener,
                  public DialogWindowListener,
                  public MovieStateListener,
                  public FacebookMessageListener {
@@ -144,6 +152,17 @@ public:
     void onLimitStarted() override;
     void onClockStarted() override;
     void onLimitValueChanged(int32_t oldValue, int32_t newValue) override;
+    // The limit's buy button: the limit's buy window opens for moves or time.
+    void onPurchaseOffered(bool time) override;
+
+    // --- BoosterPanelListener ---
+    // The panel's buy window opens for the booster at the point; true when there is one.
+    bool onBoosterOffered(int32_t type, const std::string& origin, const TK::Vector2<float>& point,
+                          bool hideClose) override;
+
+    // The buy windows of the current limit and booster panel (null without the helper).
+    BuyMovesTimeWindow* getLimitBuyWindow() const { return mLimitBuyWindow; }
+    BuyBonusWindow* getBoosterBuyWindow() const { return mBoosterBuyWindow; }
 
     // Makes a copy of the level current and enters the level state with it (the tester entry).
     void playLevel(const LevelInfo& level);
@@ -244,6 +263,17 @@ private:
     // The level's start is told to the tutorial once.
     void announceLevelStart();
     void createDialogs();
+    // The purchases (MainModePurchases.cpp). Each buy window is made with its helper and let go
+    // (the mode no longer listening) with it.
+    void makeLimitBuyWindow();
+    void dropLimitBuyWindow();
+    void makeBoosterBuyWindow();
+    void dropBoosterBuyWindow();
+    // The booster panel was laid out again: a buy window showing follows its button.
+    void followBoosterButton();
+    // A buy window has hidden: its helper hears whether the player bought. False for any other
+    // window.
+    bool purchaseHidden(DialogWindow* window);
     // Play from the start dialog: the level starts again, or with no heart the buy-hearts window
     // opens and the mode hears its end.
     void playOrBuyHearts();
@@ -317,4 +347,7 @@ private:
     CutscenesWindow* mCutscenesWindow = nullptr;
     IngameMenuWindow* mIngameMenu = nullptr;
     BuyHeartWindow* mBuyHeartWindow = nullptr;
+    // Made and let go with the limit helper and the booster panel.
+    BuyMovesTimeWindow* mLimitBuyWindow = nullptr;
+    BuyBonusWindow* mBoosterBuyWindow = nullptr;
 };

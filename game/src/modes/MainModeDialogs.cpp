@@ -22,6 +22,7 @@
 #include "game_helpers/GoalsHelper.h"
 #include "game_helpers/LimitHelper.h"
 #include "game_level/GameLevel.h"
+#include "modes/LetGoWindow.h"
 #include "modes/MainMode.h"
 #include "map/MainModeMapState.h"
 #include "modes/MainModeMapLink.h"
@@ -46,16 +47,6 @@ MovieState* movieState() { return MovieState::registered(); }
 void switchTo(const char* name) {
     if (GameStateManager* manager = states())
         manager->setState(name);
-}
-
-// Hands a window to the dialog manager and forgets it.
-template <class W>
-void letGo(W*& window, DialogWindowListener* listener) {
-    if (!window)
-        return;
-    window->removeListener(listener);
-    window->markForDeletion();
-    window = nullptr;
 }
 
 }  // namespace
@@ -141,13 +132,13 @@ void MainMode::initialize() {
 }
 
 void MainMode::release() {
-    letGo(mWinWindow, this);
-    letGo(mFailWindow, this);
-    letGo(mNomovesWindow, this);
-    letGo(mPlayLevelWindow, this);
-    letGo(mCutscenesWindow, this);
-    letGo(mIngameMenu, this);
-    letGo(mBuyHeartWindow, this);
+    letGoWindow(mWinWindow, this);
+    letGoWindow(mFailWindow, this);
+    letGoWindow(mNomovesWindow, this);
+    letGoWindow(mPlayLevelWindow, this);
+    letGoWindow(mCutscenesWindow, this);
+    letGoWindow(mIngameMenu, this);
+    letGoWindow(mBuyHeartWindow, this);
     if (mCommandsRegistered) {
         if (TK::LexBindedFunctionManager* commands = TK::LexBindedFunctionManager::instancePointer())
             commands->unregisterBinderOf(kNewGameCommand, this);
@@ -202,7 +193,7 @@ void MainMode::prepareNomovesWindow() {
 }
 
 void MainMode::onDialogHidden(DialogWindow* window) {
-    if (!window)
+    if (!window || purchaseHidden(window))
         return;
     GameLevel* l = level();
     const int32_t result = window->getResult();

@@ -29,6 +29,7 @@ void MainMode::createLevelHelpers() {
     mGoalsHelper = new GoalsHelper("goals_dial_scene_xml");
     mProgressHelper = new ProgressHelper("score_scene_xml");
     mBoosterPanel = new BonusGoldHelper(mGoalsHelper);
+    makeBoosterBuyWindow();
     mScoreTextHelper = new ScoreTextHelper();
     if (l) {
         l->addHelper(mGoalsHelper);
@@ -56,12 +57,14 @@ void MainMode::readLevelTable(TK::LuaScript& script) {
         mBoardHelpers->loadLevel(script);
 
     const LevelLimit limit = LimitHelper::readLevelLimit(table);
+    dropLimitBuyWindow();
     delete mLimitHelper;
     if (mNomovesWindow && limit.value != 0.0f)
         mNomovesWindow->setLimitKind(limit.isTimer());
     mLimitHelper = LimitHelper::create(limit, mPendingMoves, mLevelKey);
     if (!mLimitHelper)
         return;
+    makeLimitBuyWindow();
     if (!isTimerLevel())
         mPendingMoves = 0;
     if (mBoardHelpers)
@@ -98,6 +101,7 @@ void MainMode::placeHelpers(bool /*portrait*/) {
         const LayoutPoint panel = l->getLayoutPoint("bonusPanel");
         mBoosterPanel->setPriority(panel.depth);
         mBoosterPanel->setLayout(panel.position, panel.rotation);
+        followBoosterButton();
     }
     if (mGoalsHelper) {
         const LayoutPoint goals = l->getLayoutPoint("goals");
@@ -113,13 +117,15 @@ void MainMode::placeHelpers(bool /*portrait*/) {
 }
 
 void MainMode::deleteHelpers() {
-    // Each helper leaves the level's list as it goes.
+    // Each helper leaves the level's list as it goes; its buy window (showing or not) goes with it.
+    dropLimitBuyWindow();
     delete mLimitHelper;
     mLimitHelper = nullptr;
     // After the limit helper, which the ice listens to.
     mBoardHelpers.reset();
     delete mScoreTextHelper;
     mScoreTextHelper = nullptr;
+    dropBoosterBuyWindow();
     delete mBoosterPanel;
     mBoosterPanel = nullptr;
     delete mProgressHelper;

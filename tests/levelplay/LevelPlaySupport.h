@@ -1,0 +1,112 @@
+#pragma once
+// Whole levels played through the level state, the real board and the main mode with its helpers:
+// a mode that records the end effects as they finish and the booking of the win, and a fixture
+// that plays a level text to the point where its limit is counting.
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "JobManager.h"
+#include "helpers/HelperTestSupport.h"
+#include "modes/MainMode.h"
+
+namespace levelplaytest {
+
+using helpertest::MarkerSpec;
+using helpertest::plainNode;
+using helpertest::scene;
+using helpertest::textNode;
+
+inline const char* effectName(int effect) {
+    static const char* const kNames[] = {"win", "fail", "no more moves", "no possible moves", "time up"};
+    return effect >= 0 && effect <= 4 ? kNames[effect] : "?";
+}
+
+// The main mode, recording the end effects as they finish and the booking of the win.
+class PlayedMode : public MainMode {
+public:
+    PlayedMode() : MainMode("") {}
+    void onEffectPlayed(GameLevelEffect effect) override {
+        events.push_back(std::string("played ") + effectName(effect));
+        MainMode::onEffectPlayed(effect);
+    }
+    std::vector<std::string> events;
+
+protected:
+    void bookWin() override {
+        events.push_back("booked " + std::to_string(getScore()));
+        MainMode::bookWin();
+    }
+};
+
+class LevelPlay : public helpertest::HelperFixture {
+protected:
+    void SetUp() override {
+        HelperFixture::SetUp();
+        addScene("goals_dial_scene_xml", helpertest::goalsDialScene());
+        addScene("score_scene_xml", helpertest::scoreBarScene());
+        addScene("score_text_scene_xml", scene(plainNode("look", {0, 12}, textNode("#text[0]")),
+                                               {{"limit:0", "look", 0, 12}}));
+    }
+    void TearDown() override {
+        mode.onStateDeactivated(GameLevel::kStateName);
+        HelperFixture::TearDown();
+    }
+
+    // Plays the level text as "play_lua": loaded on a job, then frames until the board has begun
+    // and the limit's announcement has reached the counter.
+    void play(const std::string& levelText) {
+        if (level)
+            leave();
+        addResource("play_lua", levelText);
+        level = std::make_unique<GameLevel>();
+        jobs = std::make_unique<TK::JobManager>();
+        LevelInfo info;
+        info.file = "play";
+        info.back2 = "back2_xml";
+        info.loadStars("");
+        mode.events.clear();
+        mode.playLevel(info);
+        while (jobs->update() > 0)
+            std::this_thread::yield();
+        ASSERT_TRUE(level->isInitialised());
+        ASSERT_EQ(level->getMode(), &mode);
+        field = level->getField();
+        untilBegun();
+        ASSERT_TRUE(mode.isLevelBegun());
+        for (int i = 0; i < 300 && mode.getLimitHelper() && mode.getLimitHelper()->getState() != 2; ++i)
+            frame();
+        ASSERT_FALSE(level->isInputLocked()) << "the announcement gives the input back";
+    }
+    // Leaves the level state the way the state manager does.
+    void leave() {
+        mode.onStateDeactivated(level->getName());
+        level.reset();
+        jobs.reset();
+    }
+    // Frames until the level has an outcome (at most the given seconds of play).
+    void untilOutcome(float seconds = 40.0f) {
+        for (float t = 0.0f; t < seconds && mode.getOutcome() == MainMode::Outcome::kNone; t += kFrame)
+            frame();
+    }
+    // A click released over a cell, through the mouse and the level state.
+    void clickCell(int x, int y) {
+        LevelFixture::clickCell(x, y);
+        untilStill();
+    }
+
+    PlayedMode mode;
+};
+
+// A level of the board tests' map with extra entries of its table "GameField".
+inline std::string levelText(const std::vector<std::string>& map, const std::string& extra,
+                      const std::vector<std::string>& solidity = {}) {
+    std::string text = boardtest::levelFromMap(map, R"("Simple_R", "Simple_G", "Simple_B")", solidity);
+    const size_t brace = text.find("GameField = {") + std::string("GameField = {").size();
+    return text.insert(brace, "\n  " + extra + ",");
+}
+
+// One wall in the bottom-left corner, a red pair beside it and a blue pair far from it.
+inline const std::vector<std::string> kWallInCorner = {"RRGGBB", "GGBBRR", "RRGGBB", "GGBBRR", "WRRGBB"};
+
+}  // namespace levelplaytest
