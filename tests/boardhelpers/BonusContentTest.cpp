@@ -80,10 +80,12 @@ TEST_F(BonusContent, EveryBonusLevelLoadsWithTheChipsOfItsMechanic) {
                 continue;
             for (const auto& [type, n] : l.chips)
                 found[type] += chip->hasBehaviorType(type) ? 1 : 0;
-            if (chip->hasBehaviorType(BT_CHAIN_BOMB))
+            if (chip->hasBehaviorType(BT_CHAIN_BOMB)) {
                 EXPECT_GT(chip->getAttribute("limit"), 0);
-            if (chip->hasBehaviorType(BT_CHIP_GENERATOR))
+            }
+            if (chip->hasBehaviorType(BT_CHIP_GENERATOR)) {
                 EXPECT_GT(chip->getAttribute("radius"), 0);
+            }
         }
         for (const auto& [type, n] : l.chips)
             EXPECT_EQ(found[type], n) << "type " << type;

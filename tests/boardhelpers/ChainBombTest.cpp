@@ -48,8 +48,9 @@ TEST_F(ChainBombTest, BombCountsDownThrowsAndStartsAgain) {
     for (int move = 0; move < 3; ++move) {
         bombs.onMove();
         readings.push_back(counterOf(bomb));
-        if (move < 2)
+        if (move < 2) {
             EXPECT_EQ(bombs.getFlyingChains(), 0u);
+        }
     }
     EXPECT_EQ(readings, (std::vector<std::string>{"2", "1", "3"}));
     EXPECT_EQ(bomb->getAttribute("left"), 3);

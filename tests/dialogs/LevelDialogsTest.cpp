@@ -135,8 +135,9 @@ TEST_F(LevelDialogs, TheNoMovesDialogLaysOutGoalsAndShowsTheirProgress) {
         nomoves->setGoals(c.kind1, 10, c.kind2, 10, 400);
         EXPECT_EQ(nomoves->getGoalCount(), c.goals);
         EXPECT_EQ(enabled(nomoves, "#score_target_text"), c.scoreTarget);
-        if (c.scoreTarget)
+        if (c.scoreTarget) {
             EXPECT_EQ(textOf(nomoves, "#score_target_text"), "Score 400 points");
+        }
         EXPECT_EQ(enabled(nomoves, "target1"), c.goals >= 1);
         EXPECT_EQ(enabled(nomoves, "target2"), c.goals == 2);
         nomoves->showProgress(c.done1, c.done2);
@@ -399,8 +400,9 @@ TEST_F(LevelDialogs, TheTakeAlongHeadingShowsOnlyAboveBonusesToTake) {
                 right = std::max(right, x);
             }
         EXPECT_EQ(white > 0, c.slots > 0);
-        if (white > 0)
+        if (white > 0) {
             EXPECT_NEAR((left + right) / 2.0, 640.0, 8.0) << "the heading spans " << left << ".." << right;
+        }
         for (int i = 0; i < PlayLevelWindow::kSlotCount; ++i)
             EXPECT_EQ(enabled(start, "#bonus" + std::to_string(i)), i < c.slots) << i;
         start->hide();
@@ -453,10 +455,12 @@ TEST_F(LevelDialogs, TheStartDialogReadsTheGoalsFromTheLevelFile) {
             EXPECT_EQ(spriteOf(node->findNode("#icon")), c.icons[i]);
         }
         EXPECT_EQ(enabled(start, "#score_target_text"), c.texts.empty());
-        if (c.texts.empty())
+        if (c.texts.empty()) {
             EXPECT_EQ(textOf(start, "#score_target_text"), "Score 400 points");
-        if (!c.texts.empty())
+        }
+        if (!c.texts.empty()) {
             EXPECT_TRUE(hasPlayed(start, c.texts.size() == 2 ? "goals2" : "goals1"));
+        }
         EXPECT_EQ(enabled(start, "#time_limit_icon"), c.clock);
         EXPECT_EQ(start->getInfoWindow()->isTimeLimited(), c.clock);
         settle({start});

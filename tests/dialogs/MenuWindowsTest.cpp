@@ -303,8 +303,9 @@ TEST_F(MenuWindows, TheOptionsShowTheStoredSettingsAndAcceptStoresAndSavesThem) 
     EXPECT_EQ(profile->isFullScreen(), 1);
     EXPECT_EQ(profile->isGameCursor(), 0);
     EXPECT_TRUE(hooks.isFullScreen());
-    if (gApplication && gApplication->getWindowInfo())
+    if (gApplication && gApplication->getWindowInfo()) {
         EXPECT_EQ(gApplication->getWindowInfo()->gameCursor, 0);
+    }
     profile->reset();
     ASSERT_TRUE(properties->loadProfile(profile->getId()));
     EXPECT_EQ(properties->getProfile()->isFullScreen(), 1);

@@ -176,8 +176,9 @@ TEST_F(ShopWindows, ARowShowsItsOfferByIndexCurrencyAndMultiplier) {
         AE::ISceneNode* scene = item->getNode();
         EXPECT_EQ(spriteOf(scene->findNode("#icon")), c.icon);
         EXPECT_EQ(enabled(scene, "#btnIcon"), std::string(c.btnIcon) != "");
-        if (std::string(c.btnIcon) != "")
+        if (std::string(c.btnIcon) != "") {
             EXPECT_EQ(spriteOf(scene->findNode("#btnIcon")), c.btnIcon);
+        }
         EXPECT_EQ(textIn(scene, "#price"), c.price_text);
         EXPECT_EQ(textIn(scene, "#amount"), c.amount);
         EXPECT_EQ(textIn(scene, "#old_amount"), c.oldAmount);
@@ -332,8 +333,9 @@ TEST_F(ShopWindows, BuyingAHeartTakesElevenGoldOrOpensTheGoldPage) {
         EXPECT_EQ(profile->getGold(), c.goldAfter);
         EXPECT_EQ(hearts->getState(), c.state);
         EXPECT_EQ(shop.getRequestCount() - requests, c.shopRequests);
-        if (c.shopRequests)
+        if (c.shopRequests) {
             EXPECT_EQ(shop.getLastPage(), BuyValutaWindow::kGoldPage);
+        }
         hearts->markForDeletion();
         frame();
     }
@@ -524,11 +526,13 @@ TEST_F(ShopWindows, TheHolidayWindowShowsOnlyARunningOfferAndItsBuyTakesNothing)
         for (int i = 0; i < 3; ++i) {
             AE::ISceneNode* panel = holiday->getScene()->findNode("#item" + std::to_string(i));
             EXPECT_EQ(panel->isEnabled(), c.panels[size_t(i)]) << i;
-            if (c.panels[size_t(i)])
+            if (c.panels[size_t(i)]) {
                 EXPECT_EQ(textIn(panel, "#amount"), std::to_string(100 * (i + 1)));
+            }
         }
-        if (c.items >= 2)
+        if (c.items >= 2) {
             EXPECT_EQ(spriteOf(holiday->getScene()->findNode("#item1")->findNode("#icon")), "s_Layer_3_panel_valuta_psd");
+        }
         EXPECT_EQ(textOf(holiday, "#price"), "4.99");
         EXPECT_EQ(textOf(holiday, "#price_valuta"), "EUR");
         auto* image = dynamic_cast<AE::SpriteSceneNode*>(holiday->getScene()->findNode("#image"));

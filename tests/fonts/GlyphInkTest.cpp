@@ -34,7 +34,7 @@ struct Drawing {
     V2 position;
     const TK::Matrix3* transform = nullptr;  // drawTransformed when set
     bool clip = false;
-    Rect clipRect;
+    Rect clipRect{};
     // Turned glyphs: the texture coordinates are interpolated over other triangles, which may
     // round a filtered pixel one level the other way.
     int tolerance = 0;

@@ -136,8 +136,9 @@ TEST_F(LevelMapTest, ALevelWonFromTheMapFliesItsAwardsWalksOnAndIsSavedForTheNex
     ASSERT_EQ(int(starLandings.size()), stars);
     for (size_t i = 1; i < starLandings.size(); ++i)
         EXPECT_EQ(starLandings[i] - starLandings[i - 1], 13) << "one flight of 0.42 s per star";
-    if (reward > 0)
+    if (reward > 0) {
         EXPECT_EQ(silverFrames, 27 + 13) << "0.9 s of pause, then one flight";
+    }
     EXPECT_EQ(text(starsText), std::to_string(profile->getTotalStars()));
     EXPECT_EQ(text(m->getGui()->findNode("#silver")), std::to_string(profile->getSilver()));
 
@@ -169,8 +170,9 @@ TEST_F(LevelMapTest, ALevelWonFromTheMapFliesItsAwardsWalksOnAndIsSavedForTheNex
     steps(10);
     const std::string starName = "s" + std::to_string(mode()->findLevel(0)->getStarsForScore(-1));
     EXPECT_GT(buttonAt(0, 0)->findNode(starName)->getDerivedColor().getAlpha(), 200) << "its stars show";
-    if (starName != "s3")
+    if (starName != "s3") {
         EXPECT_LT(buttonAt(0, 0)->findNode("s3")->getDerivedColor().getAlpha(), 50) << "and no more";
+    }
 }
 
 // A drag moves the camera with the pointer; a release leaves inertia of 0.78 of the last frame's
@@ -395,8 +397,9 @@ TEST_F(LevelMapTest, TheDailyRewardIsDueTheNextDayAfterAFreshStartAResetOrAnOldS
         gCalendar = noonOf(onDay);
         ASSERT_NO_FATAL_FAILURE(menuToMap());
         due = map()->isDailyRewardDue();
-        if (due)
+        if (due) {
             ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+        }
         states()->setState(MainMenu::kName);
         ASSERT_TRUE(untilState(MainMenu::kName));
     };

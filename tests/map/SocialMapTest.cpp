@@ -49,8 +49,9 @@ TEST_F(SocialMapTest, ConnectFromTheMenuThenTakeTheFriendsGiftsOnTheMap) {
     FacebookRequestWnd* requests = map()->getRequestsWindow();
     ASSERT_EQ(requests->requestCount(), 3);
     EXPECT_TRUE(requests->hasRequests());
-    if (map()->getDailyRewardWindow()->getState() != DialogWindow::HIDDEN)
+    if (map()->getDailyRewardWindow()->getState() != DialogWindow::HIDDEN) {
         ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    }
     ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnMail"));
     ASSERT_TRUE(until(requests, DialogWindow::SHOWN));
     ASSERT_NO_FATAL_FAILURE(clickWidget(requests->getWidget(), "btnSelectAll"));
@@ -76,8 +77,9 @@ TEST_F(SocialMapTest, AnAccountTwoDaysOldIsOfferedTheAskFriendsWindowOncePerMap)
         step();
     ASSERT_EQ(help->itemCount(), 1);
     EXPECT_EQ(dynamic_cast<HelpItem*>(help->itemAt(0))->getIdText(), "1");
-    if (map()->getDailyRewardWindow()->getState() != DialogWindow::HIDDEN)
+    if (map()->getDailyRewardWindow()->getState() != DialogWindow::HIDDEN) {
         ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    }
     ASSERT_TRUE(until(help, DialogWindow::SHOWN));
     ASSERT_NO_FATAL_FAILURE(clickWidget(help->getWidget(), "btnOk"));
     ASSERT_TRUE(until(help, DialogWindow::HIDDEN));

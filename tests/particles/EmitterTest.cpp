@@ -248,8 +248,9 @@ TEST(Affectors, MoveAndTurnOneParticleAsTabled) {
         const Particle& p = firstLive(e);
         EXPECT_NEAR(p.position.x, c.position.x, 1e-3f) << c.name;
         EXPECT_NEAR(p.position.y, c.position.y, 1e-3f) << c.name;
-        if (!std::isnan(c.angle))
+        if (!std::isnan(c.angle)) {
             EXPECT_NEAR(p.angle, c.angle, 1e-3f) << c.name;
+        }
     }
 }
 

@@ -271,8 +271,9 @@ TEST(SpriteAnimation, LoadDefaultsAndFailures) {
         anim.bindParameter<V2>("pos", &pos, true);
         EXPECT_FALSE(anim.load(script)) << name;
         EXPECT_EQ(script.getDepth(), 1) << name;  // every table it opened is closed again
-        if (std::string(name) == "badframe")
+        if (std::string(name) == "badframe") {
             EXPECT_EQ(anim.getFrameCount(), 1u);  // frames read before the failure stay
+        }
         script.closeTable();
     }
 }

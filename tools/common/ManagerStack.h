@@ -35,7 +35,7 @@ TK::ConfigManager::Platform pcPlatform(int width, int height);
 // What to make. Every part is left out unless asked for, but the log and the notification
 // dispatcher.
 struct ManagerParts {
-    std::string content;         // the content directory while open (empty: the current one)
+    std::string content{};       // the content directory while open (empty: the current one)
     bool log = true;             // the log system (false: the caller makes its own)
     bool files = false;          // the allocators and a file system over the loose files
     bool fileLists = false;      // the file system reads the content's file lists and archives
