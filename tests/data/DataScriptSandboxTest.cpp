@@ -314,8 +314,9 @@ TEST_F(DataScriptSandbox, CoroutinesAreNotOpened) {
         TK::LuaScript2 script;
         const bool ok = run(script, c.text, "threads");
         EXPECT_EQ(ok, c.message == nullptr) << c.text;
-        if (c.message)
+        if (c.message) {
             EXPECT_TRUE(mLines->has("ERROR: Script 'threads' failed", c.message)) << c.text;
+        }
         mLines->clear();
     }
 }

@@ -68,8 +68,9 @@ TEST_F(LevelPlay, TheBonusChipsLeftAtTheEndOfAWonLevelGoOffBeforeTheBooking) {
     EXPECT_TRUE(bomb->destroyed || bomb->generation != generation) << boardtest::picture(*field);
     for (int y = 1; y <= field->getGridHeight(); ++y)
         for (int x = 0; x < field->getGridWidth(); ++x)
-            if (const Chip* chip = field->getCell(x, y)->chip)
+            if (const Chip* chip = field->getCell(x, y)->chip) {
                 EXPECT_FALSE(chip->hasBehaviorType(BT_BOMB)) << x << "," << y;
+            }
 }
 
 TEST_F(LevelPlay, SpendingTheMovesWithAGoalLeftShowsNoMoreMovesThenTheFail) {
