@@ -18,9 +18,7 @@ class MainModeBoard : public helpertest::HelperFixture {
 protected:
     void SetUp() override {
         HelperFixture::SetUp();
-        addScene("goals_dial_scene_xml", helpertest::goalsDialScene());
-        addScene("score_scene_xml", helpertest::scoreBarScene());
-        addScene("score_text_scene_xml", scene(plainNode("look", {0, 12}, textNode("#text[0]")), {{"limit:0", "look", 0, 12}}));
+        addMainModeScenes();
         addScene("chain_bomb_xml", scene(plainNode("body", {0, 6}, textNode("#limit")), {{"idle", "body", 0, 6}}));
         addScene("chain_twining_scene_xml",
                  scene(plainNode("chain", {0, 6}), {{"init", "chain", 0, 6}, {"#time:0.25", "chain", 0, 0}}));

@@ -184,6 +184,14 @@ protected:
         spriteManager = std::make_unique<TK::SpriteManager<TK::Sprite>>();
     }
 
+    // The scenes the main mode's goals dial, score bar and score text load.
+    void addMainModeScenes() {
+        addScene("goals_dial_scene_xml", goalsDialScene());
+        addScene("score_scene_xml", scoreBarScene());
+        addScene("score_text_scene_xml",
+                 scene(plainNode("look", {0, 12}, textNode("#text[0]")), {{"limit:0", "look", 0, 12}}));
+    }
+
     HelperMode helperMode;
     std::vector<std::unique_ptr<AE::ISceneNode>> limitScenes;
 };

@@ -43,10 +43,7 @@ class LevelPlay : public helpertest::HelperFixture {
 protected:
     void SetUp() override {
         HelperFixture::SetUp();
-        addScene("goals_dial_scene_xml", helpertest::goalsDialScene());
-        addScene("score_scene_xml", helpertest::scoreBarScene());
-        addScene("score_text_scene_xml", scene(plainNode("look", {0, 12}, textNode("#text[0]")),
-                                               {{"limit:0", "look", 0, 12}}));
+        addMainModeScenes();
     }
     void TearDown() override {
         mode.onStateDeactivated(GameLevel::kStateName);
