@@ -58,6 +58,10 @@ function(layer_group layers name)
   else()
     add_library(${library} STATIC ${paths})
   endif()
+  # A group compiles as one source, or as batches of UNITY_BATCH files (PELLORAN_UNITY_BATCH): its
+  # files share one parse of the headers they have in common, which is most of what a file costs to
+  # compile. Names local to a file must therefore be unique within its group.
+  set_target_properties(${library} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PELLORAN_UNITY_BATCH})
   if(${layers}_LINK_USES)
     set(deps ${ARG_USES})
     list(TRANSFORM deps PREPEND ${${layers}_PREFIX})

@@ -123,4 +123,9 @@ const std::vector<std::string>* ConfigManager::getCurrentPlatformDirectories() c
     return nullptr;
 }
 
+std::string currentLanguage() {
+    ConfigManager* config = ConfigManager::instancePointer();
+    return config ? config->getCurrentLanguage() : std::string("default");
+}
+
 }  // namespace TK

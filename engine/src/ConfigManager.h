@@ -56,4 +56,7 @@ private:
     std::string mCurrentLanguage = "en";
 };
 
+// The configured language, or "default" when no configuration manager exists.
+std::string currentLanguage();
+
 }  // namespace TK

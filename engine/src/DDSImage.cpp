@@ -6,10 +6,6 @@ namespace TK {
 
 namespace {
 
-uint32_t readU32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
 // Expands a 5:6:5 colour to 8-bit channels by bit replication.
 void expand565(uint16_t c, uint8_t rgb[3]) {
     uint8_t r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
@@ -20,8 +16,8 @@ void expand565(uint16_t c, uint8_t rgb[3]) {
 
 }  // namespace
 
-uint32_t DDSImage::getWidth() const { return readU32(mHeader + 12); }
-uint32_t DDSImage::getHeight() const { return readU32(mHeader + 8); }
+uint32_t DDSImage::getWidth() const { return readLittleEndian32(mHeader + 12); }
+uint32_t DDSImage::getHeight() const { return readLittleEndian32(mHeader + 8); }
 
 bool DDSImage::isDdsFile(const std::string& name, const std::string& package) {
     std::unique_ptr<ByteSource> file = openImageFileOrDie(name, package, "dds_image");
@@ -52,7 +48,7 @@ int DDSImage::loadFrom(ByteSource& source, const std::string& name) {
         return 1;
     }
 
-    uint32_t flags = readU32(mHeader + 76);
+    uint32_t flags = readLittleEndian32(mHeader + 76);
     const uint8_t* fourCC = mHeader + 80;
     int32_t kind = IK_OTHER;
     if (flags == 0x20)
@@ -116,7 +112,7 @@ void decodeDxt5Block(const uint8_t* block, uint8_t out[64]) {
         colors[2][ch] = uint8_t((2 * colors[0][ch] + colors[1][ch]) / 3);
         colors[3][ch] = uint8_t((colors[0][ch] + 2 * colors[1][ch]) / 3);
     }
-    uint32_t colorBits = readU32(block + 12);
+    uint32_t colorBits = readLittleEndian32(block + 12);
 
     for (int i = 0; i < 16; ++i) {
         const uint8_t* c = colors[(colorBits >> (2 * i)) & 3];

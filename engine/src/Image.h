@@ -7,6 +7,11 @@
 
 namespace TK {
 
+// The little-endian 32-bit number at p.
+inline uint32_t readLittleEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
 // Kinds of decoded images; the texture upload chooses its format by them.
 enum ImageKind : int32_t {
     IK_OTHER = 0,    // a DDS file of a pixel format the engine does not know

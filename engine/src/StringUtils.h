@@ -14,6 +14,9 @@ constexpr size_t kFormatStringLimit = 1095;
 std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string formatStringV(const char* format, va_list args);
 
+// '0' to '9', whatever the locale.
+constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 std::string intToString(int32_t value);
 std::string uintToString(uint32_t value);
 

@@ -7,14 +7,6 @@
 
 namespace TK {
 
-namespace {
-
-uint32_t readU32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-}  // namespace
-
 void untileTkt32(const uint8_t* payload, uint32_t width, uint32_t height, uint8_t* rgba) {
     uint32_t tilesPerRow = width / 4;
     uint32_t tiles = tilesPerRow * (height / 8);
@@ -57,10 +49,10 @@ int TKTImage::loadFrom(ByteSource& source, const std::string& name) {
         imageLogf("Failed to load TKT image %s", name.c_str());
         return 1;
     }
-    uint32_t kind = readU32(header + 4);
-    uint32_t width = readU32(header + 8);
-    uint32_t height = readU32(header + 12);
-    uint32_t payloadSize = readU32(header + 16);
+    uint32_t kind = readLittleEndian32(header + 4);
+    uint32_t width = readLittleEndian32(header + 8);
+    uint32_t height = readLittleEndian32(header + 12);
+    uint32_t payloadSize = readLittleEndian32(header + 16);
 
     // Everything the untiling relies on is checked before anything is allocated.
     const char* fault = nullptr;

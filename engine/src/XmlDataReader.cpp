@@ -49,8 +49,6 @@ int64_t parseDecimal(const char* text) {
     return negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
 }
 
-uint8_t parseChannel(const char* text) { return static_cast<uint8_t>(static_cast<uint64_t>(parseDecimal(text))); }
-
 }  // namespace
 
 int32_t parseXmlInt(const char* text) {
@@ -63,6 +61,8 @@ int32_t parseXmlInt(const char* text) {
 }
 
 uint32_t parseXmlUInt(const char* text) { return static_cast<uint32_t>(parseXmlInt(text)); }
+
+uint8_t parseXmlChannel(const char* text) { return static_cast<uint8_t>(static_cast<uint64_t>(parseDecimal(text))); }
 
 float parseXmlFloat(const char* text) {
     if (!text)
@@ -243,8 +243,8 @@ bool XmlDataReader::getColor(const char* name, Color* value) {
         *value = Color(1.0f, 1.0f, 1.0f, 1.0f);
         return false;
     }
-    *value = Color(parseChannel(child.attribute("r").value()), parseChannel(child.attribute("g").value()),
-                   parseChannel(child.attribute("b").value()), parseChannel(child.attribute("a").value()));
+    *value = Color(parseXmlChannel(child.attribute("r").value()), parseXmlChannel(child.attribute("g").value()),
+                   parseXmlChannel(child.attribute("b").value()), parseXmlChannel(child.attribute("a").value()));
     return true;
 }
 

@@ -84,6 +84,8 @@ bool readXmlFloat(pugi::xml_node node, const char* name, float* value);
 // Base-10 numbers of XML attributes in the C locale; text that is not a number reads as 0.
 int32_t parseXmlInt(const char* text);
 uint32_t parseXmlUInt(const char* text);
+// A colour channel: the decimal integer's low eight bits.
+uint8_t parseXmlChannel(const char* text);
 float parseXmlFloat(const char* text);
 // pugixml's boolean rule: true when the text begins with 1, t, T, y or Y.
 bool parseXmlBool(const char* text);

@@ -16,10 +16,6 @@ namespace {
 // Room for a count above the elements present: missing "eK" elements read as empty ones.
 constexpr int kMissingElementSlack = 16;
 
-uint8_t parseChannel(const char* text) {
-    return static_cast<uint8_t>(static_cast<uint64_t>(static_cast<int64_t>(parseXmlInt(text))));
-}
-
 }  // namespace
 
 XmlIArchive::XmlIArchive(const std::string& fileName, const std::string& package, bool failIfMissing) {
@@ -98,8 +94,8 @@ void XmlIArchive::readValue(pugi::xml_node node, Rect& value) {
 }
 
 void XmlIArchive::readValue(pugi::xml_node node, Color& value) {
-    value = Color(parseChannel(node.attribute("r").value()), parseChannel(node.attribute("g").value()),
-                  parseChannel(node.attribute("b").value()), parseChannel(node.attribute("a").value()));
+    value = Color(parseXmlChannel(node.attribute("r").value()), parseXmlChannel(node.attribute("g").value()),
+                  parseXmlChannel(node.attribute("b").value()), parseXmlChannel(node.attribute("a").value()));
 }
 
 }  // namespace TK

@@ -22,6 +22,8 @@ class Chip {
 public:
     // The fall speed of a chip at rest, in cells per second.
     static constexpr float kInitialSpeed = 7.5f;
+    // The letter of each colour group in the names of the coloured prototypes ("Bomb_R").
+    static constexpr char kColourLetters[6] = {'R', 'G', 'B', 'M', 'Y', 'O'};
 
     Chip() { reset(); }
     Chip(const Chip&) = delete;

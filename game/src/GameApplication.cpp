@@ -64,16 +64,6 @@ void deleteSingleton() {
     delete T::instancePointer();
 }
 
-Mode* activeMode() {
-    GameProperties* properties = GameProperties::instancePointer();
-    return properties ? properties->getActiveMode() : nullptr;
-}
-
-PlayerProfile* currentProfile() {
-    GameProperties* properties = GameProperties::instancePointer();
-    return properties ? properties->getProfile() : nullptr;
-}
-
 TK::Sprite* createSprite(const char* table, const char* name) {
     auto* sprites = TK::SpriteManager<TK::Sprite>::instancePointer();
     return sprites ? sprites->tryCreateSpriteFromScript(table, name, "default") : nullptr;

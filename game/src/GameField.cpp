@@ -135,6 +135,8 @@ GameField::~GameField() {
             manager->releaseResource(mWrongClickSound);
 }
 
+EffectList* GameField::getEffectList() const { return mRenderer ? mRenderer->getEffectList() : nullptr; }
+
 void GameField::initialize() {
     TK::logLine("void GameField::initialize() -begin");
     TK::logLine("ChipManager initialized...");

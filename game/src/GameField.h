@@ -21,6 +21,7 @@ struct lua_State;
 class ChipAppearenceQueue;
 class ChipManager;
 class Drawable;
+class EffectList;
 class FieldHint;
 class GameFieldRenderer;
 class BoardHost;
@@ -134,6 +135,8 @@ public:
     float getHotspotTimer() const { return mHotspotTimer; }
     void setHotspotTimer(float seconds) { mHotspotTimer = seconds; }
     GameFieldRenderer* getRenderer() const { return mRenderer; }
+    // The renderer's field effects, or null while the board has no renderer.
+    EffectList* getEffectList() const;
     void setRenderer(GameFieldRenderer* renderer) { mRenderer = renderer; }
     // The level that holds the board, and the rules of the mode that plays it (null for none).
     BoardHost* getHost() const { return mHost; }

@@ -167,3 +167,13 @@ void GameProperties::resetComponents() {
     for (auto& [name, component] : mComponents)
         component->resetProgress(1);
 }
+
+PlayerProfile* currentProfile() {
+    GameProperties* properties = GameProperties::instancePointer();
+    return properties ? properties->getProfile() : nullptr;
+}
+
+Mode* activeMode() {
+    GameProperties* properties = GameProperties::instancePointer();
+    return properties ? properties->getActiveMode() : nullptr;
+}

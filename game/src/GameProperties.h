@@ -64,3 +64,7 @@ private:
     Mode* mActiveMode = nullptr;
     std::unique_ptr<PlayerProfile> mProfile;
 };
+
+// The running game's profile and its active mode; null while no game properties exist.
+PlayerProfile* currentProfile();
+Mode* activeMode();

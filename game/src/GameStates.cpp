@@ -11,11 +11,6 @@
 
 namespace {
 
-Mode* activeMode() {
-    GameProperties* properties = GameProperties::instancePointer();
-    return properties ? properties->getActiveMode() : nullptr;
-}
-
 class GameStateLinks : public GameStateObserver {
 public:
     void onStateLeft(const std::string& name) override {

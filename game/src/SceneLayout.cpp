@@ -24,8 +24,6 @@ constexpr size_t kLongestNumber = 31;
 constexpr size_t kLongestLayoutNumber = 7;
 constexpr int32_t kSceneWidgetType = 7;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Length of the run at the start of text whose characters all pass the test.
 template <class Test>
 size_t runLength(std::string_view text, Test test) {
@@ -205,7 +203,7 @@ void layoutTree(AE::ISceneNode* node, const LayoutFrame& frame, std::string_view
 }  // namespace
 
 size_t parseInt(std::string_view text, int& out) {
-    const size_t n = runLength(text, [](char c) { return isDigit(c) || c == '-'; });
+    const size_t n = runLength(text, [](char c) { return TK::isAsciiDigit(c) || c == '-'; });
     if (n > kLongestNumber)
         return std::string_view::npos;
     int value = 0;
@@ -216,7 +214,7 @@ size_t parseInt(std::string_view text, int& out) {
 }
 
 size_t parseFloat(std::string_view text, float& out) {
-    const size_t n = runLength(text, [](char c) { return isDigit(c) || c == '-' || c == '.'; });
+    const size_t n = runLength(text, [](char c) { return TK::isAsciiDigit(c) || c == '-' || c == '.'; });
     if (n > kLongestNumber)
         return std::string_view::npos;
     float value = 0.0f;
@@ -233,7 +231,7 @@ size_t parseLayoutNumber(std::string_view text, float& out) {
     }
     const std::string_view rest = text.substr(1);
     const size_t sign = !rest.empty() && rest[0] == '-' ? 1 : 0;
-    const size_t n = sign + runLength(rest.substr(sign), isDigit);
+    const size_t n = sign + runLength(rest.substr(sign), TK::isAsciiDigit);
     if (n > kLongestLayoutNumber)
         return std::string_view::npos;
     int value = 0;

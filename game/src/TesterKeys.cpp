@@ -60,11 +60,6 @@ int firstReleased(TK::KeyboardDeviceBase* keys, int first, int last) {
     return -1;
 }
 
-PlayerProfile* profile() {
-    GameProperties* properties = GameProperties::instancePointer();
-    return properties ? properties->getProfile() : nullptr;
-}
-
 }  // namespace
 
 struct TesterKeys {
@@ -135,7 +130,7 @@ struct TesterKeys {
     static bool map(MainModeMapState& map) {
         TK::InputManager* input = TK::InputManager::instancePointer();
         TK::KeyboardDeviceBase* keys = input ? input->getKeyboardDevice() : nullptr;
-        PlayerProfile* player = profile();
+        PlayerProfile* player = currentProfile();
         if (!keys)
             return false;
         const auto released = [keys](int code) { return keys->isKeyReleased(code); };

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 void appendInteger(std::string& out, int64_t value, bool zeroPad, int width) {
     char digits[24];
     const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
@@ -62,7 +60,7 @@ bool formatChecked(std::string_view format, std::span<const FormatArg> args, std
             if (++i >= format.size())
                 return false;
         }
-        if (isDigit(format[i]) && format[i] != '0') {
+        if (TK::isAsciiDigit(format[i]) && format[i] != '0') {
             width = format[i] - '0';
             if (++i >= format.size())
                 return false;

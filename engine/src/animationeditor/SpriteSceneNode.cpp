@@ -25,11 +25,6 @@ namespace {
 
 TK::SpriteManager<TK::Sprite>* sprites() { return TK::SpriteManager<TK::Sprite>::getInstance(); }
 
-std::string currentLanguage() {
-    TK::ConfigManager* config = TK::ConfigManager::instancePointer();
-    return config ? config->getCurrentLanguage() : std::string("default");
-}
-
 void writeRect(DataStream& s, const TK::Rect& r) {
     DataStream::writeInt32(s, r.left);
     DataStream::writeInt32(s, r.top);
@@ -182,7 +177,7 @@ void SpriteSceneNode::loadSprite(const std::string& file, const std::string& spr
     releaseSprite();
     TK::Sprite* made = nullptr;
     if (getDataVersion() >= 1) {
-        TK::XmlDataReader* reader = SpriteXmlCache::acquire(file, currentLanguage());
+        TK::XmlDataReader* reader = SpriteXmlCache::acquire(file, TK::currentLanguage());
         if (reader->openNode(spriteName.c_str()))
             made = sprites()->createSpriteFromXml(*reader);
         else
@@ -201,7 +196,7 @@ void SpriteSceneNode::loadSprite(const std::string& file, const std::string& spr
 
 void SpriteSceneNode::loadImage(const std::string& file) {
     std::string package = "default";
-    const std::string language = currentLanguage();
+    const std::string language = TK::currentLanguage();
     if (TK::FileSystem* files = TK::FileSystem::instancePointer())
         if (files->exists(file, language))
             package = language;
@@ -237,7 +232,7 @@ void SpriteSceneNode::loadFrameAnimation(const std::string& spriteName, int firs
     };
     bool found = false;
     if (getDataVersion() >= 1) {
-        TK::XmlDataReader* reader = SpriteXmlCache::acquire(mResourceFile, currentLanguage());
+        TK::XmlDataReader* reader = SpriteXmlCache::acquire(mResourceFile, TK::currentLanguage());
         if (reader->openNode(spriteName.c_str())) {
             reader->closeNode();
             XmlLevels levels{*reader};

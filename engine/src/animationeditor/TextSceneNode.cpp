@@ -14,15 +14,6 @@
 
 namespace AE {
 
-namespace {
-
-std::string currentLanguage() {
-    TK::ConfigManager* config = TK::ConfigManager::instancePointer();
-    return config ? config->getCurrentLanguage() : std::string("default");
-}
-
-}  // namespace
-
 // ---- key frame record ------------------------------------------------------------------------
 
 TextFrameData::TextFrameData(ISceneNode& node, uint32_t frame, bool toWorld) { read(node, frame, toWorld); }
@@ -111,7 +102,7 @@ void TextSceneNode::setFont(const std::string& file) {
     TK::UIFontManager* fonts = TK::UIFontManager::instancePointer();
     if (!files || !fonts || file.empty())
         return;
-    if (!files->exists(file, currentLanguage()) && !files->exists(file, "default"))
+    if (!files->exists(file, TK::currentLanguage()) && !files->exists(file, "default"))
         return;
     // The new reference first, so that taking the same font again never drops it to zero.
     UIFont* font = fonts->acquireFont(file);

@@ -14,11 +14,6 @@ namespace TK {
 
 namespace {
 
-UIController* controller() {
-    UIManager* manager = UIManager::instancePointer();
-    return manager ? manager->getController() : nullptr;
-}
-
 std::string pageName(int number) {
     char name[32];
     std::snprintf(name, sizeof name, "#page%d", number);
@@ -31,8 +26,6 @@ AE::ISceneNode* childNamed(AE::ISceneNode* node, const std::string& name) {
             return child;
     return nullptr;
 }
-
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 }  // namespace
 
@@ -49,10 +42,10 @@ BookScrollingHelper::BookScrollingHelper(UISceneList& owner, AE::ISceneNode* sce
     for (AE::ISceneNode* child : owner.getListNode()->getChildren()) {
         const std::string& name = child->getName();
         float value = 0.0f, ignored = 0.0f;
-        if (startsWith(name, "#listTime:")) {
+        if (name.starts_with("#listTime:")) {
             parseSceneNumbers(name.substr(10), &value, &ignored);
             mListTime = value;
-        } else if (startsWith(name, "#toScrolling:")) {
+        } else if (name.starts_with("#toScrolling:")) {
             parseSceneNumbers(name.substr(13), &value, &ignored);
             mToScrolling = value;
         }
@@ -114,7 +107,7 @@ void BookScrollingHelper::update(float dt) {
 }
 
 void BookScrollingHelper::dragStep() {
-    UIController* c = controller();
+    UIController* c = currentController();
     if (!c)
         return;
     const bool held = c->isLeftButtonDown();
@@ -158,7 +151,7 @@ void BookScrollingHelper::pageStep(float dt) {
 void BookScrollingHelper::scrollStep(bool forward) {
     if (mDragging || !(mOwner.getScrollingFlags() & 1))
         return;
-    UIController* c = controller();
+    UIController* c = currentController();
     if (!c || !mOwner.maskContains(c->getPointerPosition()))
         return;
     if (forward)
@@ -175,7 +168,7 @@ BookNavigationButton::BookNavigationButton(BookScrollingHelper& owner, AE::IScen
 }
 
 bool BookNavigationButton::step() {
-    UIController* c = controller();
+    UIController* c = currentController();
     if (!c)
         return false;
     const bool held = c->isLeftButtonDown();
@@ -235,7 +228,7 @@ void BookPageBar::setState(BookPageButton& button, int state) {
 
 void BookPageBar::step() {
     showPage(int(1.0f - mOwner.getToScrolling() + mOwner.getCurrentPage()));
-    UIController* c = controller();
+    UIController* c = currentController();
     if (mOwner.isDragging() || !c)
         return;
     const Vector2<float> pointer = c->getPointerPosition();

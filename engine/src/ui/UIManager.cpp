@@ -559,4 +559,9 @@ void UIManager::commandHideForcibly(std::string name) {
         widget->hideForcibly();
 }
 
+UIController* currentController() {
+    UIManager* manager = UIManager::instancePointer();
+    return manager ? manager->getController() : nullptr;
+}
+
 }  // namespace TK

@@ -151,4 +151,7 @@ private:
     std::vector<UIWidget*> mFreedWhileEmitting;
 };
 
+// The UI manager's controller, or null without a UI manager.
+UIController* currentController();
+
 }  // namespace TK

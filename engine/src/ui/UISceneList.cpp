@@ -16,8 +16,6 @@ namespace TK {
 
 namespace {
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 // A press that moves this far from where it started is a drag, not a click.
 constexpr float kPressMoveLimit = 16.5f;
 
@@ -71,22 +69,22 @@ void UISceneList::readSettings() {
         const std::string& name = child->getName();
         float a = 0.0f, b = 0.0f;
         bool pair = false;
-        if (startsWith(name, "#indent:")) {
+        if (name.starts_with("#indent:")) {
             parseSceneNumbers(name.substr(8), &a, &b);
             mIndent = a;
-        } else if (startsWith(name, "#outside:")) {
+        } else if (name.starts_with("#outside:")) {
             parseSceneNumbers(name.substr(9), &a, &b);
             mOutside = a;
-        } else if (startsWith(name, "#correctionTime:")) {
+        } else if (name.starts_with("#correctionTime:")) {
             parseSceneNumbers(name.substr(16), &a, &b);
             mCorrectionTime = a > 0.0f ? a : 0.25f;
-        } else if (startsWith(name, "#padding:")) {
+        } else if (name.starts_with("#padding:")) {
             parseSceneNumbers(name.substr(9), &a, &b, &pair);
             mPadding.set(a, b);
             mContentSize = mPadding * 2.0f;
             if (!pair)
                 break;  // a single padding value ends the settings
-        } else if (startsWith(name, "#area_scale:")) {
+        } else if (name.starts_with("#area_scale:")) {
             parseSceneNumbers(name.substr(12), &a, &b);
             mMaskSize.set(mMaskSize.x * a, mMaskSize.y * b);
         }

@@ -18,8 +18,6 @@ namespace {
 
 const char* const kStateNames[] = {"regular", "select", "pressed"};
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 [[noreturn]] void fatalSlot(const char* format, const std::string& slot) {
     const std::string text = format + slot + " slot!";
     reportAssert("TK", text.c_str(), "src/ui/ui_scene_list_item", 0);
@@ -71,7 +69,7 @@ void UISceneListItem::collect() {
     collectNode(mNode);
     for (AE::ISceneNode* child : mNode->getChildren()) {
         const std::string& name = child->getName();
-        if (startsWith(name, "#size:"))
+        if (name.starts_with("#size:"))
             parseSceneNumbers(name.substr(6), &mSize.x, &mSize.y);
     }
     if (mId.empty())
@@ -80,11 +78,11 @@ void UISceneListItem::collect() {
 
 void UISceneListItem::collectNode(AE::ISceneNode* node) {
     const std::string& name = node->getName();
-    if (startsWith(name, "#btn:"))
+    if (name.starts_with("#btn:"))
         mElements.push_back(new Element(BUTTON, name.substr(5), node));
-    else if (startsWith(name, "#text:"))
+    else if (name.starts_with("#text:"))
         mElements.push_back(new Element(TEXT, name.substr(6), node));
-    else if (startsWith(name, "#icon:"))
+    else if (name.starts_with("#icon:"))
         mElements.push_back(new Element(ICON, name.substr(6), node));
     for (AE::ISceneNode* child : node->getChildren())
         collectNode(child);

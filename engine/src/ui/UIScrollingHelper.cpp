@@ -17,11 +17,6 @@ namespace {
 
 const char* const kLooks[] = {"regular", "select", "pressed"};
 
-UIController* controller() {
-    UIManager* manager = UIManager::instancePointer();
-    return manager ? manager->getController() : nullptr;
-}
-
 void stopMarkers(AE::ISceneNode* node, bool recursive) {
     for (int i = 0; i < node->getMarkerCount(); ++i)
         node->getMarkerAt(i)->stop(true);
@@ -94,7 +89,7 @@ void StripScrollingHelper::update(float dt) {
 }
 
 void StripScrollingHelper::dragStep(float dt) {
-    UIController* c = controller();
+    UIController* c = currentController();
     if (!c)
         return;
     const Vector2<float> pointer = c->getPointerPosition();
@@ -143,7 +138,7 @@ void StripScrollingHelper::inertiaStep(float dt) {
 void StripScrollingHelper::scrollStep(bool forward) {
     if (mDragging || !(mOwner.getScrollingFlags() & 1))
         return;
-    UIController* c = controller();
+    UIController* c = currentController();
     if (!c)
         return;
     const Vector2<float> pointer = c->getPointerPosition();
@@ -237,7 +232,7 @@ void StripScrollBar::step() {
 }
 
 void StripScrollBar::thumbStep() {
-    UIController* c = controller();
+    UIController* c = currentController();
     if (!mThumb || !c)
         return;
     const Vector2<float> pointer = c->getPointerPosition();

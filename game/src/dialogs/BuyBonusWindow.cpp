@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "GameApplicationLookups.h"
+#include "GameProperties.h"
 #include "PlayerProfile.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SpriteSceneNode.h"
@@ -75,6 +76,6 @@ void BuyBonusWindow::closeClicked() {
 }
 
 void BuyBonusWindow::deliver() {
-    if (PlayerProfile* profile = dialogreport::profile())
+    if (PlayerProfile* profile = currentProfile())
         profile->changeBoosterCount(mBonus, true);
 }

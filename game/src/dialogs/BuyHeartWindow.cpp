@@ -1,12 +1,12 @@
 #include "dialogs/BuyHeartWindow.h"
 
+#include "GameProperties.h"
 #include "LogSystem.h"
 #include "PlayerProfile.h"
 #include "StringUtils.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/BuyValutaWindow.h"
-#include "dialogs/DialogReport.h"
 #include "modes/HeartKeeper.h"
 #include "store/Store.h"
 #include "ui/TextManager.h"
@@ -60,7 +60,7 @@ void BuyHeartWindow::update(float dt) {
 void BuyHeartWindow::buyClicked() {
     if (getState() != SHOWN)
         return;
-    PlayerProfile* profile = dialogreport::profile();
+    PlayerProfile* profile = currentProfile();
     const int32_t price = heartPrice();
     if (profile && mMode && profile->getGold() >= price) {
         // The heart first: paying saves the progress, and the save must hold what was paid for.

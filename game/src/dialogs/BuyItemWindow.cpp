@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "GameProperties.h"
 #include "GameStateManager.h"
 #include "PlayerProfile.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/BuyValutaWindow.h"
-#include "dialogs/DialogReport.h"
 #include "store/Store.h"
 
 namespace {
@@ -64,7 +64,7 @@ void BuyItemWindow::setTexts(const char* titleKey, const char* descriptionKey) {
 }
 
 void BuyItemWindow::showSilver() {
-    if (PlayerProfile* profile = dialogreport::profile())
+    if (PlayerProfile* profile = currentProfile())
         setText(mSilver, std::to_string(profile->getSilver()), false);
 }
 
@@ -83,7 +83,7 @@ void BuyItemWindow::buyClicked() {
     if (getState() != SHOWN)
         return;
     setResult(0);
-    PlayerProfile* profile = dialogreport::profile();
+    PlayerProfile* profile = currentProfile();
     if (!profile)
         return;
     const int32_t silver = profile->getSilver();

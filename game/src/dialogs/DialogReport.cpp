@@ -1,6 +1,5 @@
 #include "dialogs/DialogReport.h"
 
-#include "GameProperties.h"
 #include "MarketingTools.h"
 #include "ProgressSaver.h"
 
@@ -14,11 +13,6 @@ void send(int number, int32_t mt) {
     if (mt >= 0)
         parameters["mt"] = std::to_string(mt);
     marketing->sendEvent(number, parameters);
-}
-
-PlayerProfile* profile() {
-    GameProperties* properties = GameProperties::instancePointer();
-    return properties ? properties->getProfile() : nullptr;
 }
 
 void saveProgress() {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "GameProperties.h"
 #include "PlayerProfile.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/TextSceneNode.h"
-#include "dialogs/DialogReport.h"
 #include "store/Store.h"
 
 namespace {
@@ -69,7 +69,7 @@ void EverydayBonusWindow::fill(int32_t day) {
 }
 
 void EverydayBonusWindow::setup() {
-    PlayerProfile* profile = dialogreport::profile();
+    PlayerProfile* profile = currentProfile();
     const uint32_t count = profile ? profile->getDailyRewardCount() : 0;
     fill(int32_t(std::min<uint32_t>(count, kDays)));
     show(false);

@@ -1,5 +1,6 @@
 #include "dialogs/InfoPassiveBonusWindow.h"
 
+#include "GameProperties.h"
 #include "PlayerProfile.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SpriteSceneNode.h"
@@ -98,7 +99,7 @@ void InfoPassiveBonusWindow::buyClicked() {
     if (getState() != SHOWN)
         return;
     const Reward price = priceOf(mKind);
-    PlayerProfile* profile = dialogreport::profile();
+    PlayerProfile* profile = currentProfile();
     if (!profile)
         return;
     const int32_t balance = price.currency == Store::kSilver ? profile->getSilver() : profile->getGold();

@@ -1,6 +1,5 @@
 #include "dialogs/LevelDialogSupport.h"
 
-#include "GameProperties.h"
 #include "StringUtils.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/TextSceneNode.h"
@@ -60,11 +59,6 @@ std::u16string fillTranslated(const std::string& key, std::initializer_list<Form
 
 void setTitle(AE::ISceneNode* scene, const std::string& node, const LevelInfo& level) {
     setText(scene, node, level.title, level.titleIsKey);
-}
-
-PlayerProfile* currentProfile() {
-    GameProperties* properties = GameProperties::instancePointer();
-    return properties ? properties->getProfile() : nullptr;
 }
 
 bool isSocialSessionOpen() {

@@ -1,6 +1,6 @@
 #pragma once
 // What the level dialogs (start, win, fail, no moves) share: texts of scene nodes, the goal kinds
-// with their texts and icons, the stars of a score, the player's profile and the social buttons.
+// with their texts and icons, the stars of a score and the social buttons.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -11,7 +11,6 @@ namespace AE {
 class ISceneNode;
 }
 class DialogWindow;
-class PlayerProfile;
 struct LevelInfo;
 
 namespace leveldialog {
@@ -33,8 +32,6 @@ std::u16string fillTranslated(const std::string& key, std::initializer_list<Form
 
 // The level's title in the scene's text node: translated when the title is a key, else as written.
 void setTitle(AE::ISceneNode* scene, const std::string& node, const LevelInfo& level);
-// The current player's profile, or null.
-PlayerProfile* currentProfile();
 // Whether a social-network session is open (the offline one, once the player connects).
 bool isSocialSessionOpen();
 // The connect buttons "facebook_btn_left" and "facebook_btn_bottom" (when present) are visible

@@ -1,5 +1,6 @@
 #include "dialogs/NomovesLevelWindow.h"
 
+#include "GameProperties.h"
 #include "PlayerProfile.h"
 #include "SpriteNodeSwap.h"
 #include "animationeditor/SceneNode.h"
@@ -97,7 +98,7 @@ void NomovesLevelWindow::showProgress(int32_t done1, int32_t done2) {
 void NomovesLevelWindow::continueClicked() {
     if (getState() != SHOWN)
         return;
-    PlayerProfile* profile = leveldialog::currentProfile();
+    PlayerProfile* profile = currentProfile();
     const int32_t price = getPrice();
     if (!profile || profile->getSilver() < price)
         return;
@@ -108,7 +109,7 @@ void NomovesLevelWindow::continueClicked() {
 }
 
 void NomovesLevelWindow::update(float /*dt*/) {
-    PlayerProfile* profile = leveldialog::currentProfile();
+    PlayerProfile* profile = currentProfile();
     if (!profile)
         return;
     if (mGoldText)

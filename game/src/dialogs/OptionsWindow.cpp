@@ -57,7 +57,7 @@ void OptionsWindow::showSocialMessage(uint32_t mode) {
 
 void OptionsWindow::open(bool replace, bool fromLevel) {
     dialogreport::send(1);
-    if (PlayerProfile* profile = dialogreport::profile()) {
+    if (PlayerProfile* profile = currentProfile()) {
         if (TK::UICheckBox* box = checkBox(*this, "checkFullScreen"))
             box->setChecked(profile->isFullScreen() != 0);
         if (TK::UICheckBox* box = checkBox(*this, "checkGameCursor"))
@@ -94,7 +94,7 @@ void OptionsWindow::resetClicked() {
 void OptionsWindow::acceptClicked() {
     if (getState() != SHOWN)
         return;
-    if (PlayerProfile* profile = dialogreport::profile()) {
+    if (PlayerProfile* profile = currentProfile()) {
         if (TK::UICheckBox* box = checkBox(*this, "checkFullScreen"))
             profile->setFullScreen(box->isChecked() ? 1 : 0);
         if (TK::UICheckBox* box = checkBox(*this, "checkGameCursor"))

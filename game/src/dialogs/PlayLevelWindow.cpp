@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Assert.h"
+#include "GameProperties.h"
 #include "LuaScript2.h"
 #include "PlayerProfile.h"
 #include "animationeditor/SceneNode.h"
@@ -103,7 +104,7 @@ void PlayLevelWindow::loadLevelInfo(LevelInfo* level, bool showCurrencyPanel) {
 
     // Passive bonuses: the first three unlocked kinds (kinds outside 0..2 are not shown).
     int32_t kinds[kSlotCount] = {-1, -1, -1};
-    if (PlayerProfile* profile = leveldialog::currentProfile()) {
+    if (PlayerProfile* profile = currentProfile()) {
         int32_t n = 0;
         for (uint32_t kind : profile->getUnlockedPassiveBonuses())
             if (n < kSlotCount && kind < static_cast<uint32_t>(PlayerProfile::kPassiveBonusCount))
@@ -212,7 +213,7 @@ void PlayLevelWindow::layoutSlots(const int32_t kinds[kSlotCount], bool isTime) 
         for (int32_t i = 0; i < n; ++i)
             if ((bonusPrice(kinds[i]).currency != 2) == silver)
                 ordered[placed++] = kinds[i];
-    PlayerProfile* profile = leveldialog::currentProfile();
+    PlayerProfile* profile = currentProfile();
     for (int32_t i = 0; i < kSlotCount; ++i) {
         mSlotKinds[i] = i < n ? ordered[i] : -1;
         if (i >= n)
@@ -244,7 +245,7 @@ void PlayLevelWindow::slotClicked(int32_t slot) {
     const int32_t kind = mSlotKinds[slot];
     if (kind < 0)
         return;
-    PlayerProfile* profile = leveldialog::currentProfile();
+    PlayerProfile* profile = currentProfile();
     if (profile && profile->isPassiveBonusActive(kind)) {
         profile->changePassiveBonus(kind, false, true);
         const Reward price = bonusPrice(kind);
@@ -311,6 +312,6 @@ void PlayLevelWindow::refresh() {
 void PlayLevelWindow::update(float /*dt*/) {
     if (!mCurrencyPanel || !mSilverText)
         return;
-    if (PlayerProfile* profile = leveldialog::currentProfile())
+    if (PlayerProfile* profile = currentProfile())
         leveldialog::setText(getScene(), "#silver", std::to_string(profile->getSilver()));
 }

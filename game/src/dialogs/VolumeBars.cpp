@@ -1,13 +1,11 @@
 #include "dialogs/VolumeBars.h"
 
+#include "GameProperties.h"
 #include "PlayerProfile.h"
 #include "animationeditor/SceneNode.h"
-#include "dialogs/DialogReport.h"
 #include "dialogs/DialogWindow.h"
 
 namespace {
-
-using dialogreport::profile;
 
 AE::ISceneNode* barNode(DialogWindow& window, const char* name) {
     return window.getScene() ? window.getScene()->findNode(name) : nullptr;
@@ -22,7 +20,7 @@ VolumeBars::VolumeBars(DialogWindow& window, ScrollBarListener* listener)
 }
 
 void VolumeBars::remember() {
-    PlayerProfile* player = profile();
+    PlayerProfile* player = currentProfile();
     if (!player)
         return;
     mSavedMusic = player->getMusicVolume();
@@ -32,14 +30,14 @@ void VolumeBars::remember() {
 }
 
 void VolumeBars::restore() {
-    if (PlayerProfile* player = profile()) {
+    if (PlayerProfile* player = currentProfile()) {
         player->setSoundVolume(mSavedSound);
         player->setMusicVolume(mSavedMusic);
     }
 }
 
 void VolumeBars::scrolled(ScrollBar* bar, float value) {
-    PlayerProfile* player = profile();
+    PlayerProfile* player = currentProfile();
     if (!player)
         return;
     if (bar == &mSound)

@@ -10,21 +10,13 @@
 #include "modes/Mode.h"
 #include "sound_system/SoundManager.h"
 
-namespace {
-
-EffectList* effectsOf(GameField* board) {
-    return board && board->getRenderer() ? board->getRenderer()->getEffectList() : nullptr;
-}
-
-}  // namespace
-
 BonusGoldHelper* boosterPanel(GameField* field) {
     Mode* mode = field ? dynamic_cast<Mode*>(field->getRules()) : nullptr;
     return dynamic_cast<BonusGoldHelper*>(mode ? mode->getHelper(kHelperBoosterPanel) : nullptr);
 }
 
 Bonus::~Bonus() {
-    EffectList* effects = effectsOf(field());
+    EffectList* effects = field() ? field()->getEffectList() : nullptr;
     if (mEffect && effects && effects->contains(mEffect))
         mEffect->removeListener(this);
 }
@@ -49,7 +41,7 @@ TK::Vector2<float> Bonus::announceCentre(const GameField& board) {
 
 void Bonus::announce() {
     GameField* board = field();
-    EffectList* effects = effectsOf(board);
+    EffectList* effects = board ? board->getEffectList() : nullptr;
     if (!board || !effects)
         return;
     if (mEffect && effects->contains(mEffect))

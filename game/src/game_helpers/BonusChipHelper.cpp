@@ -23,7 +23,6 @@ extern "C" {
 namespace {
 
 constexpr const char* kFusionSound = "fusion_chip_effect_sound";
-constexpr const char kColourSuffixes[6] = {'R', 'G', 'B', 'M', 'Y', 'O'};
 
 // Pushes a field of the table at index without running any metamethod of the script's tables.
 void rawField(lua_State* L, int table, const char* key) {
@@ -208,7 +207,7 @@ int32_t BonusChipHelper::findRule(const std::vector<Chip*>& group) const {
 std::string BonusChipHelper::prototypeName(const ChipType& type, int group) {
     if (!type.multicolor || group < 0 || group >= 6)
         return type.name;
-    return type.name + "_" + kColourSuffixes[group];
+    return type.name + "_" + Chip::kColourLetters[group];
 }
 
 bool BonusChipHelper::createBonusChip(Cell* clicked, const std::vector<Chip*>& group) {

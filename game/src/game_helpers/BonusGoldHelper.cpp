@@ -30,13 +30,8 @@ constexpr const char* kButtonScenes[Bonus::kTypeCount] = {
     "gefest_bonus_button_xml", "afrodita_bonus_button_xml", "zeus_bonus_button_xml", "artemida_bonus_button_xml",
     "ares_bonus_button_xml"};
 
-PlayerProfile* profile() {
-    GameProperties* properties = GameProperties::instancePointer();
-    return properties ? properties->getProfile() : nullptr;
-}
-
 int32_t boosterCount(int32_t type) {
-    PlayerProfile* p = profile();
+    PlayerProfile* p = currentProfile();
     return p ? p->getBoosterCount(type) : 0;
 }
 
@@ -159,7 +154,7 @@ void BonusGoldHelper::reset() {
     mFilledSlots = 0;
     mRefreshPending = false;
     clearButtons();
-    PlayerProfile* p = profile();
+    PlayerProfile* p = currentProfile();
     const int32_t goal1 = mGoals ? mGoals->getGoal(0).kind : 0;
     const int32_t goal2 = mGoals ? mGoals->getGoal(1).kind : 0;
     std::vector<uint32_t> placed;

@@ -23,10 +23,6 @@ constexpr const char* kCometSound = "comet_bonus_sound";
 constexpr const char* kLightSound = "light_bonus_sound";
 constexpr const char* kArrowScene = "bonus_arrow_effect_xml";
 
-EffectList* effectsOf(GameField* board) {
-    return board && board->getRenderer() ? board->getRenderer()->getEffectList() : nullptr;
-}
-
 TK::ParticleFX* newParticles(const char* name) {
     TK::ParticleSystem* particles = TK::ParticleSystem::instancePointer();
     return particles ? particles->createParticleFX(name, false) : nullptr;
@@ -126,7 +122,7 @@ void CometBonus::act() {
     const float soundOffset = upright ? n * 0.125f : 0.25f;
     const float startRow = upright ? -n : -2.0f;
     const float endRow = upright ? 2.0f * n : n + 2.0f;
-    EffectList* effects = effectsOf(board);
+    EffectList* effects = board ? board->getEffectList() : nullptr;
     const int sound = boosterSound(kCometSound);
     for (size_t i = 0; i < columns.size(); ++i) {
         const int c = columns[i];
@@ -166,7 +162,7 @@ void LightBonus::act() {
     const int width = board->getGridWidth();
     const int m = width / 2;
     const float s = static_cast<float>(board->getCellSize());
-    EffectList* effects = effectsOf(board);
+    EffectList* effects = board ? board->getEffectList() : nullptr;
     const int sound = boosterSound(kLightSound);
     const auto hasChip = [board](int x, int y) {
         const Cell* cell = board->getCell(x, y);
@@ -251,7 +247,7 @@ void ArrowBonus::act() {
     if (!board)
         return;
     const float s = static_cast<float>(board->getCellSize());
-    EffectList* effects = effectsOf(board);
+    EffectList* effects = board ? board->getEffectList() : nullptr;
     float t = 0.0f;
     for (Chip* chip : pick(classify())) {
         const TK::Vector2<float> at = chip->position;

@@ -42,7 +42,7 @@ ChainBombHelper::~ChainBombHelper() { forgetFlights(); }
 
 void ChainBombHelper::forgetFlights() {
     // Flights still in the board's effect list must not call back into a helper that is gone.
-    EffectList* effects = field() && field()->getRenderer() ? field()->getRenderer()->getEffectList() : nullptr;
+    EffectList* effects = field() ? field()->getEffectList() : nullptr;
     for (auto& [effect, flight] : mChainFlights)
         if (effects && effects->contains(effect))
             effect->removeListener(this);

@@ -64,7 +64,7 @@ void DetonateBonus::act() {
     const float s = static_cast<float>(board->getCellSize());
     const TK::Vector2<float> centre(static_cast<float>(board->getGridWidth()) * s * 0.5f,
                                     static_cast<float>(board->getRowCount()) * s * 0.5f);
-    EffectList* effects = board->getRenderer() ? board->getRenderer()->getEffectList() : nullptr;
+    EffectList* effects = board->getEffectList();
     if (effects && mDetonateScene)
         forEachBonusChip(board, [&](Chip* chip) {
             effects->add(new ChipSceneEffect(centre, kMarkFlight, mDetonateScene->clone(nullptr), chip, kLayer));

@@ -12,7 +12,7 @@
 
 PassiveBonus::~PassiveBonus() {
     GameField* board = mOwner ? mOwner->field() : nullptr;
-    EffectList* effects = board && board->getRenderer() ? board->getRenderer()->getEffectList() : nullptr;
+    EffectList* effects = board ? board->getEffectList() : nullptr;
     if (mEffect && effects && effects->contains(mEffect))
         mEffect->removeListener(this);
 }
@@ -49,7 +49,7 @@ void PassiveBonus::start() {
         return;
     }
     GameField* board = mOwner->field();
-    EffectList* effects = board && board->getRenderer() ? board->getRenderer()->getEffectList() : nullptr;
+    EffectList* effects = board ? board->getEffectList() : nullptr;
     if (holdsBoard()) {
         mOwner->setBoardRunning(false);
         mPlaying = true;

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr const char kColourSuffixes[6] = {'R', 'G', 'B', 'M', 'Y', 'O'};
 // Hits a chip takes at most while it is taken apart layer by layer.
 constexpr int kMaxLayers = 32;
 
@@ -59,7 +58,7 @@ void ColorPassiveBonus::act() {
     }
     const int32_t colour = chooseColour();
     const float cell = static_cast<float>(board->getCellSize());
-    EffectList* effects = board->getRenderer() ? board->getRenderer()->getEffectList() : nullptr;
+    EffectList* effects = board->getEffectList();
     TK::ParticleSystem* particles = TK::ParticleSystem::instancePointer();
     std::vector<Chip*> removal;
     ChipManager* chips = board->getChipManager();
@@ -156,7 +155,7 @@ void BoomPassiveBonus::act() {
             }
         }
         Cell* cell = board->getCell(at.x, at.y);
-        const std::string name = std::string("Bomb_") + kColourSuffixes[colour];
+        const std::string name = std::string("Bomb_") + Chip::kColourLetters[colour];
         if (Chip* bomb = cell ? chips->createChip(name, at.x, at.y, 1, ChipAttributes()) : nullptr) {
             cell->chip = bomb;
             bomb->moveState = 1;

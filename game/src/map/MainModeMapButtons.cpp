@@ -18,15 +18,6 @@
 #include "modes/MapEpisode.h"
 #include "ui/UIWidget.h"
 
-namespace {
-
-TK::MouseDeviceBase* mouse() {
-    TK::InputManager* input = TK::InputManager::instancePointer();
-    return input ? input->getMouseDevice() : nullptr;
-}
-
-}  // namespace
-
 void MainModeMapState::refreshButtons() {
     if (!episodeScene)
         return;

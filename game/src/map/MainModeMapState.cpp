@@ -19,7 +19,6 @@
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/BlockerMessageWindow.h"
 #include "dialogs/BuyHeartWindow.h"
-#include "dialogs/DialogReport.h"
 #include "dialogs/DialogWindowManager.h"
 #include "dialogs/EverydayBonusWindow.h"
 #include "dialogs/HolidayPurchaseWindow.h"
@@ -40,11 +39,6 @@ namespace {
 
 constexpr const char* kCommands[] = {"showMenu",           "showMail",           "showBuyGoldWindow",
                                      "showBuySilverWindow", "showBuyStarsWindow", "buyHolidayPurchase"};
-
-TK::Vector2<float> designSize() {
-    GameStateManager* states = GameStateManager::instancePointer();
-    return states ? states->getDesignSize() : TK::Vector2<float>(1280.0f, 720.0f);
-}
 
 // Two decimals separated by one character; false when the first is missing. `second` says whether
 // a separator and a second number followed.
@@ -93,6 +87,11 @@ MainModeMapState::~MainModeMapState() {
     }
 }
 
+TK::Vector2<float> MainModeMapState::designSize() {
+    GameStateManager* states = GameStateManager::instancePointer();
+    return states ? states->getDesignSize() : TK::Vector2<float>(1280.0f, 720.0f);
+}
+
 void MainModeMapState::initializeAsync() {
     TK::logLine("void MainModeMapState::initializeAsync() -begin");
     if (TK::JobManager* jobs = TK::JobManager::instancePointer())
@@ -127,12 +126,12 @@ int32_t MainModeMapState::blockerPrice(const MapPart* part) const {
 }
 
 int32_t MainModeMapState::totalStars() const {
-    PlayerProfile* profile = dialogreport::profile();
+    PlayerProfile* profile = currentProfile();
     return profile ? profile->getTotalStars() : 0;
 }
 
 int32_t MainModeMapState::silver() const {
-    PlayerProfile* profile = dialogreport::profile();
+    PlayerProfile* profile = currentProfile();
     return profile ? profile->getSilver() : 0;
 }
 
@@ -257,7 +256,7 @@ void MainModeMapState::buildMap() {
     helpFriendsShown = false;
     setNumber(silverText, silver() - pendingSilver);
     setNumber(starsText, totalStars() - pendingStars);
-    if (PlayerProfile* profile = dialogreport::profile())
+    if (PlayerProfile* profile = currentProfile())
         setNumber(goldText, profile->getGold());
     friendsShown = playerPortraitSet = false;
     // 25. The mail scroll opens when requests wait.

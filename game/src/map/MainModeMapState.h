@@ -36,6 +36,7 @@ namespace AE {
 class ISceneNode;
 }
 namespace TK {
+class MouseDeviceBase;
 class UIWidget;
 }
 class BlockerMessageWindow;
@@ -97,6 +98,10 @@ public:
     TK::Vector2<float> scrollTargetFor(int32_t part, int32_t level);
     // Replaces the "#mesh:" nodes below the node by deformable meshes.
     static void meshifyScene(AE::ISceneNode* node);
+    // The mouse, or null without an input manager.
+    static TK::MouseDeviceBase* mouse();
+    // The design size of the screen (1280 x 720 without a state manager).
+    static TK::Vector2<float> designSize();
 
     // --- the frame (MainModeMapUpdate.cpp) ---
     void updateScroll(float dt);

@@ -32,17 +32,6 @@ namespace {
 
 using V2 = TK::Vector2<float>;
 
-TK::MouseDeviceBase* mouse() {
-    TK::InputManager* input = TK::InputManager::instancePointer();
-    return input ? input->getMouseDevice() : nullptr;
-}
-
-V2 designSize() {
-    GameStateManager* states = GameStateManager::instancePointer();
-    return states ? states->getDesignSize() : V2(1280.0f, 720.0f);
-}
-
-using dialogreport::profile;
 using dialogreport::saveProgress;
 
 float restOrKeep(float v) { return std::fabs(v) < MainModeMapState::kRestSpeed ? 0.0f : v; }
@@ -77,7 +66,7 @@ void MainModeMapState::update(float dt) {
     updateAwards(dt);
     FacebookIntegration* social = FacebookIntegration::instancePointer();
     if (helpFriendsWindow && social && social->isSessionOpen() && !helpFriendsShown) {
-        if (PlayerProfile* player = profile(); player && player->daysSinceCreated() >= 2) {
+        if (PlayerProfile* player = currentProfile(); player && player->daysSinceCreated() >= 2) {
             helpFriendsWindow->fillFriends();
             helpFriendsShown = true;
         }
@@ -95,7 +84,7 @@ void MainModeMapState::update(float dt) {
         setNumber(starsText, totalStars());
     }
     // Gold bought in the shop shows at once too.
-    if (PlayerProfile* player = profile())
+    if (PlayerProfile* player = currentProfile())
         setNumber(goldText, player->getGold());
     if (nextEpisodeButton)
         nextEpisodeButton->update();
@@ -113,6 +102,11 @@ bool MainModeMapState::interfaceTakesPoint(const V2& point) const {
         if (child->isVisible() && child->getName() != "gui" && child->hitTest(point))
             return true;
     return false;
+}
+
+TK::MouseDeviceBase* MainModeMapState::mouse() {
+    TK::InputManager* input = TK::InputManager::instancePointer();
+    return input ? input->getMouseDevice() : nullptr;
 }
 
 void MainModeMapState::updateScroll(float dt) {
@@ -455,7 +449,7 @@ void MainModeMapState::addSilverAward(int32_t amount) {
 }
 
 void MainModeMapState::checkDailyReward() {
-    PlayerProfile* player = profile();
+    PlayerProfile* player = currentProfile();
     if (!player || !dailyRewardWindow)
         return;
     const dailyreward::Decision decision =
@@ -470,7 +464,7 @@ void MainModeMapState::checkDailyReward() {
 }
 
 void MainModeMapState::grantDailyReward() {
-    PlayerProfile* player = profile();
+    PlayerProfile* player = currentProfile();
     Store* store = Store::instancePointer();
     if (!player || !store)
         return;

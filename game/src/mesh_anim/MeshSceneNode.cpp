@@ -26,8 +26,6 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 TK::SpriteManager<TK::Sprite>* sprites() { return TK::SpriteManager<TK::Sprite>::instancePointer(); }
 
-bool startsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
-
 // The replaced node's picture: its sprite from its sprite table, else a copy of the sprite it shows.
 TK::Sprite* spriteOf(AE::ISceneNode* node) {
     if (!sprites())
@@ -43,7 +41,7 @@ TK::Sprite* spriteOf(AE::ISceneNode* node) {
 
 void collectMeshNodes(AE::ISceneNode* node, std::vector<AE::ISceneNode*>& out) {
     for (AE::ISceneNode* child : node->getChildren()) {
-        if (startsWith(child->getName(), kMeshPrefix))
+        if (child->getName().starts_with(kMeshPrefix))
             out.push_back(child);
         else
             collectMeshNodes(child, out);
@@ -89,7 +87,7 @@ MeshSceneNode::~MeshSceneNode() {
 void MeshSceneNode::readMarkers(AE::ISceneNode* replaced) {
     for (int i = 0; i < replaced->getMarkerCount(); ++i) {
         const std::string& name = replaced->getMarkerAt(i)->getName();
-        if (startsWith(name, kSegmentsPrefix)) {
+        if (name.starts_with(kSegmentsPrefix)) {
             std::string_view rest = std::string_view(name).substr(kSegmentsPrefix.size());
             int columns = 0;
             int rows = 0;
@@ -106,7 +104,7 @@ void MeshSceneNode::readMarkers(AE::ISceneNode* replaced) {
                 TK::logf("ERROR: Bad mesh segments \"%.100s\": 1 to %u cells a side; the mesh keeps %u x %u", name.c_str(),
                          kMaxSegments, mSegmentsX, mSegmentsY);
             }
-        } else if (startsWith(name, kTransformerPrefix)) {
+        } else if (name.starts_with(kTransformerPrefix)) {
             const std::string transformer = name.substr(kTransformerPrefix.size());
             delete mTransformer;
             mTransformer = MeshTransformer::create(transformer, this, replaced);

@@ -40,11 +40,6 @@ void report(int number, const MarketingTools::Parameters& parameters = {}) {
         marketing->sendEvent(number, parameters);
 }
 
-PlayerProfile* profile() {
-    GameProperties* properties = GameProperties::instancePointer();
-    return properties ? properties->getProfile() : nullptr;
-}
-
 }  // namespace
 
 void MainMode::onEffectPlayed(GameLevelEffect effect) {
@@ -96,7 +91,7 @@ int32_t MainMode::rewardForScore(int32_t score) {
 
 void MainMode::bookWin() {
     LevelInfo& info = *mCurrentLevel;
-    PlayerProfile* player = profile();
+    PlayerProfile* player = currentProfile();
     if (Store* store = Store::instancePointer(); store && player) {
         for (int index : store->boosterUnlocks(info.id))
             player->unlockBooster(static_cast<uint32_t>(index));

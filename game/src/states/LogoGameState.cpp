@@ -28,11 +28,6 @@ constexpr const char* kFallbackFolder = "/logo_ch/";
 
 TK::SpriteManager<TK::Sprite>* sprites() { return TK::SpriteManager<TK::Sprite>::instancePointer(); }
 
-std::string currentLanguage() {
-    TK::ConfigManager* config = TK::ConfigManager::instancePointer();
-    return config ? config->getCurrentLanguage() : std::string(kPackage);
-}
-
 bool fileKnown(const std::string& file, const std::string& package) {
     TK::FileSystem* files = TK::FileSystem::instancePointer();
     return files && files->exists(file, package);
@@ -141,7 +136,7 @@ TK::Sprite* LogoGameState::makeSprite(const std::string& file, const std::string
         return sprites() ? sprites()->tryCreateSpriteFromScript(table, file, kPackage) : nullptr;
     if (fileKnown(file, kPackage))
         return spriteOfImage(file, kPackage);
-    const std::string language = currentLanguage();
+    const std::string language = TK::currentLanguage();
     if (fileKnown(file, language))
         return spriteOfImage(file, language);
     TK::Sprite* sprite = makeFallbackSprite(file);

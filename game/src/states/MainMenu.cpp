@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kPackage = "default";
+constexpr const char* kUiPackage = "default";
 constexpr const char* kSceneChild = "gui";
 constexpr const char* kVersionNode = "#version";
 constexpr const char* kSocialButton = "btnFacebook";
@@ -96,7 +96,7 @@ AE::ISceneNode* MainMenu::getScene() const {
 
 void MainMenu::loadWidget() {
     TK::UIManager* ui = uiManager();
-    mMenuWidget = ui ? ui->loadUI(kUiKey, kUiTable, nullptr, kPackage) : nullptr;
+    mMenuWidget = ui ? ui->loadUI(kUiKey, kUiTable, nullptr, kUiPackage) : nullptr;
     if (AE::ISceneNode* scene = getScene())
         MeshSceneNode::replaceMeshNodes(scene);
 }

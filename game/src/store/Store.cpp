@@ -23,11 +23,6 @@ int32_t addClamped(int32_t balance, int64_t amount) {
     return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int32_t(sum);
 }
 
-PlayerProfile* currentProfile() {
-    GameProperties* properties = GameProperties::instancePointer();
-    return properties ? properties->getProfile() : nullptr;
-}
-
 // Local calendar time to seconds since 1970; false when it cannot be represented.
 bool toSeconds(const std::tm& date, int64_t& seconds) {
     std::tm copy = date;  // mktime normalises its argument

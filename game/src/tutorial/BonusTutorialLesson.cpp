@@ -1,5 +1,6 @@
 #include "tutorial/BonusTutorialLesson.h"
 
+#include "GameProperties.h"
 #include "LuaScript2.h"
 #include "PlayerProfile.h"
 #include "game_helpers/BonusGoldHelper.h"
@@ -15,10 +16,6 @@ namespace {
 // profiles hold it.
 constexpr const char* kMarkerNames[] = {"gefest", "afrodita", "zeus", "artemoda", "ares"};
 
-bool hasKey(TK::LuaScript2& data, const char* key) {
-    TK::Vector2<float> pair;
-    return data.getVector2(key, &pair);
-}
 
 }  // namespace
 
@@ -34,7 +31,7 @@ BonusTutorialLesson::BonusTutorialLesson(TutorialLessonListener* listener, TK::L
     mLevel = lessons::readText(data, "level");
     mMaskFile = lessons::readText(data, "maskFile");
     mMaskTable = lessons::readText(data, "maskTable");
-    if (hasKey(data, "maskOffset")) {
+    if (lessons::hasPair(data, "maskOffset")) {
         mMaskOffsets[0] = mMaskOffsets[1] = lessons::readPair(data, "maskOffset");
     } else {
         mMaskOffsets[0] = lessons::readPair(data, "horMaskOffset");
@@ -51,12 +48,12 @@ std::string BonusTutorialLesson::markerKey(int32_t type) {
 }
 
 BonusGoldHelper* BonusTutorialLesson::panel() {
-    Mode* mode = lessons::activeMode();
+    Mode* mode = activeMode();
     return mode ? dynamic_cast<BonusGoldHelper*>(mode->getHelper(kHelperBoosterPanel)) : nullptr;
 }
 
 bool BonusTutorialLesson::isUnlocked() const {
-    PlayerProfile* profile = lessons::profile();
+    PlayerProfile* profile = currentProfile();
     return mType >= 0 && profile && profile->isBoosterUnlocked(uint32_t(mType));
 }
 
@@ -85,7 +82,7 @@ void BonusTutorialLesson::onEvent(GameEvent* event) {
         if (getState() != WAITING || !isUnlocked() ||
             !lessons::levelMatches(mLevel, static_cast<BeginLevelGameEvent*>(event)->getLevelKey()))
             break;
-        PlayerProfile* profile = lessons::profile();
+        PlayerProfile* profile = currentProfile();
         if (!lessons::isCurrentLevelFinished() && profile->getBoosterCount(mType) == 0 &&
             !profile->hasMarker(markerKey(mType)) && panel())
             showWindow(mArrows[0], mArrows[1], mText1);
@@ -108,7 +105,7 @@ void BonusTutorialLesson::onEvent(GameEvent* event) {
             }
         } else if (bonus->getState() == 1 && mPhase == kBuying) {
             showWindow(mArrows[2], mArrows[3], mText2);
-            if (PlayerProfile* profile = lessons::profile())
+            if (PlayerProfile* profile = currentProfile())
                 profile->resetBoosterPurchases(mType);
             mPhase = kPointToUse;
         }
@@ -158,7 +155,7 @@ void BonusTutorialLesson::closeWindow() {
 void BonusTutorialLesson::onWindowClosed() {
     BonusGoldHelper* helper = panel();
     if (mPhase == kPointToBuy) {
-        PlayerProfile* profile = lessons::profile();
+        PlayerProfile* profile = currentProfile();
         const std::string key = markerKey(mType);
         if (profile && !profile->hasMarker(key)) {
             const Reward price = Store::instancePointer() ? Store::getInstance()->boosterPrice(mType) : Reward{};

@@ -5,22 +5,13 @@
 #include "tutorial/GameEvent.h"
 #include "tutorial/LessonSupport.h"
 
-namespace {
-
-bool hasKey(TK::LuaScript2& data, const char* key) {
-    TK::Vector2<float> pair;
-    return data.getVector2(key, &pair);
-}
-
-}  // namespace
-
 InfoTutorialLesson::InfoTutorialLesson(TutorialLessonListener* listener, TK::LuaScript2& data) : TutorialLesson(listener) {
     mLevel = lessons::readText(data, "level");
     mIsCell = lessons::readFlag(data, "isCell");
     if (!mIsCell)
         mSlot = lessons::readText(data, "slot");
     if (mSlot.empty()) {
-        if (hasKey(data, "target")) {
+        if (lessons::hasPair(data, "target")) {
             mTargets[0] = mTargets[1] = lessons::readPair(data, "target");
         } else {
             mTargets[0] = lessons::readPair(data, "targetH");
@@ -34,7 +25,7 @@ InfoTutorialLesson::InfoTutorialLesson(TutorialLessonListener* listener, TK::Lua
         mMaskFile = lessons::readText(data, "maskFile");
         mMaskTable = lessons::readText(data, "maskTable");
         mPadding = lessons::readPair(data, "padding");
-        if (hasKey(data, "maskOffset")) {
+        if (lessons::hasPair(data, "maskOffset")) {
             mMaskOffsets[0] = mMaskOffsets[1] = lessons::readPair(data, "maskOffset");
         } else {
             mMaskOffsets[0] = lessons::readPair(data, "horMaskOffset");

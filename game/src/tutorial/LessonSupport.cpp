@@ -31,6 +31,11 @@ TK::Vector2<float> readPair(TK::LuaScript2& data, const char* key) {
     return pair;
 }
 
+bool hasPair(TK::LuaScript2& data, const char* key) {
+    TK::Vector2<float> pair;
+    return data.getVector2(key, &pair);
+}
+
 bool readFlag(TK::LuaScript2& data, const char* key) {
     lua_State* L = data.getLuaState();
     TK::LuaStackGuard guard(L);
@@ -63,16 +68,6 @@ GameLevel* playedLevel() {
     if (!level || !states || states->getCurrentState() != level || !level->isInitialised())
         return nullptr;
     return level;
-}
-
-Mode* activeMode() {
-    GameProperties* properties = GameProperties::instancePointer();
-    return properties ? properties->getActiveMode() : nullptr;
-}
-
-PlayerProfile* profile() {
-    GameProperties* properties = GameProperties::instancePointer();
-    return properties ? properties->getProfile() : nullptr;
 }
 
 void saveProfile() {

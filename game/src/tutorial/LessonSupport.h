@@ -1,6 +1,6 @@
 #pragma once
 // What the tutorial lessons share: readers of their "data" tables and the questions they ask the
-// running game (the level being played, its main mode, the profile).
+// running game (the level being played and its main mode).
 #include <initializer_list>
 #include <string>
 
@@ -12,8 +12,6 @@ class LuaScript2;
 }
 class Blackout;
 class GameLevel;
-class Mode;
-class PlayerProfile;
 
 namespace lessons {
 
@@ -25,6 +23,8 @@ std::string readText(TK::LuaScript2& data, const char* key);
 std::string readArrow(TK::LuaScript2& data, const char* key);
 // A table of two numbers; (0, 0) when absent.
 TK::Vector2<float> readPair(TK::LuaScript2& data, const char* key);
+// Whether the key holds a table of two numbers.
+bool hasPair(TK::LuaScript2& data, const char* key);
 // true or a number other than 0; false when absent.
 bool readFlag(TK::LuaScript2& data, const char* key);
 // The index of the key's word in the list; -1 with an "ERROR:" line for another word or none.
@@ -36,9 +36,6 @@ int readWord(TK::LuaScript2& data, const char* key, std::initializer_list<const 
 GameLevel* playedLevel();
 // The level state made last, whether or not it is current.
 GameLevel* anyLevel();
-// The active game mode, or null.
-Mode* activeMode();
-PlayerProfile* profile();
 // Saves the profile file (nothing without the game's properties).
 void saveProfile();
 

@@ -1,5 +1,6 @@
 #include "tutorial/PassiveBonusTutorialLesson.h"
 
+#include "GameProperties.h"
 #include "LuaScript2.h"
 #include "PlayerProfile.h"
 #include "animationeditor/SceneNode.h"
@@ -20,7 +21,7 @@ PassiveBonusTutorialLesson::PassiveBonusTutorialLesson(TutorialLessonListener* l
 PassiveBonusTutorialLesson::~PassiveBonusTutorialLesson() = default;
 
 bool PassiveBonusTutorialLesson::isUnlocked() const {
-    PlayerProfile* profile = lessons::profile();
+    PlayerProfile* profile = currentProfile();
     return mBonus >= 0 && profile && profile->isPassiveBonusUnlocked(uint32_t(mBonus));
 }
 
@@ -39,7 +40,7 @@ void PassiveBonusTutorialLesson::onEvent(GameEvent* event) {
             setState(FINISHED);
         return;
     }
-    PlayerProfile* profile = lessons::profile();
+    PlayerProfile* profile = currentProfile();
     switch (event->getKind()) {
     case GameEvent::kPlayLevelWindow:
         if (getState() == WAITING && isUnlocked()) {
@@ -80,7 +81,7 @@ void PassiveBonusTutorialLesson::reset() {
 }
 
 void PassiveBonusTutorialLesson::onWindowClosed() {
-    if (PlayerProfile* profile = lessons::profile())
+    if (PlayerProfile* profile = currentProfile())
         profile->setPassiveBonusUnlockedFlag(0);
     std::unique_ptr<TutorialWindow> closing = std::move(mWindow);
     mTarget = nullptr;
