@@ -42,6 +42,7 @@
 #include "facebook/FacebookIntegration.h"
 #include "facebook/FacebookMessageDispatcher.h"
 #include "facebook/UserDataSerializer.h"
+#include "game_level/GameLevel.h"
 #include "store/Store.h"
 #include "support/LogCapture.h"
 #include "support/RenderDevice.h"
@@ -187,6 +188,19 @@ public:
         gClock += int64_t(seconds * double(TK::TimerManager::getPerformanceFrequency()));
         app->update();
         app->render();
+    }
+    // Frames until `begun` holds, at most 2000: drawn ones until the level is initialised (its
+    // loading screen runs the load), then `step` ones. Whether `begun` holds at the end.
+    template <class Begun, class Step>
+    bool untilLevelBegins(Begun&& begun, Step&& step) {
+        for (int i = 0; i < 2000 && !begun(); ++i) {
+            GameLevel* level = GameLevel::current();
+            if (level && level->isInitialised())
+                step();
+            else
+                frame(1.0 / 30.0);
+        }
+        return begun();
     }
     void enterFakeState() {
         app->getStateManager()->addState(new FakeState());

@@ -27,6 +27,7 @@
 #include "modes/MainMode.h"
 #include "store/Store.h"
 #include "support/ScriptedInput.h"
+#include "support/TesterLevelFixture.h"
 #include "ui/UIWidget.h"
 
 using namespace gameapp;
@@ -57,14 +58,7 @@ public:
 
     void startLevel() {
         start([] { new PlatformConfig(); });
-        for (int i = 0; i < 2000 && !begun(); ++i) {
-            GameLevel* l = GameLevel::current();
-            if (l && l->isInitialised())
-                step();
-            else
-                frame(kStep);
-        }
-        ASSERT_TRUE(begun());
+        ASSERT_TRUE(untilLevelBegins(testsupport::TesterLevelFixture::begun, [this] { step(); }));
         level = GameLevel::current();
         mode = dynamic_cast<MainMode*>(level->getMode());
         ASSERT_NE(mode, nullptr);
@@ -76,12 +70,6 @@ public:
     void step() {
         gClock += int64_t(kStep * double(TK::TimerManager::getPerformanceFrequency()));
         app->update();
-    }
-    bool begun() {
-        GameLevel* l = GameLevel::current();
-        auto* m = l ? dynamic_cast<MainMode*>(l->getMode()) : nullptr;
-        return m && m->isLevelBegun() && m->getLimitHelper() && m->getLimitHelper()->getState() == 2 &&
-               !l->isInputLocked() && !l->isFading();
     }
     void mouse(uint32_t type, int x, int y) {
         const SDL_Event event =

@@ -151,15 +151,9 @@ public:
     }
     // Frames (drawn while the level loads) until the level has begun and its moves are shown.
     bool untilBegun() {
-        for (int i = 0; i < 2000 && !begun(); ++i) {
-            GameLevel* l = GameLevel::current();
-            if (l && l->isInitialised())
-                step();
-            else
-                frame(kStep);
-        }
+        const bool began = untilLevelBegins([this] { return begun(); }, [this] { step(); });
         level = GameLevel::current();
-        return begun();
+        return began;
     }
     bool begun() {
         GameLevel* l = GameLevel::current();

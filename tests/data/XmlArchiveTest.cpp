@@ -178,7 +178,8 @@ TEST_F(XmlArchiveTest, EveryTypeRoundTrips) {
     EXPECT_EQ(copiedBox->mArea, TK::Rect(5, 6, 7, 8));
     EXPECT_EQ(copiedBox->mId, 2);
     EXPECT_NE(dynamic_cast<Circle*>(copy.mShapes[1]), nullptr);
-    EXPECT_EQ(typeid(*copy.mShapes[2]), typeid(Shape));
+    const Shape& plain = *copy.mShapes[2];
+    EXPECT_EQ(typeid(plain), typeid(Shape));
     ASSERT_EQ(copy.mLines.size(), 2u);
     ASSERT_EQ(copy.mLines[0].size(), 2u);
     EXPECT_EQ(copy.mLines[0][1]->time, 100);
@@ -216,7 +217,8 @@ TEST_F(XmlArchiveTest, ReadingRulesForMissingAndOddValues) {
     EXPECT_EQ(effect.mShapes[0]->mId, 4);
     EXPECT_EQ(effect.mShapes[1], nullptr);                   // unknown class name
     ASSERT_NE(effect.mShapes[2], nullptr);                   // missing "e2": a plain base object
-    EXPECT_EQ(typeid(*effect.mShapes[2]), typeid(Shape));
+    const Shape& plain = *effect.mShapes[2];
+    EXPECT_EQ(typeid(plain), typeid(Shape));
     EXPECT_EQ(effect.mShapes[2]->mId, 0);
     ASSERT_NE(effect.mMain, nullptr);
     EXPECT_EQ(typeid(*effect.mMain), typeid(Shape));         // no class name: the declared type

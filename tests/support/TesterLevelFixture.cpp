@@ -43,15 +43,7 @@ void TesterLevelFixture::startLevel(const std::string& name, uint32_t seed) {
         TK::LogSystem::getInstance()->addOutput(errors);
     });
     gameapp::completeTutorials();  // the lessons would hold the level for their own clicks
-    // Drawn frames while the level loads (its loading screen runs the load), then undrawn ones.
-    for (int i = 0; i < 2000 && !begun(); ++i) {
-        GameLevel* l = GameLevel::current();
-        if (l && l->isInitialised())
-            step();
-        else
-            frame(kStep);
-    }
-    ASSERT_TRUE(begun()) << name << " does not begin";
+    ASSERT_TRUE(untilLevelBegins(begun, [this] { step(); })) << name << " does not begin";
     level = GameLevel::current();
     mode = dynamic_cast<MainMode*>(level->getMode());
     ASSERT_NE(mode, nullptr);

@@ -61,7 +61,8 @@ public:
 
     // A frame without drawing: a software device draws a full frame slowly.
     void step();
-    bool begun();
+    // The main mode's level has begun, its limit is shown and the player has the board.
+    static bool begun();
     // Frames until the level is won or lost, at most `frames`; `each` runs after every frame.
     template <class Each>
     void untilOutcome(int frames, Each&& each) {

@@ -60,8 +60,8 @@ TEST(UiViewTest, ScriptedInputDrivesTheDemoScreen) {
         "frame 20 popup_modal: demoScreen=onIdle demoPopup=onIdle boxRed=onIdle boxGreen=onIdle boxBlue=onIdle",
         "frame 45 popup_hidden: demoScreen=onIdle demoPopup=onHide(hidden) boxRed=onIdle boxGreen=onSelect",
         "frame 70 red_selected: demoScreen=onIdle demoPopup=onHide(hidden) boxRed=onSelect boxGreen=onIdle",
-        "frame 90 blue_selected: demoScreen=onIdle demoPopup=onHide(hidden) boxRed=onIdle boxGreen=onIdle "
-        "boxBlue=onSelect",
+        ("frame 90 blue_selected: demoScreen=onIdle demoPopup=onHide(hidden) boxRed=onIdle boxGreen=onIdle "
+         "boxBlue=onSelect"),
     };
     for (const char* line : expected)
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n--- output:\n" << output;
