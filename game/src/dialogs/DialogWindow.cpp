@@ -9,19 +9,6 @@
 #include "ui/UIManager.h"
 #include "ui/UISceneNode.h"
 
-namespace {
-
-// Whether the UI manager still holds the tree (it frees marked trees in its update).
-bool isLiveTree(TK::UIWidget* widget) {
-    TK::UIManager* ui = TK::UIManager::instancePointer();
-    if (!widget || !ui)
-        return false;
-    const std::vector<TK::UIWidget*>& roots = ui->getTopLevelWidgets();
-    return std::find(roots.begin(), roots.end(), widget) != roots.end();
-}
-
-}  // namespace
-
 DialogWindowListener::~DialogWindowListener() {
     if (DialogWindowManager* manager = DialogWindowManager::instancePointer())
         manager->forgetListener(this);
@@ -62,7 +49,7 @@ DialogWindow::DialogWindow(const std::string& uiKey, const std::string& windowNa
 
 DialogWindow::~DialogWindow() {
     *mAlive = false;
-    if (isLiveTree(mWidget)) {
+    if (TK::isLiveTree(mWidget)) {
         if (mShowMarker)
             mShowMarker->removeListener(this);
         if (mHideMarker)

@@ -1,26 +1,11 @@
 #include "tutorial/TutorialWindow.h"
 
-#include <algorithm>
-
 #include "IFunction.h"
 #include "LogSystem.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/TextSceneNode.h"
 #include "ui/UIManager.h"
 #include "ui/UISceneNode.h"
-
-namespace {
-
-// Whether the UI manager still holds the tree (it frees marked trees in its update).
-bool isLiveTree(TK::UIWidget* widget) {
-    TK::UIManager* ui = TK::UIManager::instancePointer();
-    if (!widget || !ui)
-        return false;
-    const std::vector<TK::UIWidget*>& roots = ui->getTopLevelWidgets();
-    return std::find(roots.begin(), roots.end(), widget) != roots.end();
-}
-
-}  // namespace
 
 // ---- BlackoutRenderer
 
@@ -81,7 +66,7 @@ TutorialWindow::TutorialWindow(bool arrowShown, bool closeButtonShown, TutorialW
 }
 
 TutorialWindow::~TutorialWindow() {
-    if (!isLiveTree(mWidget))
+    if (!TK::isLiveTree(mWidget))
         return;
     if (mShowMarker)
         mShowMarker->removeListener(this);
