@@ -1,8 +1,5 @@
 // The main mode hands the board helpers its level, its moves, its seconds, its destroyed chips and
 // the board's neighbour hits: chain bombs, ice and chip generators played through whole moves.
-#include <thread>
-
-#include "JobManager.h"
 #include "boardhelpers/BoardHelperSupport.h"
 #include "game_helpers/PassiveBonusHelper.h"
 #include "modes/MainMode.h"
@@ -30,26 +27,11 @@ protected:
     }
     void play(const std::string& levelText) {
         addResource("chip_prototypes_lua", prototypes());
-        addResource("play_lua", levelText);
         chips.reset();
         clearChipSelectorCache();
         clearBehaviorRegistry();
         chips = std::make_unique<ChipManager>();
-        level = std::make_unique<GameLevel>();
-        jobs = std::make_unique<TK::JobManager>();
-        LevelInfo info;
-        info.file = "play";
-        info.back2 = "back2_xml";
-        info.loadStars("");
-        mode.playLevel(info);
-        while (jobs->update() > 0)
-            std::this_thread::yield();
-        ASSERT_TRUE(level->isInitialised());
-        field = level->getField();
-        untilBegun();
-        for (int i = 0; i < 300 && mode.getLimitHelper() && mode.getLimitHelper()->getState() != 2; ++i)
-            frame();
-        ASSERT_FALSE(level->isInputLocked());
+        ASSERT_NO_FATAL_FAILURE(playInMode(mode, levelText));
         untilStill();
     }
     int countType(int32_t type) const {

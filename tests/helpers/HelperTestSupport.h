@@ -7,9 +7,11 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameFieldRenderer.h"
+#include "JobManager.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
 #include "TaskManager.h"
@@ -20,6 +22,7 @@
 #include "game_helpers/LimitHelper.h"
 #include "game_helpers/ProgressHelper.h"
 #include "game_helpers/ScoreTextHelper.h"
+#include "modes/MainMode.h"
 #include "support/BoardHelperFixture.h"
 #include "support/SceneXml.h"
 
@@ -190,6 +193,29 @@ protected:
         addScene("score_scene_xml", scoreBarScene());
         addScene("score_text_scene_xml",
                  scene(plainNode("look", {0, 12}, textNode("#text[0]")), {{"limit:0", "look", 0, 12}}));
+    }
+
+    // Plays the level text as "play_lua" through the main mode: loaded on a job, then frames until
+    // the board has begun and the limit's announcement has reached the counter.
+    void playInMode(MainMode& mode, const std::string& levelText) {
+        addResource("play_lua", levelText);
+        level = std::make_unique<GameLevel>();
+        jobs = std::make_unique<TK::JobManager>();
+        LevelInfo info;
+        info.file = "play";
+        info.back2 = "back2_xml";
+        info.loadStars("");
+        mode.playLevel(info);
+        while (jobs->update() > 0)
+            std::this_thread::yield();
+        ASSERT_TRUE(level->isInitialised());
+        ASSERT_EQ(level->getMode(), &mode);
+        field = level->getField();
+        untilBegun();
+        ASSERT_TRUE(mode.isLevelBegun());
+        for (int i = 0; i < 300 && mode.getLimitHelper() && mode.getLimitHelper()->getState() != 2; ++i)
+            frame();
+        ASSERT_FALSE(level->isInputLocked()) << "the announcement gives the input back";
     }
 
     HelperMode helperMode;

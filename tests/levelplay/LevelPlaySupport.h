@@ -3,12 +3,9 @@
 // a mode that records the end effects as they finish and the booking of the win, and a fixture
 // that plays a level text to the point where its limit is counting.
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "JobManager.h"
 #include "helpers/HelperTestSupport.h"
-#include "modes/MainMode.h"
 
 namespace levelplaytest {
 
@@ -55,25 +52,8 @@ protected:
     void play(const std::string& levelText) {
         if (level)
             leave();
-        addResource("play_lua", levelText);
-        level = std::make_unique<GameLevel>();
-        jobs = std::make_unique<TK::JobManager>();
-        LevelInfo info;
-        info.file = "play";
-        info.back2 = "back2_xml";
-        info.loadStars("");
         mode.events.clear();
-        mode.playLevel(info);
-        while (jobs->update() > 0)
-            std::this_thread::yield();
-        ASSERT_TRUE(level->isInitialised());
-        ASSERT_EQ(level->getMode(), &mode);
-        field = level->getField();
-        untilBegun();
-        ASSERT_TRUE(mode.isLevelBegun());
-        for (int i = 0; i < 300 && mode.getLimitHelper() && mode.getLimitHelper()->getState() != 2; ++i)
-            frame();
-        ASSERT_FALSE(level->isInputLocked()) << "the announcement gives the input back";
+        playInMode(mode, levelText);
     }
     // Leaves the level state the way the state manager does.
     void leave() {
