@@ -410,6 +410,65 @@ TEST_F(ResetQuestion, LettingGoEarlyOrPressingBesideTheButtonConfirmsNothing) {
     EXPECT_EQ(journal.back(), "options hidden window result 1");
 }
 
+// The player holds "Hold to reset" where it lies over the options' "Reset progress" button, for
+// three seconds with the pointer at rest, and lets go there once the question has closed: the
+// release is no click of the button below (the press was the question's), so the question does
+// not open again, and the progress is reset.
+TEST_F(MenuWindows, TheReleaseOfAConfirmedResetDoesNotOpenTheQuestionAgain) {
+    auto* options = new OptionsWindow();
+    auto* tutorial = new TutorialList();
+    (void)tutorial;
+    profile->changeBoosterCount(0, true);
+    profile->setDailyRewardCount(3);
+    options->open(true, false);
+    settle({options});
+    click(options, "btnReset");
+    ResetQuestionWindow* question = options->getResetQuestion();
+    RecordingListener watcher(&journal, "watcher");
+    question->addListener(&watcher);
+    settle({question});
+    ASSERT_EQ(question->getState(), DialogWindow::SHOWN);
+
+    // A point of the accept button inside the options' reset button.
+    AE::ISceneNode* accept = question->getScene()->findNode("btnAccept");
+    TK::UIWidget* reset = options->getWidget()->findChild("btnReset");
+    ASSERT_TRUE(accept && reset);
+    int x = -1, y = -1;
+    const TK::Vector2<float> origin = reset->getAbsolutePosition();
+    const TK::Rect& area = reset->getCustomContentRect();
+    for (int py = int(origin.y + area.top) + 2; py < int(origin.y + area.bottom) - 2 && x < 0; py += 2)
+        for (int px = int(origin.x + area.left) + 2; px < int(origin.x + area.right) - 2 && x < 0; px += 2)
+            if (accept->hitTest(px, py, true) && reset->hitTest(TK::Vector2<float>(float(px), float(py)))) {
+                x = px;
+                y = py;
+            }
+    ASSERT_GE(x, 0) << "the accept button no longer lies over the reset button";
+
+    const size_t before = journal.size();
+    press(x, y);
+    ASSERT_TRUE(question->isHolding());
+    for (int second = 0; second < 3; ++second) {
+        sNow += 1;
+        frames(60);
+    }
+    settle({question});
+    ASSERT_EQ(question->getState(), DialogWindow::HIDDEN);
+    frames(10);  // still held, over the reset button
+    release(x, y);
+    frames(10);
+    settle({question, options});
+    EXPECT_EQ(question->getState(), DialogWindow::HIDDEN);
+    EXPECT_EQ(options->getState(), DialogWindow::SHOWN);
+    EXPECT_EQ(std::vector<std::string>(journal.begin() + long(before), journal.end()),
+              std::vector<std::string>{"watcher hidden window result 0"});
+    EXPECT_EQ(profile->getBoosterCount(0), 0);
+    EXPECT_EQ(profile->getDailyRewardCount(), 0u);
+    question->removeListener(&watcher);
+    click(options, "btnClose");
+    settle({options});
+    delete options;
+}
+
 TEST_F(MenuWindows, AConfirmedResetClearsTheProgressRestartsTheTutorialAndSaves) {
     auto* options = new OptionsWindow();
     auto* tutorial = new TutorialList();

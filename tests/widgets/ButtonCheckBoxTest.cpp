@@ -10,10 +10,31 @@ using namespace widgetstest;
 
 namespace {
 
-class Buttons : public WidgetTest {
+// Widgets below a window that takes a press and then goes while the button is still held.
+class CoveredTest : public WidgetTest {
+protected:
+    // Over (110, 110): a modal tree over the whole test screen, registered after the others, takes
+    // the press; it goes while the press is held, and the press then stays held over the widget.
+    void holdAPressAWindowAboveTook() {
+        move(110, 110);
+        frame();
+        addFile("cover_ui", "/ui/cover.lua",
+                "Cover = { id = \"cover\", class = \"UIWidget\", customClientRect = {0, 0, 320, 240}, " +
+                    states("cover") + ", initialState = \"onIdle\" }\n");
+        TK::UIWidget* over = ui().loadUI("cover_ui", "Cover");
+        ASSERT_NE(over, nullptr);
+        frame();
+        press();
+        frames(3);
+        over->hideForcibly();
+        frames(3);
+    }
+};
+
+class Buttons : public CoveredTest {
 protected:
     void SetUp() override {
-        WidgetTest::SetUp();
+        CoveredTest::SetUp();
         load(root("{ id = \"btn\", class = \"UIButton\", position = {100, 100}, customClientRect = {0, 0, 40, 20}, " +
                   states("btn") + " }"));
         button = dynamic_cast<TK::UIButton*>(ui().getTopLevelWidgets()[0]->findChild("btn"));
@@ -82,6 +103,33 @@ TEST_F(Buttons, PressOrReleaseOutsideDoesNotClick) {
     }
 }
 
+TEST_F(Buttons, ATapMadeWhereThePointerArrivesClicksOnce) {
+    // Moved, pressed and let go before the next frame: the device shows the press for one frame.
+    move(110, 110);
+    press();
+    release();
+    frames(3);
+    EXPECT_EQ(clicks, std::vector<std::string>{"click"});
+    EXPECT_EQ(ui().getCapturedWidget(), nullptr);
+    EXPECT_EQ(button->getCurrentStateName(), "onSelect");
+}
+
+TEST_F(Buttons, APressAnotherWindowTookDoesNotClickTheButtonBelowIt) {
+    holdAPressAWindowAboveTook();  // the button below is reachable again
+    EXPECT_EQ(button->getCurrentStateName(), "onSelect");
+    EXPECT_EQ(ui().getCapturedWidget(), nullptr);
+    release();
+    frames(2);
+    EXPECT_TRUE(clicks.empty());
+    // The next press is the button's own again.
+    press();
+    frames(2);
+    EXPECT_EQ(button->getCurrentStateName(), "onPress");
+    release();
+    frame();
+    EXPECT_EQ(clicks, std::vector<std::string>{"click"});
+}
+
 TEST_F(Buttons, SlotsTakeEachHandlerOnceAndDropOthers) {
     int runs = 0;
     bool deleted = false;
@@ -108,7 +156,7 @@ TEST_F(Buttons, ADestroyedButtonsQueuedClickIsDropped) {
     EXPECT_TRUE(clicks.empty());
 }
 
-class CheckBoxes : public WidgetTest {
+class CheckBoxes : public CoveredTest {
 protected:
     void build(const std::string& thumb) {
         load(root("{ id = \"box\", class = \"UICheckBox\", position = {100, 100}, customClientRect = {0, 0, 20, 20}, "
@@ -151,6 +199,23 @@ TEST_F(CheckBoxes, ReleaseOutsideKeepsTheValueAndSelects) {
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(box->getCurrentStateName(), "onSelect");
     EXPECT_EQ(ui().getCapturedWidget(), nullptr);
+}
+
+TEST_F(CheckBoxes, OnlyAPressTheCheckBoxTookTurnsItOver) {
+    build("mark");
+    // Pressed on a window above it, which goes while the button is held: the release is not a click.
+    holdAPressAWindowAboveTook();
+    release();
+    frames(2);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(ui().getCapturedWidget(), nullptr);
+    // A tap made where the pointer arrives is the check box's own.
+    move(112, 108);
+    press();
+    release();
+    frames(2);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(mark->isVisible());
 }
 
 TEST_F(CheckBoxes, AMissingMarkStillToggles) {

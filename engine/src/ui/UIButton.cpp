@@ -42,21 +42,28 @@ int32_t UIButton::processMessage(int32_t message) {
     UIController* controller = manager->getController();
     switch (UIMessage::kind(message)) {
     case UIMessage::LeftPressed:
+        // The press is this button's when it lands on it: holding the capture from here on, a tap
+        // (pressed and let go before the next frame) clicks as a longer press does.
+        if (hitTest(controller->getPressPosition()))
+            manager->setCapture(this);
         return 1;
     case UIMessage::LeftDown:
-        if (!hitTest(controller->getPressPosition()))
+        // A button held down by a press it did not see start (one that another window took, which
+        // then went away) does not take it over.
+        if (manager->getCapturedWidget() != this || !hitTest(controller->getPressPosition()))
             return 0;
         setState("onPress");
-        manager->setCapture(this);
         return 1;
-    case UIMessage::LeftReleased:
-        if (hitTest(controller->getPointerPosition()) && hitTest(controller->getPressPosition())) {
+    case UIMessage::LeftReleased: {
+        const bool tookPress = manager->getCapturedWidget() == this;
+        if (tookPress && hitTest(controller->getPointerPosition()) && hitTest(controller->getPressPosition())) {
             manager->postSignal(mClickedSignal);
             playClickSound();
         }
         setState("onSelect");
         manager->releaseCapture(this);
         return 1;
+    }
     default:
         return 0;
     }

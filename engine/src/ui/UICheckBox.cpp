@@ -14,7 +14,8 @@ int32_t UICheckBox::processMessage(int32_t message) {
         manager->setCapture(this);
         return 1;
     case UIMessage::LeftReleased:
-        if (hitTest(manager->getController()->getPointerPosition())) {
+        // Only the press this check box took (it holds the capture) turns it over.
+        if (manager->getCapturedWidget() == this && hitTest(manager->getController()->getPointerPosition())) {
             toggle();
             playClickSound();
         }
