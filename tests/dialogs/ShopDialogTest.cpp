@@ -77,6 +77,13 @@ void ShopDialogTest::release(int x, int y) {
     frame();
 }
 
+void ShopDialogTest::tap(int x, int y) {
+    mScript.move(x, y);
+    mScript.press();
+    mScript.release();
+    frames(2);
+}
+
 void ShopDialogTest::drag(int fromX, int fromY, const std::vector<std::pair<int, int>>& way) {
     press(fromX, fromY);
     for (const auto& [x, y] : way)

@@ -30,6 +30,8 @@ protected:
     void moveTo(int x, int y);
     void press(int x, int y);
     void release(int x, int y);
+    // A tap where the pointer has just arrived: moved, pressed and let go before the next frame.
+    void tap(int x, int y);
     // Press at from, one frame at each point of the way, release at the last one.
     void drag(int fromX, int fromY, const std::vector<std::pair<int, int>>& way);
 

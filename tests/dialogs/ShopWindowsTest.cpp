@@ -226,6 +226,49 @@ TEST_F(ShopWindows, BuyingStarsPaysTheirSilverAndClosesThePageWithResultZero) {
     shop.removeListener(&caller);
 }
 
+// Every row of every shop page buys with a tap made right where the pointer has just arrived
+// (moved, pressed and let go before the next frame: a touch screen's tap, a quick click at the end
+// of a fast move), from a pointer that rested outside the list or on the row before it: the page
+// closes with result 0 and the goods are there.
+TEST_F(ShopWindows, EveryRowBuysWithATapWhereThePointerArrives) {
+    int tapped = 0;
+    for (int32_t kind : {BuyValutaWindow::kStarsPage, BuyValutaWindow::kSilverPage, BuyValutaWindow::kGoldPage}) {
+        for (size_t i = 0;; ++i) {
+            BuyValutaWindow shop;
+            shop.fillOffers(kind, false);
+            if (i >= shop.getRows().size())
+                break;
+            SCOPED_TRACE("page " + std::to_string(kind) + ", row " + std::to_string(i));
+            RecordingListener caller(&journal, "caller");
+            shop.addListener(&caller);
+            profile->setSilver(100000);
+            profile->setGold(100000);
+            const int32_t stars = profile->getTotalStars();
+            settle({&shop});
+            ASSERT_EQ(shop.getState(), DialogWindow::SHOWN);
+            auto buttonPoint = [&](size_t row) {
+                AE::ISceneNode* button = shop.getRows()[row]->getItem()->getNode()->findNode("#btn:purchaseItem");
+                return std::pair<int, int>{int(button->getWorldPosition().x) + 40, int(button->getWorldPosition().y) + 20};
+            };
+            const auto [restX, restY] = i == 0 ? std::pair<int, int>{20, 20} : buttonPoint(i - 1);
+            moveTo(restX, restY);
+            frame();
+            const auto [x, y] = buttonPoint(i);
+            tap(x, y);
+            settle({&shop});
+            EXPECT_EQ(shop.getState(), DialogWindow::HIDDEN);
+            ASSERT_FALSE(journal.empty());
+            EXPECT_EQ(journal.back(), "caller hidden window result 0");
+            if (kind == BuyValutaWindow::kStarsPage) {
+                EXPECT_EQ(profile->getTotalStars(), stars + shop.getRows()[i]->getOffer().amount);
+            }
+            shop.removeListener(&caller);
+            ++tapped;
+        }
+    }
+    EXPECT_GT(tapped, 0);
+}
+
 TEST_F(ShopWindows, WithTooLittleSilverARowOpensItsOwnSilverPageAndChangesNothing) {
     profile->setSilver(100);
     BuyValutaWindow shop;

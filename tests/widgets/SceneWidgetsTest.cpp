@@ -390,6 +390,56 @@ TEST_F(SceneWidgets, MovingAHeldPressFarEnoughCancelsTheButton) {
     }
 }
 
+// A press that comes with the pointer belongs to the row under it, as a button takes it: a tap
+// (pressed and let go before the next frame) or a held press, made where the pointer has just
+// arrived from outside the list, from another row it rested on, or from far along the same row.
+// A press already held when the pointer comes onto a row is no click.
+TEST_F(SceneWidgets, APressThatComesWithThePointerIsTheRowsUnderIt) {
+    struct Case {
+        const char* name;
+        int fromX, fromY;  // where the pointer rests first, with the button up
+        int toX, toY;      // where it arrives with the press
+        int heldFrames;    // 0: let go before the next frame
+        bool heldBefore;   // the button went down before the pointer left its resting place
+        const char* event;  // the listeners' event, "" for none
+    } cases[] = {
+        {"tap from outside the list", 300, 200, 50, 70, 0, false, "i1:buy"},
+        {"tap from another row", 30, 20, 50, 105, 0, false, "i2:buy"},
+        {"tap far along the same row", 15, 70, 105, 70, 0, false, "i1:buy"},
+        {"held press from another row", 30, 20, 50, 70, 2, false, "i1:buy"},
+        {"held press from outside the list", 300, 200, 50, 105, 2, false, "i2:buy"},
+        {"dragged onto a row, held before", 300, 200, 50, 70, 2, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listScene("#indent:5 #padding:10/10");
+        TK::UISceneList* list = buildList("scrolling = 3,", 3);
+        ASSERT_NE(list, nullptr);
+        Events events;
+        for (int i = 0; i < 3; ++i)
+            list->getItem(i)->addListener(&events);
+        move(c.fromX, c.fromY);
+        frames(2);
+        if (c.heldBefore) {
+            press();
+            frame();
+            move(c.toX, c.toY);
+        } else {
+            move(c.toX, c.toY);
+            press();
+        }
+        if (c.heldFrames > 0)
+            frames(c.heldFrames);
+        release();
+        frames(2);
+        EXPECT_EQ(events.seen, std::string(c.event).empty() ? std::vector<std::string>{}
+                                                            : std::vector<std::string>{c.event});
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NE(list->getItem(i)->getElements()[0]->state, TK::UISceneListItem::PRESSED) << i;
+        ui().destroyWidget(ui().getTopLevelWidgets()[0]);
+    }
+}
+
 TEST_F(SceneWidgets, AListBelowAnotherTreeNeitherRoutesNorScrolls) {
     listScene("#indent:5 #padding:10/10");
     TK::UISceneList* list = buildList("scrolling = 3,", 3);

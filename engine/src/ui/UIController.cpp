@@ -102,9 +102,11 @@ void UIPCController::update() {
     MouseDeviceBase* mouse = input ? input->getMouseDevice() : nullptr;
     KeyboardDeviceBase* keyboard = input ? input->getKeyboardDevice() : nullptr;
     int32_t message = UIMessage::None;
+    mLeftButtonPressed = false;
     if (mouse && keyboard) {
         mPointerPosition = mouse->getPositionF();
         mLeftButtonDown = mouse->isLeftButtonDown();
+        mLeftButtonPressed = mouse->isLeftButtonPressed();
         if (mouse->isLeftButtonPressed() || mouse->isRightButtonPressed())
             mPressPosition = mPointerPosition;
         message = makeMessage(mouse->isLeftButtonPressed(), mouse->isLeftButtonDown(), mouse->isLeftButtonReleased(),

@@ -48,12 +48,15 @@ public:
     const Vector2<float>& getPointerPosition() const { return mPointerPosition; }
     const Vector2<float>& getPressPosition() const { return mPressPosition; }
     bool isLeftButtonDown() const { return mLeftButtonDown; }
+    // The left button went down at this frame's poll (also when it was let go again before it).
+    bool isLeftButtonPressed() const { return mLeftButtonPressed; }
     int32_t getLastResult() const { return mLastResult; }
 
 protected:
     Vector2<float> mPointerPosition;
     Vector2<float> mPressPosition;
     bool mLeftButtonDown = false;
+    bool mLeftButtonPressed = false;
     int32_t mLastResult = 0;
 };
 

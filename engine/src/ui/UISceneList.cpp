@@ -175,6 +175,18 @@ void UISceneList::updateDerived(float dt) {
     const Vector2<float> p = controller->getPointerPosition();
     const bool held = controller->isLeftButtonDown();
     int result = 0;
+    if (mPressedItem && controller->isLeftButtonPressed()) {
+        // A press starts here: the move limit counts from this point, and when the pointer came
+        // with the press onto another row, the row it left lets go and the one under it is found
+        // below, as a button under the pointer takes the press.
+        mPressPoint = p;
+        const UISceneListItem::Element* active = mPressedItem->getActiveElement();
+        if (!active || !active->node->hitTest(int(p.x), int(p.y), false)) {
+            mPressedItem->releaseActive();
+            mPressedItem = nullptr;
+            mPressMoved = false;
+        }
+    }
     if (mPressedItem) {
         if (maskContains(p) && !mPressMoved) {
             if (held)

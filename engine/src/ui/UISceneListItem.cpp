@@ -25,6 +25,11 @@ const char* const kStateNames[] = {"regular", "select", "pressed"};
 
 bool contains(AE::ISceneNode* node, const Vector2<float>& p) { return node->hitTest(int(p.x), int(p.y), false); }
 
+// A disabled or fully transparent button ignores the pointer once it is active.
+bool takesPointer(const UISceneListItem::Element& element) {
+    return element.node->isEnabled() && element.node->getColor().getAlpha() != 0;
+}
+
 }  // namespace
 
 void parseSceneNumbers(const std::string& text, float* first, float* second, bool* hadSecond) {
@@ -152,13 +157,18 @@ void UISceneListItem::processPointer(UIController& controller, int& result) {
             mActiveElement = element;
             mLastPointer = p;
             result = 1;
+            // A press that comes with the pointer (a tap, or a click at the end of a quick move)
+            // is taken at once, as a button takes it: the release that may follow in the next
+            // frame then clicks.
+            if (controller.isLeftButtonPressed() && controller.isLeftButtonDown() && takesPointer(*element))
+                setElementState(*element, PRESSED);
             return;
         }
         result = 0;
         return;
     }
     Element& active = *mActiveElement;
-    if (!active.node->isEnabled() || active.node->getColor().getAlpha() == 0)
+    if (!takesPointer(active))
         return;
     mLastPointer = p;
     const bool held = controller.isLeftButtonDown();

@@ -63,8 +63,8 @@ public:
     void setIcon(const std::string& slotName, Sprite* sprite);
     void addListener(UISceneListItemListener* listener);
 
-    // The pointer step of the list: result 1 when a button became active, 2 when the active one
-    // was left.
+    // The pointer step of the list: result 1 when a button became active (pressed at once when
+    // the left button went down in this frame), 2 when the active one was left.
     void processPointer(UIController& controller, int& result);
     // The active button back to its regular look.
     void releaseActive();
