@@ -27,6 +27,7 @@
 #include "support/BundledBoard.h"
 #include "support/BundledContent.h"
 #include "support/LogCapture.h"
+#include "ui/UISceneListItem.h"
 
 namespace {
 
@@ -67,6 +68,23 @@ protected:
             if (names.count(key))
                 return true;
         return false;
+    }
+
+    // The keys of the listed scene files whose text holds the piece.
+    static std::vector<std::string> scenesHolding(const std::string& piece) {
+        std::vector<std::string> keys;
+        for (const auto& [package, names] : locations())
+            for (const auto& [name, path] : names) {
+                if (!endsWith(path, ".xml"))
+                    continue;
+                std::string bytes;
+                EXPECT_TRUE(TK::readResource(name, package, bytes)) << name;
+                pugi::xml_document document;
+                if (document.load_buffer(bytes.data(), bytes.size()) &&
+                    std::string(document.document_element().name()) == "Scene" && bytes.find(piece) != std::string::npos)
+                    keys.push_back(name);
+            }
+        return keys;
     }
 
     static inline testsupport::BundledContent* sContent = nullptr;
@@ -154,27 +172,44 @@ TEST_F(ContentFiles, EveryListedFileLoadsAsWhatItIs) {
 TEST_F(ContentFiles, EveryListScenePassesNoTintToItsRows) {
     testsupport::BundledBoard managers;  // textures, sprites, fonts and particles for the scenes
     int lists = 0;
-    for (const auto& [package, names] : locations())
-        for (const auto& [name, path] : names) {
-            if (!endsWith(path, ".xml"))
-                continue;
-            std::string bytes;
-            ASSERT_TRUE(TK::readResource(name, package, bytes));
-            pugi::xml_document document;
-            if (!document.load_buffer(bytes.data(), bytes.size()) ||
-                std::string(document.document_element().name()) != "Scene" ||
-                bytes.find("\"#list\"") == std::string::npos)
-                continue;
-            std::unique_ptr<AE::ISceneNode> scene(AE::loadScene(name));
-            ASSERT_NE(scene, nullptr) << name;
-            AE::ISceneNode* list = scene->findNode("#list");
-            ASSERT_NE(list, nullptr) << name;
-            const TK::Color tint = list->getDerivedColor();
-            EXPECT_TRUE(tint.getRed() >= 250 && tint.getGreen() >= 250 && tint.getBlue() >= 250 && tint.getAlpha() >= 250)
-                << name << ": the rows are tinted " << std::hex << tint.argb;
-            ++lists;
-        }
+    for (const std::string& name : scenesHolding("\"#list\"")) {
+        std::unique_ptr<AE::ISceneNode> scene(AE::loadScene(name));
+        ASSERT_NE(scene, nullptr) << name;
+        AE::ISceneNode* list = scene->findNode("#list");
+        ASSERT_NE(list, nullptr) << name;
+        const TK::Color tint = list->getDerivedColor();
+        EXPECT_TRUE(tint.getRed() >= 250 && tint.getGreen() >= 250 && tint.getBlue() >= 250 && tint.getAlpha() >= 250)
+            << name << ": the rows are tinted " << std::hex << tint.argb;
+        ++lists;
+    }
     EXPECT_GT(lists, 0);
+}
+
+// A list row (a scene with a "#size:" child) takes clicks on its "#btn:" nodes: a button takes the
+// pointer only when it has a "regular>select" or "select>pressed" marker, and once it is active
+// only while it is enabled and not fully transparent, in the select and in the pressed look.
+TEST_F(ContentFiles, EveryListRowsButtonTakesThePointer) {
+    testsupport::BundledBoard managers;  // textures, sprites, fonts and particles for the scenes
+    int buttons = 0;
+    for (const std::string& name : scenesHolding("\"#size:")) {
+        TK::UISceneListItem row(name, "");
+        ASSERT_NE(row.getNode(), nullptr) << name;
+        row.getNode()->setEnabled(true);  // as a list shows its rows: the whole tree
+        for (TK::UISceneListItem::Element* element : row.getElements()) {
+            if (element->kind != TK::UISceneListItem::BUTTON)
+                continue;
+            SCOPED_TRACE(name + ": #btn:" + element->name);
+            EXPECT_TRUE(element->hasTransitions);
+            for (int look : {TK::UISceneListItem::SELECT, TK::UISceneListItem::PRESSED}) {
+                row.setElementState(*element, look);
+                row.getNode()->update(1.0f);  // the transition played to its end
+                EXPECT_TRUE(element->node->isEnabled()) << look;
+                EXPECT_GT(element->node->getColor().getAlpha(), 0) << look;
+            }
+            ++buttons;
+        }
+    }
+    EXPECT_GT(buttons, 0);
 }
 
 // Resource keys named by the content: fields and attributes that name a file of the lists.

@@ -76,6 +76,24 @@ protected:
         settle({window});
         ASSERT_EQ(window->getState(), DialogWindow::SHOWN);
     }
+    // The middle of a row on the screen.
+    static std::pair<int, int> rowPoint(TK::UISceneListItem* row) {
+        const TK::Vector2<float> at = row->getNode()->getWorldPosition();
+        return {int(at.x + row->getSize().x / 2), int(at.y + row->getSize().y / 2)};
+    }
+    // A player's click on a row: the pointer comes to the row and rests a frame, the button goes
+    // down, is held a frame and comes up there.
+    void clickRow(TK::UISceneListItem* row) {
+        const auto [x, y] = rowPoint(row);
+        moveTo(x, y);
+        press(x, y);
+        frame();
+        release(x, y);
+    }
+    void tapRow(TK::UISceneListItem* row) {
+        const auto [x, y] = rowPoint(row);
+        tap(x, y);
+    }
     template <class W>
     W* make() {
         W* window = new W();
@@ -260,6 +278,96 @@ TEST_F(SocialWindows, SelectAllFollowsTheItemsCheckMarks) {
     EXPECT_FALSE(window->isThumbOn());
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(window->itemAt(i)->isChecked()) << i;
+}
+
+// The player unchecks one of the three requests with a click on its row: the select-all mark goes
+// off, and accept takes the two requests still checked and leaves the third in the list.
+TEST_F(SocialWindows, AClickOnARequestRowTurnsItsMarkOverAndAcceptTakesOnlyTheChecked) {
+    ASSERT_NE(mode, nullptr);
+    setHearts(*mode, 4, sNow);
+    mode->setPendingMoves(0);
+    social->openSession();
+    auto* window = make<FacebookRequestWnd>();
+    window->fillRequests(offlineRequests());
+    ASSERT_EQ(window->requestCount(), 3);
+    showAndSettle(window);
+    click(window, "btnSelectAll");
+    ASSERT_TRUE(window->isThumbOn());
+
+    clickRow(window->itemAt(1));  // the gift of moves
+    EXPECT_FALSE(window->itemAt(1)->isChecked());
+    EXPECT_TRUE(window->itemAt(0)->isChecked());
+    EXPECT_TRUE(window->itemAt(2)->isChecked());
+    EXPECT_FALSE(window->isThumbOn());
+    clickRow(window->itemAt(1));
+    EXPECT_TRUE(window->itemAt(1)->isChecked());
+    EXPECT_TRUE(window->isThumbOn());
+    clickRow(window->itemAt(1));
+
+    click(window, "btnOk");
+    EXPECT_EQ(mode->getHearts(), 5u);
+    EXPECT_EQ(mode->getPendingMoves(), 0) << "the unchecked gift of moves is not taken";
+    ASSERT_EQ(window->requestCount(), 1);
+    EXPECT_EQ(dynamic_cast<RequestItem*>(window->itemAt(0))->getType(), "takeSteps");
+    settle({window});
+    EXPECT_EQ(window->getState(), DialogWindow::HIDDEN);
+}
+
+// Every row of the request and ask-friends windows, and a friends' list of both row layouts, takes
+// a tap made right where the pointer has just arrived, as a button does.
+TEST_F(SocialWindows, EveryRowOfTheListWindowsTakesATapWhereThePointerArrives) {
+    social->openSession();
+    auto* requests = make<FacebookRequestWnd>();
+    requests->fillRequests(offlineRequests());
+    ASSERT_EQ(requests->requestCount(), 3);
+    showAndSettle(requests);
+    for (int i = 0; i < requests->itemCount(); ++i) {
+        SCOPED_TRACE("request row " + std::to_string(i));
+        const bool before = requests->itemAt(i)->isChecked();
+        tapRow(requests->itemAt(i));
+        EXPECT_NE(requests->itemAt(i)->isChecked(), before);
+    }
+    EXPECT_TRUE(requests->isThumbOn());
+    click(requests, "btnClose");
+    settle({requests});
+
+    auto* help = make<HelpRandomFriendsWnd>();
+    help->fillFriends();
+    TK::UISceneList* list = help->getList();
+    list->clearItems();
+    for (uint64_t id : {1, 2, 3})
+        list->addItem(new HelpItem(help, social->findUser(id)));
+    settle({help});
+    ASSERT_EQ(help->getState(), DialogWindow::SHOWN);
+    for (int i = 0; i < help->itemCount(); ++i) {
+        SCOPED_TRACE("ask-friends row " + std::to_string(i));
+        const bool before = help->itemAt(i)->isChecked();
+        tapRow(help->itemAt(i));
+        EXPECT_NE(help->itemAt(i)->isChecked(), before);
+    }
+
+    // Friends' rows, left and bottom layouts, in a shown list: a tap sends that friend a life.
+    list->clearItems();
+    std::vector<std::unique_ptr<UserItemController>> friends;
+    for (uint64_t id : {1, 2, 3}) {
+        friends.push_back(std::make_unique<UserItemController>(social->findUser(id), 100, false, false));
+        list->addItem(id == 2 ? friends.back()->getBottomItem() : friends.back()->getLeftItem());
+    }
+    frames(2);
+    for (size_t i = 0; i < friends.size(); ++i) {
+        SCOPED_TRACE("friend row " + std::to_string(i));
+        TK::UISceneListItem* row = i == 1 ? static_cast<TK::UISceneListItem*>(friends[i]->getBottomItem())
+                                          : static_cast<TK::UISceneListItem*>(friends[i]->getLeftItem());
+        ASSERT_FALSE(friends[i]->isSent());
+        tapRow(row);
+        EXPECT_TRUE(friends[i]->isSent());
+    }
+    // The rows go with the list before their controllers; the rows no list took are deleted here.
+    list->clearItems();
+    for (size_t i = 0; i < friends.size(); ++i)
+        delete (i == 1 ? static_cast<TK::UISceneListItem*>(friends[i]->getLeftItem())
+                       : static_cast<TK::UISceneListItem*>(friends[i]->getBottomItem()));
+    friends.clear();
 }
 
 TEST_F(SocialWindows, AskFriendsPicksTheHelpCandidatesAndJoinsTheCheckedIds) {
