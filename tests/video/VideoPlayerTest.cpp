@@ -217,6 +217,44 @@ TEST_F(VideoPlayback, IntroPlaysLetterboxedWithSoundAndSubtitlesThenTheFinalFoll
     EXPECT_EQ(logScope->lines->count("ERROR"), 0);
 }
 
+// The intro's subtitle line, drawn with its preset in the strip at the bottom of the screen (the
+// bottom 90 rows of the 720): every row of its ink, descenders of g, y and p included, lies inside
+// the strip and clear of the screen's bottom edge, and the ink is as tall as a line with
+// ascenders and descenders.
+TEST_F(VideoPlayback, TheIntrosSubtitleLineKeepsItsDescendersInsideTheStrip) {
+    ASSERT_EQ(player->loadMovie("movie_intro_xml"), 0);
+    float t = 0.0f;
+    for (; t < 1.0f; t += 1.0f / 15.0f)
+        frame(t);
+    MovieEntry* intro = player->getCurrentMovie();
+    ASSERT_NE(intro, nullptr);
+    const Subtitles::Entry* line = intro->subtitles.currentEntry();
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(line->text->find(u'g'), std::u16string::npos) << "a line with descenders";
+    const GL::Framebuffer& target = device->getFrameTarget();
+    const testsupport::Image image =
+        testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
+    ASSERT_EQ(image.height, kHeight);
+
+    // The preset's colour (255, 250, 235) over the green hills of the picture.
+    const int stripTop = kHeight - 90;
+    int top = kHeight, bottom = -1;
+    for (int y = kHeight / 2; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* p = image.at(x, y);
+            if (p[0] > 200 && p[1] > 195 && p[2] > 170) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    if (bottom < 0 || top < stripTop || bottom > kHeight - 5)
+        testsupport::writePng(image, testsupport::currentTestName());
+    ASSERT_GE(bottom, 0) << "the line is drawn";
+    EXPECT_GE(top, stripTop) << "the line starts inside the strip";
+    EXPECT_LE(bottom, kHeight - 5) << "the descenders end clear of the bottom edge";
+    EXPECT_GE(bottom - top + 1, 10) << "ascenders to descenders (the glyphs' cells are 17 rows)";
+}
+
 TEST_F(VideoPlayback, LeftClickOutsideTheLabelDoesNotSkip) {
     ASSERT_EQ(player->loadMovie("movie_final_xml"), 0);
     frame(0.0f);
