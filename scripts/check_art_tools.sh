@@ -26,8 +26,9 @@ same() {  # same <made> <bundled>
   fi
 }
 
-mkdir -p "$out"/{board,logos,map,social,textures,tutorial,ui,helpers}
+mkdir -p "$out"/{board,chips,logos,map,social,textures,tutorial,ui,helpers}
 run "$tools/board_art" "$out/board"
+run "$tools/chip_sprites" "$out/chips"
 run "$tools/logo_art" "$out/logos"
 run "$tools/map_art" "$out/map/map_atlas.png"
 run "$tools/portrait_art" "$out/social"
@@ -42,6 +43,7 @@ for name in soft_mask normal_map; do
 done
 
 for f in board_tiles.png board_normalmaps.png game_field_sprites.lua; do same "$out/board/$f" "$media/board/$f"; done
+for f in chips_sprites.png chips_sprites.lua; do same "$out/chips/$f" "$media/board/$f"; done
 for f in logo_studio.png logo_engine.png; do same "$out/logos/$f" "$media/logos/$f"; done
 same "$out/logos/pelloran.png" "$media/logo_ch/pelloran.png"
 same "$out/map/map_atlas.png" "$media/map/map_atlas.png"

@@ -1,4 +1,4 @@
 -- Normal maps of the screen distortion (cells of "board_normalmaps", drawn by tools/board_art):
 -- red and green 127 leave the picture in place, other values push it sideways and up or down.
-explosion_normalmap = { Image0 = "board_normalmaps", SrcRect0 = {0, 0, 64, 64}, Size = {64, 64} }
-fire_normalmap = { Image0 = "board_normalmaps", SrcRect0 = {64, 0, 128, 64}, Size = {64, 64} }
+explosion_normalmap = { Image0 = "board_normalmaps", SrcRect0 = {2, 2, 66, 66}, Size = {64, 64} }
+fire_normalmap = { Image0 = "board_normalmaps", SrcRect0 = {70, 2, 134, 66}, Size = {64, 64} }

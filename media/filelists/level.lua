@@ -26,6 +26,7 @@ filelist = {
     { name = "booster_group_lua", filename = "/levels/booster_group.lua" },
     { name = "booster_detonate_lua", filename = "/levels/booster_detonate.lua" },
     { name = "level_sprites", filename = "/level/level_sprites.lua" },
+    { name = "level_atlas", filename = "/level/level_atlas.png" },
     { name = "level_back1_xml", filename = "/level/level_back1.xml" },
     { name = "level_back2_xml", filename = "/level/level_back2.xml" },
     { name = "win_effect_scene_xml", filename = "/level/win_effect.xml" },

@@ -1,5 +1,6 @@
--- Sprites of the level screens, cut from "sprite_atlas" (64 x 64, 4 x 4 cells of 16 pixels).
-backdrop = { Image0 = "sprite_atlas", SrcRect0 = {0, 48, 16, 64}, Size = {16, 16} }
-frame = { Image0 = "sprite_atlas", SrcRect0 = {16, 48, 32, 64}, Size = {16, 16} }
-flash = { Image0 = "sprite_atlas", SrcRect0 = {32, 48, 48, 64}, Size = {16, 16} }
-badge = { Image0 = "sprite_atlas", SrcRect0 = {48, 48, 64, 64}, Size = {16, 16} }
+-- Sprites of the level screens, cut from "level_atlas" (four 16-pixel cells, each with a gutter
+-- of 2 pixels that repeats its edge, as the level's backdrop and frame are stretched far).
+backdrop = { Image0 = "level_atlas", SrcRect0 = {2, 2, 18, 18}, Size = {16, 16} }
+frame = { Image0 = "level_atlas", SrcRect0 = {22, 2, 38, 18}, Size = {16, 16} }
+flash = { Image0 = "level_atlas", SrcRect0 = {42, 2, 58, 18}, Size = {16, 16} }
+badge = { Image0 = "level_atlas", SrcRect0 = {62, 2, 78, 18}, Size = {16, 16} }

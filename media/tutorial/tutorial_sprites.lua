@@ -1,8 +1,8 @@
--- Sprites of the tutorial window and its blackout masks, cut from "tutorial_atlas" (256 x 256,
--- drawn by tools/tutorial_art). A mask is black and opaque around its hole; its border texels
+-- Sprites of the tutorial window and its blackout masks, cut from "tutorial_atlas" (drawn by
+-- tools/tutorial_art, each cell with a 2-pixel gutter). A mask is black and opaque around its hole; its border texels
 -- are stretched over the rest of the screen.
-mask_round = { Image0 = "tutorial_atlas", SrcRect0 = {0, 0, 128, 128}, Size = {128, 128} }
-mask_button = { Image0 = "tutorial_atlas", SrcRect0 = {128, 0, 256, 128}, Size = {128, 128} }
-arrow = { Image0 = "tutorial_atlas", SrcRect0 = {0, 128, 64, 192}, Size = {64, 64} }
-aura = { Image0 = "tutorial_atlas", SrcRect0 = {65, 129, 127, 191}, Size = {64, 64} }
-close = { Image0 = "tutorial_atlas", SrcRect0 = {128, 128, 160, 160}, Size = {32, 32} }
+mask_round = { Image0 = "tutorial_atlas", SrcRect0 = {2, 2, 130, 130}, Size = {128, 128} }
+mask_button = { Image0 = "tutorial_atlas", SrcRect0 = {138, 2, 266, 130}, Size = {128, 128} }
+arrow = { Image0 = "tutorial_atlas", SrcRect0 = {2, 134, 66, 198}, Size = {64, 64} }
+aura = { Image0 = "tutorial_atlas", SrcRect0 = {71, 135, 133, 197}, Size = {64, 64} }
+close = { Image0 = "tutorial_atlas", SrcRect0 = {138, 134, 170, 166}, Size = {32, 32} }

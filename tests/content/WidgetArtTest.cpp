@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(TK::ImageWriter::readFile("./media/ui/ui_gallery_atlas.png", file));
         ASSERT_EQ(image.loadFromMemory(file.data(), file.size(), "ui_gallery_atlas"), 0);
-        ASSERT_EQ(image.getWidth(), 128u);
+        ASSERT_EQ(image.getWidth(), 144u);
         ASSERT_EQ(image.getHeight(), 128u);
     }
     Pixel at(int x, int y) const {
@@ -34,39 +34,40 @@ protected:
 };
 
 TEST_F(WidgetAtlas, PanelIsOpaqueEverywhere) {
-    // (64, 80)-(96, 112): the dialog windows' body, the dim backdrop and the list masks.
-    for (int y = 80; y < 112; ++y)
-        for (int x = 64; x < 96; ++x)
+    // (70, 94)-(102, 126): the dialog windows' body, the dim backdrop and the list masks, with the
+    // 2-pixel gutter around it that repeats its edge.
+    for (int y = 92; y < 128; ++y)
+        for (int x = 68; x < 104; ++x)
             ASSERT_EQ(at(x, y).a, 255) << "panel pixel (" << x << ", " << y << ") lets the scene under it through";
 }
 
 TEST_F(WidgetAtlas, CheckMarkIsATickOnTransparency) {
-    // (80, 0)-(96, 16): the tick of check boxes and taken bonuses.
+    // (90, 2)-(106, 18): the tick of check boxes and taken bonuses.
     int opaque = 0;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 80; x < 96; ++x)
+    for (int y = 2; y < 18; ++y)
+        for (int x = 90; x < 106; ++x)
             opaque += at(x, y).a == 255;
     EXPECT_GT(opaque, 20) << "the mark is too thin to see";
     EXPECT_LT(opaque, 16 * 16 / 2) << "the mark fills its cell like a square";
     // The short stroke rises to the left, the long one to the upper right; the corners between
     // them stay clear.
-    EXPECT_EQ(at(80 + 1, 1).a, 0) << "upper left corner";
-    EXPECT_EQ(at(80 + 1, 14).a, 0) << "lower left corner";
-    EXPECT_EQ(at(80 + 14, 14).a, 0) << "lower right corner";
-    EXPECT_EQ(at(80 + 6, 3).a, 0) << "above the bend";
+    EXPECT_EQ(at(90 + 1, 2 + 1).a, 0) << "upper left corner";
+    EXPECT_EQ(at(90 + 1, 2 + 14).a, 0) << "lower left corner";
+    EXPECT_EQ(at(90 + 14, 2 + 14).a, 0) << "lower right corner";
+    EXPECT_EQ(at(90 + 6, 2 + 3).a, 0) << "above the bend";
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{3, 8}, {6, 12}, {10, 8}, {13, 3}}) {
-        const Pixel p = at(80 + x, y);
+        const Pixel p = at(90 + x, 2 + y);
         EXPECT_EQ(p.a, 255) << "stroke at (" << x << ", " << y << ")";
         EXPECT_GT(p.g, p.r) << "stroke at (" << x << ", " << y << ") is not green";
     }
 }
 
 TEST_F(WidgetAtlas, CloseFaceShowsACross) {
-    // (96, 80)-(128, 112): a disc, clear in its corners, with a light cross over its centre and
+    // (110, 94)-(142, 126): a disc, clear in its corners, with a light cross over its centre and
     // darker body between the arms.
-    EXPECT_EQ(at(96, 80).a, 0);
-    EXPECT_EQ(at(127, 111).a, 0);
-    const Pixel centre = at(96 + 16, 80 + 16), arm = at(96 + 11, 80 + 11), between = at(96 + 16, 80 + 7);
+    EXPECT_EQ(at(110, 94).a, 0);
+    EXPECT_EQ(at(141, 125).a, 0);
+    const Pixel centre = at(110 + 16, 94 + 16), arm = at(110 + 11, 94 + 11), between = at(110 + 16, 94 + 7);
     for (const Pixel& p : {centre, arm, between})
         EXPECT_EQ(p.a, 255);
     EXPECT_GT(centre.g, 200);

@@ -287,12 +287,12 @@ TEST_F(TutorialWindowTest, TheMaskMeshInsetsTheImageAndStretchesItsEdgesOverTheS
     mask.setOffsets(TK::Vector2<float>(-64, -64), TK::Vector2<float>(0, 0));
     mask.setPadding(TK::Vector2<float>(5, 10));
     mask.setTarget(TK::Vector2<float>(20, 400));
-    // The atlas is 256 x 256 and the mask its top-left 128 x 128.
-    const float a = 3.0f / 256, b = 125.0f / 256;
+    // The atlas is 268 x 200 and the mask its 128 x 128 cell at (2, 2), inset by 3 texels.
+    const float a = 5.0f / 268, b = 127.0f / 268, top = 5.0f / 200, bottom = 127.0f / 200;
     const float hole[4] = {20 - 64 - 5.0f, 20 - 64 - 5.0f + 128, 0, kWidth};  // x edges: o, o + s
     const float xs[4] = {0, hole[0], hole[1], float(kWidth)};
     const float ys[4] = {0, 400 - 64 - 10.0f, 400 - 64 - 10.0f + 128, float(kHeight)};
-    const float us[2] = {a, b};
+    const float us[2] = {a, b}, vs[2] = {top, bottom};
     const int cornerX[4] = {0, 1, 1, 0}, cornerY[4] = {0, 0, 1, 1};
     TK::VertexBuffer* vb = data->getVertexBuffer();
     for (int row = 0; row < 3; ++row)
@@ -304,7 +304,7 @@ TEST_F(TutorialWindowTest, TheMaskMeshInsetsTheImageAndStretchesItsEdgesOverTheS
                 EXPECT_EQ(vb->position(i)[1], ys[row + cornerY[k]]);
                 EXPECT_EQ(vb->position(i)[2], 1.0f);
                 EXPECT_FLOAT_EQ(vb->texCoord(i)[0], column == 0 ? a : column == 2 ? b : us[cornerX[k]]);
-                EXPECT_FLOAT_EQ(vb->texCoord(i)[1], row == 0 ? a : row == 2 ? b : us[cornerY[k]]);
+                EXPECT_FLOAT_EQ(vb->texCoord(i)[1], row == 0 ? top : row == 2 ? bottom : vs[cornerY[k]]);
                 EXPECT_EQ(TK::Color::fromARGB(*vb->color(i)).getAlpha(), 127);
             }
     // The hole reaches past the left edge: the first column has a negative extent.

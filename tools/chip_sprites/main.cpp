@@ -1,7 +1,8 @@
 // chip_sprites: draws the chip sprites of the board and writes their image and description.
 //   chip_sprites output-folder
-// chips_sprites.png  576 x 432, cells of 48 pixels: rows 0-5 the coloured looks (red, green,
-//                    blue, magenta, yellow, orange), rows 6-8 the looks without colour
+// chips_sprites.png  cells of 48 pixels drawn on a 576 x 432 sheet, 12 columns by 9 rows, and laid
+//                    apart with gutters (tools/common/AtlasLayout.h): rows 0-5 the coloured looks
+//                    (red, green, blue, magenta, yellow, orange), rows 6-8 the looks without colour
 // chips_sprites.lua  the sprite tables over that image ("chips_sprites_png"): every coloured look
 //                    once per suffix ("_R" ... "_O"), the select and shine looks with animations
 // Everything is drawn here from simple shapes; no outside image is used.
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AtlasLayout.h"
 #include "ImageWriter.h"
 
 namespace {
@@ -213,10 +215,23 @@ struct Look {
     int col, row;
 };
 
+const tools::AtlasLayout& layout() {
+    static const tools::AtlasLayout grid = [] {
+        std::vector<tools::CellRect> cells;
+        for (int row = 0; row < kRows; ++row)
+            for (int col = 0; col < kColumns; ++col)
+                cells.push_back(tools::CellRect{col * kCell, row * kCell, kCell, kCell});
+        return tools::AtlasLayout(cells);
+    }();
+    return grid;
+}
+
+// Where cell (col, row) lands in the atlas, as "{ left, top, right, bottom }".
 std::string rect(int col, int row) {
+    tools::CellRect r{};
+    layout().place(tools::CellRect{col * kCell, row * kCell, kCell, kCell}, r);
     char text[64];
-    std::snprintf(text, sizeof text, "{ %d, %d, %d, %d }", col * kCell, row * kCell, (col + 1) * kCell,
-                  (row + 1) * kCell);
+    std::snprintf(text, sizeof text, "{ %d, %d, %d, %d }", r.x, r.y, r.x + r.w, r.y + r.h);
     return text;
 }
 
@@ -354,15 +369,13 @@ int main(int argc, char** argv) {
     bomb(c, 7, 8, rgb(120, 120, 130), 15.0f);
     chain(c, 7, 8, false);
 
-    std::vector<uint8_t> png;
-    if (!TK::ImageWriter::writePngRgba(c.bytes().data(), uint32_t(c.width()), uint32_t(c.height()), png) ||
-        !TK::ImageWriter::writeFile(folder + "/chips_sprites.png", png)) {
-        std::fprintf(stderr, "chip_sprites: cannot write %s/chips_sprites.png\n", folder.c_str());
+    tools::PixelCanvas sheet(c.width(), c.height());
+    sheet.rgba = c.bytes();
+    if (!tools::writePackedPng(layout(), sheet, folder + "/chips_sprites.png"))
         return 1;
-    }
 
     std::string lua =
-        "-- Chip sprites over \"chips_sprites_png\" (576 x 432, 48-pixel cells), written by tools/chip_sprites.\n"
+        "-- Chip sprites over \"chips_sprites_png\" (48-pixel cells with gutters), written by tools/chip_sprites.\n"
         "-- Coloured looks exist once per colour suffix (_R, _G, _B, _M, _Y, _O).\n";
     for (int row = 0; row < 6; ++row) {
         const std::string s = kSuffixes[row];

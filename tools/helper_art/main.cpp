@@ -1,6 +1,7 @@
 // helper_art: draws the image of the level helpers' interface (limits, goals, score bar) as PNG.
 //   helper_art output-folder
-// helpers_atlas  256 x 128, a grid of 32-pixel cells:
+// helpers_atlas  a grid of 32-pixel cells drawn on a 256 x 128 sheet and laid apart with gutters
+//                (tools/common/HelperAtlasLayout.h; the sprite descriptions name where each lands):
 //   row 0: moves icon (0), clock icon (32), walls (64), tiles (96), falling chip (128),
 //          strong wall (160), chip to raise (192), lit star (224)
 //   row 1: dark star (0), thumb (32), buy button (64), panel tile (96), bar (128..255, 8 high)
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <string>
 
+#include "HelperAtlasLayout.h"
 #include "PixelCanvas.h"
 
 namespace {
@@ -196,10 +198,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Canvas image = atlas();
-    const std::string path = std::string(argv[1]) + "/helpers_atlas.png";
-    if (!image.writePng(path)) {
-        std::fprintf(stderr, "helper_art: cannot write %s\n", path.c_str());
-        return 1;
-    }
-    return 0;
+    return tools::writePackedPng(tools::helperAtlasLayout(), image, std::string(argv[1]) + "/helpers_atlas.png") ? 0
+                                                                                                                 : 1;
 }

@@ -1,6 +1,7 @@
 // map_art: draws the pictures of the main menu and the level map as one PNG atlas.
 //   map_art output-file
-// map_atlas  512 x 512:
+// map_atlas: the cells below, drawn on a 512 x 512 sheet and laid apart with gutters
+// (tools/common/AtlasLayout.h; media/map/map_sprites.lua names where each one lands):
 //   (0, 0, 256, 256)     meadow: a green ground with lighter tufts, tiling
 //   (256, 0, 320, 64)    level button: a blue disc with a light rim
 //   (320, 0, 384, 64)    closed level: the same disc in grey
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "AtlasLayout.h"
 #include "PixelCanvas.h"
 #include "ShapeDistance.h"
 
@@ -198,9 +200,18 @@ int main(int argc, char** argv) {
     water(image);
     path(image);
     plate(image);
-    if (!image.writePng(argv[1])) {
-        std::fprintf(stderr, "ERROR: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    const tools::AtlasLayout layout({{0, 0, 256, 256},
+                                     {256, 0, 64, 64},
+                                     {320, 0, 64, 64},
+                                     {384, 0, 32, 32},
+                                     {416, 0, 32, 32},
+                                     {448, 0, 32, 32},
+                                     {256, 64, 48, 64},
+                                     {320, 64, 64, 64},
+                                     {384, 64, 64, 96},
+                                     {256, 128, 128, 96},
+                                     {0, 256, 256, 64},
+                                     {0, 320, 256, 64},
+                                     {256, 256, 256, 128}});
+    return tools::writePackedPng(layout, image, argv[1]) ? 0 : 1;
 }

@@ -2,15 +2,20 @@
 //   portrait_art output-folder
 // face1.png .. face4.png  64 x 64: a head and shoulders on a round coloured backdrop, each friend
 //                          with its own backdrop, skin, hair and clothes.
-// social_atlas.png        128 x 64:
-//   (0, 0, 64, 64)   a present with a heart on its front (a gift of a life)
-//   (64, 0, 128, 64) a present with a footprint arrow (a gift of moves)
+// social_atlas.png        the cells below, drawn on a 152 x 64 sheet and laid apart with gutters
+//                          (tools/common/AtlasLayout.h; the sprite descriptions name where each
+//                          one lands):
+//   (0, 0, 64, 64)    a present with a heart on its front (a gift of a life)
+//   (64, 0, 128, 64)  a present with a footprint arrow (a gift of moves)
+//   (128, 0, 152, 22) the small heart: the part (10, 31)-(34, 53) of the first present, a cell of
+//                     its own so that its edges repeat themselves rather than the present around it
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "AtlasLayout.h"
 #include "PixelCanvas.h"
 
 namespace {
@@ -101,7 +106,9 @@ void movesBadge(Canvas& c, int x0) {
     });
 }
 
-bool save(const Canvas& c, const std::string& path) {
+// A single picture: its transparent texels carry the colour of the nearest visible ones.
+bool save(Canvas& c, const std::string& path) {
+    tools::bleedTransparentTexels(c, 0, 0, c.width, c.height);
     if (!c.writePng(path)) {
         std::fprintf(stderr, "portrait_art: cannot write %s\n", path.c_str());
         return false;
@@ -129,10 +136,16 @@ int main(int argc, char** argv) {
         if (!save(face, folder + "/face" + std::to_string(i + 1) + ".png"))
             return 1;
     }
-    Canvas atlas(128, 64);
+    Canvas atlas(152, 64);
     present(atlas, 0, {90, 140, 220}, {250, 220, 90});
     heartBadge(atlas, 0);
     present(atlas, 64, {230, 120, 60}, {250, 240, 200});
     movesBadge(atlas, 64);
-    return save(atlas, folder + "/social_atlas.png") ? 0 : 1;
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const uint8_t* p = atlas.pixel(10 + x, 31 + y);
+            atlas.set(128 + x, y, tools::Rgba{p[0], p[1], p[2], p[3]});
+        }
+    const tools::AtlasLayout layout({{0, 0, 64, 64}, {64, 0, 64, 64}, {128, 0, 24, 22}});
+    return tools::writePackedPng(layout, atlas, folder + "/social_atlas.png") ? 0 : 1;
 }

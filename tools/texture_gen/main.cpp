@@ -4,7 +4,9 @@
 //                 checks: every cell has its own colour and its number)
 // soft_mask       128 x 128 white disc whose alpha falls off softly; transparent corners
 // normal_map      128 x 128 radial displacement: red and green 127 mean no shift, blue 255
-// particle_atlas  128 x 64 particle images, white with alpha shapes: 32-pixel soft dot (0, 0),
+// particle_atlas  particle images, white with alpha shapes, drawn on a 128 x 64 sheet and laid
+//                 apart with gutters (tools/common/AtlasLayout.h; media/particles/
+//                 particle_sprites.lua names where each one lands): 32-pixel soft dot (0, 0),
 //                 star (32, 0), ring (64, 0), soft-edged square (96, 0); a 64 x 16 tail ribbon
 //                 (0, 32) whose alpha rises from its left end to its right end; an opaque white
 //                 32-pixel square (64, 32)
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "AtlasLayout.h"
 #include "ImageWriter.h"
 #include "PixelCanvas.h"
 
@@ -131,6 +134,11 @@ Canvas particleAtlas() {
     return c;
 }
 
+tools::AtlasLayout particleLayout() {
+    return tools::AtlasLayout(
+        {{0, 0, 32, 32}, {32, 0, 32, 32}, {64, 0, 32, 32}, {96, 0, 32, 32}, {0, 32, 64, 16}, {64, 32, 32, 32}});
+}
+
 bool writeImage(const std::string& folder, const std::string& name, const Canvas& c) {
     if (!c.writePng(folder + "/" + name + ".png"))
         return false;
@@ -149,7 +157,7 @@ int main(int argc, char** argv) {
     }
     std::string folder = argv[1];
     bool ok = writeImage(folder, "numbered_atlas", numberedAtlas()) && writeImage(folder, "soft_mask", softMask()) &&
-              writeImage(folder, "normal_map", normalMap()) && writeImage(folder, "particle_atlas", particleAtlas());
+              writeImage(folder, "normal_map", normalMap()) && writeImage(folder, "particle_atlas", particleLayout().pack(particleAtlas()));
     if (!ok) {
         std::fprintf(stderr, "texture_gen: cannot write into %s\n", folder.c_str());
         return 1;

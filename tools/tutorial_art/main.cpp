@@ -1,6 +1,7 @@
 // tutorial_art: draws the image of the tutorial window and its blackout masks as PNG.
 //   tutorial_art output-folder
-// tutorial_atlas  256 x 256:
+// tutorial_atlas: the cells below, drawn on a 256 x 256 sheet and laid apart with gutters
+// (tools/common/AtlasLayout.h; media/tutorial/tutorial_sprites.lua names where each one lands):
 //   (0, 0, 128, 128)    round mask: black, opaque, with a soft round hole of radius 52
 //   (128, 0, 256, 128)  button mask: black, opaque, with a rounded square hole of 96 x 96
 //   (0, 128, 64, 192)   arrow: a yellow triangle pointing right, its tip at the right edge
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "AtlasLayout.h"
 #include "PixelCanvas.h"
 #include "ShapeDistance.h"
 
@@ -84,10 +86,7 @@ int main(int argc, char** argv) {
     arrow(image, 0, 128);
     aura(image, 64, 128);
     closeButton(image, 128, 128);
-    const std::string path = std::string(argv[1]) + "/tutorial_atlas.png";
-    if (!image.writePng(path)) {
-        std::fprintf(stderr, "tutorial_art: cannot write %s\n", path.c_str());
-        return 1;
-    }
-    return 0;
+    const tools::AtlasLayout layout(
+        {{0, 0, 128, 128}, {128, 0, 128, 128}, {0, 128, 64, 64}, {64, 128, 64, 64}, {128, 128, 32, 32}});
+    return tools::writePackedPng(layout, image, std::string(argv[1]) + "/tutorial_atlas.png") ? 0 : 1;
 }

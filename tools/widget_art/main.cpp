@@ -1,7 +1,9 @@
-// widget_art: draws the widget atlas "ui_gallery_atlas" (128 x 128 RGBA PNG) that the widget gallery,
-// the dialog windows and the shop cut their pieces from.
+// widget_art: draws the widget atlas "ui_gallery_atlas" (RGBA PNG) that the widget gallery, the
+// dialog windows and the shop cut their pieces from.
 //   widget_art output-folder
-// Cells (see media/ui/ui_gallery_sprites.lua and media/dialogs/dialogs_sprites.lua):
+// Cells as drawn on a 128 x 128 sheet, laid apart with gutters in the atlas (tools/common/
+// AtlasLayout.h; media/ui/ui_gallery_sprites.lua and media/dialogs/dialogs_sprites.lua name where
+// each one lands):
 //   (0, 0)-(64, 32) button face, (64, 0)-(80, 16) check box frame, (80, 0)-(96, 16) check mark,
 //   (96, 0)-(108, 20) thumb, (0, 32)-(128, 48) progress fill, (0, 48)-(128, 80) list selection,
 //   (0, 80)-(64, 112) scroll line, (64, 80)-(96, 112) panel (opaque: windows hide what lies under
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "AtlasLayout.h"
 #include "PixelCanvas.h"
 
 namespace {
@@ -104,10 +107,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Canvas image = atlas();
-    const std::string path = std::string(argv[1]) + "/ui_gallery_atlas.png";
-    if (!image.writePng(path)) {
-        std::fprintf(stderr, "widget_art: cannot write %s\n", path.c_str());
-        return 1;
-    }
-    return 0;
+    const tools::AtlasLayout layout({{0, 0, 64, 32},
+                                     {64, 0, 16, 16},
+                                     {80, 0, 16, 16},
+                                     {96, 0, 12, 20},
+                                     {0, 32, 128, 16},
+                                     {0, 48, 128, 32},
+                                     {0, 80, 64, 32},
+                                     {64, 80, 32, 32},
+                                     {96, 80, 32, 32}});
+    return tools::writePackedPng(layout, image, std::string(argv[1]) + "/ui_gallery_atlas.png") ? 0 : 1;
 }

@@ -1,0 +1,77 @@
+// The dimmer behind a dialog on the level map, full screen on a 1920 x 1080 display: it darkens the
+// map by the same amount everywhere, up to every edge of the screen (its small picture, stretched
+// over the whole screen, must not take in its neighbours in the atlas).
+#include "MapTestSupport.h"
+#include "dialogs/EverydayBonusWindow.h"
+
+using namespace maptest;
+
+namespace {
+
+class DialogDimmerTest : public MapApplication {};
+
+// The window as the last frame showed it.
+testsupport::Image shownWindow() {
+    const WindowInfo* info = TK::RenderSystem::getInstance()->getApplication()->getWindowInfo();
+    return testsupport::readFramebuffer(0, info->clientWidth, info->clientHeight, true);
+}
+
+}  // namespace
+
+TEST_F(DialogDimmerTest, TheDimmerDarkensTheMapEvenlyUpToTheScreenEdgesFullScreen) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    resizeWindow(1920, 1080);
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    // The day's reward opens over the map with its dimmer.
+    EverydayBonusWindow* reward = map()->getDailyRewardWindow();
+    ASSERT_TRUE(until(reward, DialogWindow::SHOWN));
+    for (int i = 0; i < 10; ++i)
+        step(true);
+    frame(kStep);
+    const testsupport::Image dimmed = shownWindow();
+    // The same moment drawn again without the dimmer.
+    AE::ISceneNode* dim = reward->getScene() ? reward->getScene()->findNode("dim") : nullptr;
+    ASSERT_NE(dim, nullptr);
+    dim->setEnabled(false);
+    app->render();
+    const testsupport::Image plain = shownWindow();
+    dim->setEnabled(true);
+    ASSERT_EQ(dimmed.width, plain.width);
+    ASSERT_EQ(dimmed.height, plain.height);
+    ASSERT_EQ(dimmed.width, 1920);
+    ASSERT_EQ(dimmed.height, 1080);
+
+    // How much the dimmer keeps, measured left of the dialog's panel half way down the screen.
+    double keptSum = 0, plainSum = 0;
+    for (int y = dimmed.height / 2 - 20; y < dimmed.height / 2 + 20; ++y)
+        for (int x = 120; x < 200; ++x)
+            for (int i = 0; i < 3; ++i) {
+                keptSum += dimmed.at(x, y)[i];
+                plainSum += plain.at(x, y)[i];
+            }
+    ASSERT_GT(plainSum, 0);
+    const double kept = keptSum / plainSum;
+    EXPECT_NEAR(kept, 0.4, 0.05) << "the dimmer lets 40 % of the map through";
+
+    // Every pixel of the 48 pixels along each edge is dimmed by that much.
+    int uneven = 0;
+    std::string first;
+    for (int y = 0; y < dimmed.height; ++y)
+        for (int x = 0; x < dimmed.width; ++x) {
+            const bool edge = x < 48 || y < 48 || x >= dimmed.width - 48 || y >= dimmed.height - 48;
+            if (!edge)
+                continue;
+            for (int i = 0; i < 3; ++i) {
+                const double want = plain.at(x, y)[i] * kept;
+                if (std::abs(dimmed.at(x, y)[i] - want) > 4.0) {
+                    if (uneven++ == 0)
+                        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") channel " + std::to_string(i) +
+                                ": " + std::to_string(int(dimmed.at(x, y)[i])) + " where " +
+                                std::to_string(int(std::lround(want))) + " was due";
+                }
+            }
+        }
+    EXPECT_EQ(uneven, 0) << "the dimmer is uneven near the screen's edges, first at " << first;
+    if (uneven > 0)
+        testsupport::writePng(dimmed, testsupport::currentTestName());
+}
