@@ -218,9 +218,18 @@ TEST_F(BuyWindows, WithTheCloseButtonHiddenItsAreaDoesNothingAndAnUnknownBooster
     frames(10);
     EXPECT_EQ(buy.getState(), DialogWindow::SHOWN);
     EXPECT_EQ(textOf(&buy, "#title"), "BONUS_ZEUS_TITLE");
-    // The origin moves the pointer.
+    // The origin moves the window's group, set off beside the button by the marker of the
+    // button's slot; the buttons go with the window: the close button's area stays over its face.
     buy.setOrigin(TK::Vector2<float>(300.0f, 200.0f));
     EXPECT_FLOAT_EQ(buy.getScene()->findNode("root_group")->getPosition().x, 300.0f);
+    for (const TK::Vector2<float>& origin : {TK::Vector2<float>(1130.0f, 200.0f), TK::Vector2<float>(1130.0f, 504.0f)}) {
+        buy.setOrigin(origin);
+        const TK::Vector2<float> face = buy.getScene()->findNode("btnClose")->getWorldPosition();
+        const TK::Vector2<float> area = buy.getWidget()->findChild("btnClose")->getAbsolutePosition();
+        EXPECT_NEAR(area.x, face.x, 0.5f);
+        EXPECT_NEAR(area.y, face.y, 0.5f);
+        EXPECT_LT(buy.getScene()->findNode("window")->getWorldPosition().x, origin.x) << "left of the button";
+    }
     buy.hide();
     settle({&buy});
     buy.setBonus(9, "bonus0", false);

@@ -56,11 +56,12 @@ void BuyBonusWindow::setOrigin(const TK::Vector2<float>& point) {
 
 void BuyBonusWindow::refresh() {
     BuyItemWindow::refresh();
-    if (!getScene() || mOrigin.empty())
-        return;
-    char name[80];
-    std::snprintf(name, sizeof name, "%s%c", mOrigin.c_str(), orientationLetter());
-    getScene()->playMarkerIfExists(name, true);
+    if (getScene() && !mOrigin.empty()) {
+        char name[80];
+        std::snprintf(name, sizeof name, "%s%c", mOrigin.c_str(), orientationLetter());
+        getScene()->playMarkerIfExists(name, true);
+    }
+    moveButtonsWithWindow();
 }
 
 void BuyBonusWindow::hide() {

@@ -31,6 +31,22 @@ BuyItemWindow::BuyItemWindow() : DialogWindow("buy_bonus_window_ui", "BuyBonusWi
     mPriceIcon = findSceneNode("#priceIcon");
     mPrice = findSceneNode("#price");
     mSilver = findSceneNode("#silver");
+    mWindowNode = findSceneNode("window");
+    if (mRootGroup)
+        mDescribedPlace = mRootGroup->getPosition();
+    if (TK::UIWidget* tree = getWidget())
+        for (TK::UIWidget* child : tree->getChildren())
+            if (child->getName() != "gui")
+                mButtonPlaces.emplace_back(child, child->getPosition());
+}
+
+void BuyItemWindow::moveButtonsWithWindow() {
+    if (!mWindowNode || !mRootGroup || !getScene())
+        return;
+    getScene()->update(0.0f);  // the place the markers just played takes effect
+    const TK::Vector2<float> shift = mWindowNode->getWorldPosition() - mDescribedPlace;
+    for (auto& [button, described] : mButtonPlaces)
+        button->setPosition(described + shift);
 }
 
 BuyItemWindow::~BuyItemWindow() {

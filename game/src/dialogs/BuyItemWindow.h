@@ -7,8 +7,14 @@
 // buy again. Result 0 at opening and at the start of a buy, 1 bought, 2 closed with "btnClose".
 //
 // A window that listens to the shop leaves the shop's listeners when it dies.
+//
+// The scene's "root_group" carries the whole window (the subclasses put it at the screen's centre or
+// at a booster's button, and its markers set the window off from there); the buttons of the tree,
+// described for a window at the group's place in the scene file, move with it.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogs/DialogWindow.h"
 
@@ -37,6 +43,9 @@ protected:
     void setIcon(const char* sprite) const { setIcon(mIcon, sprite); }
     void setTexts(const char* titleKey, const char* descriptionKey);
     void showSilver();
+    // The buttons follow the scene's "window" node from where the description placed them: call
+    // after moving the root group or playing a marker that moves the window.
+    void moveButtonsWithWindow();
     AE::ISceneNode* rootGroup() const { return mRootGroup; }
     AE::ISceneNode* icon() const { return mIcon; }
     // The "v" or "h" of the current orientation.
@@ -44,6 +53,9 @@ protected:
 
 private:
     AE::ISceneNode* mRootGroup = nullptr;
+    AE::ISceneNode* mWindowNode = nullptr;
+    TK::Vector2<float> mDescribedPlace;  // the root group's place in the scene file
+    std::vector<std::pair<TK::UIWidget*, TK::Vector2<float>>> mButtonPlaces;  // as described
     AE::ISceneNode* mIcon = nullptr;
     AE::ISceneNode* mTitle = nullptr;
     AE::ISceneNode* mDescription = nullptr;

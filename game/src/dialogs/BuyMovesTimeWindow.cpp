@@ -37,6 +37,7 @@ void BuyMovesTimeWindow::refresh() {
     char name[16];
     std::snprintf(name, sizeof name, "center_%c", orientationLetter());
     getScene()->playMarkerIfExists(name, true);
+    moveButtonsWithWindow();
 }
 
 void BuyMovesTimeWindow::closeClicked() {
