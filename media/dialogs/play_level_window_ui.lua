@@ -1,4 +1,5 @@
--- The level start dialog (table PlayLevelWindow): play, close and the three passive-bonus slots.
+-- The level start dialog (table PlayLevelWindow): play, close, the three passive-bonus slots and
+-- the friends' lists beside and below the window.
 
 local ui = require("dialog_ui")
 local button, area = ui.button, ui.area
@@ -6,10 +7,12 @@ local button, area = ui.button, ui.area
 PlayLevelWindow = ui.window{
   id = "PlayLevelWindow", scene = "play_level_window_scene_xml",
   childs = {
-    button("btnPlay", 550, 530, "#PLAY"),
-    ui.close("btnClose", 910, 130),
-    area("btnBonusBuy1", 440, 400, 96, 96),
-    area("btnBonusBuy2", 590, 400, 96, 96),
-    area("btnBonusBuy3", 740, 400, 96, 96),
+    button("btnPlay", 550, 440, "#PLAY"),
+    ui.close("btnClose", 910, 40),
+    area("btnBonusBuy1", 440, 310, 96, 96),
+    area("btnBonusBuy2", 590, 310, 96, 96),
+    area("btnBonusBuy3", 740, 310, 96, 96),
+    { id = "leftListFriends", class = "UISceneList", scene = "friends_left_list_xml", position = {80, 66}, type = "strip", scrolling = 3, orient = "ver", states = ui.shown("leftListFriends") },
+    { id = "bottomListFriends", class = "UISceneList", scene = "friends_bottom_list_xml", position = {370, 554}, type = "strip", scrolling = 3, orient = "hor", states = ui.shown("bottomListFriends") },
   },
 }

@@ -1,4 +1,4 @@
--- The win dialog (table WinLevelWindow).
+-- The win dialog (table WinLevelWindow): next, close and the friends' lists beside and below it.
 
 local ui = require("dialog_ui")
 local button = ui.button
@@ -6,7 +6,9 @@ local button = ui.button
 WinLevelWindow = ui.window{
   id = "WinLevelWindow", scene = "win_level_window_scene_xml",
   childs = {
-    button("btnNext", 660, 500, "#NEXT"),
-    button("btnClose", 440, 500, "#CLOSE"),
+    button("btnNext", 660, 410, "#NEXT"),
+    button("btnClose", 440, 410, "#CLOSE"),
+    { id = "leftListFriends", class = "UISceneList", scene = "friends_left_list_xml", position = {120, 96}, type = "strip", scrolling = 3, orient = "ver", states = ui.shown("leftListFriends") },
+    { id = "bottomListFriends", class = "UISceneList", scene = "friends_bottom_list_xml", position = {370, 524}, type = "strip", scrolling = 3, orient = "hor", states = ui.shown("bottomListFriends") },
   },
 }

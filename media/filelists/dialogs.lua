@@ -21,4 +21,6 @@ filelist = {
     { name = "nomoves_level_window_scene_xml", filename = "/dialogs/nomoves_level_window.xml" },
     { name = "buy_bonus_window_ui", filename = "/dialogs/buy_bonus_window_ui.lua" },
     { name = "buy_bonus_window_scene_xml", filename = "/dialogs/buy_bonus_window.xml" },
+    { name = "friends_left_list_xml", filename = "/dialogs/friends_left_list.xml" },
+    { name = "friends_bottom_list_xml", filename = "/dialogs/friends_bottom_list.xml" },
 }

@@ -389,8 +389,9 @@ TEST_F(LevelDialogs, TheTakeAlongHeadingShowsOnlyAboveBonusesToTake) {
         EXPECT_EQ(visible(heading), c.slots > 0);
         // Drawn, the heading is white text centred over the dialog (the slots lie below its band).
         const testsupport::Image shown = drawFrame();
+        const int band = int(heading->getWorldPosition().y) - 10;
         int white = 0, left = kWidth, right = -1;
-        for (int y = 360; y < 396; ++y)
+        for (int y = band; y < band + 36; ++y)
             for (int x = 320; x < 960; ++x) {
                 const uint8_t* p = shown.at(x, y);
                 if (p[0] < 200 || p[1] < 200 || p[2] < 200)
