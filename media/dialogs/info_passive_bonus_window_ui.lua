@@ -6,7 +6,7 @@ local button = ui.button
 InfoPassiveBonusWindow = ui.window{
   id = "InfoPassiveBonusWindow", scene = "info_passive_bonus_window_scene_xml",
   childs = {
-    button("btnBuy", 450, 450, "#BUY"),
-    button("btnClose", 650, 450, "#CLOSE"),
+    button("btnBuy", 450, 622, "#BUY"),
+    button("btnClose", 650, 622, "#CLOSE"),
   },
 }
