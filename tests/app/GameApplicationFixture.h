@@ -169,17 +169,17 @@ public:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         unsetenv("XDG_DATA_HOME");
     }
-    // The application with its device on a hidden 1280 x 720 window, created; beforeCreate runs
-    // once the engine exists.
+    // The application with its device on a hidden window of windowWidth x windowHeight (1280 x 720
+    // unless a test sets them first), created; beforeCreate runs once the engine exists.
     void start(const std::function<void()>& beforeCreate = {}) {
         app = new GameApplication();
         if (beforeCreate)
             beforeCreate();
-        window = testsupport::createHiddenWindow("game application test", 1280, 720);
+        window = testsupport::createHiddenWindow("game application test", windowWidth, windowHeight);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         app->getWindowInfo()->window = TK::platform::toNativeWindow(window);
-        app->getWindowInfo()->clientWidth = 1280;
-        app->getWindowInfo()->clientHeight = 720;
+        app->getWindowInfo()->clientWidth = windowWidth;
+        app->getWindowInfo()->clientHeight = windowHeight;
         app->initDevices();
         app->create();
     }
@@ -208,6 +208,8 @@ public:
     }
 
     testsupport::TempDir saves{"game_application_saves"};
+    int windowWidth = 1280;
+    int windowHeight = 720;
     Lines journal;
     GameApplication* app = nullptr;
     SDL_Window* window = nullptr;

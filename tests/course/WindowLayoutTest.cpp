@@ -1,0 +1,565 @@
+// Every bundled dialog window full screen on a 1920 x 1080 display, in the whole game application:
+// each part a window draws, and each of its buttons, lies inside one of the window's panels and
+// on the screen, and nothing stray shows beside it. The windows of a level are opened as a player
+// opens them (the booster's buy window from a click on the booster's button, the limit's from its
+// buy button, the friends' lists with the social session open); the others through their own
+// opening calls in the running application. Where a fault shows only in the picture, the frame is
+// read back.
+#include "course/CourseFixture.h"
+
+#include "RenderSystem.h"
+#include "VertexBuffer.h"
+#include "VertexFormat.h"
+#include "animationeditor/SpriteSceneNode.h"
+#include "dialogs/AuthorsWindow.h"
+#include "dialogs/BlockerMessageWindow.h"
+#include "dialogs/BuyBonusWindow.h"
+#include "dialogs/BuyHeartWindow.h"
+#include "dialogs/BuyMovesTimeWindow.h"
+#include "dialogs/BuyValutaWindow.h"
+#include "dialogs/ConfirmWindow.h"
+#include "dialogs/EverydayBonusWindow.h"
+#include "dialogs/HelpWindow.h"
+#include "dialogs/HolidayPurchaseWindow.h"
+#include "dialogs/InfoPassiveBonusWindow.h"
+#include "dialogs/IngameMenuWindow.h"
+#include "dialogs/MapMenuWindow.h"
+#include "dialogs/ResetQuestionWindow.h"
+#include "facebook/FacebookMessageWnd.h"
+#include "facebook/FacebookRequestWnd.h"
+#include "facebook/FriendPassedWnd.h"
+#include "facebook/HelpRandomFriendsWnd.h"
+#include "game_helpers/Bonus.h"
+#include "game_helpers/BonusGoldHelper.h"
+#include "modes/MapEpisode.h"
+#include "support/FramePixels.h"
+
+using namespace coursetest;
+
+namespace {
+
+constexpr float kDesignWidth = 1280.0f, kDesignHeight = 720.0f;
+constexpr float kScale = 1.5f;  // 1920 x 1080 over the 1280 x 720 design
+
+struct Box {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool inside(const Box& o) const {
+        const float e = 0.5f;
+        return left >= o.left - e && top >= o.top - e && right <= o.right + e && bottom <= o.bottom + e;
+    }
+    bool coversScreen() const { return left <= 0 && top <= 0 && right >= kDesignWidth && bottom >= kDesignHeight; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "(" << b.left << ", " << b.top << ") - (" << b.right << ", " << b.bottom << ")";
+}
+
+// The boxes of the draws handed to the device that show something: a vertex with alpha above 0.
+struct VisibleDraws {
+    std::vector<Box> boxes;
+    static void observe(const TK::RenderData* data, void* context) {
+        const TK::VertexBuffer* vb = data->getVertexBuffer();
+        if (!vb || vb->getCount() == 0)
+            return;
+        const bool coloured = (vb->getFormatMask() & TK::VertexFormat::DIFFUSE) != 0;
+        bool shows = !coloured;
+        Box box{1e9f, 1e9f, -1e9f, -1e9f};
+        for (uint32_t i = 0; i < vb->getCount(); ++i) {
+            const float* p = vb->position(i);
+            box.left = std::min(box.left, p[0]);
+            box.top = std::min(box.top, p[1]);
+            box.right = std::max(box.right, p[0]);
+            box.bottom = std::max(box.bottom, p[1]);
+            if (coloured && (*vb->color(i) >> 24) != 0)
+                shows = true;
+        }
+        if (shows)
+            static_cast<VisibleDraws*>(context)->boxes.push_back(box);
+    }
+};
+
+void gatherPanels(AE::ISceneNode* node, float scaleX, float scaleY, std::vector<Box>& out) {
+    scaleX *= node->getScaleX();
+    scaleY *= node->getScaleY();
+    const std::string& name = node->getName();
+    const bool named = name == "panel" || (name.size() > 5 && name.ends_with("Panel"));
+    if (auto* sprite = dynamic_cast<AE::SpriteSceneNode*>(node); sprite && named && node->isEnabled() &&
+                                                                 node->getDerivedColor().getAlpha() > 0) {
+        const TK::Vector2<float> at = node->getWorldPosition();
+        const TK::Vector2<float> size = sprite->getSize();
+        out.push_back(Box{at.x, at.y, at.x + size.x * scaleX, at.y + size.y * scaleY});
+    }
+    for (AE::ISceneNode* child : node->getChildren())
+        gatherPanels(child, scaleX, scaleY, out);
+}
+
+// The panels a window shows: its sprite nodes named "panel" or "...Panel" that are drawn.
+std::vector<Box> panelsOf(DialogWindow* window) {
+    std::vector<Box> panels;
+    if (window->getScene())
+        gatherPanels(window->getScene(), 1.0f, 1.0f, panels);
+    return panels;
+}
+
+// The visible draws of the window's own tree in one frame's drawing.
+std::vector<Box> drawsOf(DialogWindow* window) {
+    VisibleDraws draws;
+    TK::RenderSystem::setDrawObserver(&VisibleDraws::observe, &draws);
+    window->getWidget()->draw(false);
+    TK::RenderSystem::setDrawObserver(nullptr, nullptr);
+    window->getWidget()->resetDrawn();
+    return draws.boxes;
+}
+
+// The visible buttons (and check boxes) of the window's tree with their boxes.
+void gatherButtons(TK::UIWidget* widget, std::vector<std::pair<std::string, Box>>& out) {
+    if (!widget->isVisible())
+        return;
+    const TK::Rect area = widget->getCustomContentRect();
+    if (area.right > area.left && area.bottom > area.top && widget->getName() != "gui") {
+        const TK::Vector2<float> at = widget->getAbsolutePosition();
+        const Box box{at.x + area.left, at.y + area.top, at.x + area.right, at.y + area.bottom};
+        if (!box.coversScreen())
+            out.emplace_back(widget->getName(), box);
+    }
+    for (TK::UIWidget* child : widget->getChildren())
+        gatherButtons(child, out);
+}
+
+bool insideAny(const Box& box, const std::vector<Box>& panels) {
+    return std::any_of(panels.begin(), panels.end(), [&](const Box& p) { return box.inside(p); });
+}
+
+const Box kScreen{0, 0, kDesignWidth, kDesignHeight};
+
+// The window, asked to show at once.
+DialogWindow* showing(DialogWindow* window) {
+    window->show(false);
+    return window;
+}
+
+// A mode without hearts, so that the heart shop stays open.
+struct NoHearts : HeartKeeper {
+    uint32_t getHearts() override { return 0; }
+    void addHeart() override {}
+    int64_t secondsToNextHeart() override { return 600; }
+    void setPendingMoves(int32_t) override {}
+};
+
+class WindowLayout : public CourseFixture {
+public:
+    void SetUp() override {
+        windowWidth = 1920;
+        windowHeight = 1080;
+        CourseFixture::SetUp();
+    }
+
+    // Frames until the window has shown (its show marker ended).
+    bool untilShown(DialogWindow* window) {
+        for (int i = 0; i < 600 && window->getState() != DialogWindow::SHOWN; ++i)
+            frame(kStep);
+        return window->getState() == DialogWindow::SHOWN;
+    }
+    // The window shown: every part it draws (but the screen-wide dimmer) and every button inside
+    // one of its panels, each panel on the screen.
+    void expectInsideItsPanels(DialogWindow* window, const std::string& name) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(untilShown(window));
+        const std::vector<Box> panels = panelsOf(window);
+        ASSERT_FALSE(panels.empty()) << "a window without a panel";
+        for (const Box& panel : panels)
+            EXPECT_TRUE(panel.inside(kScreen)) << "a panel off the screen: " << panel;
+        const std::vector<Box> draws = drawsOf(window);
+        EXPECT_GT(draws.size(), panels.size()) << "the window draws its parts";
+        for (const Box& draw : draws) {
+            if (draw.coversScreen())
+                continue;
+            EXPECT_TRUE(insideAny(draw, panels)) << "a part outside the panels: " << draw;
+        }
+        std::vector<std::pair<std::string, Box>> buttons;
+        gatherButtons(window->getWidget(), buttons);
+        for (const auto& [button, box] : buttons)
+            EXPECT_TRUE(insideAny(box, panels)) << "the button " << button << " outside the panels: " << box;
+    }
+    // A window opened over another (which stays shown) covers every part of it but its dimmer.
+    void expectCovers(DialogWindow* over, DialogWindow* under, const std::string& name) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(untilShown(over));
+        ASSERT_EQ(under->getState(), DialogWindow::SHOWN) << "the window beneath stays";
+        const std::vector<Box> panels = panelsOf(over);
+        for (const Box& draw : drawsOf(under)) {
+            if (draw.coversScreen())
+                continue;
+            EXPECT_TRUE(insideAny(draw, panels)) << "the window beneath shows beside the one over it: " << draw;
+        }
+    }
+    // Lets a window go and runs the frames its hiding takes.
+    void letGo(DialogWindow* window) {
+        window->hide();
+        for (int i = 0; i < 200 && window->getState() != DialogWindow::HIDDEN; ++i)
+            frame(kStep);
+        window->markForDeletion();
+        frame(kStep);
+    }
+    // A press and release of the left button at a point of the design, through the window's pixels.
+    void clickDesignPoint(TK::Vector2<float> at) {
+        const int x = int(at.x * kScale), y = int(at.y * kScale);
+        mouse(SDL_MOUSEMOTION, x, y);
+        mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        step();
+        mouse(SDL_MOUSEBUTTONUP, x, y);
+    }
+    // The course's level of that script.
+    LevelInfo* levelByFile(const std::string& file) const {
+        for (const auto& episode : mode->getEpisodes())
+            for (const auto& part : episode->parts)
+                for (const auto& info : part->levels)
+                    if (info->file == file)
+                        return info.get();
+        return nullptr;
+    }
+    // The level start dialog of the first level, from the map, played with a click on its button.
+    void playFirstLevel() {
+        PlayLevelWindow* start = mode->getPlayLevelWindow();
+        start->loadLevelInfo(mode->findLevel(0), false);
+        ASSERT_TRUE(untilShown(start));
+        clickButton(start, "btnPlay");
+        ASSERT_TRUE(untilBegun());
+    }
+    // A click in the middle of the window's button.
+    void clickButton(DialogWindow* window, const std::string& name) {
+        TK::UIWidget* button = window->getWidget()->findChild(name);
+        ASSERT_NE(button, nullptr) << name;
+        const TK::Rect area = button->getCustomContentRect();
+        clickDesignPoint(button->getAbsolutePosition() +
+                         TK::Vector2<float>((area.left + area.right) / 2, (area.top + area.bottom) / 2));
+    }
+    // The frame as drawn into the design-sized target, read back.
+    testsupport::Image drawnFrame() {
+        frame(kStep);  // textures first drawn here are uploaded at its end
+        frame(kStep);
+        TK::RenderSystem* device = TK::RenderSystem::getInstance();
+        device->flush();
+        const TK::GL::Framebuffer& target = device->getFrameTarget();
+        return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
+    }
+
+    NoHearts noHearts;  // outlives the heart shop, which the manager frees after the test's end
+};
+
+// The windows of the level screen, met during a level with the social session open.
+TEST_F(WindowLayout, TheLevelsWindowsKeepTheirPartsInsideTheirPanels) {
+    ASSERT_NO_FATAL_FAILURE(startCourse());
+    FacebookIntegration::getInstance()->openSession();
+    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+    profile->unlockBooster(Bonus::kComet);
+    for (uint32_t kind = 0; kind < PlayerProfile::kPassiveBonusCount; ++kind)
+        profile->unlockPassiveBonus(kind);
+    // A passive bonus of the start window, from a click on its slot: the window's pointer touches
+    // the slot.
+    PlayLevelWindow* start = mode->getPlayLevelWindow();
+    start->loadLevelInfo(mode->findLevel(0), false);
+    ASSERT_TRUE(untilShown(start));
+    expectInsideItsPanels(start, "the start window from the map");
+    clickButton(start, "btnBonusBuy1");
+    InfoPassiveBonusWindow* info = start->getInfoWindow();
+    ASSERT_NE(info, nullptr);
+    expectInsideItsPanels(info, "a passive bonus of the start window");
+    {
+        // The slot stays in sight beside the window, and the window's pointer touches it.
+        AE::ISceneNode* slot = start->getScene()->findNode("#bonus0");
+        ASSERT_NE(slot, nullptr);
+        std::vector<Box> frame;
+        AE::ISceneNode* slotFrame = slot->findNode("frame");
+        ASSERT_NE(slotFrame, nullptr);
+        const TK::Vector2<float> f = slotFrame->getWorldPosition();
+        const Box slotBox{f.x, f.y, f.x + slotFrame->getSize().x * slotFrame->getScaleX(),
+                          f.y + slotFrame->getSize().y * slotFrame->getScaleY()};
+        for (const Box& p : panelsOf(info))
+            EXPECT_TRUE(p.right <= slotBox.left || p.left >= slotBox.right || p.bottom <= slotBox.top ||
+                        p.top >= slotBox.bottom)
+                << "the window " << p << " covers the slot " << slotBox;
+        AE::ISceneNode* pointer = info->getScene()->findNode("pointer");
+        ASSERT_NE(pointer, nullptr);
+        const TK::Vector2<float> tip = pointer->getWorldPosition();
+        EXPECT_GT(tip.x, slotBox.left);
+        EXPECT_LT(tip.x, slotBox.right);
+        EXPECT_GE(tip.y, slotBox.bottom) << "the pointer touches the slot from outside";
+        EXPECT_LE(tip.y, slotBox.bottom + 12.0f) << "the pointer touches the slot";
+    }
+    clickButton(info, "btnClose");
+    ASSERT_TRUE(until(info, DialogWindow::HIDDEN));
+    clickButton(start, "btnPlay");
+    ASSERT_TRUE(untilBegun());
+    for (int i = 0; i < 600 && !ready(); ++i)
+        step();
+
+    // The booster's buy window, from a click on the comet's button (none held).
+    BonusGoldHelper* panel = mode->getBoosterPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_GE(panel->findSlot(Bonus::kComet), 0);
+    ASSERT_EQ(profile->getBoosterCount(Bonus::kComet), 0);
+    clickDesignPoint(panel->getButtonCenter(Bonus::kComet));
+    BuyBonusWindow* booster = mode->getBoosterBuyWindow();
+    ASSERT_EQ(booster->getState() == DialogWindow::SHOWING || booster->getState() == DialogWindow::SHOWN, true)
+        << "the click on the comet offers it";
+    expectInsideItsPanels(booster, "the comet's buy window");
+    clickButton(booster, "btnClose");
+    ASSERT_TRUE(until(booster, DialogWindow::HIDDEN));
+
+    // The limit's buy window, from its buy button.
+    mode->getLimitHelper()->onBuyClicked();
+    BuyMovesTimeWindow* moves = mode->getLimitBuyWindow();
+    expectInsideItsPanels(moves, "the extra moves' buy window");
+    clickButton(moves, "btnClose");
+    ASSERT_TRUE(until(moves, DialogWindow::HIDDEN));
+
+    // The in-game menu, then the question before leaving, which covers the whole menu.
+    IngameMenuWindow* menu = mode->getIngameMenu();
+    menu->open();
+    expectInsideItsPanels(menu, "the in-game menu");
+    clickButton(menu, "btnMap");
+    ConfirmWindow* question = menu->getConfirmWindow();
+    expectInsideItsPanels(question, "the question before leaving the level");
+    expectCovers(question, menu, "the question over the in-game menu");
+    clickButton(question, "btnReject");
+    ASSERT_TRUE(until(question, DialogWindow::HIDDEN));
+    clickButton(menu, "btnHelp");
+    HelpWindow* help = menu->getHelpWindow();  // the menu's own
+    expectInsideItsPanels(help, "the help from the in-game menu");
+    expectCovers(help, menu, "the help over the in-game menu");
+    help->hide();
+    ASSERT_TRUE(until(help, DialogWindow::HIDDEN));
+
+    // The level's own dialogs, on windows of their own so that the mode does not react to them.
+    LevelInfo* timed = levelByFile("course_05");
+    ASSERT_NE(timed, nullptr);
+    for (uint32_t kind = 0; kind < PlayerProfile::kPassiveBonusCount; ++kind)
+        profile->unlockPassiveBonus(kind);
+    auto* replay = new PlayLevelWindow();
+    replay->loadLevelInfo(timed, true);  // reopened for a replay: the silver panel shows
+    expectInsideItsPanels(replay, "the start window of a timed level, reopened");
+    letGo(replay);
+    auto* win = new WinLevelWindow();
+    win->showResult(mode->findLevel(0), 1234, 50);
+    expectInsideItsPanels(win, "the win window");
+    letGo(win);
+    auto* fail = new FailLevelWindow();
+    fail->open(321, mode->findLevel(0));
+    expectInsideItsPanels(fail, "the fail window");
+    letGo(fail);
+    auto* nomoves = new NomovesLevelWindow();
+    nomoves->setLevelTitle("1");
+    nomoves->setGoals(1, 3, 2, 4, 0);
+    nomoves->setLimitKind(false);
+    nomoves->showProgress(1, 2);
+    expectInsideItsPanels(nomoves, "the no-moves window");
+    letGo(nomoves);
+}
+
+// The start window of a timed level: the clock is clear of the close button, the silver balance of
+// a replay lies on the panel; with the social session open the friends' titles sit on the panels
+// of their lists.
+TEST_F(WindowLayout, TheStartWindowsClockAndBalanceAndFriendsTitlesLieOnItsPanels) {
+    ASSERT_NO_FATAL_FAILURE(startCourse());
+    FacebookIntegration::getInstance()->openSession();
+    PlayLevelWindow* start = mode->getPlayLevelWindow();
+    LevelInfo* timed = levelByFile("course_05");
+    ASSERT_NE(timed, nullptr);
+    start->loadLevelInfo(timed, true);
+    ASSERT_TRUE(untilShown(start));
+    steps(30);  // the silver panel's fade
+
+    AE::ISceneNode* scene = start->getScene();
+    const TK::UIWidget* close = start->getWidget()->findChild("btnClose");
+    ASSERT_NE(close, nullptr);
+    const Box closeBox{close->getAbsolutePosition().x, close->getAbsolutePosition().y,
+                       close->getAbsolutePosition().x + close->getCustomContentRect().right,
+                       close->getAbsolutePosition().y + close->getCustomContentRect().bottom};
+    AE::ISceneNode* clock = scene->findNode("#time_limit_icon");
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->isEnabled()) << "a timed level shows the clock";
+    const TK::Vector2<float> c = clock->getWorldPosition();
+    const Box clockBox{c.x, c.y, c.x + clock->getSize().x, c.y + clock->getSize().y};
+    EXPECT_TRUE(clockBox.right <= closeBox.left || clockBox.left >= closeBox.right ||
+                clockBox.bottom <= closeBox.top || clockBox.top >= closeBox.bottom)
+        << "the clock " << clockBox << " under the close button " << closeBox;
+
+    const std::vector<Box> panels = panelsOf(start);
+    for (const char* node : {"valuta", "#silver", "#left_list_title", "#bottom_list_title"}) {
+        AE::ISceneNode* part = scene->findNode(node);
+        ASSERT_NE(part, nullptr) << node;
+        EXPECT_TRUE(part->isEnabled()) << node;
+        const TK::Vector2<float> at = part->getWorldPosition();
+        EXPECT_TRUE(insideAny(Box{at.x, at.y, at.x + 1, at.y + 1}, panels)) << node << " off the panels at " << at.x
+                                                                               << ", " << at.y;
+    }
+    // Each title above its list, on the list's panel.
+    for (const auto& [title, list] : {std::pair{"#left_list_title", "leftListFriends"},
+                                      std::pair{"#bottom_list_title", "bottomListFriends"}}) {
+        SCOPED_TRACE(title);
+        TK::UIWidget* widget = start->getWidget()->findChild(list);
+        ASSERT_NE(widget, nullptr) << "the window has the list";
+        AE::ISceneNode* heading = scene->findNode(title);
+        std::vector<Box> own;
+        gatherPanels(heading, 1.0f, 1.0f, own);
+        ASSERT_EQ(own.size(), 1u) << "the title carries its list's panel";
+        const TK::Vector2<float> at = widget->getAbsolutePosition();
+        const TK::Vector2<float> size = widget->getSize();
+        EXPECT_GT(size.x, 90.0f);
+        EXPECT_GT(size.y, 70.0f);
+        const Box listBox{at.x, at.y, at.x + size.x, at.y + size.y};
+        EXPECT_TRUE(insideAny(listBox, own)) << "the list " << listBox << " lies on the title's panel " << own[0];
+        EXPECT_LT(heading->getWorldPosition().y, at.y) << "the title is above its list";
+    }
+}
+
+// The yellow pointer of the buy window's group is gone: the description of the extra-moves window
+// holds only the panel and white text.
+TEST_F(WindowLayout, TheExtraMovesDescriptionShowsNoYellowDot) {
+    ASSERT_NO_FATAL_FAILURE(startCourse());
+    ASSERT_NO_FATAL_FAILURE(playFirstLevel());
+    mode->getLimitHelper()->onBuyClicked();
+    BuyMovesTimeWindow* moves = mode->getLimitBuyWindow();
+    ASSERT_TRUE(untilShown(moves));
+    AE::ISceneNode* description = moves->getScene()->findNode("#desc");
+    ASSERT_NE(description, nullptr);
+    const TK::Vector2<float> at = description->getWorldPosition();
+    const TK::Vector2<float> size = description->getSize();
+    ASSERT_GT(size.x, 100.0f);
+    ASSERT_GT(size.y, 40.0f);
+    const testsupport::Image image = drawnFrame();
+    int yellow = 0;
+    for (int y = int(at.y); y < int(at.y + size.y); ++y)
+        for (int x = int(at.x); x < int(at.x + size.x); ++x) {
+            const uint8_t* p = image.at(x, y);
+            if (p[0] > 150 && p[1] > 110 && p[2] < 110 && p[0] - p[2] > 90)
+                ++yellow;
+        }
+    if (yellow > 0)
+        testsupport::writePng(image, testsupport::currentTestName());
+    EXPECT_EQ(yellow, 0) << "yellow pixels on the description";
+}
+
+// Every other window of the bundled content, opened in the running application.
+TEST_F(WindowLayout, TheGamesOtherWindowsKeepTheirPartsInsideTheirPanels) {
+    ASSERT_NO_FATAL_FAILURE(startCourse());
+    FacebookIntegration::getInstance()->openSession();
+    struct Case {
+        const char* name;
+        std::function<DialogWindow*()> open;
+    };
+    const Case cases[] = {
+        {"the options", [] {
+             OptionsWindow* w = OptionsWindow::getInstance();
+             w->open(false, false);
+             return w;
+         }},
+        {"the reset question", [] { return showing(new ResetQuestionWindow()); }},
+        {"the authors", [] {
+             auto* w = new AuthorsWindow();
+             w->open();
+             return w;
+         }},
+        {"the help", [] {
+             auto* w = new HelpWindow();
+             w->open();
+             return w;
+         }},
+        {"the map menu", [] {
+             auto* w = new MapMenuWindow();
+             w->open();
+             return w;
+         }},
+        {"the question before leaving the game", [] { return showing(new ConfirmWindow("exit_question_window_ui", "ExitQuestionWindow")); }},
+        {"the blocker message", [] { return showing(new BlockerMessageWindow()); }},
+        {"the buy lives window", [this] { return showing(new BuyHeartWindow(&noHearts)); }},
+        {"the daily reward", [] {
+             auto* w = new EverydayBonusWindow();
+             w->fill(3);
+             w->show(false);
+             return w;
+         }},
+        {"the holiday purchase", [] {
+             auto offer = std::make_unique<TimedOffer>();
+             offer->name = "holiday";
+             const std::time_t now = std::time(nullptr), begin = now - 3600, end = now + 86400;
+             offer->beginDate = *std::localtime(&begin);
+             offer->endDate = *std::localtime(&end);
+             auto contents = std::make_unique<HolidayOfferContents>();
+             contents->items = {{1, 100}, {2, 200}, {3, 300}};
+             contents->price = "4.99";
+             contents->priceCurrency = "EUR";
+             offer->contents = std::move(contents);
+             Store::getInstance()->addOffer(std::move(offer));
+             auto* w = new HolidayPurchaseWindow();
+             w->show(false);
+             return w;
+         }},
+        {"the star shop", [] {
+             BuyValutaWindowSingleton* w = BuyValutaWindowSingleton::getInstance();
+             w->fillOffers(BuyValutaWindow::kStarsPage, false);
+             return static_cast<DialogWindow*>(w);
+         }},
+        {"the social message", [] {
+             auto* w = new FacebookMessageWnd();
+             w->setMode(FacebookMessageWnd::kConnected);
+             w->show(false);
+             return w;
+         }},
+        {"a friend passed", [this] {
+             auto* w = new FriendPassedWnd();
+             std::vector<FacebookUser*>& friends = FacebookIntegration::getInstance()->getFriends();
+             EXPECT_FALSE(friends.empty()) << "the offline session has friends";
+             w->show(mode->findLevel(0), 500, {friends.empty() ? 0 : friends.front()->id, 400});
+             return w;
+         }},
+        {"the friends' requests", [] { return showing(new FacebookRequestWnd()); }},
+        {"the friends to ask for help", [] {
+             auto* w = new HelpRandomFriendsWnd();
+             w->fillFriends();
+             w->show(false);
+             return w;
+         }},
+    };
+    // The windows that open over the options and over the level map's menu, which stay beneath.
+    OptionsWindow* options = OptionsWindow::getInstance();
+    options->open(false, false);
+    ASSERT_TRUE(untilShown(options));
+    clickButton(options, "btnReset");
+    expectCovers(options->getResetQuestion(), options, "the reset question over the options");
+    clickButton(options->getResetQuestion(), "btnReject");
+    ASSERT_TRUE(until(options->getResetQuestion(), DialogWindow::HIDDEN));
+    clickButton(options, "btnAuthors");
+    expectCovers(options->getAuthorsWindow(), options, "the authors over the options");
+    clickButton(options->getAuthorsWindow(), "btnClose");
+    ASSERT_TRUE(until(options->getAuthorsWindow(), DialogWindow::HIDDEN));
+    options->hide();
+    ASSERT_TRUE(until(options, DialogWindow::HIDDEN));
+    auto* mapMenu = new MapMenuWindow();
+    mapMenu->open();
+    ASSERT_TRUE(untilShown(mapMenu));
+    for (const char* button : {"btnHelp", "btnAuthors"}) {
+        clickButton(mapMenu, button);
+        DialogWindow* over = button == std::string("btnHelp") ? static_cast<DialogWindow*>(mapMenu->getHelpWindow())
+                                                               : mapMenu->getAuthorsWindow();
+        expectCovers(over, mapMenu, std::string("over the map menu: ") + button);
+        over->hide();
+        ASSERT_TRUE(until(over, DialogWindow::HIDDEN));
+    }
+    letGo(mapMenu);
+
+    for (const Case& c : cases) {
+        DialogWindow* window = c.open();
+        ASSERT_NE(window, nullptr) << c.name;
+        expectInsideItsPanels(window, c.name);
+        window->hide();
+        for (int i = 0; i < 200 && window->getState() != DialogWindow::HIDDEN; ++i)
+            frame(kStep);
+        if (window != OptionsWindow::getInstance() && window != BuyValutaWindowSingleton::getInstance())
+            window->markForDeletion();
+        frame(kStep);
+    }
+}
+
+}  // namespace
