@@ -1,7 +1,9 @@
 #include "LuaScript2.h"
 
 #include <cmath>
+#include <cfloat>
 #include <climits>
+#include <limits>
 #include <string>
 
 extern "C" {
@@ -60,9 +62,19 @@ void pushElement(lua_State* L, int index) {
         lua_pushnil(L);
 }
 
-// Only a Lua number is a number to the readers: a string, even "30", is a value of the wrong
-// kind, so its caller keeps its default instead of taking the text's figure.
-bool isNumber(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
+// A number, or a string Lua converts to one (" 30 ", "2.9", "0x1E"): data files may write their
+// numbers either way.
+bool isNumber(lua_State* L, int index) { return lua_isnumber(L, index) != 0; }
+
+// The number as a float. Beyond the largest float it is the infinity of its sign, as IEEE rounding
+// gives, written out so that the narrowing stays defined; NaN stays NaN.
+float toFloat(lua_Number value) {
+    if (value > static_cast<lua_Number>(FLT_MAX))
+        return std::numeric_limits<float>::infinity();
+    if (value < -static_cast<lua_Number>(FLT_MAX))
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
 
 // The number on the top of the stack; 0 and false when the stack is empty or the top is not a
 // number.
@@ -290,7 +302,7 @@ bool LuaScript2::getTopFloat(float* out) {
         return false;
     lua_Number value = 0;
     bool ok = readTopNumber(mState, &value);
-    *out = static_cast<float>(value);
+    *out = toFloat(value);
     return ok;
 }
 
@@ -309,7 +321,7 @@ bool LuaScript2::getTableFloat(int index, float* out) {
     lua_Number value = 0;
     if (!readElementNumber(mState, index, &value))
         return false;
-    *out = static_cast<float>(value);
+    *out = toFloat(value);
     return true;
 }
 

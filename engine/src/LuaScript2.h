@@ -21,9 +21,9 @@ Point truncatedPoint(const Vector2<float>& v);
 // Reads one Lua data script. Keys are looked up in the globals at depth 0 and in the innermost
 // open table (the top of the Lua stack) at depth 1 and more. Every getter pushes the value of
 // its key; at depth 1 and more it pops it again, at depth 0 the value stays on the stack (use a
-// LuaStackGuard when reading many globals). The number readers take Lua numbers only: a string
-// such as "30" is not a number (false, 0). Booleans in data are numbers: getBool reads a Lua
-// true as false.
+// LuaStackGuard when reading many globals). The number readers take a number or a string Lua
+// converts to one ("30" reads as 30, "2.9" as 2 by getInt); anything else gives false (and 0).
+// Booleans in data are numbers: getBool reads a Lua true as false.
 class LuaScript2 {
 public:
     class iterator {

@@ -37,6 +37,36 @@ Parameters = { gridWidth = 300, gridHeight = 0, cellSize = 0, chipAcceleration =
     EXPECT_EQ(board.getRowCount(), 16);
 }
 
+// Lua takes a number written as text for a number, and so does the parameter file: "30" gives 30
+// columns. Text that is no number still keeps the default.
+TEST_F(Loading, ParametersWrittenAsNumericTextAreNumbers) {
+    addResource("gamefield_lua", R"(
+Parameters = { gridWidth = "30", gridHeight = " 2 ", cellSize = "10.9", estimateSuspendTime = "0.25",
+               drawBehaviors = "0", hintPeriod = "2.5", chipAcceleration = "fast" }
+)");
+    addResource("chip_prototypes_lua", boardtest::testPrototypes());
+    chips = std::make_unique<ChipManager>();
+    level.setMode(&mode);
+    field = std::make_unique<GameField>(&level);
+    renderer = std::make_unique<boardtest::FakeRenderer>(field.get());
+    field->setRenderer(renderer.get());
+    const GameFieldParameters& p = field->getParameters();
+    EXPECT_EQ(p.gridWidth, 30);
+    EXPECT_EQ(p.gridHeight, 2);
+    EXPECT_EQ(p.cellSize, 10);
+    EXPECT_EQ(field->getSuspendTime(), 0.25f);
+    EXPECT_FALSE(p.drawBehaviors);
+    EXPECT_EQ(p.hintPeriod, 2.5f);
+    EXPECT_EQ(p.chipAcceleration, 20.0f);
+    EXPECT_FALSE(logScope->lines->has("ERROR:", "gamefield_lua"));
+
+    const std::string red(30, 'R'), green(30, 'G');
+    ASSERT_TRUE(load(boardtest::levelFromMap({red, green})));
+    EXPECT_EQ(picture(*field), red + "|" + green);
+    EXPECT_TRUE(field->isInside(29, 2));
+    EXPECT_FALSE(field->isInside(30, 1));
+}
+
 TEST_F(Loading, MissingParameterFileStopsTheProgram) {
     addResource("chip_prototypes_lua", boardtest::testPrototypes());
     chips = std::make_unique<ChipManager>();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -150,61 +153,138 @@ TEST(LuaScript2, NumberConventions) {
     EXPECT_FALSE(TK::readIntFromLua(*script, "negative", nullptr));
 }
 
-// Only a Lua number is a number: every number reader gives false and 0 for a value of another
-// kind, a string of digits included, so its caller keeps its own default.
-TEST(LuaScript2, OnlyLuaNumbersAreNumbers) {
+// A number or a string Lua converts to a number (lua_isnumber) is a number to every number reader:
+// at depth 0, inside an open table, on the top of the stack and as an element of a list. Anything
+// else, a Lua true included, gives false with 0 (element readers leave their output alone).
+// Values beyond the int range clamp, and NaN reads as 0, whatever the reader.
+TEST(LuaScript2, NumericStringsAreNumbers) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* lua;  // the value as written in the script
+        bool number;
+        int i;         // getInt, getTopInt, readIntFromLua; getBool stores i != 0
+        float f;       // getFloat, getTopFloat, getTableFloat
+        uint8_t byte;  // getByte, getTableByte: the low 8 bits of the int
+    };
+    const Case cases[] = {
+        {"'2.9'", true, 2, 2.9f, 2},
+        {"2.9", true, 2, 2.9f, 2},
+        {"-2.9", true, -2, -2.9f, 254},
+        {"'-2.9'", true, -2, -2.9f, 254},
+        {"'30'", true, 30, 30.0f, 30},
+        {"'  30  '", true, 30, 30.0f, 30},
+        {"'0x1E'", true, 30, 30.0f, 30},
+        {"'0.5'", true, 0, 0.5f, 0},
+        {"'300'", true, 300, 300.0f, 44},
+        {"'1e300'", true, INT_MAX, inf, 255},
+        {"'-1e300'", true, INT_MIN, -inf, 0},
+        {"1e300", true, INT_MAX, inf, 255},
+        {"'inf'", true, INT_MAX, inf, 255},
+        {"'nan'", true, 0, nan, 0},
+        {"0/0", true, 0, nan, 0},
+        {"'abc'", false, 0, 0.0f, 0},
+        {"'30abc'", false, 0, 0.0f, 0},
+        {"''", false, 0, 0.0f, 0},
+        {"true", false, 0, 0.0f, 0},
+        {"false", false, 0, 0.0f, 0},
+        {"{ 30 }", false, 0, 0.0f, 0},
+        {"nil", false, 0, 0.0f, 0},
+    };
+    // Case n is the global vn, the field vn of "nested" and element n of "list".
+    std::string text = "nested = {}\nlist = {}\n";
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const std::string key = "v" + std::to_string(n);
+        text += key + " = " + cases[n].lua + "\nnested." + key + " = " + key + "\nlist[" + std::to_string(n + 1) +
+                "] = " + key + "\n";
+    }
+    TK::LuaScript2 script;
+    ASSERT_TRUE(script.loadBuffer(text.data(), text.size(), "numbers"));
+    auto sameFloat = [](float actual, float expected) {
+        return std::isnan(expected) ? std::isnan(actual) : actual == expected;
+    };
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.lua);
+        const std::string key = "v" + std::to_string(n);
+        for (int depth : {0, 1}) {
+            SCOPED_TRACE("depth " + std::to_string(depth));
+            TK::LuaStackGuard guard(script);
+            if (depth == 1) {
+                ASSERT_TRUE(script.openTable("nested"));
+            }
+            int i = 7;
+            EXPECT_EQ(script.getInt(key.c_str(), &i), c.number);
+            EXPECT_EQ(i, c.i);
+            float f = 7;
+            EXPECT_EQ(script.getFloat(key.c_str(), &f), c.number);
+            EXPECT_TRUE(sameFloat(f, c.f)) << f;
+            uint8_t byte = 7;
+            EXPECT_EQ(script.getByte(key.c_str(), &byte), c.number);
+            EXPECT_EQ(byte, c.byte);
+            bool b = !(c.i != 0);
+            EXPECT_EQ(script.getBool(key.c_str(), &b), c.number);
+            EXPECT_EQ(b, c.i != 0);
+            int viaHelper = 7;
+            EXPECT_EQ(TK::readIntFromLua(script, key.c_str(), &viaHelper), c.number);
+            EXPECT_EQ(viaHelper, c.i);
+            script.pushField(key.c_str());
+            int topInt = 7;
+            float topFloat = 7;
+            EXPECT_EQ(script.getTopInt(&topInt), c.number);
+            EXPECT_EQ(script.getTopFloat(&topFloat), c.number);
+            EXPECT_EQ(topInt, c.i);
+            EXPECT_TRUE(sameFloat(topFloat, c.f)) << topFloat;
+            if (depth == 1)
+                script.closeTable();
+        }
+        TK::LuaStackGuard guard(script);
+        ASSERT_TRUE(script.openTable("list"));
+        const int index = static_cast<int>(n + 1);
+        float f = 7;
+        EXPECT_EQ(script.getTableFloat(index, &f), c.number);
+        EXPECT_TRUE(sameFloat(f, c.number ? c.f : 7.0f)) << f;
+        uint8_t byte = 7;
+        EXPECT_EQ(script.getTableByte(index, &byte), c.number);
+        EXPECT_EQ(byte, c.number ? c.byte : 7);
+        script.closeTable();
+    }
+}
+
+// Colours, vectors, points and rectangles are made of the element readers' numbers, numeric
+// strings included; one element that is no number fails the whole value.
+TEST(LuaScript2, CompositeValuesTakeNumericStrings) {
     const char text[] = R"(
-number = 30
-numericText = "30"
-hexText = "0x1E"
-yes = true
-list = { 30 }
-color = { 255, "128", 0, 255 }
-vector = { "5", 6 }
-rect = { 1, "2", 3, 4 }
+color = { "255", 128, " 0 ", "0x80" }
+badColor = { 255, "abc", 0, 255 }
+vector = { "5.5", -6.5 }
+point = { "5.9", "-6.9" }
+badVector = { "5", true }
+rect = { 1, "2", 3, "4.5" }
+badRect = { 1, "two", 3, 4 }
 )";
     std::unique_ptr<TK::LuaScript2> script(loaded(text));
     TK::LuaStackGuard guard(*script);
-    struct Case {
-        const char* key;
-        bool number;
-    };
-    const Case cases[] = {{"number", true}, {"numericText", false}, {"hexText", false},
-                          {"yes", false},   {"missing", false},     {"list", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        int i = 7;
-        EXPECT_EQ(script->getInt(c.key, &i), c.number);
-        EXPECT_EQ(i, c.number ? 30 : 0);
-        float f = 7;
-        EXPECT_EQ(script->getFloat(c.key, &f), c.number);
-        EXPECT_EQ(f, c.number ? 30.0f : 0.0f);
-        uint8_t byte = 7;
-        EXPECT_EQ(script->getByte(c.key, &byte), c.number);
-        EXPECT_EQ(byte, c.number ? 30 : 0);
-        bool b = !c.number;
-        EXPECT_EQ(script->getBool(c.key, &b), c.number);
-        EXPECT_EQ(b, c.number);
-        int viaHelper = 7;
-        EXPECT_EQ(TK::readIntFromLua(*script, c.key, &viaHelper), c.number);
-        EXPECT_EQ(viaHelper, c.number ? 30 : 0);
-        script->pushField(c.key);
-        int topInt = 7;
-        float topFloat = 7;
-        EXPECT_EQ(script->getTopInt(&topInt), c.number);
-        EXPECT_EQ(script->getTopFloat(&topFloat), c.number);
-        EXPECT_EQ(topInt, c.number ? 30 : 0);
-        EXPECT_EQ(topFloat, c.number ? 30.0f : 0.0f);
-    }
-    // Elements of colours, vectors and rectangles follow the same rule.
-    TK::Color color = TK::Color::fromARGB(0x12345678);
-    EXPECT_FALSE(script->getColor("color", &color));
+    TK::Color color;
+    EXPECT_TRUE(script->getColor("color", &color));
+    EXPECT_EQ(color, TK::Color(255, 128, 0, 128));
+    color = TK::Color::fromARGB(0x12345678);
+    EXPECT_FALSE(script->getColor("badColor", &color));
     EXPECT_EQ(color.argb, 0u);
-    TK::Vector2<float> v(1, 1);
-    EXPECT_FALSE(script->getVector2("vector", &v));
+    TK::Vector2<float> v;
+    EXPECT_TRUE(script->getVector2("vector", &v));
+    EXPECT_EQ(v, TK::Vector2<float>(5.5f, -6.5f));
+    TK::Point p;
+    EXPECT_TRUE(script->getPoint("point", &p));
+    EXPECT_EQ(p, TK::Point(5, -6));
+    v = TK::Vector2<float>(1, 1);
+    EXPECT_FALSE(script->getVector2("badVector", &v));
     EXPECT_EQ(v, TK::Vector2<float>(0, 0));
-    TK::Rect rect(9, 9, 9, 9);
-    EXPECT_FALSE(script->getRect("rect", &rect));
+    TK::Rect rect;
+    EXPECT_TRUE(script->getRect("rect", &rect));
+    EXPECT_EQ(rect, TK::Rect(1, 2, 3, 4.5f));
+    rect = TK::Rect(9, 9, 9, 9);
+    EXPECT_FALSE(script->getRect("badRect", &rect));
     EXPECT_EQ(rect, TK::Rect());
 }
 
