@@ -18,16 +18,21 @@ void readKeys(TK::LuaScript2& script) {
         float number = 0;
         int integer = 0;
         bool flag = false;
+        uint8_t byte = 0;
         TK::Rect rect;
         TK::Color color;
         TK::Vector2<float> vector;
+        TK::Point point;
         script.getString(key, &text);
         script.getFloat(key, &number);
         script.getInt(key, &integer);
+        script.getByte(key, &byte);
         script.getBool(key, &flag);
         script.getRect(key, &rect);
         script.getColor(key, &color);
         script.getVector2(key, &vector);
+        script.getPoint(key, &point);
+        TK::readIntFromLua(script, key, &integer);
     }
 }
 
@@ -47,7 +52,11 @@ void walkOpenTable(TK::LuaScript2& script, int depth) {
     // An iteration runs to its end: leaving it early would leave its key and value on the stack.
     for (auto it = script.begin(); it != script.end(); ++it) {
         std::string text;
+        float number = 0;
+        int integer = 0;
         script.getTopString(&text);
+        script.getTopFloat(&number);
+        script.getTopInt(&integer);
         if (script.openCurrentTable()) {
             walkOpenTable(script, depth + 1);
             script.closeTable();
