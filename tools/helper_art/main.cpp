@@ -8,7 +8,8 @@
 //   row 2 (the booster panel): comet (0), group (32), lightning (64), arrow (96), detonate (128),
 //          lock (160), plus mark (192), button face (224)
 //   row 3 (booster effects): meteor spark (0), lightning spark (32), removal mark (64), arrow (96),
-//          freezing ring (128), detonate mark (160)
+//          freezing ring (128), detonate mark (160); the passive bonuses "Blast" (192) and
+//          "Extra moves" (224)
 // The moves and clock icons are also the limit announcement's icons of "game_field_sprites"
 // (written by tools/board_art).
 #include <algorithm>
@@ -126,6 +127,34 @@ void boosters(Canvas& c) {
     });
 }
 
+// The passive bonuses bought before a level (row 3, right).
+void passiveBonuses(Canvas& c) {
+    // Blast: a black bomb with a shine, its fuse and a burning spark.
+    c.shape(192, 96, Rgba{255, 190, 40, 255}, [](float dx, float dy) { return inStar(dx - 8, dy + 9, 7, 3); });
+    c.shape(192, 96, Rgba{150, 120, 90, 255}, [](float dx, float dy) {
+        return std::fabs((dx - 4) - (-(dy + 6))) <= 1.5f && dy >= -9 && dy <= -4;
+    });
+    c.shape(192, 96, Rgba{110, 110, 125, 255}, [](float dx, float dy) {
+        return std::fabs(dx - 1) <= 4 && dy >= -7 && dy <= -3;
+    });
+    c.shape(192, 96, Rgba{200, 205, 220, 255}, [](float dx, float dy) { return disc(dx, dy, -2, 4, 12.0f); });
+    c.shape(192, 96, Rgba{30, 30, 38, 255}, [](float dx, float dy) { return disc(dx, dy, -2, 4, 10.5f); });
+    c.shape(192, 96, Rgba{150, 155, 175, 255}, [](float dx, float dy) { return disc(dx, dy, -6, 0, 2.5f); });
+    // Extra moves: two footsteps walking up and a green plus badge.
+    c.shape(224, 96, Rgba{120, 200, 255, 255}, [](float dx, float dy) {
+        const auto step = [&](float x, float y) {
+            const float ex = (dx - x) / 4.0f, ey = (dy - y) / 5.5f;
+            return ex * ex + ey * ey <= 1.0f || disc(dx, dy, x, y + 9.5f, 3.2f);
+        };
+        return step(-8, -1) || step(2, -9);
+    });
+    c.shape(224, 96, Rgba{70, 190, 90, 255}, [](float dx, float dy) { return disc(dx, dy, 8, 8, 7.5f); });
+    c.shape(224, 96, kWhite, [](float dx, float dy) {
+        return (std::fabs(dx - 8) <= 1.6f && std::fabs(dy - 8) <= 5.0f) ||
+               (std::fabs(dy - 8) <= 1.6f && std::fabs(dx - 8) <= 5.0f);
+    });
+}
+
 Canvas atlas() {
     Canvas c(256, 128);
     // Moves: a footprint of three toes and a sole.
@@ -187,6 +216,7 @@ Canvas atlas() {
     c.rect(128, 32, 256, 40, Rgba{150, 160, 200, 255});
     c.rect(129, 33, 255, 39, Rgba{60, 70, 100, 255});
     boosters(c);
+    passiveBonuses(c);
     return c;
 }
 
