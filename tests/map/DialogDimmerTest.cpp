@@ -1,6 +1,7 @@
 // The dimmer behind a dialog on the level map, full screen on a 1920 x 1080 display: it darkens the
 // map by the same amount everywhere, up to every edge of the screen (its small picture, stretched
-// over the whole screen, must not take in its neighbours in the atlas).
+// over the whole screen, must not take in its neighbours in the atlas). The frame is read back as
+// the game draws it for that screen, at the design size, before it is stretched onto the window.
 #include "MapTestSupport.h"
 #include "dialogs/EverydayBonusWindow.h"
 
@@ -10,10 +11,11 @@ namespace {
 
 class DialogDimmerTest : public MapApplication {};
 
-// The window as the last frame showed it.
-testsupport::Image shownWindow() {
-    const WindowInfo* info = TK::RenderSystem::getInstance()->getApplication()->getWindowInfo();
-    return testsupport::readFramebuffer(0, info->clientWidth, info->clientHeight, true);
+// The frame the device last drew.
+testsupport::Image lastFrame() {
+    TK::RenderSystem* device = TK::RenderSystem::getInstance();
+    const TK::GL::Framebuffer& target = device->getFrameTarget();
+    return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
 }
 
 }  // namespace
@@ -28,23 +30,23 @@ TEST_F(DialogDimmerTest, TheDimmerDarkensTheMapEvenlyUpToTheScreenEdgesFullScree
     for (int i = 0; i < 10; ++i)
         step(true);
     frame(kStep);
-    const testsupport::Image dimmed = shownWindow();
+    const testsupport::Image dimmed = lastFrame();
     // The same moment drawn again without the dimmer.
     AE::ISceneNode* dim = reward->getScene() ? reward->getScene()->findNode("dim") : nullptr;
     ASSERT_NE(dim, nullptr);
     dim->setEnabled(false);
     app->render();
-    const testsupport::Image plain = shownWindow();
+    const testsupport::Image plain = lastFrame();
     dim->setEnabled(true);
     ASSERT_EQ(dimmed.width, plain.width);
     ASSERT_EQ(dimmed.height, plain.height);
-    ASSERT_EQ(dimmed.width, 1920);
-    ASSERT_EQ(dimmed.height, 1080);
+    ASSERT_EQ(dimmed.width, 1280) << "the frame for a 1920 x 1080 screen has the design size";
+    ASSERT_EQ(dimmed.height, 720);
 
     // How much the dimmer keeps, measured left of the dialog's panel half way down the screen.
     double keptSum = 0, plainSum = 0;
     for (int y = dimmed.height / 2 - 20; y < dimmed.height / 2 + 20; ++y)
-        for (int x = 120; x < 200; ++x)
+        for (int x = 80; x < 140; ++x)
             for (int i = 0; i < 3; ++i) {
                 keptSum += dimmed.at(x, y)[i];
                 plainSum += plain.at(x, y)[i];
@@ -53,12 +55,12 @@ TEST_F(DialogDimmerTest, TheDimmerDarkensTheMapEvenlyUpToTheScreenEdgesFullScree
     const double kept = keptSum / plainSum;
     EXPECT_NEAR(kept, 0.4, 0.05) << "the dimmer lets 40 % of the map through";
 
-    // Every pixel of the 48 pixels along each edge is dimmed by that much.
+    // Every pixel of the 32 along each edge (48 on the screen) is dimmed by that much.
     int uneven = 0;
     std::string first;
     for (int y = 0; y < dimmed.height; ++y)
         for (int x = 0; x < dimmed.width; ++x) {
-            const bool edge = x < 48 || y < 48 || x >= dimmed.width - 48 || y >= dimmed.height - 48;
+            const bool edge = x < 32 || y < 32 || x >= dimmed.width - 32 || y >= dimmed.height - 32;
             if (!edge)
                 continue;
             for (int i = 0; i < 3; ++i) {
