@@ -58,7 +58,7 @@ TEST_F(LevelMapTest, TheFirstMapShowsTheCurrentEpisodeAroundTheFirstLevel) {
     EXPECT_EQ(m->getOverscroll().y, 60.0f);
     const V2 camera = m->getCamera()->getPosition();
     EXPECT_EQ(camera.x, 0.0f);
-    EXPECT_EQ(camera.y, 540.0f) << "level 1 at (220, 900) less half the window";
+    EXPECT_EQ(camera.y, 560.0f) << "level 1 at (240, 1080) less half the window, inside the bounds";
 
     // The first level is open, the others closed; the player stands at the first.
     EXPECT_FALSE(closed(buttonAt(0, 0)));
@@ -446,7 +446,7 @@ TEST_F(LevelMapTest, TheEpisodeArrowsSwitchEpisodes) {
     MapEpisodeButton* next = map()->getNextEpisodeButton();
     ASSERT_NE(next, nullptr);
     AE::ISceneNode* arrow = next->getNode();
-    map()->getCamera()->setPosition(V2(1280.0f, 400.0f));
+    map()->getCamera()->setPosition(V2(0.0f, 0.0f));
     step();
     const V2 at = onScreen(arrow);
     mouse(SDL_MOUSEMOTION, int(at.x), int(at.y));
@@ -472,6 +472,177 @@ TEST_F(LevelMapTest, TheEpisodeArrowsSwitchEpisodes) {
     ASSERT_TRUE(untilState(MainModeMapState::kName));
     EXPECT_EQ(map()->getShownEpisode(), 0);
 }
+
+// Where each arrow lands, as a player meets it full screen on a 1920 x 1080 display (the design
+// drawn at 1.5 x) and in a 1280 x 720 window: the map dragged to the top by the mouse, the arrow
+// pressed and released where it shows; from the first frame of the new map on, the camera is
+// inside the map, the frame shows map to its edges, and the level the arrow leads to stands in
+// sight: the next episode's first level, the previous episode's last.
+class EpisodeArrowLanding : public LevelMapTest, public ::testing::WithParamInterface<TK::Point> {
+public:
+    // The game on a window of the parameter's size, from its start to the map.
+    void toMapOnDisplay() {
+        windowWidth = GetParam().x;
+        windowHeight = GetParam().y;
+        toMap();
+    }
+    // A press, moves of at most 40 units a frame, and a release where the pointer last was (no
+    // glide), all in design units.
+    void drag(V2 from, V2 to) {
+        TK::Point p = toWindow(from);
+        mouse(SDL_MOUSEMOTION, p.x, p.y);
+        mouse(SDL_MOUSEBUTTONDOWN, p.x, p.y);
+        const int moves = int(std::ceil((to - from).length() / 40.0f));
+        for (int i = 1; i <= moves; ++i) {
+            p = toWindow(from + (to - from) * (float(i) / float(moves)));
+            mouse(SDL_MOUSEMOTION, p.x, p.y);
+        }
+        mouse(SDL_MOUSEBUTTONUP, p.x, p.y);
+    }
+    // The frame last drawn.
+    static testsupport::Image lastFrame() {
+        const TK::GL::Framebuffer& target = TK::RenderSystem::getInstance()->getFrameTarget();
+        return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
+    }
+    // The arrow pressed and released where it shows, then drawn frames (the loading screen's)
+    // until the new map is built; false when it is not. The first frame of the new map is checked
+    // at once.
+    bool pressArrow(MapEpisodeButton* arrow, const char* what) {
+        const TK::Point p = toWindow(onScreen(arrow->getNode()));
+        mouse(SDL_MOUSEMOTION, p.x, p.y);
+        mouse(SDL_MOUSEBUTTONDOWN, p.x, p.y);
+        mouse(SDL_MOUSEBUTTONUP, p.x, p.y);
+        TK::JobManager* jobs = TK::JobManager::getInstance();
+        for (int i = 0; i < 2000; ++i) {
+            // A frame drawn while no job runs is the state's own.
+            const bool built = currentState() == MainModeMapState::kName && map()->isInitialised() &&
+                               jobs->getJobCount() == 0;
+            frame(kStep);
+            if (built && jobs->getJobCount() == 0) {
+                expectInsideMap(lastFrame(), std::string(what) + ", first frame");
+                return true;
+            }
+        }
+        return false;
+    }
+    // The camera inside the bounds, and no edge of the frame in the clear colour.
+    void expectInsideMap(const testsupport::Image& image, const std::string& what) {
+        SCOPED_TRACE(what);
+        const auto& b = map()->getBounds();
+        const V2 camera = map()->getCamera()->getPosition();
+        EXPECT_TRUE(camera.x >= b.left && camera.x <= b.right && camera.y >= b.top && camera.y <= b.bottom)
+            << "camera (" << camera.x << ", " << camera.y << ") outside [" << b.left << ", " << b.right << "] x ["
+            << b.top << ", " << b.bottom << "]";
+        const V2 design = MainModeMapState::designSize();
+        ASSERT_EQ(image.width, int(design.x));
+        ASSERT_EQ(image.height, int(design.y));
+        const TK::Color clear = TK::RenderSystem::getInstance()->getClearColor();
+        const auto isClear = [&](int x, int y) {
+            const uint8_t* p = image.at(x, y);
+            return std::abs(p[0] - clear.getRed()) <= 3 && std::abs(p[1] - clear.getGreen()) <= 3 &&
+                   std::abs(p[2] - clear.getBlue()) <= 3;
+        };
+        int clearAtEdges = 0;
+        for (int x = 0; x < image.width; ++x)
+            for (int y : {0, 1, image.height - 2, image.height - 1})
+                clearAtEdges += isClear(x, y) ? 1 : 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x : {0, 1, image.width - 2, image.width - 1})
+                clearAtEdges += isClear(x, y) ? 1 : 0;
+        EXPECT_EQ(clearAtEdges, 0) << "the window shows past the map's edge";
+        if (clearAtEdges > 0)
+            testsupport::writePng(image, testsupport::currentTestName() + "." + what);
+    }
+    // The level's button with its stars above and its pin (the player's marker stands on "#user",
+    // up to 114 units above the button's centre) inside the window and none of it under the top
+    // panel; drawn, its face shows where it stands.
+    void expectLevelShown(AE::ISceneNode* button, const std::string& what) {
+        SCOPED_TRACE(what);
+        const V2 at = onScreen(button);
+        const V2 design = MainModeMapState::designSize();
+        for (const V2& point : {at + V2(-46, -114), at + V2(46, -114), at + V2(-46, 56), at + V2(46, 56), at}) {
+            EXPECT_TRUE(point.x >= 0 && point.x < design.x && point.y >= 0 && point.y < design.y)
+                << "(" << point.x << ", " << point.y << ") off the window";
+            EXPECT_FALSE(map()->getGui()->hitTest(int(point.x), int(point.y), true))
+                << "(" << point.x << ", " << point.y << ") under the top panel";
+        }
+        for (int i = 0; i < 12; ++i)
+            step(true);
+        const testsupport::Image image = drawnFrame();
+        expectInsideMap(image, what + ", at rest");
+        // Its face (grey while closed, blue when open), not the meadow around it.
+        if (at.x < 60 || at.x >= design.x || at.y < 0 || at.y + 10 >= design.y)
+            return;
+        const uint8_t* face = image.at(int(at.x), int(at.y) + 10);
+        const uint8_t* meadow = image.at(int(at.x) - 60, int(at.y) + 10);
+        EXPECT_GT(std::abs(face[0] - meadow[0]) + std::abs(face[1] - meadow[1]) + std::abs(face[2] - meadow[2]), 60)
+            << "face " << int(face[0]) << "," << int(face[1]) << "," << int(face[2]) << " meadow " << int(meadow[0])
+            << "," << int(meadow[1]) << "," << int(meadow[2]);
+    }
+};
+
+TEST_P(EpisodeArrowLanding, EachArrowLandsOnTheLevelItLeadsTo) {
+    const TK::Point size = GetParam();
+    ASSERT_NO_FATAL_FAILURE(toMapOnDisplay());
+    EXPECT_FLOAT_EQ(TK::RenderSystem::getInstance()->getScreenScale(), float(size.x) / 1280.0f);
+    ASSERT_NO_FATAL_FAILURE(expectLevelShown(buttonAt(0, 0), "first map"));
+
+    // The next episode's arrow stands at the top of the first episode, where its path ends: the
+    // map dragged down until it shows.
+    drag(V2(200, 150), V2(200, 550));
+    MapEpisodeButton* next = map()->getNextEpisodeButton();
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(map()->getCamera()->getPosition().y, 160.0f);
+    ASSERT_TRUE(pressArrow(next, "after next"));
+    MainModeMapState* m = map();
+    ASSERT_EQ(m->getShownEpisode(), 1);
+    ASSERT_NO_FATAL_FAILURE(expectLevelShown(m->getParts()[0].buttons[0], "after next"));
+    EXPECT_EQ(m->getCamera()->getPosition().y, m->getBounds().bottom) << "the arrow's start: the bottom";
+
+    // Back: the first episode from its top, its last level in sight.
+    MapEpisodeButton* back = m->getPrevEpisodeButton();
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(pressArrow(back, "after back"));
+    m = map();
+    ASSERT_EQ(m->getShownEpisode(), 0);
+    ASSERT_NO_FATAL_FAILURE(expectLevelShown(m->getParts()[1].buttons.back(), "after back"));
+    EXPECT_EQ(m->getCamera()->getPosition().y, m->getBounds().top) << "the arrow's start: the top";
+    expectNoLoggedError();
+}
+
+// The next arrow pressed with the camera at the very top left corner, whose (0, 0) also stands for
+// "no saved place": the arrow's start holds all the same and is used up by it, so a later return
+// to the map (through the menu and the main menu) finds the camera where the player left it.
+TEST_P(EpisodeArrowLanding, AnArrowPressedAtTheTopLeftCornerLeavesNoRequestBehind) {
+    ASSERT_NO_FATAL_FAILURE(toMapOnDisplay());
+    drag(V2(200, 100), V2(200, 700));
+    steps(15);  // back from the overscroll
+    ASSERT_EQ(map()->getCamera()->getPosition().x, 0.0f);
+    ASSERT_EQ(map()->getCamera()->getPosition().y, 0.0f);
+    ASSERT_TRUE(pressArrow(map()->getNextEpisodeButton(), "after next"));
+    ASSERT_EQ(map()->getShownEpisode(), 1);
+    EXPECT_EQ(map()->getCamera()->getPosition().y, map()->getBounds().bottom) << "the arrow's start: the bottom";
+
+    // Dragged up by 200 units; then to the main menu and back.
+    drag(V2(640, 500), V2(640, 700));
+    const V2 left = map()->getCamera()->getPosition();
+    ASSERT_EQ(left.y, map()->getBounds().bottom - 200.0f);
+    ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnMapMenu"));
+    ASSERT_TRUE(until(map()->getMapMenu(), DialogWindow::SHOWN));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getMapMenu()->getWidget(), "btnMainMenu"));
+    ASSERT_TRUE(untilState(MainMenu::kName));
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    EXPECT_EQ(map()->getShownEpisode(), 1);
+    EXPECT_EQ(map()->getCamera()->getPosition().x, left.x);
+    EXPECT_EQ(map()->getCamera()->getPosition().y, left.y) << "where the player left it";
+    expectNoLoggedError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, EpisodeArrowLanding,
+                         ::testing::Values(TK::Point(1920, 1080), TK::Point(1280, 720)),
+                         [](const ::testing::TestParamInfo<TK::Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 

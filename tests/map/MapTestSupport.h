@@ -7,6 +7,7 @@
 #include "Random.h"
 #include "platform/Events.h"
 #include "RenderSystem.h"
+#include "ScreenFit.h"
 #include "app/GameApplicationFixture.h"
 #include "dialogs/CalendarClock.h"
 #include "dialogs/EverydayBonusWindow.h"
@@ -147,7 +148,26 @@ public:
         ASSERT_NE(widget, nullptr) << name;
         const TK::Vector2<float> at = widget->getAbsolutePosition();
         const TK::Rect& area = widget->getCustomContentRect();
-        clickAt(int(at.x + (area.left + area.right) / 2), int(at.y + (area.top + area.bottom) / 2));
+        const TK::Point p = toWindow({at.x + (area.left + area.right) / 2, at.y + (area.top + area.bottom) / 2});
+        clickAt(p.x, p.y);
+    }
+    // The window as a display of that size shows the game (full screen on it, or a window of that
+    // client size): the device is reset for it as the window layer does when the size changes.
+    void resizeWindow(int width, int height) {
+        SDL_SetWindowSize(window, width, height);
+        app->getWindowInfo()->clientWidth = width;
+        app->getWindowInfo()->clientHeight = height;
+        TK::RenderSystem::getInstance()->reset();
+    }
+    // The window pixel that the input path takes back to this design point (the screen fit's
+    // offset and scale; rounded up, as the way back truncates).
+    static TK::Point toWindow(const TK::Vector2<float>& design) {
+        TK::Vector2<float> fitted, offset;
+        float scale = 0.0f;
+        TK::computeScreenFit(fitted, offset, scale);
+        const TK::Vector2<float> size = TK::getDesignSize();
+        return TK::Point(int(offset.x) + int(std::ceil(design.x * fitted.x / size.x)),
+                         int(offset.y) + int(std::ceil(design.y * fitted.y / size.y)));
     }
     // Where a map node shows on the window (the camera's scale is 1).
     TK::Vector2<float> onScreen(AE::ISceneNode* node) const {
@@ -161,8 +181,8 @@ public:
         return buttonAt(part, level)->findNode("#user")->getWorldPosition();
     }
     void clickNode(AE::ISceneNode* node) {
-        const TK::Vector2<float> at = onScreen(node);
-        clickAt(int(at.x), int(at.y));
+        const TK::Point at = toWindow(onScreen(node));
+        clickAt(at.x, at.y);
     }
     // The logos let go and the main menu built; atLogos runs once the logos show.
     void toMainMenu(const std::function<void()>& atLogos = {}) {

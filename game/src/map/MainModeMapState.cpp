@@ -234,16 +234,19 @@ void MainModeMapState::buildMap() {
     }
     GameStateManager* states = GameStateManager::instancePointer();
     onOrientationChanged(states ? states->getPortrait() : 0);
-    if (savedScroll.x != 0.0f || savedScroll.y != 0.0f) {
-        if (scrollRequest != 0) {
-            const Bounds& b = orientationBounds[states && states->getPortrait() ? 1 : 0];
-            savedScroll.x = b.left;
-            savedScroll.y = scrollRequest == 1 ? b.bottom : b.top;
-            scrollRequest = 0;
-        }
-    } else {
+    // An arrow's request holds also when the camera stood at the top left corner, whose (0, 0) reads
+    // as "no saved place": left waiting, it would move the camera at a later return to the map.
+    if (scrollRequest != 0) {
+        const Bounds& b = orientationBounds[states && states->getPortrait() ? 1 : 0];
+        savedScroll.x = b.left;
+        savedScroll.y = scrollRequest == 1 ? b.bottom : b.top;
+        scrollRequest = 0;
+    } else if (savedScroll.x == 0.0f && savedScroll.y == 0.0f) {
         savedScroll = scrollTargetFor(P, L);
     }
+    // The scene's bounds are its edges, not camera positions: its bottom would show a window's
+    // height below the map. Every start, a saved place too, keeps the whole window on the map.
+    savedScroll = insideBounds(savedScroll);
     setCameraPosition(savedScroll);
     // 20-24. Meshes, the first scroll step, the award targets and the panel's numbers.
     meshifyScene(episodeScene);
@@ -414,10 +417,13 @@ TK::Vector2<float> MainModeMapState::scrollTargetFor(int32_t part, int32_t level
     const TK::Vector2<float> half = designSize() * 0.5f;
     const float sx = camera && camera->getScaleX() != 0.0f ? camera->getScaleX() : 1.0f;
     const float sy = camera && camera->getScaleY() != 0.0f ? camera->getScaleY() : 1.0f;
-    TK::Vector2<float> target = node ? node->getWorldPosition() : TK::Vector2<float>();
-    target.x = std::clamp(target.x - half.x / sx, bounds.left, std::max(bounds.left, bounds.right));
-    target.y = std::clamp(target.y - half.y / sy, bounds.top, std::max(bounds.top, bounds.bottom));
-    return target;
+    const TK::Vector2<float> at = node ? node->getWorldPosition() : TK::Vector2<float>();
+    return insideBounds(TK::Vector2<float>(at.x - half.x / sx, at.y - half.y / sy));
+}
+
+TK::Vector2<float> MainModeMapState::insideBounds(const TK::Vector2<float>& position) const {
+    return TK::Vector2<float>(std::clamp(position.x, bounds.left, std::max(bounds.left, bounds.right)),
+                              std::clamp(position.y, bounds.top, std::max(bounds.top, bounds.bottom)));
 }
 
 TK::Vector2<float> MainModeMapState::screenToMap(const TK::Vector2<float>& screen) const {

@@ -96,6 +96,8 @@ public:
     void readScrollBounds();
     // The camera position that centres the level's button, inside the bounds.
     TK::Vector2<float> scrollTargetFor(int32_t part, int32_t level);
+    // The camera position cut into the bounds of the window's orientation.
+    TK::Vector2<float> insideBounds(const TK::Vector2<float>& position) const;
     // Replaces the "#mesh:" nodes below the node by deformable meshes.
     static void meshifyScene(AE::ISceneNode* node);
     // The mouse, or null without an input manager.

@@ -217,8 +217,7 @@ void MainModeMapState::checkBlockers() {
         const float sx = camera && camera->getScaleX() != 0.0f ? camera->getScaleX() : 1.0f;
         const float sy = camera && camera->getScaleY() != 0.0f ? camera->getScaleY() : 1.0f;
         const V2 at = parts[size_t(P)].blocker->getWorldPosition();
-        scrollTarget = V2(std::clamp(at.x - half.x / sx, bounds.left, bounds.right),
-                          std::clamp(at.y - half.y / sy, bounds.top, bounds.bottom));
+        scrollTarget = insideBounds(V2(at.x - half.x / sx, at.y - half.y / sy));
         moveTimer = kStepTime;
     } else if (!parts.empty() && parts.back().buttons.empty() && parts.back().part && parts.back().part->locked &&
                blockerPrice(parts.back().part) <= totalStars() && episode->isFinished()) {
