@@ -1,11 +1,10 @@
 // Every sprite that the bundled descriptions cut from a bundled atlas, drawn scaled through the real
-// GL device (1.5 x, as full screen on a 1920 x 1080 display draws the design, and 0.75 x, as a
-// smaller window does) and read back: filtering at the sprite's edges and at its soft outlines may
-// only mix texels of the sprite itself. Each sprite is drawn once over black and once over white;
+// GL device (1.5 x, as scenes and windows stretch their pictures, and 0.75 x, as a window smaller
+// than the design draws every picture) and read back: filtering at the sprite's edges and at its
+// soft outlines may only mix texels of the sprite itself. Each sprite is drawn once over black and once over white;
 // the two frames give each pixel's coverage and colour, which must lie within what the sprite's
 // own texels around that place hold: no colour or coverage of a neighbouring cell, no black from
 // fully transparent texels (a dark rim).
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <lauxlib.h>
 #include <lua.h>
