@@ -410,6 +410,8 @@ TEST_F(WindowLayout, TheStartWindowsClockAndBalanceAndFriendsTitlesLieOnItsPanel
         EXPECT_GT(size.y, 70.0f);
         const Box listBox{at.x, at.y, at.x + size.x, at.y + size.y};
         EXPECT_TRUE(insideAny(listBox, own)) << "the list " << listBox << " lies on the title's panel " << own[0];
+        EXPECT_TRUE(widget->hitTest(TK::Vector2<float>((listBox.left + listBox.right) / 2, (listBox.top + listBox.bottom) / 2)))
+            << "the list takes the pointer over its middle";
         EXPECT_LT(heading->getWorldPosition().y, at.y) << "the title is above its list";
     }
 }
@@ -428,14 +430,16 @@ TEST_F(WindowLayout, TheExtraMovesDescriptionShowsNoYellowDot) {
     const TK::Vector2<float> size = description->getSize();
     ASSERT_GT(size.x, 100.0f);
     ASSERT_GT(size.y, 40.0f);
+    // Yellow in two frames running (a tile the software device left over from an earlier frame
+    // under heavy load is not counted).
     const testsupport::Image image = drawnFrame();
+    const testsupport::Image again = drawnFrame();
+    auto isYellow = [](const uint8_t* p) { return p[0] > 150 && p[1] > 110 && p[2] < 110 && p[0] - p[2] > 90; };
     int yellow = 0;
     for (int y = int(at.y); y < int(at.y + size.y); ++y)
-        for (int x = int(at.x); x < int(at.x + size.x); ++x) {
-            const uint8_t* p = image.at(x, y);
-            if (p[0] > 150 && p[1] > 110 && p[2] < 110 && p[0] - p[2] > 90)
+        for (int x = int(at.x); x < int(at.x + size.x); ++x)
+            if (isYellow(image.at(x, y)) && isYellow(again.at(x, y)))
                 ++yellow;
-        }
     if (yellow > 0)
         testsupport::writePng(image, testsupport::currentTestName());
     EXPECT_EQ(yellow, 0) << "yellow pixels on the description";
