@@ -185,6 +185,37 @@ TEST_F(ContentFiles, EveryListScenePassesNoTintToItsRows) {
     EXPECT_GT(lists, 0);
 }
 
+// A scene list routes the pointer to its rows only where its "#mask" node's hit test holds the
+// pointer; a plain node is hit only through its children, so a childless plain mask takes nothing.
+// The rows keep their own size: nothing above "#list" scales them.
+TEST_F(ContentFiles, EveryListScenesMaskTakesThePointerOverItsWholeWindowAtTheRowsSize) {
+    testsupport::BundledBoard managers;  // textures, sprites, fonts and particles for the scenes
+    int lists = 0;
+    for (const std::string& name : scenesHolding("\"#list\"")) {
+        std::unique_ptr<AE::ISceneNode> scene(AE::loadScene(name));
+        ASSERT_NE(scene, nullptr) << name;
+        scene->update(0.0f);
+        AE::ISceneNode* mask = scene->findNode("#mask");
+        ASSERT_NE(mask, nullptr) << name;
+        const TK::Vector2<float> at = mask->getWorldPosition();
+        const TK::Vector2<float> size = mask->getSize();
+        ASSERT_GT(size.x, 4.0f) << name;
+        ASSERT_GT(size.y, 4.0f) << name;
+        for (const auto& [fx, fy] : {std::pair{0.5f, 0.5f}, {0.1f, 0.1f}, {0.9f, 0.9f}})
+            EXPECT_TRUE(mask->hitTest(int(at.x + size.x * fx), int(at.y + size.y * fy), false))
+                << name << ": the mask does not hold its point at " << fx << ", " << fy;
+        float scaleX = 1.0f, scaleY = 1.0f;
+        for (AE::ISceneNode* node = scene->findNode("#list"); node; node = node->getParent()) {
+            scaleX *= node->getScaleX();
+            scaleY *= node->getScaleY();
+        }
+        EXPECT_FLOAT_EQ(scaleX, 1.0f) << name << ": the rows are drawn scaled";
+        EXPECT_FLOAT_EQ(scaleY, 1.0f) << name << ": the rows are drawn scaled";
+        ++lists;
+    }
+    EXPECT_GT(lists, 0);
+}
+
 // A list row (a scene with a "#size:" child) takes clicks on its "#btn:" nodes: a button takes the
 // pointer only when it has a "regular>select" or "select>pressed" marker, and once it is active
 // only while it is enabled and not fully transparent, in the select and in the pressed look.

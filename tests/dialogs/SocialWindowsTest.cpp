@@ -13,6 +13,7 @@
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/OptionsWindow.h"
 #include "facebook/FFIcon.h"
+#include "dialogs/FailLevelWindow.h"
 #include "facebook/FacebookDataSaver.h"
 #include "facebook/FacebookDataStreamer.h"
 #include "facebook/FacebookIntegration.h"
@@ -25,6 +26,7 @@
 #include "facebook/HelpRandomFriendsWnd.h"
 #include "facebook/RequestItem.h"
 #include "facebook/UserItem.h"
+#include "modes/LevelInfo.h"
 #include "modes/MainMode.h"
 #include "support/SceneXml.h"
 #include "ui/UISceneList.h"
@@ -313,8 +315,8 @@ TEST_F(SocialWindows, AClickOnARequestRowTurnsItsMarkOverAndAcceptTakesOnlyTheCh
     EXPECT_EQ(window->getState(), DialogWindow::HIDDEN);
 }
 
-// Every row of the request and ask-friends windows, and a friends' list of both row layouts, takes
-// a tap made right where the pointer has just arrived, as a button does.
+// Every row of the request and ask-friends windows takes a tap made right where the pointer has
+// just arrived, as a button does.
 TEST_F(SocialWindows, EveryRowOfTheListWindowsTakesATapWhereThePointerArrives) {
     social->openSession();
     auto* requests = make<FacebookRequestWnd>();
@@ -345,29 +347,54 @@ TEST_F(SocialWindows, EveryRowOfTheListWindowsTakesATapWhereThePointerArrives) {
         tapRow(help->itemAt(i));
         EXPECT_NE(help->itemAt(i)->isChecked(), before);
     }
+}
 
-    // Friends' rows, left and bottom layouts, in a shown list: a tap sends that friend a life.
-    list->clearItems();
+// The friends' lists beside and below a level dialog (the fail dialog here): a friend's row, left
+// or bottom, sends that friend a life on a player's click at its place and on a tap made where
+// the pointer arrives.
+TEST_F(SocialWindows, TheLevelDialogsFriendsRowsTakeClicksAndTaps) {
+    social->openSession();
+    auto fail = std::make_unique<FailLevelWindow>();  // freed while the UI lives: its rows' lists go with it
+    LevelInfo level;
+    level.id = 3;
+    fail->open(1234, &level);
+    settle({fail.get()});
+    ASSERT_EQ(fail->getState(), DialogWindow::SHOWN);
+    auto* left = dynamic_cast<TK::UISceneList*>(fail->getWidget()->findChild("leftListFriends"));
+    auto* bottom = dynamic_cast<TK::UISceneList*>(fail->getWidget()->findChild("bottomListFriends"));
+    ASSERT_TRUE(left && bottom);
+    // The offline layer has no friends' results for a level: the rows are the test's.
     std::vector<std::unique_ptr<UserItemController>> friends;
     for (uint64_t id : {1, 2, 3}) {
-        friends.push_back(std::make_unique<UserItemController>(social->findUser(id), 100, false, false));
-        list->addItem(id == 2 ? friends.back()->getBottomItem() : friends.back()->getLeftItem());
+        friends.push_back(std::make_unique<UserItemController>(social->findUser(id), 100 * int32_t(id), false, false));
+        left->addItem(friends.back()->getLeftItem());
+        bottom->addItem(friends.back()->getBottomItem());
     }
     frames(2);
-    for (size_t i = 0; i < friends.size(); ++i) {
-        SCOPED_TRACE("friend row " + std::to_string(i));
-        TK::UISceneListItem* row = i == 1 ? static_cast<TK::UISceneListItem*>(friends[i]->getBottomItem())
-                                          : static_cast<TK::UISceneListItem*>(friends[i]->getLeftItem());
-        ASSERT_FALSE(friends[i]->isSent());
-        tapRow(row);
-        EXPECT_TRUE(friends[i]->isSent());
+    struct Case {
+        size_t friendIndex;
+        bool bottomRow;
+        bool tap;  // else a click with the pointer at rest
+    } cases[] = {{0, false, false}, {1, true, true}, {2, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("friend " + std::to_string(c.friendIndex + 1) + (c.bottomRow ? ", bottom" : ", left") +
+                     (c.tap ? ", tap" : ", click"));
+        UserItemController& controller = *friends[c.friendIndex];
+        ASSERT_FALSE(controller.isSent());
+        TK::UISceneListItem* row = c.bottomRow ? static_cast<TK::UISceneListItem*>(controller.getBottomItem())
+                                               : static_cast<TK::UISceneListItem*>(controller.getLeftItem());
+        if (c.tap)
+            tapRow(row);
+        else
+            clickRow(row);
+        EXPECT_TRUE(controller.isSent());
     }
-    // The rows go with the list before their controllers; the rows no list took are deleted here.
-    list->clearItems();
-    for (size_t i = 0; i < friends.size(); ++i)
-        delete (i == 1 ? static_cast<TK::UISceneListItem*>(friends[i]->getLeftItem())
-                       : static_cast<TK::UISceneListItem*>(friends[i]->getBottomItem()));
+    // The rows go with their lists before their controllers.
+    left->clearItems();
+    bottom->clearItems();
     friends.clear();
+    fail.reset();
+    frame();
 }
 
 TEST_F(SocialWindows, AskFriendsPicksTheHelpCandidatesAndJoinsTheCheckedIds) {
