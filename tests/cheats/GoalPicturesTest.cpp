@@ -1,0 +1,172 @@
+// What the player sees of a level's goals and boosters, in the whole game on the bundled content:
+// the goal of the falling-chips level shows the very picture of the chips to bring down, in the
+// start window and in the goal dial, and a booster's count is a digit of readable size on a badge
+// of its own, read back from the drawn frame.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "Behavior.h"
+#include "Cell.h"
+#include "Chip.h"
+#include "Drawables.h"
+#include "GameField.h"
+#include "GameFieldRenderer.h"
+#include "RenderSystem.h"
+#include "Sprite.h"
+#include "animationeditor/SceneNode.h"
+#include "animationeditor/SpriteSceneNode.h"
+#include "dialogs/PlayLevelWindow.h"
+#include "game_helpers/Bonus.h"
+#include "game_helpers/BonusGoldHelper.h"
+#include "game_helpers/GoalsHelper.h"
+#include "game_level/GameLevel.h"
+#include "modes/LevelInfo.h"
+#include "support/FramePixels.h"
+#include "support/TesterLevelFixture.h"
+
+namespace goalpicturestest {
+
+constexpr uint32_t kSeed = 20261214;
+
+int luminance(const uint8_t* p) { return (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100; }
+
+class GoalPictures : public testsupport::TesterLevelFixture {
+protected:
+    testsupport::Image drawnFrame() {
+        frame(kStep);
+        const TK::GL::Framebuffer& target = TK::RenderSystem::getInstance()->getFrameTarget();
+        return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
+    }
+    // The sprite a scene node shows (null when it shows none).
+    static TK::Sprite* spriteOf(AE::ISceneNode* node) {
+        auto* sprite = dynamic_cast<AE::SpriteSceneNode*>(node);
+        return sprite ? sprite->getSprite() : nullptr;
+    }
+    // The idle picture of the first falling goal chip on the board.
+    TK::Sprite* fallingChipPicture(TK::Point* cell) const {
+        GameField* field = level->getField();
+        for (int y = 1; y <= field->getGridHeight(); ++y)
+            for (int x = 0; x < field->getGridWidth(); ++x) {
+                const Chip* chip = field->getCell(x, y)->chip;
+                if (!chip || chip->destroyed || !chip->hasBehaviorType(BT_FALLING_LEVEL_GOAL))
+                    continue;
+                for (const Behavior* behavior : chip->behaviors.objects())
+                    for (const Drawable* look : behavior->OnIdleDrawables.objects())
+                        if (auto* sprite = dynamic_cast<const SpriteDrawable*>(look)) {
+                            *cell = TK::Point(x, y);
+                            return sprite->getSprite();
+                        }
+            }
+        return nullptr;
+    }
+    static void expectSamePicture(TK::Sprite* shown, TK::Sprite* chip) {
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(chip, nullptr);
+        EXPECT_EQ(shown->getTexture(0), chip->getTexture(0));
+        const TK::Rect a = shown->getFrameRect(0), b = chip->getFrameRect(0);
+        EXPECT_EQ(std::vector<float>({a.left, a.top, a.right, a.bottom}),
+                  std::vector<float>({b.left, b.top, b.right, b.bottom}));
+    }
+    // The mean colour of the 5 x 5 pixels around a point.
+    static std::array<int, 3> meanAround(const testsupport::Image& image, int cx, int cy) {
+        std::array<int, 3> sum{0, 0, 0};
+        for (int y = cy - 2; y <= cy + 2; ++y)
+            for (int x = cx - 2; x <= cx + 2; ++x)
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += image.at(x, y)[c];
+        for (int& s : sum)
+            s /= 25;
+        return sum;
+    }
+};
+
+TEST_F(GoalPictures, FallingGoalShowsTheChipToBringDown) {
+    ASSERT_NO_FATAL_FAILURE(startLevel("course_04", kSeed));
+    TK::Point chipCell;
+    TK::Sprite* chip = fallingChipPicture(&chipCell);
+    ASSERT_NE(chip, nullptr) << "course_04 has a falling goal chip on its board";
+
+    // The goal dial of the level.
+    AE::ISceneNode* dial = mode->getGoalsHelper()->getScene();
+    ASSERT_NE(dial, nullptr);
+    {
+        SCOPED_TRACE("goal dial");
+        expectSamePicture(spriteOf(dial->findNode("#icon0")), chip);
+    }
+
+    // The chip's middle on screen, read before the start window covers the board.
+    const testsupport::Image board = drawnFrame();
+    GameField* field = level->getField();
+    const float size = float(field->getCellSize());
+    const TK::Vector2<float> origin = level->getRenderer()->getOrigin();
+    const std::array<int, 3> onBoard = meanAround(board, int(origin.x + (float(chipCell.x) + 0.5f) * size),
+                                                  int(origin.y + (float(chipCell.y) + 0.5f) * size));
+
+    // The start window opened on the level.
+    PlayLevelWindow* start = mode->getPlayLevelWindow();
+    LevelInfo shown = mode->getCurrentLevel();
+    start->loadLevelInfo(&shown, false);
+    for (int i = 0; i < 300 && start->getState() != DialogWindow::SHOWN; ++i)
+        step();
+    ASSERT_EQ(start->getState(), DialogWindow::SHOWN);
+    AE::ISceneNode* icon = start->getScene()->findNode("#target1")->findNode("#icon");
+    {
+        SCOPED_TRACE("start window");
+        expectSamePicture(spriteOf(icon), chip);
+    }
+
+    // On screen: the middle of the window's goal picture has the colour of the chip's middle.
+    const testsupport::Image frame = drawnFrame();
+    const TK::Sprite* picture = spriteOf(icon);
+    const TK::Vector2<float> middle = icon->getWorldMatrix().transformPoint(
+        TK::Vector2<float>(picture->getSize().x / 2.0f, picture->getSize().y / 2.0f));
+    const std::array<int, 3> onWindow = meanAround(frame, int(middle.x), int(middle.y));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(onWindow[c], onBoard[c], 40) << "channel " << c << " at " << middle.x << "," << middle.y;
+    if (HasFailure())
+        testsupport::writePng(frame, testsupport::currentTestName());
+}
+
+// Held boosters show their count as a light digit at least 12 pixels tall on a dark badge.
+TEST_F(GoalPictures, BoosterCountIsALargeDigitOnADarkBadge) {
+    ASSERT_NO_FATAL_FAILURE(startLevel("booster_comet", kSeed));
+    ASSERT_NO_FATAL_FAILURE(giveOneOfEachBooster());
+    BonusGoldHelper* panel = mode->getBoosterPanel();
+    ASSERT_NE(panel, nullptr);
+    step();
+    const testsupport::Image frame = drawnFrame();
+    for (int32_t type = 0; type < Bonus::kTypeCount; ++type) {
+        SCOPED_TRACE("booster " + std::to_string(type));
+        AE::ISceneNode* button = panel->getButtonNode(type);
+        ASSERT_NE(button, nullptr);
+        AE::ISceneNode* count = button->findNode("#count");
+        ASSERT_TRUE(count && count->isEnabled());
+        // The digit's ink: the light pixels of a 36 x 36 box around the count's place.
+        const TK::Vector2<float> at = count->getWorldPosition();
+        int top = 1 << 30, bottom = -1, dark = 0, around = 0;
+        for (int y = int(at.y) - 18; y < int(at.y) + 18; ++y)
+            for (int x = int(at.x) - 18; x < int(at.x) + 18; ++x) {
+                if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+                    continue;
+                const int light = luminance(frame.at(x, y));
+                if (light >= 200) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        ASSERT_GE(bottom, 0) << "no digit drawn near " << at.x << "," << at.y;
+        EXPECT_GE(bottom - top + 1, 12) << "the digit's height in pixels";
+        // Beside the digit (a few pixels left and right of its middle row), the badge is dark.
+        const int row = (top + bottom) / 2;
+        for (int dx : {-11, -10, -9, 9, 10, 11}) {
+            ++around;
+            dark += luminance(frame.at(int(at.x) + dx, row)) < 110 ? 1 : 0;
+        }
+        EXPECT_EQ(dark, around) << "the badge behind the digit";
+    }
+    if (HasFailure())
+        testsupport::writePng(frame, testsupport::currentTestName());
+}
+
+}  // namespace goalpicturestest
