@@ -39,15 +39,16 @@ ChipPrototypes = {
       Behavior = { chipLooks({ Name = "Simple", MultipleColors = true, score = 10 }),
                    looks({ Name = "Chain", MultipleColors = 0, score = 20, CanIterateWithGroup = 0 }, "s_chain", 5) } },
 
-    -- Walls stand still and are broken only by chips destroyed next to them.
+    -- Walls stand still and are broken only by chips destroyed next to them. Every wall, double
+    -- and coloured ones too, is a level goal: the walls goal counts it.
     { Name = "Wall", DropRate = 0,
       Behavior = { looks({ Name = "Wall", CanFalling = 0, CanIterateWithGroup = 0, LevelGoal = 1, score = 100 }, "s_wall") } },
     { Name = "DWall", DropRate = 0,
-      Behavior = { looks({ Name = "Wall", CanFalling = 0, CanIterateWithGroup = 0, score = 50 }, "s_wall"),
-                   looks({ Name = "DWall", CanFalling = 0, CanIterateWithGroup = 0, score = 50 }, "s_dwall", 1) } },
+      Behavior = { looks({ Name = "Wall", CanFalling = 0, CanIterateWithGroup = 0, LevelGoal = 1, score = 50 }, "s_wall"),
+                   looks({ Name = "DWall", CanFalling = 0, CanIterateWithGroup = 0, LevelGoal = 1, score = 50 }, "s_dwall", 1) } },
     -- A coloured wall gives way only to chips of its own colour.
     { Name = "CWall", DropRate = 0,
-      Behavior = { { Name = "CWall", MultipleColors = true, CanFalling = 0, CanIterateWithGroup = 0, score = 80,
+      Behavior = { { Name = "CWall", MultipleColors = true, CanFalling = 0, CanIterateWithGroup = 0, LevelGoal = 1, score = 80,
                      OnIdleDrawables = { sprite("s_cwall") } } } },
     -- Nothing next to it breaks a strong wall (only explosions do), and the cell under it keeps its
     -- layers. It is a level goal (the strong-walls goal counts it).
@@ -93,15 +94,17 @@ ChipPrototypes = {
     { Name = "AnyBonus", DropRate = 0,
       Behavior = { bonusLooks({ Name = "AnyBonus", score = 40, OnDestroyActions = { "Boom" } }, "s_any_bonus", true) } },
 
-    -- A chip caught in ice: the first hit turns it into an ice block, the block takes three more.
+    -- Ice in three stages: a hit takes one stage off (IceChip3 -> IceChip2 -> IceChip1 -> none),
+    -- while the spread from an ice block adds them the other way.
+    -- A chip caught in ice: the first hit turns it into a fully frozen block, the block takes three more.
     { Name = "Frozen", DropRate = 0,
-      Behavior = { chipLooks({ Name = "Simple", MultipleColors = true, score = 10, OnDestroyActions = { "AddBehavior:IceChip1" } }) } },
+      Behavior = { chipLooks({ Name = "Simple", MultipleColors = true, score = 10, OnDestroyActions = { "AddBehavior:IceChip3" } }) } },
     { Name = "IceChip1", DropRate = 0,
-      Behavior = { looks({ Name = "IceChip1", CanFalling = 0, CanIterateWithGroup = 0, score = 10, OnDestroyActions = { "AddBehavior:IceChip2" } }, "s_ice1", 5) } },
+      Behavior = { looks({ Name = "IceChip1", CanFalling = 0, CanIterateWithGroup = 0, score = 10 }, "s_ice1", 5) } },
     { Name = "IceChip2", DropRate = 0,
-      Behavior = { looks({ Name = "IceChip2", CanFalling = 0, CanIterateWithGroup = 0, score = 10, OnDestroyActions = { "AddBehavior:IceChip3" } }, "s_ice2", 5) } },
+      Behavior = { looks({ Name = "IceChip2", CanFalling = 0, CanIterateWithGroup = 0, score = 10, OnDestroyActions = { "AddBehavior:IceChip1" } }, "s_ice2", 5) } },
     { Name = "IceChip3", DropRate = 0,
-      Behavior = { looks({ Name = "IceChip3", CanFalling = 0, CanIterateWithGroup = 0, score = 10 }, "s_ice3", 5) } },
+      Behavior = { looks({ Name = "IceChip3", CanFalling = 0, CanIterateWithGroup = 0, score = 10, OnDestroyActions = { "AddBehavior:IceChip2" } }, "s_ice3", 5) } },
     { Name = "Ice", DropRate = 0,
       Behavior = { looks({ Name = "Ice", CanFalling = 0, CanIterateWithGroup = 0, LevelGoal = 1, score = 20 }, "s_ice", 5) } },
     -- Stays whatever hits it, unless the hit is forced.
