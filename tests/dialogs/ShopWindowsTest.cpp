@@ -634,10 +634,12 @@ TEST_F(ShopWindows, TheInfoWindowShowsTheBonusByKindAndLimit) {
     info->setOrigin({300.0f, 500.0f});
     EXPECT_FLOAT_EQ(info->getScene()->findNode("root_group")->getWorldPosition().x, 300.0f);
     EXPECT_FLOAT_EQ(info->getScene()->findNode("root_group")->getWorldPosition().y, 500.0f);
-    // Shown, the pointer is an arrow standing on the origin: drawn just above it, narrowing to it.
+    // Shown, the pointer is an arrow rising to the slot from below: the origin is the top of the
+    // slot's picture, whose frame ends 72 below it; the tip stands just under the frame and the
+    // arrow widens downward.
     info->setBonus(1, "center");
     settle({info});
-    info->setOrigin({300.0f, 600.0f});  // below the panel, on the dimmed backdrop
+    info->setOrigin({300.0f, 300.0f});  // the arrow above the panel, on the dimmed backdrop
     frame();
     const testsupport::Image shown = drawFrame();
     const auto drawnWidth = [&](int y) {
@@ -646,12 +648,12 @@ TEST_F(ShopWindows, TheInfoWindowShowsTheBonusByKindAndLimit) {
             count += shown.at(x, y)[0] > 150;
         return count;
     };
-    EXPECT_GT(drawnWidth(578), drawnWidth(590)) << "wide above, narrow at the tip";
-    EXPECT_GT(drawnWidth(590), 0) << "the tip comes down to the origin";
-    EXPECT_EQ(drawnWidth(604), 0) << "nothing below the origin";
+    EXPECT_GT(drawnWidth(390), drawnWidth(378)) << "wide below, narrow at the tip";
+    EXPECT_GT(drawnWidth(378), 0) << "the tip rises to just under the slot's frame";
+    EXPECT_EQ(drawnWidth(371), 0) << "nothing over the slot's frame";
     int sum = 0, lit = 0;
     for (int x = 260; x < 340; ++x)
-        if (shown.at(x, 586)[0] > 150) {
+        if (shown.at(x, 384)[0] > 150) {
             sum += x;
             ++lit;
         }
