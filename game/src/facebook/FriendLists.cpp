@@ -9,10 +9,11 @@
 #include "facebook/FacebookRequestParams.h"
 #include "facebook/UserItem.h"
 #include "modes/LevelInfo.h"
+#include "ui/UIManager.h"
 #include "ui/UISceneList.h"
 
-FriendLists::FriendLists(DialogWindow& window) {
-    if (TK::UIWidget* root = window.getWidget()) {
+FriendLists::FriendLists(DialogWindow& window) : mTree(window.getWidget()) {
+    if (TK::UIWidget* root = mTree) {
         mLeft = dynamic_cast<TK::UISceneList*>(root->findChild("leftListFriends"));
         mBottom = dynamic_cast<TK::UISceneList*>(root->findChild("bottomListFriends"));
     }
@@ -21,14 +22,18 @@ FriendLists::FriendLists(DialogWindow& window) {
 FriendLists::~FriendLists() { clear(); }
 
 void FriendLists::clear() {
-    // The rows are deleted by their lists before the controllers that listen to them.
+    // A row a list took goes with the list, before the controller that listens to it: out of the
+    // list here while the UI manager holds the dialog's tree, else with the tree itself (the lists
+    // and their rows are not touched then, they may be gone). A row no list took is deleted here.
+    const bool held = TK::isLiveTree(mTree);
     for (TK::UISceneList* list : {mLeft, mBottom})
-        if (list)
+        if (list && held)
             list->clearItems();
     for (auto& controller : mControllers) {
-        for (UserItem* item : {controller->getLeftItem(), controller->getBottomItem()})
-            if (item && !item->getList())
-                delete item;  // a row that no list took
+        if (!mLeft)
+            delete controller->getLeftItem();
+        if (!mBottom)
+            delete controller->getBottomItem();
     }
     mControllers.clear();
 }

@@ -13,6 +13,7 @@ struct LevelInfo;
 
 namespace TK {
 class UISceneList;
+class UIWidget;
 }
 
 class FriendLists {
@@ -29,11 +30,13 @@ public:
     // first row and every row whose score equals the best before it are leaders; a friend who got
     // a life less than a day ago shows it as sent.
     void fill(const LevelInfo* level);
-    // Deletes the rows (out of their lists first) and their controllers.
+    // Deletes the rows (out of their lists first, while the UI manager holds the dialog's tree) and
+    // their controllers.
     void clear();
     size_t size() const { return mControllers.size(); }
 
 private:
+    TK::UIWidget* mTree = nullptr;  // the dialog's tree, which owns the lists
     TK::UISceneList* mLeft = nullptr;
     TK::UISceneList* mBottom = nullptr;
     std::vector<std::unique_ptr<UserItemController>> mControllers;
