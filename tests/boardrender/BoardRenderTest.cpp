@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Behavior.h"
+#include "BoardHost.h"
 #include "FastSprite.h"
 #include "FieldHint.h"
 #include "GameState.h"
@@ -23,6 +24,7 @@
 #include "SpriteManager.h"
 #include "TextureManager.h"
 #include "board/BoardTestSupport.h"
+#include "game_level/FieldEffects.h"
 #include "support/EngineManagers.h"
 #include "support/FramePixels.h"
 #include "support/RenderDevice.h"
@@ -495,3 +497,38 @@ TEST_F(BoardRender, MissingEffectsAreReportedAndLeaveCracksAndTheHintUnseen) {
 }
 
 }  // namespace
+
+// The level that holds the board, as the ring finds it: this fixture's board at full fade.
+struct RingHost : BoardHost {
+    explicit RingHost(GameField* field) : field(field) {}
+    float getFade() const override { return 1.0f; }
+    void lockInput() override {}
+    void unlockInput() override {}
+    bool isInputLocked() const override { return false; }
+    void playBackgroundAnimation(const std::string&) override {}
+    GameField* getField() const override { return field; }
+    BoardRules* getRules() const override { return nullptr; }
+    GameField* field;
+};
+
+// The ring that spreads when ice forms is cut from its own picture (the white square of the tiles),
+// not from the atlas's corner (the red square).
+TEST_F(BoardRender, TheFreezingRingShowsItsOwnPicture) {
+    addResource("freezing_ring_sprites", R"(
+s_freezing_ring = { Image0 = "tiles", SrcRect0 = {64, 0, 80, 16}, Size = {16, 16} }
+)");
+    startRendered({"...", "...", "..."}, {"111", "111", "111"});
+    const testsupport::Image before = draw();
+    RingHost host(BoardFixture::field.get());
+    // Centred on cell (1, 2), one cell in radius: half-way through, it covers that cell.
+    real->getEffectList()->add(new FreezingRingEffect(TK::Vector2<float>(1.5f, 2.5f), 1.0f));
+    real->getEffectList()->update(0.6f);
+    const testsupport::Image ringed = draw();
+    ASSERT_TRUE(testsupport::pixelNear(before, cx(1), cy(2), kRed));
+    const uint8_t* now = ringed.at(cx(1), cy(2));
+    EXPECT_GT(now[1], 60) << "white lightens the red cell";
+    EXPECT_GT(now[2], 60);
+    EXPECT_NEAR(now[1], now[2], 12) << "evenly, as white does";
+    // Cells the ring does not reach stay as they were.
+    EXPECT_TRUE(testsupport::pixelNear(ringed, cx(0), cy(1), kRed));
+}

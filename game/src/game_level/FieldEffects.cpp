@@ -133,8 +133,11 @@ FreezingRingEffect::FreezingRingEffect(const TK::Vector2<float>& centre, float r
     : GameFieldEffect(1000), mCentre(centre), mRadius(radius) {
     if (auto* sprites = TK::SpriteManager<TK::Sprite>::instancePointer()) {
         mSprite = sprites->tryCreateSpriteFromScript("freezing_ring_sprites", "s_freezing_ring", "default");
-        if (mSprite)
-            mSpriteWidth = mSprite->getSize().x;
+        if (mSprite) {
+            // The pieces are cut from the sprite's own rectangle of its atlas.
+            mFrame = mSprite->getFrameRect(0);
+            mSpriteWidth = mFrame.right - mFrame.left;
+        }
     }
 }
 
@@ -211,7 +214,9 @@ void FreezingRingEffect::draw() {
         const Cell* cell = field->getCell(p.cellX, p.cellY);
         const TK::Color colour(cell->color.getRedFloat(), cell->color.getGreenFloat(), cell->color.getBlueFloat(),
                                alpha);
-        mSprite->setFrameRect(TK::Rect(p.srcLeft, p.srcTop, p.srcRight, p.srcBottom), 0, true);
+        mSprite->setFrameRect(TK::Rect(mFrame.left + p.srcLeft, mFrame.top + p.srcTop, mFrame.left + p.srcRight,
+                                       mFrame.top + p.srcBottom),
+                              0, true);
         mSprite->setSize(p.right - p.left, p.bottom - p.top);
         mSprite->setPosition(p.left, p.top);
         mSprite->setColor(colour);

@@ -98,7 +98,8 @@ public:
     void draw() override;
     float getElapsed() const { return mElapsed; }
 
-    // One clipped piece of the ring: where it is drawn and its texel source rectangle.
+    // One clipped piece of the ring: where it is drawn and its texel source rectangle (relative to
+    // the ring sprite's own rectangle).
     struct Piece {
         float left, top, right, bottom;
         float srcLeft, srcTop, srcRight, srcBottom;
@@ -112,6 +113,7 @@ private:
     float mElapsed = 0.0f;
     float mRadius;
     TK::Sprite* mSprite = nullptr;
+    TK::Rect mFrame;  // the sprite's rectangle in its atlas, in texels
     float mSpriteWidth = 0.0f;
 };
 
