@@ -307,7 +307,9 @@ TEST_F(BundledLevels, EveryLevelLoadsCleanlyAndPlays) {
         {"level_01_lua", 81, 0},
         {"level_02_lua", 13 * 13 - 5 * 3 - 3 * 2, 0},
         {"level_03_lua", 11 * 11, 2 * 11 * 1 + 3 * 11 * 2},  // two rows of 2 layers, three of 3
-        {"level_04_lua", 11 * 12, 4 + 2},                    // the four plain walls, the two strong ones
+        // the four plain walls, both layers of the two double walls, the three coloured walls
+        // and the two strong ones
+        {"level_04_lua", 11 * 12, 4 + 2 * 2 + 3 + 2},
         {"level_05_lua", 11 * 12, 2},
         {"level_06_lua", 25, 0},
         {"level_07_lua", 9 * 8, 22 + 3},  // reinforced layers; falling goal, rising goal, ice
