@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -192,6 +193,35 @@ TEST(Color, MixWeighsWithTruncatedByteColours) {
         {"t is held to 0..1", Color::mix(white, black, -3.0f), Color(254, 254, 254, 254)},
     };
     expectColours(cases);
+}
+
+TEST(Color, MixMatchesItsChannelDefinitionForEveryPairOfBytes) {
+    // Every pair of channel bytes (each in every one of the four channels, against a different
+    // partner in each), at the curve lookup's weights, the ends, values outside 0..1 and weights
+    // whose byte truncates: per channel, ((a * trunc((1 - w) * 255)) >> 8) + ((b * trunc(w * 255))
+    // >> 8), low 8 bits, with w = t held to 0..1; and the same as the colour operators give.
+    const float ts[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, -3.0f, 2.0f, 1e-7f, 0.9999999f, 0.3f, 0.7f, 0.1234f, 1.0f / 255.0f};
+    int mismatches = 0;
+    for (float t : ts) {
+        const float w = std::clamp(t, 0.0f, 1.0f);
+        const uint32_t wa = uint32_t(int((1.0f - w) * 255.0f)) & 0xFFu;
+        const uint32_t wb = uint32_t(int(w * 255.0f)) & 0xFFu;
+        auto channel = [&](uint32_t a, uint32_t b) { return (((a * wa) >> 8) + ((b * wb) >> 8)) & 0xFFu; };
+        for (uint32_t x = 0; x < 256; ++x) {
+            for (uint32_t y = 0; y < 256; ++y) {
+                const Color a(x, y, 255 - x, (x + 85) & 0xFF);
+                const Color b(y, x, 255 - y, (y * 7) & 0xFF);
+                const Color got = Color::mix(a, b, t);
+                const Color want(channel(x, y), channel(y, x), channel(255 - x, 255 - y),
+                                 channel((x + 85) & 0xFF, (y * 7) & 0xFF));
+                const Color byOperators = a * Color(1.0f - w) + b * Color(w);
+                if ((got != want || got != byOperators) && ++mismatches <= 5)
+                    ADD_FAILURE() << "t " << t << " a " << std::hex << a.argb << " b " << b.argb << ": " << got.argb
+                                  << " want " << want.argb << " (operators " << byOperators.argb << ")";
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(Rect, ConstructionAndCopy) {
