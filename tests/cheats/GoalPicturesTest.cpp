@@ -1,7 +1,8 @@
-// What the player sees of a level's goals and boosters, in the whole game on the bundled content:
-// the goal of the falling-chips level shows the very picture of the chips to bring down, in the
-// start window and in the goal dial, and a booster's count is a digit of readable size on a badge
-// of its own, read back from the drawn frame.
+// What the player sees of a level's goals, boosters and passive bonuses, in the whole game on the
+// bundled content: the goal of the falling-chips level shows the very picture of the chips to
+// bring down, in the start window and in the goal dial; a booster's count is a digit of readable
+// size on a badge of its own; the passive bonuses of the start window have pictures of their own
+// (a bomb for "Blast", footsteps with a plus for "Extra moves"), read back from the drawn frame.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -12,6 +13,8 @@
 #include "Drawables.h"
 #include "GameField.h"
 #include "GameFieldRenderer.h"
+#include "GameProperties.h"
+#include "PlayerProfile.h"
 #include "RenderSystem.h"
 #include "Sprite.h"
 #include "animationeditor/SceneNode.h"
@@ -165,6 +168,62 @@ TEST_F(GoalPictures, BoosterCountIsALargeDigitOnADarkBadge) {
         }
         EXPECT_EQ(dark, around) << "the badge behind the digit";
     }
+    if (HasFailure())
+        testsupport::writePng(frame, testsupport::currentTestName());
+}
+
+// The passive bonuses in the start window of a moves level: three different pictures, none the
+// moves counter's paw or the buy mark; on screen "Blast" is a grey bomb and "Extra moves" carries
+// a green plus.
+TEST_F(GoalPictures, PassiveBonusesShowPicturesOfTheirOwn) {
+    ASSERT_NO_FATAL_FAILURE(startLevel("course_04", kSeed));
+    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+    for (uint32_t kind = 0; kind < 3; ++kind)
+        profile->unlockPassiveBonus(kind);
+    PlayLevelWindow* start = mode->getPlayLevelWindow();
+    LevelInfo shown = mode->getCurrentLevel();
+    start->loadLevelInfo(&shown, false);
+    for (int i = 0; i < 300 && start->getState() != DialogWindow::SHOWN; ++i)
+        step();
+    ASSERT_EQ(start->getState(), DialogWindow::SHOWN);
+    AE::ISceneNode* slots[3] = {};
+    TK::Sprite* pictures[3] = {};
+    for (int32_t kind = 0; kind < 3; ++kind) {
+        slots[kind] = start->findPassiveBonusNode(kind);
+        ASSERT_NE(slots[kind], nullptr) << "kind " << kind;
+        pictures[kind] = spriteOf(slots[kind]->findNode("regular"));
+        ASSERT_NE(pictures[kind], nullptr) << "kind " << kind;
+    }
+    // The pictures the player meets elsewhere: the moves counter and the buy mark.
+    AE::SpriteSceneNode moves, buy;
+    moves.loadSprite("helpers_sprites", "moves_icon");
+    buy.loadSprite("helpers_sprites", "buy");
+    ASSERT_TRUE(moves.getSprite() && buy.getSprite());
+    const auto same = [](const TK::Sprite* a, const TK::Sprite* b) {
+        const TK::Rect ra = a->getFrameRect(0), rb = b->getFrameRect(0);
+        return a->getTexture(0) == b->getTexture(0) && ra.left == rb.left && ra.top == rb.top &&
+               ra.right == rb.right && ra.bottom == rb.bottom;
+    };
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        EXPECT_FALSE(same(pictures[kind], moves.getSprite()));
+        EXPECT_FALSE(same(pictures[kind], buy.getSprite()));
+        EXPECT_FALSE(same(pictures[kind], pictures[(kind + 1) % 3]));
+    }
+
+    // On screen, at points of the 32-pixel pictures: the bomb's body, the plus badge's green.
+    const testsupport::Image frame = drawnFrame();
+    const auto screenOf = [&](int32_t kind, float x, float y) {
+        return slots[kind]->findNode("regular")->getWorldMatrix().transformPoint(TK::Vector2<float>(x, y));
+    };
+    const TK::Vector2<float> bomb = screenOf(2, 15.0f, 22.0f);
+    const std::array<int, 3> body = meanAround(frame, int(bomb.x), int(bomb.y));
+    EXPECT_LT((body[0] * 30 + body[1] * 59 + body[2] * 11) / 100, 120) << "Blast at " << bomb.x << "," << bomb.y;
+    EXPECT_LT(body[1], body[0] + 30) << "Blast at " << bomb.x << "," << bomb.y;
+    const TK::Vector2<float> badge = screenOf(1, 27.5f, 27.5f);
+    const std::array<int, 3> plus = meanAround(frame, int(badge.x), int(badge.y));
+    EXPECT_GT(plus[1], plus[0] + 50) << "Extra moves at " << badge.x << "," << badge.y;
+    EXPECT_GT(plus[1], plus[2] + 50) << "Extra moves at " << badge.x << "," << badge.y;
     if (HasFailure())
         testsupport::writePng(frame, testsupport::currentTestName());
 }

@@ -129,7 +129,8 @@ void boosters(Canvas& c) {
 
 // The passive bonuses bought before a level (row 3, right).
 void passiveBonuses(Canvas& c) {
-    // Blast: a black bomb with a shine, its fuse and a burning spark.
+    // Blast: a bomb (dark grey, so that it stands out on the dark panels) with a light rim, a
+    // shine, its fuse and a burning spark.
     c.shape(192, 96, Rgba{255, 190, 40, 255}, [](float dx, float dy) { return inStar(dx - 8, dy + 9, 7, 3); });
     c.shape(192, 96, Rgba{150, 120, 90, 255}, [](float dx, float dy) {
         return std::fabs((dx - 4) - (-(dy + 6))) <= 1.5f && dy >= -9 && dy <= -4;
@@ -138,8 +139,8 @@ void passiveBonuses(Canvas& c) {
         return std::fabs(dx - 1) <= 4 && dy >= -7 && dy <= -3;
     });
     c.shape(192, 96, Rgba{200, 205, 220, 255}, [](float dx, float dy) { return disc(dx, dy, -2, 4, 12.0f); });
-    c.shape(192, 96, Rgba{30, 30, 38, 255}, [](float dx, float dy) { return disc(dx, dy, -2, 4, 10.5f); });
-    c.shape(192, 96, Rgba{150, 155, 175, 255}, [](float dx, float dy) { return disc(dx, dy, -6, 0, 2.5f); });
+    c.shape(192, 96, Rgba{84, 88, 108, 255}, [](float dx, float dy) { return disc(dx, dy, -2, 4, 10.5f); });
+    c.shape(192, 96, Rgba{205, 210, 228, 255}, [](float dx, float dy) { return disc(dx, dy, -6, 0, 2.5f); });
     // Extra moves: two footsteps walking up and a green plus badge.
     c.shape(224, 96, Rgba{120, 200, 255, 255}, [](float dx, float dy) {
         const auto step = [&](float x, float y) {
