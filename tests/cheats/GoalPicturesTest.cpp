@@ -24,7 +24,6 @@
 #include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/GoalsHelper.h"
 #include "game_level/GameLevel.h"
-#include "modes/LevelInfo.h"
 #include "support/FramePixels.h"
 #include "support/TesterLevelFixture.h"
 
@@ -107,12 +106,8 @@ TEST_F(GoalPictures, FallingGoalShowsTheChipToBringDown) {
                                                   int(origin.y + (float(chipCell.y) + 0.5f) * size));
 
     // The start window opened on the level.
-    PlayLevelWindow* start = mode->getPlayLevelWindow();
-    LevelInfo shown = mode->getCurrentLevel();
-    start->loadLevelInfo(&shown, false);
-    for (int i = 0; i < 300 && start->getState() != DialogWindow::SHOWN; ++i)
-        step();
-    ASSERT_EQ(start->getState(), DialogWindow::SHOWN);
+    PlayLevelWindow* start = openStartWindow();
+    ASSERT_NE(start, nullptr);
     AE::ISceneNode* icon = start->getScene()->findNode("#target1")->findNode("#icon");
     {
         SCOPED_TRACE("start window");
@@ -180,12 +175,8 @@ TEST_F(GoalPictures, PassiveBonusesShowPicturesOfTheirOwn) {
     PlayerProfile* profile = GameProperties::getInstance()->getProfile();
     for (uint32_t kind = 0; kind < 3; ++kind)
         profile->unlockPassiveBonus(kind);
-    PlayLevelWindow* start = mode->getPlayLevelWindow();
-    LevelInfo shown = mode->getCurrentLevel();
-    start->loadLevelInfo(&shown, false);
-    for (int i = 0; i < 300 && start->getState() != DialogWindow::SHOWN; ++i)
-        step();
-    ASSERT_EQ(start->getState(), DialogWindow::SHOWN);
+    PlayLevelWindow* start = openStartWindow();
+    ASSERT_NE(start, nullptr);
     AE::ISceneNode* slots[3] = {};
     TK::Sprite* pictures[3] = {};
     for (int32_t kind = 0; kind < 3; ++kind) {

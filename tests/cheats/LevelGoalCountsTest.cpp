@@ -15,7 +15,6 @@
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/PlayLevelWindow.h"
 #include "game_helpers/GoalsHelper.h"
-#include "modes/LevelInfo.h"
 #include "support/BundledLevels.h"
 #include "support/TesterLevelFixture.h"
 
@@ -27,14 +26,9 @@ class LevelGoalCounts : public testsupport::TesterLevelFixture {
 protected:
     // The counts the start window shows for the running level, slot by slot ("Walls: 6" gives 6).
     std::vector<int> startWindowCounts() {
-        PlayLevelWindow* start = mode->getPlayLevelWindow();
-        EXPECT_NE(start, nullptr);
+        PlayLevelWindow* start = openStartWindow();
         if (!start)
             return {};
-        shown = mode->getCurrentLevel();
-        start->loadLevelInfo(&shown, false);
-        for (int i = 0; i < 300 && start->getState() != DialogWindow::SHOWN; ++i)
-            step();
         std::vector<int> counts;
         for (int slot = 1; slot <= 2; ++slot) {
             AE::ISceneNode* node = start->getScene()->findNode("#target" + std::to_string(slot));
@@ -74,8 +68,6 @@ protected:
             }
         return walls;
     }
-
-    LevelInfo shown;
 };
 
 TEST_F(LevelGoalCounts, EveryLevelsStartWindowShowsItsGoalsTargets) {

@@ -109,6 +109,9 @@ public:
     }
     AimedPlay playAimed(int frames = 6000);
 
+    // Opens the level start window on the running level, as it opens for a replay, and plays
+    // frames until it is shown; null (with a failure) when it does not show.
+    PlayLevelWindow* openStartWindow();
     // Presses and releases a key, a drawn frame after each.
     void tap(SDL_Scancode key);
     // The board at rest, ready for a click.
@@ -118,6 +121,8 @@ public:
     MainMode* mode = nullptr;
     // The error lines of the game that runs (null when none runs).
     ErrorLines* errors = nullptr;
+    // The level the start window shows (openStartWindow).
+    LevelInfo startWindowLevel;
 };
 
 }  // namespace testsupport
