@@ -13,7 +13,6 @@
 #include "game_helpers/Bonus.h"
 #include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/GoalsHelper.h"
-#include "dialogs/PlayLevelWindow.h"
 #include "game_helpers/LimitHelper.h"
 #include "game_level/LevelTester.h"
 
@@ -117,19 +116,6 @@ bool TesterLevelFixture::fireHeldBooster() {
 
 TesterLevelFixture::AimedPlay TesterLevelFixture::playAimed(int frames) {
     return playAimed(frames, [] {});
-}
-
-PlayLevelWindow* TesterLevelFixture::openStartWindow() {
-    PlayLevelWindow* start = mode ? mode->getPlayLevelWindow() : nullptr;
-    EXPECT_NE(start, nullptr);
-    if (!start)
-        return nullptr;
-    startWindowLevel = mode->getCurrentLevel();
-    start->loadLevelInfo(&startWindowLevel, false);
-    for (int i = 0; i < 300 && start->getState() != DialogWindow::SHOWN; ++i)
-        step();
-    EXPECT_EQ(start->getState(), DialogWindow::SHOWN);
-    return start->getState() == DialogWindow::SHOWN ? start : nullptr;
 }
 
 void TesterLevelFixture::tap(SDL_Scancode key) {

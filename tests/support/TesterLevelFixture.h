@@ -26,6 +26,7 @@
 #include "GameProperties.h"
 #include "PlayerProfile.h"
 #include "app/GameApplicationFixture.h"
+#include "dialogs/PlayLevelWindow.h"
 #include "game_helpers/Bonus.h"
 #include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/GoalsHelper.h"
@@ -110,8 +111,21 @@ public:
     AimedPlay playAimed(int frames = 6000);
 
     // Opens the level start window on the running level, as it opens for a replay, and plays
-    // frames until it is shown; null (with a failure) when it does not show.
-    PlayLevelWindow* openStartWindow();
+    // frames until it is shown; null (with a failure) when it does not show. (Defined here: out of
+    // line, the level's copy would make this object the archive member that other programs pull
+    // for the string functions it instantiates.)
+    PlayLevelWindow* openStartWindow() {
+        PlayLevelWindow* start = mode ? mode->getPlayLevelWindow() : nullptr;
+        EXPECT_NE(start, nullptr);
+        if (!start)
+            return nullptr;
+        startWindowLevel = mode->getCurrentLevel();
+        start->loadLevelInfo(&startWindowLevel, false);
+        for (int i = 0; i < 300 && start->getState() != DialogWindow::SHOWN; ++i)
+            step();
+        EXPECT_EQ(start->getState(), DialogWindow::SHOWN);
+        return start->getState() == DialogWindow::SHOWN ? start : nullptr;
+    }
     // Presses and releases a key, a drawn frame after each.
     void tap(SDL_Scancode key);
     // The board at rest, ready for a click.
