@@ -15,7 +15,13 @@ void ParticleGravityPointAffector::initParticle(int index) {
 }
 
 void ParticleGravityPointAffector::update(float dt) {
-    for (int i = 0; i < livingLimit(mEmitter, getCapacity()); ++i) {
+    // The force follows the emitter's time, the same for every particle of one update: it is
+    // looked up once, where the first living particle needs it (a curve's first lookup builds
+    // its table).
+    float f = 0.0f;
+    bool forceKnown = false;
+    const int limit = livingLimit(mEmitter, getCapacity());
+    for (int i = 0; i < limit; ++i) {
         Particle& p = mEmitter->getParticle(i);
         if (p.free)
             continue;
@@ -29,7 +35,10 @@ void ParticleGravityPointAffector::update(float dt) {
         r.normalize();
         Vector2<float> direction = d * k + r * (1.0f - k);
         direction.normalize();
-        const float f = mForce.getAverageValue(mEmitter->getTimePercent());
+        if (!forceKnown) {
+            f = mForce.getAverageValue(mEmitter->getTimePercent());
+            forceKnown = true;
+        }
         const float step = s.speed * dt + dt * (dt * f) / 2.0f;
         p.position += direction * step;
         s.speed += dt * f;

@@ -15,11 +15,19 @@ void ParticleRotateSpriteAffector::initParticle(int index) {
 }
 
 void ParticleRotateSpriteAffector::update(float dt) {
-    for (int i = 0; i < livingLimit(mEmitter, getCapacity()); ++i) {
+    // The angular speed follows the emitter's time, the same for every particle of one update:
+    // it is looked up once, at the first living particle (a curve's first lookup builds its table).
+    float speed = 0.0f;
+    bool speedKnown = false;
+    const int limit = livingLimit(mEmitter, getCapacity());
+    for (int i = 0; i < limit; ++i) {
         Particle& p = mEmitter->getParticle(i);
         if (p.free)
             continue;
-        const float speed = mInitialAngleVelocity.getAverageValue(mEmitter->getTimePercent());
+        if (!speedKnown) {
+            speed = mInitialAngleVelocity.getAverageValue(mEmitter->getTimePercent());
+            speedKnown = true;
+        }
         p.angle += speed * (dt * mState[static_cast<size_t>(i)].coefficient);
     }
 }
