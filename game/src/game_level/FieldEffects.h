@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Rect.h"
 #include "Vector2.h"
 #include "animationeditor/markers/Marker.h"
 #include "game_level/EffectList.h"
