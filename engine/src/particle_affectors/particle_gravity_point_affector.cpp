@@ -15,11 +15,10 @@ void ParticleGravityPointAffector::initParticle(int index) {
 }
 
 void ParticleGravityPointAffector::update(float dt) {
-    // The force follows the emitter's time, the same for every particle of one update: it is
-    // looked up once, where the first living particle needs it (a curve's first lookup builds
-    // its table).
-    float f = 0.0f;
-    bool forceKnown = false;
+    if (!mEmitter)
+        return;
+    // The force follows the emitter's time, the same for every particle of one update.
+    const float f = mForce.getAverageValue(mEmitter->getTimePercent());
     const int limit = livingLimit(mEmitter, getCapacity());
     for (int i = 0; i < limit; ++i) {
         Particle& p = mEmitter->getParticle(i);
@@ -35,10 +34,6 @@ void ParticleGravityPointAffector::update(float dt) {
         r.normalize();
         Vector2<float> direction = d * k + r * (1.0f - k);
         direction.normalize();
-        if (!forceKnown) {
-            f = mForce.getAverageValue(mEmitter->getTimePercent());
-            forceKnown = true;
-        }
         const float step = s.speed * dt + dt * (dt * f) / 2.0f;
         p.position += direction * step;
         s.speed += dt * f;

@@ -15,19 +15,15 @@ void ParticleRotateSpriteAffector::initParticle(int index) {
 }
 
 void ParticleRotateSpriteAffector::update(float dt) {
-    // The angular speed follows the emitter's time, the same for every particle of one update:
-    // it is looked up once, at the first living particle (a curve's first lookup builds its table).
-    float speed = 0.0f;
-    bool speedKnown = false;
+    if (!mEmitter)
+        return;
+    // The angular speed follows the emitter's time, the same for every particle of one update.
+    const float speed = mInitialAngleVelocity.getAverageValue(mEmitter->getTimePercent());
     const int limit = livingLimit(mEmitter, getCapacity());
     for (int i = 0; i < limit; ++i) {
         Particle& p = mEmitter->getParticle(i);
         if (p.free)
             continue;
-        if (!speedKnown) {
-            speed = mInitialAngleVelocity.getAverageValue(mEmitter->getTimePercent());
-            speedKnown = true;
-        }
         p.angle += speed * (dt * mState[static_cast<size_t>(i)].coefficient);
     }
 }
