@@ -414,10 +414,13 @@ void MainModeMapState::readScrollBounds() {
 
 TK::Vector2<float> MainModeMapState::scrollTargetFor(int32_t part, int32_t level) {
     AE::ISceneNode* node = button(part, level);
+    return centredOn(node ? node->getWorldPosition() : TK::Vector2<float>());
+}
+
+TK::Vector2<float> MainModeMapState::centredOn(const TK::Vector2<float>& at) const {
     const TK::Vector2<float> half = designSize() * 0.5f;
     const float sx = camera && camera->getScaleX() != 0.0f ? camera->getScaleX() : 1.0f;
     const float sy = camera && camera->getScaleY() != 0.0f ? camera->getScaleY() : 1.0f;
-    const TK::Vector2<float> at = node ? node->getWorldPosition() : TK::Vector2<float>();
     return insideBounds(TK::Vector2<float>(at.x - half.x / sx, at.y - half.y / sy));
 }
 

@@ -96,6 +96,8 @@ public:
     void readScrollBounds();
     // The camera position that centres the level's button, inside the bounds.
     TK::Vector2<float> scrollTargetFor(int32_t part, int32_t level);
+    // The camera position that centres the map point, inside the bounds.
+    TK::Vector2<float> centredOn(const TK::Vector2<float>& at) const;
     // The camera position cut into the bounds of the window's orientation.
     TK::Vector2<float> insideBounds(const TK::Vector2<float>& position) const;
     // Replaces the "#mesh:" nodes below the node by deformable meshes.

@@ -213,11 +213,7 @@ void MainModeMapState::checkBlockers() {
             return;
         blockerState = 1;
         savedScroll = cameraPosition();
-        const V2 half = designSize() * 0.5f;
-        const float sx = camera && camera->getScaleX() != 0.0f ? camera->getScaleX() : 1.0f;
-        const float sy = camera && camera->getScaleY() != 0.0f ? camera->getScaleY() : 1.0f;
-        const V2 at = parts[size_t(P)].blocker->getWorldPosition();
-        scrollTarget = insideBounds(V2(at.x - half.x / sx, at.y - half.y / sy));
+        scrollTarget = centredOn(parts[size_t(P)].blocker->getWorldPosition());
         moveTimer = kStepTime;
     } else if (!parts.empty() && parts.back().buttons.empty() && parts.back().part && parts.back().part->locked &&
                blockerPrice(parts.back().part) <= totalStars() && episode->isFinished()) {
