@@ -22,15 +22,6 @@ protected:
             ASSERT_NO_FATAL_FAILURE(takeDailyReward());
         }
     }
-    // The pointer moves to the point and the left button goes down and up there, all before the
-    // next frame (a touch screen's tap, a quick click at the end of a fast move).
-    void tapAt(int x, int y) {
-        for (const SDL_Event& event : {testsupport::mouseMotionEvent(x, y),
-                                       testsupport::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, x, y),
-                                       testsupport::mouseButtonEvent(SDL_MOUSEBUTTONUP, x, y)})
-            TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
-        steps(2);
-    }
     // The middle of a row's node of that name.
     static TK::Point middleOf(TK::UISceneListItem* row, const std::string& node) {
         AE::ISceneNode* found = row->getNode()->findNode(node);

@@ -143,13 +143,32 @@ public:
         mouse(SDL_MOUSEBUTTONDOWN, x, y);
         mouse(SDL_MOUSEBUTTONUP, x, y);
     }
+    // The pointer moves to the point and the left button goes down and up there, all before the
+    // next frame (a touch screen's tap, a quick click at the end of a fast move); the press reads in
+    // that frame, the release in the next.
+    void tapAt(int x, int y) {
+        tapFrameAt(x, y);
+        step();
+    }
+    // The tap's first frame alone.
+    void tapFrameAt(int x, int y) {
+        for (const SDL_Event& event : {testsupport::mouseMotionEvent(x, y),
+                                       testsupport::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, x, y),
+                                       testsupport::mouseButtonEvent(SDL_MOUSEBUTTONUP, x, y)})
+            TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
+        step();
+    }
     void clickWidget(TK::UIWidget* root, const std::string& name) {
         TK::UIWidget* widget = root ? root->findChild(name) : nullptr;
         ASSERT_NE(widget, nullptr) << name;
+        const TK::Point p = toWindow(widgetMiddle(widget));
+        clickAt(p.x, p.y);
+    }
+    // The middle of a widget's area, in design units.
+    static TK::Vector2<float> widgetMiddle(TK::UIWidget* widget) {
         const TK::Vector2<float> at = widget->getAbsolutePosition();
         const TK::Rect& area = widget->getCustomContentRect();
-        const TK::Point p = toWindow({at.x + (area.left + area.right) / 2, at.y + (area.top + area.bottom) / 2});
-        clickAt(p.x, p.y);
+        return {at.x + (area.left + area.right) / 2, at.y + (area.top + area.bottom) / 2};
     }
     // The window as a display of that size shows the game (full screen on it, or a window of that
     // client size): the device is reset for it as the window layer does when the size changes.

@@ -114,12 +114,12 @@ void MainModeMapState::updateScroll(float dt) {
     TK::MouseDeviceBase* m = mouse();
     const V2 pointer = m ? m->getPositionF() : V2();
     if (moveState == 0 && !awardsActive && m) {
-        const auto arrowHeld = [](const MapEpisodeButton* arrow) {
-            return arrow && arrow->getState() != MapEpisodeButton::kRegular;
+        const auto arrowTakesPress = [](const MapEpisodeButton* arrow) {
+            return arrow && (arrow->getState() != MapEpisodeButton::kRegular || arrow->isUnderPointer());
         };
         if (!dragging) {
-            if (m->isLeftButtonPressed() && !interfaceTakesPoint(pointer) && !arrowHeld(prevEpisodeButton) &&
-                !arrowHeld(nextEpisodeButton)) {
+            if (m->isLeftButtonPressed() && !interfaceTakesPoint(pointer) && !arrowTakesPress(prevEpisodeButton) &&
+                !arrowTakesPress(nextEpisodeButton)) {
                 velocity = V2();
                 dragging = true;
                 springBack = false;

@@ -47,39 +47,44 @@ void MapEpisodeButton::setState(int32_t state) {
     mState = state;
 }
 
-void MapEpisodeButton::update() {
-    if (!mNode || DialogWindowManager::busyNow())
-        return;
+namespace {
+TK::MouseDeviceBase* pointer() {
     TK::InputManager* input = TK::InputManager::instancePointer();
-    TK::MouseDeviceBase* mouse = input ? input->getMouseDevice() : nullptr;
-    if (!mouse)
-        return;
+    return input ? input->getMouseDevice() : nullptr;
+}
+}  // namespace
+
+bool MapEpisodeButton::isUnderPointer() const {
+    TK::MouseDeviceBase* mouse = pointer();
+    if (!mNode || !mouse)
+        return false;
     const TK::Vector2<float> at = screenToScene(mNode, mouse->getPositionF());
-    updateWith(mNode->hitTest(int(at.x), int(at.y), true), mouse->isLeftButtonDown(), mouse->isLeftButtonReleased());
+    return mNode->hitTest(int(at.x), int(at.y), true);
+}
+
+void MapEpisodeButton::update() {
+    TK::MouseDeviceBase* mouse = pointer();
+    if (!mNode || !mouse || DialogWindowManager::busyNow())
+        return;
+    updateWith(isUnderPointer(), mouse->isLeftButtonDown(), mouse->isLeftButtonReleased());
 }
 
 void MapEpisodeButton::updateWith(bool hit, bool leftDown, bool leftReleased) {
-    switch (mState) {
-    case kRegular:
-        if (hit)
-            setState(kSelected);
-        break;
-    case kSelected:
-        if (!hit)
-            setState(kRegular);
-        else if (leftDown)
+    if (!hit) {
+        setState(kRegular);
+        return;
+    }
+    // The pointer can arrive and press between two frames (a tap, a quick click at the end of a
+    // fast move; the release then comes with the next frame): the hover and the press each take
+    // their step in the same update.
+    if (mState == kRegular)
+        setState(kSelected);
+    if (mState == kSelected) {
+        if (leftDown)
             setState(kPressed);
-        break;
-    case kPressed:
-        if (!hit) {
-            setState(kRegular);
-        } else if (leftReleased) {
-            setState(kSelected);
-            if (mListener)
-                mListener->onButtonPressed(this);
-        }
-        break;
-    default:
-        break;
+    } else if (mState == kPressed && leftReleased) {
+        setState(kSelected);
+        if (mListener)
+            mListener->onButtonPressed(this);
     }
 }

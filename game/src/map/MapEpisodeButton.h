@@ -32,6 +32,8 @@ public:
     void update();
     // The same from a given pointer in the node's scene and the button's state this frame.
     void updateWith(bool hit, bool leftDown, bool leftReleased);
+    // The pointer is on the node now (whatever the button's state).
+    bool isUnderPointer() const;
     void setState(int32_t state);
     int32_t getState() const { return mState; }
     AE::ISceneNode* getNode() const { return mNode; }
