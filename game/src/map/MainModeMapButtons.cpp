@@ -105,8 +105,11 @@ bool MainModeMapState::handleMapClick() {
     TK::MouseDeviceBase* m = mouse();
     if (!m || !episode || dragging || inertia || moveState != 0 || DialogWindowManager::busyNow())
         return false;
-    if (interfaceTakesPoint(m->getPositionF()))
+    if (interfaceTakesPoint(m->getPositionF())) {
+        // The interface covers the map there: no button of the map is under the pointer.
+        leaveHoveredButton();
         return false;
+    }
     const int state = m->isLeftButtonPressed() || m->isLeftButtonDown() ? 1 : m->isLeftButtonReleased() ? 2 : 0;
     const TK::Vector2<float> at = screenToMap(m->getPositionF());
     const int x = int(at.x);
@@ -129,9 +132,7 @@ bool MainModeMapState::handleMapClick() {
             }
         }
     } else if (!hoveredButton->hitTest(x, y, true)) {
-        hoveredButton->resetMarkers(false, false);
-        hoveredButton->playMarkerIfExists("onRegular", true);
-        hoveredButton = nullptr;
+        leaveHoveredButton();
     }
     if (state == 0)
         return false;
@@ -162,6 +163,14 @@ bool MainModeMapState::handleMapClick() {
             return false;
     }
     return false;
+}
+
+void MainModeMapState::leaveHoveredButton() {
+    if (!hoveredButton)
+        return;
+    hoveredButton->resetMarkers(false, false);
+    hoveredButton->playMarkerIfExists("onRegular", true);
+    hoveredButton = nullptr;
 }
 
 void MainModeMapState::refreshSocial(bool force) {

@@ -140,6 +140,8 @@ public:
     // --- buttons (MainModeMapButtons.cpp) ---
     void refreshButtons();
     bool handleMapClick();
+    // The hovered level button, if any, takes its regular look back.
+    void leaveHoveredButton();
     // A click on the level's button opens its start dialog: a finished level, or an open part's
     // level before the player's part, or in it up to the current level.
     bool isPlayable(size_t part, size_t level) const;

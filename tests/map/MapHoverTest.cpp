@@ -1,0 +1,73 @@
+// The hover look of the level map's buttons follows the pointer once a window above has gone: the
+// gifts behind the mail accepted where the window's Accept lies over a level's button, then the
+// pointer taken far away.
+#include "MapTestSupport.h"
+#include "facebook/FacebookIntegration.h"
+#include "facebook/FacebookRequestWnd.h"
+#include "modes/MapEpisode.h"
+
+namespace maptest {
+namespace {
+
+class MapHoverTest : public MapApplication {
+public:
+    // The look the button's hover enlarges.
+    static float hoverScale(AE::ISceneNode* button) { return button->findNode("pulse")->getScaleX(); }
+};
+
+TEST_F(MapHoverTest, AButtonUnderAClosedWindowLooksHoveredOnlyWhileThePointerIsOnIt) {
+    struct Away {
+        const char* name;
+        TK::Vector2<float> (*where)(MapHoverTest&);
+    };
+    const Away aways[] = {
+        {"the meadow", [](MapHoverTest&) { return TK::Vector2<float>(1000, 300); }},
+        {"the menu button",
+         [](MapHoverTest& t) { return widgetMiddle(t.map()->getInterface()->findChild("btnMapMenu")); }},
+        {"the mail", [](MapHoverTest& t) { return widgetMiddle(t.map()->getInterface()->findChild("btnMail")); }},
+        {"the top panel's silver",
+         [](MapHoverTest& t) { return widgetMiddle(t.map()->getInterface()->findChild("btnBuySilver")); }},
+    };
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    FacebookIntegration::getInstance()->openSession();
+    // The first two levels won: the third is open, and its button takes the hover.
+    for (auto& level : mode()->getEpisodes()[0]->parts[0]->levels) {
+        level->finished = level->id < 2;
+        level->bestScore = level->finished ? level->stars[0] : 0;
+    }
+    mode()->updateCurrentLevel();
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    AE::ISceneNode* third = buttonAt(0, 2);
+    const float regular = hoverScale(third);
+    for (const Away& away : aways) {
+        SCOPED_TRACE(away.name);
+        if (map()->getDailyRewardWindow()->getState() != DialogWindow::HIDDEN) {
+            ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+        }
+        // Gifts wait behind the mail; accepted where the window's Accept covers the third level.
+        FacebookRequestWnd* requests = map()->getRequestsWindow();
+        FacebookIntegration::getInstance()->loadRequests();
+        steps(3);
+        ASSERT_TRUE(requests->hasRequests());
+        ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnMail"));
+        ASSERT_TRUE(until(requests, DialogWindow::SHOWN));
+        const TK::Vector2<float> accept = widgetMiddle(requests->getWidget()->findChild("btnOk"));
+        const TK::Vector2<float> onMap = map()->screenToMap(accept);
+        ASSERT_TRUE(third->hitTest(int(onMap.x), int(onMap.y), true)) << "the Accept lies over the third level";
+        ASSERT_NO_FATAL_FAILURE(clickWidget(requests->getWidget(), "btnOk"));
+        ASSERT_TRUE(until(requests, DialogWindow::HIDDEN));
+        steps(15);
+        EXPECT_EQ(map()->getHoveredButton(), third) << "the pointer is on it";
+        EXPECT_GT(hoverScale(third), regular);
+
+        const TK::Point far = toWindow(away.where(*this));
+        mouse(SDL_MOUSEMOTION, far.x, far.y);
+        steps(15);
+        EXPECT_EQ(map()->getHoveredButton(), nullptr);
+        EXPECT_EQ(hoverScale(third), regular) << "the pointer is far away";
+    }
+    expectNoLoggedError();
+}
+
+}  // namespace
+}  // namespace maptest
