@@ -140,14 +140,31 @@ TEST_F(MovieTest, PartsPlayByClicksOrBySelfAndTheLastClickTellsTheListener) {
     EXPECT_EQ(currentName(), "MovieState") << "the listener decides what follows";
 }
 
-TEST_F(MovieTest, TheClickThatStartedTheMovieDoesNotSkipTheFirstPart) {
-    MovieState& m = enterMovie(cutScene({{"#part:1", {0, 12}}, {"#part:2", {12, 24}}}), true);
-    frame(kStep);
-    click();
-    EXPECT_EQ(m.getCurrentPart(), 0u);
-    EXPECT_FALSE(m.isSwallowingNextClick());
-    click();
-    EXPECT_EQ(m.getCurrentPart(), 1u);
+// With the swallow flag set, the release of a press made before the cut-scene reads the mouse
+// (the click that started the movie, held) does not skip part 0; a click made on the cut-scene
+// itself goes on.
+TEST_F(MovieTest, OnlyAPressFromBeforeTheCutSceneIsNotTakenForItsClick) {
+    for (bool heldFromBefore : {true, false}) {
+        SCOPED_TRACE(heldFromBefore ? "pressed before the cut-scene" : "pressed on the cut-scene");
+        mStates.reset();
+        mStates = std::make_unique<GameStateManager>();
+        if (heldFromBefore) {
+            press();
+            frame(kStep);
+        }
+        MovieState& m = enterMovie(cutScene({{"#part:1", {0, 12}}, {"#part:2", {12, 24}}}), true);
+        frame(kStep);
+        if (!heldFromBefore) {
+            press();
+            frame(kStep);
+        }
+        release();
+        frame(kStep);
+        EXPECT_EQ(m.getCurrentPart(), heldFromBefore ? 0u : 1u);
+        EXPECT_FALSE(m.isSwallowingNextClick());
+        click();
+        EXPECT_EQ(m.getCurrentPart(), 1u);
+    }
 }
 
 TEST_F(MovieTest, AMovieWithoutPartsOrWithoutASceneEndsAtTheFirstClick) {

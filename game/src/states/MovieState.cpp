@@ -21,10 +21,21 @@ bool jobsRunning() {
     return jobs && jobs->hasRunningJobs();
 }
 
-bool leftReleased() {
+TK::MouseDeviceBase* mouse() {
     TK::InputManager* input = TK::InputManager::instancePointer();
-    TK::MouseDeviceBase* mouse = input ? input->getMouseDevice() : nullptr;
-    return mouse && mouse->isLeftButtonReleased();
+    return input ? input->getMouseDevice() : nullptr;
+}
+
+bool leftReleased() {
+    TK::MouseDeviceBase* m = mouse();
+    return m && m->isLeftButtonReleased();
+}
+
+// The left button went down before this frame and has not come up before it: held on, or let go
+// in this frame.
+bool leftPressedBefore() {
+    TK::MouseDeviceBase* m = mouse();
+    return m && ((m->isLeftButtonDown() && !m->isLeftButtonPressed()) || m->isLeftButtonReleased());
 }
 
 std::string partName(unsigned number, bool automatic) {
@@ -103,6 +114,11 @@ void MovieState::update(float dt) {
     }
     if (mScene)
         mScene->update(dt);
+    // Only a press still outstanding when the cut-scene first reads the mouse came before it.
+    if (!mTakingInput) {
+        mTakingInput = true;
+        mSwallowNextClick = mSwallowNextClick && leftPressedBefore();
+    }
     if (leftReleased()) {
         if (mSwallowNextClick)
             mSwallowNextClick = false;
@@ -162,4 +178,5 @@ void MovieState::unload() {
     }
     mParts.clear();
     mStartPending = false;
+    mTakingInput = false;
 }

@@ -50,7 +50,9 @@ public:
     // Set by the starter of the movie before the switch to the state.
     void setSceneName(const std::string& name) { mSceneName = name; }
     void setListener(MovieStateListener* listener) { mListener = listener; }
-    // The next click is not taken (the click that started the movie).
+    // A press made before the cut-scene takes input (the click that started the movie, a press on
+    // the movie's skip label) may still be held: its release is not taken for a click. A click
+    // made on the cut-scene itself is taken.
     void setSwallowNextClick() { mSwallowNextClick = true; }
 
     const std::string& getSceneName() const { return mSceneName; }
@@ -77,6 +79,7 @@ private:
     unsigned mCurrentPart = 0;
     std::vector<MoviePart> mParts;
     bool mSwallowNextClick = false;
+    bool mTakingInput = false;  // an update since the state was entered has read the mouse
     TK::UIWidget* mOverlayWidget = nullptr;
     MovieStateListener* mListener = nullptr;
     bool mStartPending = false;

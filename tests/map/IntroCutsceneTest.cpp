@@ -1,0 +1,95 @@
+// The intro after Play on a fresh profile, in the whole game application, as the player meets it:
+// the movie (played to its end, or its skip label pressed), then the cut-scene, whose first part
+// goes on at the player's click. The release of a press made before the cut-scene took the mouse
+// is not a click on it; a click or a tap made on the cut-scene is.
+#include "MapTestSupport.h"
+#include "sound_system/VideoSurface.h"
+
+using namespace maptest;
+
+namespace {
+
+// A play clock that stands still: the movie plays until it is skipped or ended here.
+struct StoppedClock : TK::VideoClock {
+    void restart() override {}
+    float seconds() const override { return 0.0f; }
+};
+
+class IntroCutscene : public MapApplication {
+protected:
+    // Play on the menu of a fresh profile; frames until the intro movie plays with its skip label
+    // laid out, its clock stopped.
+    void playToMovie() {
+        ASSERT_NO_FATAL_FAILURE(toMainMenu());
+        TK::VideoPlayer* player = TK::VideoPlayer::getInstance();
+        player->setFrameSleep(0);
+        ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnPlay"));
+        for (int i = 0; i < 20 && !(player->getCurrentMovie() && player->getCurrentMovie()->surface); ++i)
+            step();
+        TK::MovieEntry* intro = player->getCurrentMovie();
+        ASSERT_TRUE(intro && intro->surface) << "the intro movie plays after Play";
+        intro->surface->setClock(new StoppedClock());
+        step();
+        ASSERT_TRUE(player->isPlaying());
+        ASSERT_EQ(currentState(), MainMode::kMovieState);
+    }
+    // The window point in the middle of the movie's skip label.
+    static TK::Point skipLabel() {
+        const TK::MovieEntry* intro = TK::VideoPlayer::getInstance()->getCurrentMovie();
+        return toWindow(intro->labelPosition + TK::Vector2<float>(intro->labelWidth, intro->labelHeight) * 0.5f);
+    }
+    // Frames until the movie has gone and the cut-scene plays its first part.
+    void untilCutScene() {
+        MovieState* movie = MovieState::registered();
+        ASSERT_NE(movie, nullptr);
+        for (int i = 0; i < 600 && !(movie->isInitialised() && !movie->isStartPending()); ++i)
+            step();
+        ASSERT_FALSE(TK::VideoPlayer::getInstance()->isPlaying());
+        ASSERT_TRUE(movie->isInitialised() && !movie->isStartPending()) << "the cut-scene does not start";
+        ASSERT_GT(movie->getPartCount(), 1u);
+        ASSERT_EQ(movie->getCurrentPart(), 0u);
+    }
+    static unsigned part() { return MovieState::registered()->getCurrentPart(); }
+};
+
+TEST_F(IntroCutscene, TheFirstClickOrTapOnTheCutSceneGoesOn) {
+    const bool taps[] = {false, true};
+    for (bool tap : taps) {
+        SCOPED_TRACE(tap ? "a tap" : "a click");
+        ASSERT_NO_FATAL_FAILURE(playToMovie());
+        TK::VideoPlayer::getInstance()->clearQueue();  // the movie has played to its end
+        ASSERT_NO_FATAL_FAILURE(untilCutScene());
+        steps(3);
+        if (tap) {
+            // Pointer moved, pressed and released before one frame.
+            TK::InputManager* input = TK::InputManager::getInstance();
+            for (const SDL_Event& event : {testsupport::mouseMotionEvent(600, 400),
+                                           testsupport::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, 600, 400),
+                                           testsupport::mouseButtonEvent(SDL_MOUSEBUTTONUP, 600, 400)})
+                input->handleEvent(TK::platform::translateEvent(event));
+            steps(2);
+        } else {
+            clickAt(600, 400);
+        }
+        EXPECT_EQ(part(), 1u) << "the player's first click on the cut-scene is taken";
+        closeGame();
+    }
+}
+
+TEST_F(IntroCutscene, ASkipPressReleasedOverTheCutSceneDoesNotSkipItsFirstPart) {
+    ASSERT_NO_FATAL_FAILURE(playToMovie());
+    const TK::Point label = skipLabel();
+    mouse(SDL_MOUSEMOTION, label.x, label.y);
+    mouse(SDL_MOUSEBUTTONDOWN, label.x, label.y);
+    step();  // the movie skips on the press
+    EXPECT_FALSE(TK::VideoPlayer::getInstance()->isPlaying());
+    ASSERT_NO_FATAL_FAILURE(untilCutScene());
+    mouse(SDL_MOUSEMOTION, 600, 400);
+    mouse(SDL_MOUSEBUTTONUP, 600, 400);
+    EXPECT_EQ(part(), 0u) << "the release of the press on the skip label is not a click on the cut-scene";
+    steps(2);
+    clickAt(600, 400);
+    EXPECT_EQ(part(), 1u) << "the next click goes on";
+}
+
+}  // namespace
