@@ -107,20 +107,6 @@ TEST_F(LevelDialogs, TheFailDialogShowsTheScoreAndAnswersReplayOrClose) {
     fail->markForDeletion();
 }
 
-// A level dialog with its friends' lists, freed as the program's end frees it: after the dialogs'
-// manager and the UI, which took the dialog's tree and its lists with them. The dialog does not
-// reach into the lists that are gone.
-TEST_F(LevelDialogs, ALevelDialogFreedAfterTheUiLeavesTheListsThatWentWithIt) {
-    auto* fail = new FailLevelWindow();
-    ASSERT_NE(fail->getWidget()->findChild("leftListFriends"), nullptr);
-    ASSERT_NE(fail->getWidget()->findChild("bottomListFriends"), nullptr);
-    fail->open(1234, &level);
-    settle({fail});
-    mDialogs.reset();
-    closeUI();
-    fail->markForDeletion();  // without a manager: freed at once
-}
-
 // ---- no moves
 
 TEST_F(LevelDialogs, TheNoMovesDialogLaysOutGoalsAndShowsTheirProgress) {

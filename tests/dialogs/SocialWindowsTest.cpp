@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "FileSystem.h"
 #include "SaveFile.h"
 #include "ShopDialogTest.h"
 #include "animationeditor/SpriteSceneNode.h"
@@ -395,6 +396,61 @@ TEST_F(SocialWindows, TheLevelDialogsFriendsRowsTakeClicksAndTaps) {
     friends.clear();
     fail.reset();
     frame();
+}
+
+// A level dialog's friends' rows (the fail dialog's here) go with the dialog, whichever goes
+// first: the dialog, while the UI still holds its tree (its rows leave the lists first), or the UI
+// with the dialog's tree at the program's end (the lists take their rows along, and the dialog
+// freed afterwards touches nothing of them). A row that its list refused, its scene unreadable,
+// goes too.
+TEST_F(SocialWindows, ALevelDialogsFriendsRowsGoWithItInEitherOrder) {
+    social->openSession();
+    TK::FileSystem* files = TK::FileSystem::getInstance();
+    const std::string bottomRowScene = files->getLocations()["default"]["user_item_bottom_xml"];
+    ASSERT_FALSE(bottomRowScene.empty());
+    struct Case {
+        const char* what;
+        bool uiFirst;
+        bool bottomRowsRefused;
+    } cases[] = {{"the dialog first", false, false},
+                 {"the UI first", true, false},
+                 {"the dialog first, the bottom rows refused", false, true},
+                 {"the UI first, the bottom rows refused", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files->setFileLocation("user_item_bottom_xml", c.bottomRowsRefused ? "/no/such/row.xml" : bottomRowScene,
+                               "default");
+        auto* fail = new FailLevelWindow();
+        LevelInfo level;
+        level.id = 3;
+        fail->open(1234, &level);
+        settle({fail});
+        auto* left = dynamic_cast<TK::UISceneList*>(fail->getWidget()->findChild("leftListFriends"));
+        auto* bottom = dynamic_cast<TK::UISceneList*>(fail->getWidget()->findChild("bottomListFriends"));
+        ASSERT_TRUE(left && bottom);
+        // The offline layer has no friends' results for a level: these are the test's.
+        fail->getFriendLists().fill({{1, 300}, {2, 200}, {3, 100}});
+        const std::vector<UserItem::Handle> rows = fail->getFriendLists().rows();
+        ASSERT_EQ(rows.size(), 6u);
+        EXPECT_EQ(left->getItemCount(), 3);
+        EXPECT_EQ(bottom->getItemCount(), c.bottomRowsRefused ? 0 : 3);
+        if (c.uiFirst) {
+            mDialogs.reset();
+            closeUI();
+            fail->markForDeletion();  // without a manager: freed at once
+            openUI();
+            mDialogs = std::make_unique<DialogWindowManager>();
+        } else {
+            fail->markForDeletion();
+            frame();  // the manager frees the dialog; its tree goes at the UI's next update
+            EXPECT_EQ(left->getItemCount(), 0);
+            EXPECT_EQ(bottom->getItemCount(), 0);
+            frame();
+        }
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(*rows[i], nullptr) << (i % 2 ? "bottom" : "left") << " row of friend " << i / 2 + 1;
+    }
+    files->setFileLocation("user_item_bottom_xml", bottomRowScene, "default");
 }
 
 TEST_F(SocialWindows, AskFriendsPicksTheHelpCandidatesAndJoinsTheCheckedIds) {

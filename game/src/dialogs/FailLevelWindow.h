@@ -20,6 +20,7 @@ public:
     // dialog). A null level does nothing.
     void open(int32_t score, LevelInfo* level);
     LevelInfo* getLevel() const { return mLevel; }
+    FriendLists& getFriendLists() { return mFriends; }
 
 private:
     AE::Marker* mLeftPanel = nullptr;

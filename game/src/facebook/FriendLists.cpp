@@ -9,11 +9,10 @@
 #include "facebook/FacebookRequestParams.h"
 #include "facebook/UserItem.h"
 #include "modes/LevelInfo.h"
-#include "ui/UIManager.h"
 #include "ui/UISceneList.h"
 
-FriendLists::FriendLists(DialogWindow& window) : mTree(window.getWidget()) {
-    if (TK::UIWidget* root = mTree) {
+FriendLists::FriendLists(DialogWindow& window) {
+    if (TK::UIWidget* root = window.getWidget()) {
         mLeft = dynamic_cast<TK::UISceneList*>(root->findChild("leftListFriends"));
         mBottom = dynamic_cast<TK::UISceneList*>(root->findChild("bottomListFriends"));
     }
@@ -22,31 +21,34 @@ FriendLists::FriendLists(DialogWindow& window) : mTree(window.getWidget()) {
 FriendLists::~FriendLists() { clear(); }
 
 void FriendLists::clear() {
-    // A row a list took goes with the list, before the controller that listens to it: out of the
-    // list here while the UI manager holds the dialog's tree, else with the tree itself (the lists
-    // and their rows are not touched then, they may be gone). A row no list took is deleted here.
-    const bool held = TK::isLiveTree(mTree);
-    for (TK::UISceneList* list : {mLeft, mBottom})
-        if (list && held)
-            list->clearItems();
-    for (auto& controller : mControllers) {
-        if (!mLeft)
-            delete controller->getLeftItem();
-        if (!mBottom)
-            delete controller->getBottomItem();
-    }
+    // A row deleted already (by its list, or with it when the UI freed the dialog's tree) reads
+    // null. A live row in a list lives in a live list (a list deletes its rows when it goes): it
+    // leaves the list, then goes, before the controller that listens to it. A row that no list
+    // took (a list missing, or refusing a row without a scene) goes all the same.
+    for (const UserItem::Handle& handle : mRows)
+        if (UserItem* row = *handle) {
+            if (TK::UISceneList* list = row->getList())
+                list->removeItem(row);
+            delete row;
+        }
+    mRows.clear();
     mControllers.clear();
 }
 
 void FriendLists::fill(const LevelInfo* level) {
+    if (level)
+        fill(level->getFriendsResults(kMaxFriends));
+}
+
+void FriendLists::fill(const std::vector<LevelInfo::Result>& results) {
     FacebookIntegration* social = FacebookIntegration::instancePointer();
-    if (!level || !social || !social->isSessionOpen())
+    if (!social || !social->isSessionOpen())
         return;
     clear();
     GameProperties* properties = GameProperties::instancePointer();
     PlayerProfile* profile = properties ? properties->getProfile() : nullptr;
     int32_t best = 0;
-    for (const LevelInfo::Result& entry : level->getFriendsResults(kMaxFriends)) {
+    for (const LevelInfo::Result& entry : results) {
         FacebookUser* user = social->findUser(entry.first);
         if (!user)
             continue;
@@ -54,6 +56,8 @@ void FriendLists::fill(const LevelInfo* level) {
         const ProfileFriend* known = profile ? profile->findFriend(entry.first) : nullptr;
         const bool recent = known && social::isRecentRequest(*known);
         auto controller = std::make_unique<UserItemController>(user, entry.second, leader, recent);
+        for (UserItem* row : {controller->getLeftItem(), controller->getBottomItem()})
+            mRows.push_back(row->handle());
         if (mLeft)
             mLeft->addItem(controller->getLeftItem());
         if (mBottom)

@@ -2,18 +2,19 @@
 // The friends' rows of a level dialog (start, win, fail): with a social session, the level's
 // friends' results (at most five) as rows in the dialog's lists "leftListFriends" and
 // "bottomListFriends", each pair with its controller, which sends that friend a life on a click.
-// The rows and controllers go when the lists are filled again and with the dialog.
+// The rows and controllers go when the lists are filled again and with the dialog; rows that went
+// with the dialog's tree before (the UI freed at the program's end) are known by their handles.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "facebook/UserItem.h"
+#include "modes/LevelInfo.h"
+
 class DialogWindow;
-class UserItemController;
-struct LevelInfo;
 
 namespace TK {
 class UISceneList;
-class UIWidget;
 }
 
 class FriendLists {
@@ -30,14 +31,18 @@ public:
     // first row and every row whose score equals the best before it are leaders; a friend who got
     // a life less than a day ago shows it as sent.
     void fill(const LevelInfo* level);
-    // Deletes the rows (out of their lists first, while the UI manager holds the dialog's tree) and
-    // their controllers.
+    // The same over given results (a user's id and score, best first).
+    void fill(const std::vector<LevelInfo::Result>& results);
+    // Deletes the rows that still live (out of their lists first; a row that no list took too)
+    // and the controllers.
     void clear();
     size_t size() const { return mControllers.size(); }
+    // The rows of the last fill, left and bottom by turns.
+    const std::vector<UserItem::Handle>& rows() const { return mRows; }
 
 private:
-    TK::UIWidget* mTree = nullptr;  // the dialog's tree, which owns the lists
     TK::UISceneList* mLeft = nullptr;
     TK::UISceneList* mBottom = nullptr;
     std::vector<std::unique_ptr<UserItemController>> mControllers;
+    std::vector<UserItem::Handle> mRows;
 };

@@ -39,6 +39,8 @@ UserItem::UserItem(FacebookUser* user, int32_t score, bool leader, bool left)
     }
 }
 
+UserItem::~UserItem() { *mSelf = nullptr; }
+
 void UserItem::setSentState(bool sent) {
     enableNode(getNode(), "#heart", !sent);
     enableNode(getNode(), "#check", sent);
@@ -47,12 +49,12 @@ void UserItem::setSentState(bool sent) {
 UserItemController::UserItemController(FacebookUser* user, int32_t score, bool leader, bool sent)
     : FacebookMessageListener(false),
       mUser(user),
-      mLeftItem(new UserItem(user, score, leader, true)),
-      mBottomItem(new UserItem(user, score, leader, false)),
+      mLeftItem((new UserItem(user, score, leader, true))->handle()),
+      mBottomItem((new UserItem(user, score, leader, false))->handle()),
       mSent(sent) {
     if (isPlayer(user))
         return;
-    for (UserItem* item : {mLeftItem, mBottomItem}) {
+    for (UserItem* item : {getLeftItem(), getBottomItem()}) {
         item->setSentState(sent);
         item->addListener(this);
     }
@@ -78,8 +80,9 @@ void UserItemController::onMessage(const FacebookMessage* message) {
     if (message->handle != mRequestHandle)
         return;
     if (kind == FacebookMessage::kRequestSent) {
-        mLeftItem->setSentState(mSent);
-        mBottomItem->setSentState(mSent);
+        for (UserItem* row : {getLeftItem(), getBottomItem()})
+            if (row)  // a row gone with its dialog's tree while the answer was on its way
+                row->setSentState(mSent);
         GameProperties* properties = GameProperties::instancePointer();
         if (ProfileFriend* entry = properties ? properties->getProfile()->findFriend(mUser->id) : nullptr)
             social::stampRequestTime(*entry);

@@ -6,8 +6,10 @@
 // UserItemController owns the behaviour of the pair of rows of one user: a click on either sends
 // the friend a life ("takeLife") once. It listens to the social messages only from the click to the
 // answer (19 sent, 20 or 21 not sent) and leaves the dispatcher when it is destroyed. The rows
-// themselves belong to the lists they are added to.
+// themselves belong to the lists they are added to; the controller only sees whether they still
+// live.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "facebook/FacebookMessage.h"
@@ -19,9 +21,19 @@ class UserItem : public TK::UISceneListItem {
 public:
     // The user must exist (the dialogs make rows only for users the facade knows).
     UserItem(FacebookUser* user, int32_t score, bool leader, bool left);
+    ~UserItem() override;
+
+    // Reads the row while it lives and null once it has been deleted, whoever deleted it (its
+    // list, the list going with its tree, or an owner): unlike the row's address, a row made later
+    // in the same place does not pass for it.
+    using Handle = std::shared_ptr<UserItem* const>;
+    Handle handle() const { return mSelf; }
 
     // "#heart" while not sent, "#check" once sent.
     void setSentState(bool sent);
+
+private:
+    std::shared_ptr<UserItem*> mSelf = std::make_shared<UserItem*>(this);
 };
 
 class UserItemController : public TK::UISceneListItemListener, public FacebookMessageListener {
@@ -30,8 +42,9 @@ public:
     UserItemController(FacebookUser* user, int32_t score, bool leader, bool sent);
     ~UserItemController() override = default;
 
-    UserItem* getLeftItem() const { return mLeftItem; }
-    UserItem* getBottomItem() const { return mBottomItem; }
+    // Null once the row has been deleted.
+    UserItem* getLeftItem() const { return *mLeftItem; }
+    UserItem* getBottomItem() const { return *mBottomItem; }
     bool isSent() const { return mSent; }
     int32_t getRequestHandle() const { return mRequestHandle; }
 
@@ -42,8 +55,8 @@ public:
 
 private:
     FacebookUser* mUser;
-    UserItem* mLeftItem;
-    UserItem* mBottomItem;
+    UserItem::Handle mLeftItem;
+    UserItem::Handle mBottomItem;
     int32_t mRequestHandle = 0;
     bool mSent;
 };
