@@ -1,7 +1,8 @@
-// The hover look of the level map's buttons follows the pointer once a window above has gone: the
-// gifts behind the mail accepted where the window's Accept lies over a level's button, then the
-// pointer taken far away.
+// The level map's buttons follow the pointer only where the map shows: their hover look once a
+// window above has gone (the gifts behind the mail accepted where the window's Accept lies over a
+// level's button, then the pointer taken far away), and an arrow beneath the map's interface.
 #include "MapTestSupport.h"
+#include "dialogs/BuyValutaWindow.h"
 #include "facebook/FacebookIntegration.h"
 #include "facebook/FacebookRequestWnd.h"
 #include "modes/MapEpisode.h"
@@ -66,6 +67,35 @@ TEST_F(MapHoverTest, AButtonUnderAClosedWindowLooksHoveredOnlyWhileThePointerIsO
         EXPECT_EQ(map()->getHoveredButton(), nullptr);
         EXPECT_EQ(hoverScale(third), regular) << "the pointer is far away";
     }
+    expectNoLoggedError();
+}
+
+// The next episode's arrow brought under the top panel's silver counter: the pointer there does
+// not light it, and a click there asks for the silver shop and leaves the episode shown.
+TEST_F(MapHoverTest, AnArrowBeneathTheInterfaceIsOutOfReach) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    MapEpisodeButton* next = map()->getNextEpisodeButton();
+    const TK::Vector2<float> silver = widgetMiddle(map()->getInterface()->findChild("btnBuySilver"));
+    map()->getCamera()->setPosition(next->getNode()->getWorldPosition() - silver);
+    step();
+    const TK::Vector2<float> onMap = map()->screenToMap(silver);
+    ASSERT_TRUE(next->getNode()->hitTest(int(onMap.x), int(onMap.y), true)) << "the arrow lies under the silver";
+
+    const TK::Point at = toWindow(silver);
+    mouse(SDL_MOUSEMOTION, at.x, at.y);
+    steps(3);
+    EXPECT_EQ(next->getState(), MapEpisodeButton::kRegular) << "the panel is above it";
+    BuyValutaWindow* shop = BuyValutaWindowSingleton::instancePointer();
+    ASSERT_NE(shop, nullptr);
+    const int32_t asked = shop->getRequestCount();
+    clickAt(at.x, at.y);
+    steps(5);
+    EXPECT_EQ(shop->getRequestCount(), asked + 1) << "the silver shop is asked for";
+    EXPECT_EQ(shop->getLastPage(), BuyValutaWindow::kSilverPage);
+    EXPECT_EQ(currentState(), MainModeMapState::kName);
+    EXPECT_EQ(map()->getShownEpisode(), 0);
     expectNoLoggedError();
 }
 

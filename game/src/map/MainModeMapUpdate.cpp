@@ -86,10 +86,12 @@ void MainModeMapState::update(float dt) {
     // Gold bought in the shop shows at once too.
     if (PlayerProfile* player = currentProfile())
         setNumber(goldText, player->getGold());
+    // The arrows beneath the interface are out of the pointer's reach.
+    const bool covered = mouse() && interfaceTakesPoint(mouse()->getPositionF());
     if (nextEpisodeButton)
-        nextEpisodeButton->update();
+        nextEpisodeButton->update(covered);
     if (prevEpisodeButton)
-        prevEpisodeButton->update();
+        prevEpisodeButton->update(covered);
 }
 
 bool MainModeMapState::interfaceTakesPoint(const V2& point) const {

@@ -62,11 +62,11 @@ bool MapEpisodeButton::isUnderPointer() const {
     return mNode->hitTest(int(at.x), int(at.y), true);
 }
 
-void MapEpisodeButton::update() {
+void MapEpisodeButton::update(bool covered) {
     TK::MouseDeviceBase* mouse = pointer();
     if (!mNode || !mouse || DialogWindowManager::busyNow())
         return;
-    updateWith(isUnderPointer(), mouse->isLeftButtonDown(), mouse->isLeftButtonReleased());
+    updateWith(!covered && isUnderPointer(), mouse->isLeftButtonDown(), mouse->isLeftButtonReleased());
 }
 
 void MapEpisodeButton::updateWith(bool hit, bool leftDown, bool leftReleased) {

@@ -28,8 +28,9 @@ public:
     // "regular", "selected", "pressed"; the empty name for any other value.
     static std::string stateName(int32_t state);
 
-    // Follows the pointer (nothing while a dialog is open).
-    void update();
+    // Follows the pointer (nothing while a dialog is open). covered: something above the map (its
+    // interface) takes the pointer, which is then not on the node.
+    void update(bool covered = false);
     // The same from a given pointer in the node's scene and the button's state this frame.
     void updateWith(bool hit, bool leftDown, bool leftReleased);
     // The pointer is on the node now (whatever the button's state).
