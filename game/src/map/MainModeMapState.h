@@ -124,6 +124,9 @@ public:
     void setMoveRequest(bool openNext, bool walk) override;
     void addStarAward(int32_t stars) override;
     void addSilverAward(int32_t silver) override;
+    // The next build shows the player's episode around the current level, with no walk, award or
+    // arrow's start left over.
+    void onProgressReset() override;
     // The incoming social requests (FacebookRequestsTarget): the mail window's list and the mail
     // scroll of the interface.
     void onRequestsLoaded(const std::vector<FacebookRequest>& requests) override { onRequestsChanged(requests); }

@@ -186,12 +186,15 @@ void MainModeMapState::updateScroll(float dt) {
 }
 
 void MainModeMapState::selectLevel(int32_t part, int32_t level) {
+    // Whatever asks (a click, the walk's next level, a marker), a level the player may not play yet
+    // gets no start dialog.
+    if (!episode || part < 0 || level < 0 || size_t(part) >= episode->parts.size() ||
+        !isPlayable(size_t(part), size_t(level)))
+        return;
     selectedPart = part;
     selectedLevel = level;
-    if (episode && part >= 0 && size_t(part) < episode->parts.size() && level >= 0 &&
-        size_t(level) < episode->parts[size_t(part)]->levels.size())
-        if (PlayLevelWindow* start = mode->getPlayLevelWindow())
-            start->loadLevelInfo(episode->parts[size_t(part)]->levels[size_t(level)].get(), false);
+    if (PlayLevelWindow* start = mode->getPlayLevelWindow())
+        start->loadLevelInfo(episode->parts[size_t(part)]->levels[size_t(level)].get(), false);
     previousPart = part;
     previousLevel = level;
 }
@@ -443,6 +446,18 @@ void MainModeMapState::addStarAward(int32_t stars) {
 void MainModeMapState::addSilverAward(int32_t amount) {
     awardsActive = true;
     pendingSilver = std::max(0, amount);
+}
+
+void MainModeMapState::onProgressReset() {
+    shownEpisode = -1;
+    savedScroll = V2();
+    scrollRequest = 0;
+    previousPart = previousLevel = -1;
+    selectedPart = selectedLevel = -1;
+    movePending = moveAfterWin = openNextAfterMove = false;
+    awardsActive = false;
+    pendingStars = pendingSilver = 0;
+    awardTimer = awardDelay = 0.0f;
 }
 
 void MainModeMapState::checkDailyReward() {

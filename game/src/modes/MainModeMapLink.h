@@ -1,7 +1,8 @@
 #pragma once
 // What the main mode tells the level map state (registered as "MainModeMap") after a level: the
 // walk to make when the map shows again, and the stars and silver earned, which the map shows as
-// awards. The map state implements it; the mode finds it by the state's name.
+// awards; and that the progress was reset. The map state implements it; the mode finds it by the
+// state's name.
 #include <cstdint>
 
 class MainModeMapLink {
@@ -14,4 +15,7 @@ public:
     virtual void addStarAward(int32_t stars) = 0;
     // The silver earned in the level.
     virtual void addSilverAward(int32_t silver) = 0;
+    // Every level is closed again but the first: what the map kept for the next time it shows
+    // (the episode, the camera, the walk and the awards) belongs to the progress that is gone.
+    virtual void onProgressReset() {}
 };

@@ -11,6 +11,7 @@
 #include "ProgressSaver.h"
 #include "SaveStream.h"
 #include "modes/MainMode.h"
+#include "modes/MainModeMapLink.h"
 
 extern "C" {
 #include <lua.h>
@@ -251,6 +252,8 @@ void MainMode::resetProgress(int /*kind*/) {
     if (!mEpisodes.empty() && !mEpisodes.front()->parts.empty())
         mEpisodes.front()->parts.front()->locked = false;
     updateCurrentLevel();
+    if (MainModeMapLink* map = mapLink())
+        map->onProgressReset();
 }
 
 void MainMode::save(SaveWriter& out) const {

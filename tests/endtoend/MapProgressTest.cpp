@@ -1,0 +1,201 @@
+// The level map over the whole course as a player goes through it, the tester build's key O
+// shortening the way (it finishes the current level on the map) and a level played aimed at its
+// goals as the tester's automatic player does: the last level won, the final movie, the progress
+// reset from the main menu's options and the map afterwards, whose arrows and level buttons open
+// no level that the reset closed.
+#include "dialogs/OptionsWindow.h"
+#include "dialogs/ResetQuestionWindow.h"
+#include "dialogs/WinLevelWindow.h"
+#include "map/MapTestSupport.h"
+#include "modes/MapEpisode.h"
+#include "TaskManager.h"
+#include "support/BoardMoves.h"
+
+using namespace maptest;
+
+namespace {
+
+using V2 = TK::Vector2<float>;
+
+class MapProgress : public MapApplication {
+public:
+    void toMap() {
+        ASSERT_NO_FATAL_FAILURE(toMainMenu());
+        ASSERT_NO_FATAL_FAILURE(menuToMap());
+        ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    }
+    // Frames until no gate opens, no walk, award or arrow's rebuild runs (a gate that the player
+    // has reached starts opening at the next frame).
+    void settleMap() {
+        steps(2);
+        for (int i = 0; i < 600; ++i) {
+            MainModeMapState* m = map();
+            if (currentState() == MainModeMapState::kName && m->isInitialised() && m->getBlockerState() == 0 &&
+                m->getMoveState() == 0 && !m->isAwardsActive() && !m->isMovePending() &&
+                TK::JobManager::getInstance()->getJobCount() == 0)
+                break;
+            step();
+        }
+        steps(20);
+    }
+    // The tester's key O, once per level: the current level finished with a high score.
+    void finishWithKeyO(int levels) {
+        for (int i = 0; i < levels; ++i) {
+            tap(SDL_SCANCODE_O);
+            settleMap();
+        }
+    }
+    // The camera brought over the node (as a drag would), then a press and release on it.
+    void clickOnMap(AE::ISceneNode* node) {
+        map()->getCamera()->setPosition(map()->centredOn(node->getWorldPosition()));
+        step();
+        clickNode(node);
+    }
+    // An arrow clicked, and frames until the other episode's map is built.
+    void clickArrow(MapEpisodeButton* arrow, int32_t episode) {
+        ASSERT_NE(arrow, nullptr);
+        clickOnMap(arrow->getNode());
+        for (int i = 0; i < 2000 && !(map()->isInitialised() && map()->getShownEpisode() == episode); ++i)
+            step();
+        ASSERT_TRUE(untilState(MainModeMapState::kName));
+        ASSERT_EQ(map()->getShownEpisode(), episode);
+        settleMap();
+    }
+    PlayLevelWindow* startWindow() const { return mode()->getPlayLevelWindow(); }
+    // The level's start window shown from its button; its play starts the level, which is played
+    // to its win; "Next" closes the win window.
+    void playToWinFromButton(AE::ISceneNode* button, const LevelInfo* level) {
+        ASSERT_NO_FATAL_FAILURE(clickOnMap(button));
+        ASSERT_TRUE(until(startWindow(), DialogWindow::SHOWN));
+        ASSERT_EQ(startWindow()->getLevel(), level);
+        ASSERT_NO_FATAL_FAILURE(clickWidget(startWindow()->getWidget(), "btnPlay"));
+        ASSERT_TRUE(untilLevelBegun());
+        // Each time the board rests, the group that does most for the goals still open; the game's
+        // own moves play out the rest once they are met.
+        GameField* field = GameLevel::current()->getField();
+        for (int i = 0; i < 20000 && mode()->getOutcome() == MainMode::Outcome::kNone; ++i) {
+            step();
+            if (mode()->isLimitEnded() || mode()->isNoMovesShown() || !field->isAppearanceFinished() ||
+                field->isSettling() || field->getTaskManager()->hasTasks() || field->hasFallingChips() ||
+                GameLevel::current()->isInputLocked())
+                continue;
+            const TK::Point at = testsupport::aimedGroup(field, mode()->getGoalsHelper());
+            if (at.x >= 0)
+                field->onCellClicked(at, true);
+        }
+        ASSERT_EQ(mode()->getOutcome(), MainMode::Outcome::kWon);
+        WinLevelWindow* win = mode()->getWinWindow();
+        ASSERT_TRUE(until(win, DialogWindow::SHOWN));
+        for (int i = 0; i < 300 && win->getPhase() != 2; ++i)
+            step();
+        ASSERT_NO_FATAL_FAILURE(clickWidget(win->getWidget(), "btnNext"));
+    }
+    // Options, "Reset progress", the question's accept held three calendar seconds, and close.
+    void resetFromOptions() {
+        OptionsWindow* options = OptionsWindow::instancePointer();
+        ASSERT_NE(options, nullptr);
+        ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnOptions"));
+        ASSERT_TRUE(until(options, DialogWindow::SHOWN));
+        ASSERT_NO_FATAL_FAILURE(clickWidget(options->getWidget(), "btnReset"));
+        ResetQuestionWindow* question = options->getResetQuestion();
+        ASSERT_TRUE(until(question, DialogWindow::SHOWN));
+        const V2 accept = question->getScene()->findNode("btnAccept")->getWorldPosition() + V2(90.0f, 25.0f);
+        const TK::Point at = toWindow(accept);
+        mouse(SDL_MOUSEMOTION, at.x, at.y);
+        mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
+        ASSERT_TRUE(question->isHolding());
+        for (int second = 0; second < 4 && question->getState() == DialogWindow::SHOWN; ++second) {
+            gCalendar += 1;
+            steps(30);
+        }
+        mouse(SDL_MOUSEBUTTONUP, at.x, at.y);
+        ASSERT_TRUE(until(question, DialogWindow::HIDDEN));
+        EXPECT_EQ(question->getResult(), 0) << "the hold confirmed the reset";
+        ASSERT_NO_FATAL_FAILURE(clickWidget(options->getWidget(), "btnClose"));
+        ASSERT_TRUE(until(options, DialogWindow::HIDDEN));
+    }
+    // Every level button of the shown map clicked, after the reset: only the first level's start
+    // window shows (and is closed again); every other button opens nothing.
+    void expectOnlyTheFirstLevelOpens(const std::string& where) {
+        SCOPED_TRACE(where);
+        const auto& parts = map()->getParts();
+        for (size_t p = 0; p < parts.size(); ++p)
+            for (size_t i = 0; i < parts[p].buttons.size(); ++i) {
+                SCOPED_TRACE("button " + std::to_string(p) + "." + std::to_string(i));
+                const LevelInfo* level = parts[p].part->levels[i].get();
+                ASSERT_NO_FATAL_FAILURE(clickOnMap(parts[p].buttons[i]));
+                steps(20);
+                if (level != mode()->findLevel(0)) {
+                    EXPECT_EQ(startWindow()->getState(), DialogWindow::HIDDEN) << "a closed level opened";
+                    continue;
+                }
+                ASSERT_TRUE(until(startWindow(), DialogWindow::SHOWN));
+                EXPECT_EQ(startWindow()->getLevel(), level);
+                ASSERT_NO_FATAL_FAILURE(clickWidget(startWindow()->getWidget(), "btnClose"));
+                ASSERT_TRUE(until(startWindow(), DialogWindow::HIDDEN));
+            }
+        EXPECT_EQ(currentState(), MainModeMapState::kName);
+    }
+    // Frames of the map standing by itself: no start window opens.
+    void expectNothingOpensByItself(const std::string& where) {
+        for (int i = 0; i < 90; ++i) {
+            step();
+            if (startWindow()->getState() != DialogWindow::HIDDEN) {
+                ADD_FAILURE() << where << ": a start window opened by itself for "
+                              << (startWindow()->getLevel() ? startWindow()->getLevel()->file : "(none)");
+                return;
+            }
+        }
+    }
+};
+
+// Levels 1 to 8 finished, the last level won by play, "Next", the final movie, then the progress
+// reset from the options: the map that follows shows the first episode around the first level,
+// and neither an arrow, nor a level button, nor anything left over from before the reset opens a
+// level that the reset closed.
+TEST_F(MapProgress, AfterAResetTheMapOpensOnTheFirstLevelAndOpensNothingClosed) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    finishWithKeyO(8);
+    ASSERT_EQ(mode()->getCurrentEpisode(), 1);
+    ASSERT_EQ(mode()->getCurrentLevelIndex(), 1);
+    ASSERT_NO_FATAL_FAILURE(clickArrow(map()->getNextEpisodeButton(), 1));
+    ASSERT_NO_FATAL_FAILURE(playToWinFromButton(buttonAt(0, 1), mode()->findLevel(8)));
+    // The final movie, then the main menu.
+    ASSERT_TRUE(untilState(MainMenu::kName));
+    TK::VideoPlayer::getInstance()->clearQueue();
+    steps(15);
+
+    ASSERT_NO_FATAL_FAILURE(resetFromOptions());
+    for (const auto& episode : mode()->getEpisodes())
+        for (const auto& part : episode->parts)
+            EXPECT_EQ(part->locked, part.get() != mode()->getEpisodes()[0]->parts[0].get());
+    EXPECT_FALSE(mode()->findLevel(0)->finished);
+
+    // Play: the intro and its scene again, then the map.
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    if (map()->isDailyRewardDue()) {
+        ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    }
+    settleMap();
+    MainModeMapState* m = map();
+    EXPECT_EQ(m->getShownEpisode(), 0) << "the episode of the player's current level";
+    EXPECT_TRUE(m->getPlayer()->isEnabled());
+    expectNothingOpensByItself("the first map after the reset");
+    if (m->getShownEpisode() == 0) {
+        EXPECT_EQ(m->getPlayer()->getWorldPosition().x, userOf(0, 0).x) << "the player stands at the first level";
+        EXPECT_EQ(m->getPlayer()->getWorldPosition().y, userOf(0, 0).y);
+        EXPECT_EQ(m->getCamera()->getPosition(), m->centredOn(buttonAt(0, 0)->getWorldPosition()))
+            << "the camera on the first level, not where the map was left";
+        ASSERT_NO_FATAL_FAILURE(expectOnlyTheFirstLevelOpens("episode 1"));
+        ASSERT_NO_FATAL_FAILURE(clickArrow(map()->getNextEpisodeButton(), 1));
+    }
+    expectNothingOpensByItself("the second episode");
+    ASSERT_NO_FATAL_FAILURE(expectOnlyTheFirstLevelOpens("episode 2"));
+    ASSERT_NO_FATAL_FAILURE(clickArrow(map()->getPrevEpisodeButton(), 0));
+    expectNothingOpensByItself("back on the first episode");
+    ASSERT_NO_FATAL_FAILURE(expectOnlyTheFirstLevelOpens("episode 1, back"));
+    EXPECT_EQ(currentState(), MainModeMapState::kName) << "no level was played";
+    expectNoLoggedError();
+}
+
+}  // namespace
