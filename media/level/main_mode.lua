@@ -1,7 +1,8 @@
 -- The course of the main mode: episodes made of parts made of levels, played in this order.
--- An episode names its level map scene ("mapScene"). A part may name the map's marker that shows
--- it open ("openMarker") and the store's blocker number whose stars open it ("blocker"); every part
--- but the very first is closed until its blocker opens.
+-- An episode names its level map scene ("mapScene"). A part may name the map's marker that plays
+-- once the player has moved past it ("openMarker": what lies behind the gate that closes the next
+-- part, such as a bridge) and the store's blocker number whose stars open it ("blocker"); every
+-- part but the very first is closed until its blocker opens.
 -- A level names its script ("file", without the mode's suffix and "_lua"), its title on the map and
 -- its two background scenes; a level without a background takes the one of the level before it in
 -- its part.
@@ -10,6 +11,7 @@ episodes = {
     mapScene = "map_1_xml",
     parts = {
       {
+        openMarker = "open_bridge",
         levels = {
           { file = "course_01", title = "1", back1 = "level_back1_xml", back2 = "level_back2_xml" },
           { file = "course_02", title = "2" },
@@ -18,7 +20,6 @@ episodes = {
         },
       },
       {
-        openMarker = "open_part_1",
         blocker = 0,
         levels = {
           { file = "course_05", title = "5", back1 = "level_back1_xml", back2 = "level_back2_xml" },

@@ -1,8 +1,10 @@
 // The level map over the whole course as a player goes through it, the tester build's key O
 // shortening the way (it finishes the current level on the map) and a level played aimed at its
-// goals as the tester's automatic player does: the last level won, the final movie, the progress
-// reset from the main menu's options and the map afterwards, whose arrows and level buttons open
-// no level that the reset closed.
+// goals as the tester's automatic player does: the gate before the first episode's second part
+// opening and the bridge behind it; the last level won, the final movie, the progress reset from
+// the main menu's options and the map afterwards, whose arrows and level buttons open no level
+// that the reset closed.
+#include "dialogs/MapMenuWindow.h"
 #include "dialogs/OptionsWindow.h"
 #include "dialogs/ResetQuestionWindow.h"
 #include "dialogs/WinLevelWindow.h"
@@ -90,6 +92,15 @@ public:
             step();
         ASSERT_NO_FATAL_FAILURE(clickWidget(win->getWidget(), "btnNext"));
     }
+    // The bridge of the first episode's map is drawn (all but opaque), or not at all.
+    bool bridgeShown() const {
+        AE::ISceneNode* bridge = map()->getEpisodeScene()->findNode("bridge");
+        return bridge && bridge->isEnabled() && bridge->getDerivedColor().getAlpha() > 240;
+    }
+    bool bridgeHidden() const {
+        AE::ISceneNode* bridge = map()->getEpisodeScene()->findNode("bridge");
+        return bridge && (!bridge->isEnabled() || bridge->getDerivedColor().getAlpha() == 0);
+    }
     // Options, "Reset progress", the question's accept held three calendar seconds, and close.
     void resetFromOptions() {
         OptionsWindow* options = OptionsWindow::instancePointer();
@@ -148,6 +159,35 @@ public:
         }
     }
 };
+
+// The gate between levels 4 and 5 opens once level 4 is finished, and from the next map on the
+// bridge behind it shows: on the first episode's map, also when it is seen from the second.
+TEST_F(MapProgress, TheBridgeShowsOnceTheGateToTheSecondPartIsOpen) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    steps(20);
+    EXPECT_TRUE(bridgeHidden()) << "the first part is not passed";
+    finishWithKeyO(3);
+    EXPECT_TRUE(bridgeHidden());
+    finishWithKeyO(1);
+    EXPECT_FALSE(mode()->getEpisodes()[0]->parts[1]->locked) << "the gate opened";
+
+    // The map menu to the main menu, and Play: the map built again.
+    ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnMapMenu"));
+    ASSERT_TRUE(until(map()->getMapMenu(), DialogWindow::SHOWN));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getMapMenu()->getWidget(), "btnMainMenu"));
+    ASSERT_TRUE(untilState(MainMenu::kName));
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    settleMap();
+    EXPECT_TRUE(bridgeShown());
+
+    // The first episode finished and the second's first level too: its map, then back.
+    finishWithKeyO(4);
+    ASSERT_EQ(mode()->getCurrentEpisode(), 1);
+    ASSERT_NO_FATAL_FAILURE(clickArrow(map()->getNextEpisodeButton(), 1));
+    ASSERT_NO_FATAL_FAILURE(clickArrow(map()->getPrevEpisodeButton(), 0));
+    EXPECT_TRUE(bridgeShown()) << "the first episode seen from the second";
+    expectNoLoggedError();
+}
 
 // Levels 1 to 8 finished, the last level won by play, "Next", the final movie, then the progress
 // reset from the options: the map that follows shows the first episode around the first level,

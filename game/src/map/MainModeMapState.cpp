@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 #include "GameProperties.h"
@@ -215,9 +216,11 @@ void MainModeMapState::buildMap() {
     buildBlockers();
     refreshButtons();
     dragging = springBack = inertia = false;
-    // 14. The parts the player has passed show open.
+    // 14. The parts the player has passed show what opened behind them: in the player's episode
+    // those before the current part, in an earlier episode every part, in a later one none.
+    const int32_t passed = shownEpisode < E ? std::numeric_limits<int32_t>::max() : shownEpisode == E ? P : 0;
     if (episode)
-        for (int32_t p = 0; p < P && size_t(p) < episode->parts.size(); ++p) {
+        for (int32_t p = 0; p < passed && size_t(p) < episode->parts.size(); ++p) {
             const std::string& marker = episode->parts[size_t(p)]->openMarker;
             if (!marker.empty())
                 episodeScene->playMarkerIfExists(marker, true);
