@@ -12,7 +12,7 @@ s_bonus_plus_time_pass_window_bonus_aktiv_psd = { Image0 = "helpers_atlas", SrcR
 s_bonus_plus_step_pass_window_bonus_aktiv_psd = { Image0 = "helpers_atlas", SrcRect0 = {254, 110, 286, 142}, Size = {32, 32} }
 s_bonus_plus_bonus_pass_window_bonus_aktiv_psd = { Image0 = "helpers_atlas", SrcRect0 = {218, 110, 250, 142}, Size = {32, 32} }
 s_bonus_valuta_silver_ui_p_psd = { Image0 = "shop_atlas", SrcRect0 = {2, 2, 34, 34}, Size = {24, 24} }
-s_bonus_valuta_gold_ui_p_psd = { Image0 = "shop_atlas", SrcRect0 = {42, 2, 74, 34}, Size = {24, 24} }
+s_bonus_valuta_gold_ui_p_psd = { Image0 = "shop_atlas", SrcRect0 = {38, 2, 70, 34}, Size = {24, 24} }
 -- The boosters as the buy window shows them, and the extra time it sells.
 s_buster_gefest_busters_psd = { Image0 = "helpers_atlas", SrcRect0 = {2, 74, 34, 106}, Size = {32, 32} }
 s_buster_afrod_busters_psd = { Image0 = "helpers_atlas", SrcRect0 = {38, 74, 70, 106}, Size = {32, 32} }

@@ -6,6 +6,6 @@ s_falling_ui_p_psd = { Image0 = "chips_sprites_png", SrcRect0 = {262, 314, 310, 
 s_strong_wall_ui_p_psd = { Image0 = "helpers_atlas", SrcRect0 = {182, 2, 214, 34}, Size = {32, 32} }
 s_chip_up_ui_p_psd = { Image0 = "helpers_atlas", SrcRect0 = {218, 2, 250, 34}, Size = {32, 32} }
 -- Currency marks of the shop rows and offers: silver, gold, stars.
-s_Layer_4_panel_valuta_psd = { Image0 = "shop_atlas", SrcRect0 = {6, 6, 30, 30}, Size = {24, 24} }
-s_Layer_3_panel_valuta_psd = { Image0 = "shop_atlas", SrcRect0 = {46, 6, 70, 30}, Size = {24, 24} }
+s_Layer_4_panel_valuta_psd = { Image0 = "shop_atlas", SrcRect0 = {138, 2, 162, 26}, Size = {24, 24} }
+s_Layer_3_panel_valuta_psd = { Image0 = "shop_atlas", SrcRect0 = {170, 2, 194, 26}, Size = {24, 24} }
 s_Layer_5_panel_valuta_psd = { Image0 = "helpers_atlas", SrcRect0 = {254, 2, 286, 34}, Size = {24, 24} }

@@ -1,6 +1,6 @@
 -- Sprites of the social windows and list items: the gift icons and the small heart from
--- "social_atlas", the list's mask and the empty photo frame from the widget atlas, the leader's
--- crown (a star) from the helpers' atlas.
+-- "social_atlas" (drawn by tools/portrait_art), the list's mask and the empty photo frame from the
+-- widget atlas, the leader's crown (a star) from the helpers' atlas.
 listMask = { Image0 = "ui_gallery_atlas", SrcRect0 = {70, 94, 102, 126}, Size = {64, 64} }
 photo_blank = { Image0 = "ui_gallery_atlas", SrcRect0 = {70, 94, 102, 126}, Size = {64, 64} }
 present_heart = { Image0 = "social_atlas", SrcRect0 = {2, 2, 66, 66}, Size = {64, 64} }

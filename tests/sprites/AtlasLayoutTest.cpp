@@ -3,10 +3,13 @@
 // the nearest visible ones.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "AtlasCells.h"
 #include "AtlasLayout.h"
+#include "SpriteDescriptions.h"
 
 using tools::AtlasLayout;
 using tools::CellRect;
@@ -77,6 +80,12 @@ TEST(AtlasLayout, TouchingCellsMoveApartKeepTheirTexelsAndRepeatTheirEdgesInTheG
                                b.y + b.h + 2 * g <= a.y;
             EXPECT_TRUE(apart) << "cells " << i << " and " << j << " are closer than two gutters";
         }
+    // A cell moves right by gutter x (2n + 1), n being the number of distinct left edges left of its
+    // own (0, 12, 16 and 24 are the left edges here), and down likewise (top edges 0, 8 and 16).
+    EXPECT_EQ(placed[2].x, 24 + g * (2 * 3 + 1));
+    EXPECT_EQ(placed[2].y, 0 + g);
+    EXPECT_EQ(placed[5].x, 12 + g * (2 * 1 + 1));
+    EXPECT_EQ(placed[5].y, 16 + g * (2 * 2 + 1));
     // A part of a cell lands where that part of the cell lands.
     CellRect part{};
     ASSERT_TRUE(layout.place(CellRect{14, 10, 6, 4}, part));
@@ -130,6 +139,10 @@ TEST(AtlasLayout, CellsThatCannotBeLaidOutSayWhy) {
         {"overlapping", {{0, 0, 8, 8}, {4, 4, 8, 8}}, "overlap"},
         {"empty", {{0, 0, 0, 8}}, "empty"},
         {"left of the sheet", {{-4, 0, 8, 8}}, "left of"},
+        // A size or a place no texture holds is refused before any arithmetic on it.
+        {"too wide", {{0, 0, 2147483647, 8}}, "largest texture"},
+        {"too far down", {{0, 2147483000, 8, 8}}, "largest texture"},
+        {"an atlas larger than a texture", {{0, 0, 1024, 8}, {1024, 0, 1024, 8}}, "larger than the largest texture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,4 +156,44 @@ TEST(AtlasLayout, CellsThatCannotBeLaidOutSayWhy) {
     CellRect out{};
     EXPECT_FALSE(layout.place(CellRect{4, 0, 8, 8}, out));
     EXPECT_FALSE(layout.place(CellRect{0, 8, 4, 4}, out));
+    EXPECT_FALSE(layout.place(CellRect{4, 0, 2147483647, 4}, out)) << "a size beyond every texture";
+}
+
+// An atlas's named cells: the descriptions ask the layout where a named cell lands; a name no table
+// has, a part no single cell holds or a layout that refuses its cells stops the tool with a message
+// (an exception its main reports) instead of writing a rectangle of zeros.
+TEST(AtlasCells, DescriptionsComeFromTheLayoutAndRefusedCellsStopTheTool) {
+    const tools::AtlasCells atlas("demo_atlas", {{"wide", {0, 0, 16, 8}},
+                                                 {"tall", {16, 0, 8, 16}},
+                                                 {"corner", {18, 2, 4, 4}, true}});
+    ASSERT_EQ(atlas.error(), "");
+    tools::SpriteDescriptions d;
+    d.sprite("first", atlas, "wide");
+    d.sprite("second", atlas, "tall", 40, 80, ", rotCenter = {4, 8}");
+    d.sprite("piece", atlas, "corner");
+    EXPECT_EQ(d.text(),
+              "first = { Image0 = \"demo_atlas\", SrcRect0 = {2, 2, 18, 10}, Size = {16, 8} }\n"
+              "second = { Image0 = \"demo_atlas\", SrcRect0 = {22, 2, 30, 18}, Size = {40, 80}, rotCenter = {4, 8} }\n"
+              "piece = { Image0 = \"demo_atlas\", SrcRect0 = {24, 4, 28, 8}, Size = {4, 4} }\n");
+    EXPECT_THROW(d.sprite("unknown", atlas, "no such cell"), std::runtime_error);
+
+    struct Case {
+        const char* what;
+        std::vector<tools::NamedCell> cells;
+        const char* error;
+    } cases[] = {
+        {"a part across two cells", {{"a", {0, 0, 8, 8}}, {"b", {8, 0, 8, 8}}, {"across", {4, 0, 8, 8}, true}}, "no single cell"},
+        {"a name given twice", {{"a", {0, 0, 8, 8}}, {"a", {8, 0, 8, 8}}}, "twice"},
+        {"overlapping cells", {{"a", {0, 0, 8, 8}}, {"b", {4, 4, 8, 8}}}, "overlap"},
+        {"a cell over the largest texture", {{"a", {0, 0, 4096, 8}}}, "largest texture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tools::AtlasCells refused("refused", c.cells);
+        EXPECT_NE(refused.error().find(c.error), std::string::npos) << refused.error();
+        tools::SpriteDescriptions none;
+        EXPECT_THROW(none.sprite("a", refused, "a"), std::runtime_error);
+        EXPECT_EQ(none.text(), "") << "nothing is written for a cell without a place";
+        EXPECT_FALSE(tools::writeAtlas(refused, PixelCanvas(16, 16), ::testing::TempDir() + "/refused.png"));
+    }
 }

@@ -4,7 +4,10 @@
 // soft outlines may only mix texels of the sprite itself. Each sprite is drawn once over black and once over white;
 // the two frames give each pixel's coverage and colour, which must lie within what the sprite's
 // own texels around that place hold: no colour or coverage of a neighbouring cell, no black from
-// fully transparent texels (a dark rim).
+// fully transparent texels (a dark rim). Magnified, each pixel must be the filtered mix of the
+// sprite's own texels alone, its edge repeated beyond it, so that a rectangle cut from inside a larger
+// picture (whose border lies around it rather than a gutter) shows. Every atlas a description cuts
+// is checked, those made by hand included.
 #include <gtest/gtest.h>
 #include <lauxlib.h>
 #include <lua.h>
@@ -228,6 +231,19 @@ protected:
                             fault = "channel " + std::to_string(i) + " " + std::to_string(int(colour)) + " outside " +
                                     std::to_string(lo[i]) + ".." + std::to_string(hi[i]);
                     }
+                if (fault.empty() && scale > 1.0f) {
+                    // Magnified, the pixel is the bilinear mix of the four texels around the sample
+                    // point, taken from the sprite's own rectangle (its edge texels repeated, as the
+                    // gutter repeats them): what lies outside the rectangle must not show at all.
+                    float expected[2][3];
+                    ownSample(picture, s, u, v, expected);
+                    for (int i = 0; i < 3 && fault.empty(); ++i)
+                        if (std::fabs(b[i] - expected[0][i]) > kMixTolerance ||
+                            std::fabs(wt[i] - expected[1][i]) > kMixTolerance)
+                            fault = "channel " + std::to_string(i) + " over black " + std::to_string(b[i]) +
+                                    " and over white " + std::to_string(wt[i]) + " where the sprite's own texels give " +
+                                    std::to_string(int(expected[0][i])) + " and " + std::to_string(int(expected[1][i]));
+                }
                 if (fault.empty())
                     continue;
                 if (++stray <= 3)
@@ -236,6 +252,28 @@ protected:
         return stray;
     }
 
+    // The sprite's own bilinear sample at (u, v), in texels, with the texels beyond its rectangle
+    // taken from its edge, drawn over black ([0]) and over white ([1]).
+    static void ownSample(const Picture& picture, const SpriteRect& s, float u, float v, float out[2][3]) {
+        const float x = u - 0.5f, y = v - 0.5f;
+        const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+        const float fx = x - x0, fy = y - y0;
+        float rgb[3] = {}, alpha = 0.0f;
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i) {
+                const float weight = (i ? fx : 1.0f - fx) * (j ? fy : 1.0f - fy);
+                const uint8_t* t = picture.at(std::clamp(x0 + i, s.left, s.right - 1), std::clamp(y0 + j, s.top, s.bottom - 1));
+                for (int c = 0; c < 3; ++c)
+                    rgb[c] += weight * t[c];
+                alpha += weight * t[3] / 255.0f;
+            }
+        for (int c = 0; c < 3; ++c) {
+            out[0][c] = rgb[c] * alpha;
+            out[1][c] = rgb[c] * alpha + 255.0f * (1.0f - alpha);
+        }
+    }
+
+    static constexpr float kMixTolerance = 6.0f;  // the device's filtering and rounding
     static inline testsupport::EngineManagers sEngine;
 };
 

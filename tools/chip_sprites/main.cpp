@@ -1,8 +1,9 @@
 // chip_sprites: draws the chip sprites of the board and writes their image and description.
 //   chip_sprites output-folder
 // chips_sprites.png  cells of 48 pixels drawn on a 576 x 432 sheet, 12 columns by 9 rows, and laid
-//                    apart with gutters (tools/common/AtlasLayout.h): rows 0-5 the coloured looks
-//                    (red, green, blue, magenta, yellow, orange), rows 6-8 the looks without colour
+//                    apart with gutters (tools/common/ChipAtlas.h names them): rows 0-5 the coloured
+//                    looks (red, green, blue, magenta, yellow, orange), rows 6-8 the looks without
+//                    colour
 // chips_sprites.lua  the sprite tables over that image ("chips_sprites_png"): every coloured look
 //                    once per suffix ("_R" ... "_O"), the select and shine looks with animations
 // Everything is drawn here from simple shapes; no outside image is used.
@@ -13,14 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "AtlasLayout.h"
+#include "ChipAtlas.h"
+#include "ToolMain.h"
 #include "ImageWriter.h"
 
 namespace {
 
-constexpr int kCell = 48;
-constexpr int kColumns = 12;
-constexpr int kRows = 9;
+constexpr int kCell = tools::kChipCell;
+constexpr int kColumns = tools::kChipColumns;
+constexpr int kRows = tools::kChipRows;
 
 struct Rgba {
     float r, g, b, a;
@@ -210,26 +212,10 @@ void ice(Canvas& c, int col, int row, float alpha, int cracks) {
         c.fill(col, row, segment(lines[i][0], lines[i][1], lines[i][2], lines[i][3], 1.5f), withAlpha(rgb(90, 140, 180), 0.9f));
 }
 
-struct Look {
-    std::string table;
-    int col, row;
-};
-
-const tools::AtlasLayout& layout() {
-    static const tools::AtlasLayout grid = [] {
-        std::vector<tools::CellRect> cells;
-        for (int row = 0; row < kRows; ++row)
-            for (int col = 0; col < kColumns; ++col)
-                cells.push_back(tools::CellRect{col * kCell, row * kCell, kCell, kCell});
-        return tools::AtlasLayout(cells);
-    }();
-    return grid;
-}
-
-// Where cell (col, row) lands in the atlas, as "{ left, top, right, bottom }".
+// Where cell (col, row) lands in the atlas, as "{ left, top, right, bottom }" (throws when the
+// layout has no place for it).
 std::string rect(int col, int row) {
-    tools::CellRect r{};
-    layout().place(tools::CellRect{col * kCell, row * kCell, kCell, kCell}, r);
+    const tools::CellRect r = tools::chipAtlas().placed(tools::chipCell(col, row));
     char text[64];
     std::snprintf(text, sizeof text, "{ %d, %d, %d, %d }", r.x, r.y, r.x + r.w, r.y + r.h);
     return text;
@@ -252,7 +238,7 @@ std::string animatedTable(const std::string& name, int row, const std::vector<in
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: chip_sprites output-folder\n");
         return 2;
@@ -371,7 +357,7 @@ int main(int argc, char** argv) {
 
     tools::PixelCanvas sheet(c.width(), c.height());
     sheet.rgba = c.bytes();
-    if (!tools::writePackedPng(layout(), sheet, folder + "/chips_sprites.png"))
+    if (!tools::writeAtlas(tools::chipAtlas(), sheet, folder + "/chips_sprites.png"))
         return 1;
 
     std::string lua =
@@ -388,18 +374,8 @@ int main(int argc, char** argv) {
         lua += plainTable("s_cwall" + s, 10, row);
         lua += plainTable("s_chip_group" + s, 11, row);
     }
-    const Look neutral[] = {
-        {"s_chain", 0, 6},        {"s_dchain", 1, 6},        {"s_wall", 2, 6},          {"s_dwall", 3, 6},
-        {"s_strong_wall", 4, 6},  {"s_goal", 5, 6},          {"s_chip_up", 6, 6},       {"s_cross", 7, 6},
-        {"s_star", 8, 6},         {"s_super_star", 9, 6},    {"s_storm", 10, 6},        {"s_super_bomb", 11, 6},
-        {"s_ice1", 0, 7},         {"s_ice2", 1, 7},          {"s_ice3", 2, 7},          {"s_ice", 3, 7},
-        {"s_rock", 4, 7},         {"s_generator", 5, 7},     {"s_stuff", 6, 7},         {"s_any_bonus", 7, 7},
-        {"s_cell_blue", 8, 7},    {"s_cell_orange", 9, 7},   {"s_wave_dside", 10, 7},   {"s_super_wave_hor", 11, 7},
-        {"s_spark_small", 0, 8},  {"s_spark", 1, 8},         {"s_spark_big", 2, 8},     {"s_flash", 3, 8},
-        {"s_super_wave_ver", 4, 8}, {"s_super_wave_dside", 5, 8}, {"s_super_cross", 6, 8}, {"s_chain_bomb", 7, 8},
-    };
     lua += "\n";
-    for (const Look& look : neutral)
+    for (const tools::ChipLook& look : tools::neutralChipLooks())
         lua += plainTable(look.table, look.col, look.row);
     std::vector<uint8_t> text(lua.begin(), lua.end());
     if (!TK::ImageWriter::writeFile(folder + "/chips_sprites.lua", text)) {
@@ -407,4 +383,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+int main(int argc, char** argv) {
+    return tools::runTool("chip_sprites", [&] { return run(argc, argv); });
 }

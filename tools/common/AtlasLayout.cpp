@@ -25,14 +25,18 @@ std::string describe(const CellRect& r) {
 }  // namespace
 
 AtlasLayout::AtlasLayout(std::vector<CellRect> cells, int gutter) : mGutter(gutter), mCells(std::move(cells)) {
-    if (mGutter < 0) {
-        mError = "the gutter is negative";
+    if (mGutter < 0 || mGutter > kMaxSide) {
+        mError = "the gutter " + std::to_string(mGutter) + " is negative or too large";
         return;
     }
     for (size_t i = 0; i < mCells.size(); ++i) {
         const CellRect& c = mCells[i];
         if (c.w <= 0 || c.h <= 0 || c.x < 0 || c.y < 0) {
             mError = "cell " + describe(c) + " is empty or lies left of or above the sheet";
+            return;
+        }
+        if (c.w > kMaxSide || c.h > kMaxSide || c.x > kMaxSide || c.y > kMaxSide) {
+            mError = "cell " + describe(c) + " lies beyond the largest texture (" + std::to_string(kMaxSide) + ")";
             return;
         }
         for (size_t j = 0; j < i; ++j)
@@ -52,6 +56,11 @@ AtlasLayout::AtlasLayout(std::vector<CellRect> cells, int gutter) : mGutter(gutt
         mWidth = std::max(mWidth, c.x + offsetX(c.x) + c.w + mGutter);
         mHeight = std::max(mHeight, c.y + offsetY(c.y) + c.h + mGutter);
     }
+    if (mWidth > kMaxSide || mHeight > kMaxSide) {
+        mError = "the atlas would be " + std::to_string(mWidth) + " x " + std::to_string(mHeight) +
+                 ", larger than the largest texture (" + std::to_string(kMaxSide) + ")";
+        mWidth = mHeight = 0;
+    }
 }
 
 int AtlasLayout::offsetX(int left) const {
@@ -65,7 +74,8 @@ int AtlasLayout::offsetY(int top) const {
 }
 
 bool AtlasLayout::place(const CellRect& drawn, CellRect& out) const {
-    if (!mError.empty())
+    if (!mError.empty() || drawn.x < 0 || drawn.y < 0 || drawn.x > kMaxSide || drawn.y > kMaxSide ||
+        drawn.w > kMaxSide || drawn.h > kMaxSide)
         return false;
     for (const CellRect& c : mCells)
         if (drawn.x >= c.x && drawn.y >= c.y && drawn.x + drawn.w <= c.x + c.w && drawn.y + drawn.h <= c.y + c.h &&

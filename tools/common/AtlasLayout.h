@@ -1,9 +1,9 @@
 #pragma once
 // Lays the cells of a drawn sheet apart into the atlas the game samples, so that a sprite drawn
 // scaled with filtering reads only its own texels along its edges:
-//   - every cell moves right by 2 x gutter texels for each distinct left edge of a cell left of or
-//     at its own, plus one gutter (and down likewise by top edges): cells keep their order and
-//     size, and any two cells end up at least 2 x gutter texels apart;
+//   - a cell moves right by gutter x (2 x n + 1) texels, n being the number of distinct left edges
+//     of cells that lie left of its own (and down likewise by top edges above its own): cells keep
+//     their order and size, and any two cells end up at least 2 x gutter texels apart;
 //   - the fully transparent texels of a cell take the colour of the nearest visible texels of the
 //     same cell (alpha bleeding), so that filtering at a soft edge mixes in no black;
 //   - a gutter of `gutter` texels around each cell repeats the cell's edge texels.
@@ -24,9 +24,12 @@ struct CellRect {
 class AtlasLayout {
 public:
     static constexpr int kGutter = 2;
+    // The largest side of a texture every device the game runs on takes: no cell, sheet place or
+    // atlas may be larger.
+    static constexpr int kMaxSide = 2048;
 
-    // The cells as drawn on the sheet; they must not overlap and need a positive size (check
-    // error() after constructing).
+    // The cells as drawn on the sheet; they must not overlap, need a positive size and, with the
+    // atlas laid out from them, must stay within kMaxSide (check error() after constructing).
     explicit AtlasLayout(std::vector<CellRect> cells, int gutter = kGutter);
 
     // Empty when the cells can be laid out, else why not.

@@ -1,28 +1,33 @@
-// map_art: draws the pictures of the main menu and the level map as one PNG atlas.
-//   map_art output-file
-// map_atlas: the cells below, drawn on a 512 x 512 sheet and laid apart with gutters
-// (tools/common/AtlasLayout.h; media/map/map_sprites.lua names where each one lands):
-//   (0, 0, 256, 256)     meadow: a green ground with lighter tufts, tiling
-//   (256, 0, 320, 64)    level button: a blue disc with a light rim
-//   (320, 0, 384, 64)    closed level: the same disc in grey
-//   (384, 0, 416, 32)    star: gold, five points
-//   (416, 0, 448, 32)    empty star: a dark outline of the same star
-//   (448, 0, 480, 32)    silver coin
-//   (256, 64, 304, 128)  player marker: a red pin with a white dot
-//   (320, 64, 384, 128)  episode arrow: a white triangle pointing right on a round green badge
-//   (384, 64, 448, 160)  tree: a trunk and a round crown (bent by the wind on the map)
-//   (256, 128, 384, 224) gate: two stone pillars and a wooden bar (the map's blocker)
-//   (0, 256, 256, 320)   water: a blue band with light ripples (waved on the map)
-//   (0, 320, 256, 384)   path: sand-coloured stepping stones on transparency
-//   (256, 256, 512, 384) title plate: a rounded dark panel with a golden border
+// map_art: draws the pictures of the main menu and the level map as one PNG atlas and writes the
+// map's sprite descriptions.
+//   map_art output-folder
+// map_atlas.png: the cells named in mapAtlas() below, drawn on a 512 x 512 sheet and laid apart with
+// gutters:
+//   meadow: a green ground with lighter tufts, tiling (256 x 256)
+//   level button: a blue disc with a light rim; closed level: the same disc in grey (64 x 64)
+//   star: gold, five points; empty star: a dark outline of the same star; silver coin (32 x 32)
+//   player marker: a red pin with a white dot (48 x 64)
+//   episode arrow: a white triangle pointing right on a round green badge (64 x 64)
+//   tree: a trunk and a round crown, bent by the wind on the map (64 x 96)
+//   gate: two stone pillars and a wooden bar, the map's blocker (128 x 96)
+//   water: a blue band with light ripples, waved on the map (256 x 64)
+//   path: sand-coloured stepping stones on transparency (256 x 64; "stone" is one of them)
+//   title plate: a rounded dark panel with a golden border (256 x 128)
+// map_sprites.lua: the map's descriptions, with the shop rows' and the gifts' pictures cut from the
+// shop's, the helpers' and the social atlases.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
-#include "AtlasLayout.h"
+#include "HelperAtlas.h"
 #include "PixelCanvas.h"
 #include "ShapeDistance.h"
+#include "ShopAtlas.h"
+#include "SocialAtlas.h"
+#include "SpriteDescriptions.h"
+#include "ToolMain.h"
 
 namespace {
 
@@ -36,12 +41,12 @@ float noise(int x, int y) {
     return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
 }
 
-void meadow(Canvas& c) {
+void meadow(Canvas& c, int x0, int y0) {
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             const float wave = 0.5f + 0.25f * std::sin(x * 6.2831853f / 128.0f) * std::cos(y * 6.2831853f / 64.0f);
             const float tuft = noise(x, y) > 0.97f ? 30.0f : 0.0f;
-            c.setClamped(x, y, int(70 + 20 * wave + tuft), int(140 + 30 * wave + tuft), int(60 + 10 * wave), 255);
+            c.setClamped(x0 + x, y0 + y, int(70 + 20 * wave + tuft), int(140 + 30 * wave + tuft), int(60 + 10 * wave), 255);
         }
 }
 
@@ -148,26 +153,26 @@ void gate(Canvas& c, int x0, int y0) {
         }
 }
 
-void water(Canvas& c) {
+void water(Canvas& c, int x0, int y0) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 256; ++x) {
             const float ripple = std::sin(x * 6.2831853f / 32.0f + y * 0.4f) > 0.92f ? 60.0f : 0.0f;
-            c.setClamped(x, 256 + y, int(40 + ripple), int(110 + ripple), int(190 + ripple / 2), 255);
+            c.setClamped(x0 + x, y0 + y, int(40 + ripple), int(110 + ripple), int(190 + ripple / 2), 255);
         }
 }
 
-void path(Canvas& c) {
+void path(Canvas& c, int x0, int y0) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 256; ++x) {
             const int cx = (x / 32) * 32 + 16;
             const float d = std::hypot((x + 0.5f - cx) * 1.3f, y + 0.5f - 32.0f) - 12.0f;
             const float a = edgeCoverage(d);
             if (a > 0.0f)
-                c.setClamped(x, 320 + y, 215, 190, 130, int(255 * a));
+                c.setClamped(x0 + x, y0 + y, 215, 190, 130, int(255 * a));
         }
 }
 
-void plate(Canvas& c) {
+void plate(Canvas& c, int x0, int y0) {
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x) {
             const float d = tools::roundedBoxDistance(x + 0.5f, y + 0.5f, 128.0f, 64.0f, 108.0f, 44.0f, 18.0f);
@@ -175,43 +180,76 @@ void plate(Canvas& c) {
             if (a <= 0.0f)
                 continue;
             const bool border = d > -5.0f;
-            c.setClamped(256 + x, 256 + y, border ? 225 : 40, border ? 180 : 45, border ? 60 : 70, int(235 * a));
+            c.setClamped(x0 + x, y0 + y, border ? 225 : 40, border ? 180 : 45, border ? 60 : 70, int(235 * a));
         }
+}
+
+// The cells, named once: the drawing, the layout and the descriptions read them from here.
+const tools::AtlasCells& mapAtlas() {
+    static const tools::AtlasCells cells("map_atlas_img", {{"meadow", {0, 0, 256, 256}},
+                                                           {"level_button", {256, 0, 64, 64}},
+                                                           {"level_closed", {320, 0, 64, 64}},
+                                                           {"star", {384, 0, 32, 32}},
+                                                           {"star_empty", {416, 0, 32, 32}},
+                                                           {"coin", {448, 0, 32, 32}},
+                                                           {"pin", {256, 64, 48, 64}},
+                                                           {"arrow", {320, 64, 64, 64}},
+                                                           {"tree", {384, 64, 64, 96}},
+                                                           {"gate", {256, 128, 128, 96}},
+                                                           {"water", {0, 256, 256, 64}},
+                                                           {"path", {0, 320, 256, 64}},
+                                                           {"stone", {0, 336, 32, 32}, true},
+                                                           {"plate", {256, 256, 256, 128}}});
+    return cells;
+}
+
+bool writeDescriptions(const std::string& path) {
+    const tools::AtlasCells& m = mapAtlas();
+    tools::SpriteDescriptions d;
+    d.comment("Sprites of the level map and of the windows opened from it. The shop rows: silver, gold and\n"
+              "star packs by their place on the page (1..6), cut from \"shop_atlas\" and \"helpers_atlas\".");
+    const struct {
+        const char* pack;
+        const tools::AtlasCells& atlas;
+        const char* cell;
+    } packs[] = {{"silver", tools::shopAtlas(), "coin_silver"},
+                 {"gold", tools::shopAtlas(), "coin_gold"},
+                 {"star", tools::helperAtlas(), "star_on"}};
+    for (const auto& pack : packs)
+        for (int place = 1; place <= 6; ++place)
+            d.sprite(std::string("s_") + pack.pack + "_valuta_sale_" + std::to_string(place), pack.atlas, pack.cell, 32, 32);
+    d.comment("The gifts of the request and ask-friends windows: a life and moves.");
+    d.sprite("s_present_heart_window_pochta_psd", tools::socialAtlas(), "present_heart", 48, 48);
+    d.sprite("s_present_steps_window_pochta_psd", tools::socialAtlas(), "present_steps", 48, 48);
+    d.line("");
+    d.comment("The main menu and the level map, cut from \"map_atlas_img\" (drawn by tools/map_art).");
+    for (const char* cell : {"meadow", "level_button", "level_closed", "star", "star_empty", "coin", "pin", "arrow",
+                             "tree", "gate", "water", "path", "plate", "stone"})
+        d.sprite(cell, m, cell);
+    return d.write(path);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: map_art output-file\n");
-        return 2;
-    }
-    Canvas image(512, 512);
-    meadow(image);
-    disc(image, 256, 0, 50, 110, 210);
-    disc(image, 320, 0, 120, 120, 125);
-    star(image, 384, 0, true);
-    star(image, 416, 0, false);
-    coin(image, 448, 0);
-    pin(image, 256, 64);
-    arrowBadge(image, 320, 64);
-    tree(image, 384, 64);
-    gate(image, 256, 128);
-    water(image);
-    path(image);
-    plate(image);
-    const tools::AtlasLayout layout({{0, 0, 256, 256},
-                                     {256, 0, 64, 64},
-                                     {320, 0, 64, 64},
-                                     {384, 0, 32, 32},
-                                     {416, 0, 32, 32},
-                                     {448, 0, 32, 32},
-                                     {256, 64, 48, 64},
-                                     {320, 64, 64, 64},
-                                     {384, 64, 64, 96},
-                                     {256, 128, 128, 96},
-                                     {0, 256, 256, 64},
-                                     {0, 320, 256, 64},
-                                     {256, 256, 256, 128}});
-    return tools::writePackedPng(layout, image, argv[1]) ? 0 : 1;
+    return tools::runFolderTool(argc, argv, "map_art", [](const std::string& folder) {
+        const tools::AtlasCells& m = mapAtlas();
+        const auto x = [&](const char* cell) { return m.drawn(cell).x; };
+        const auto y = [&](const char* cell) { return m.drawn(cell).y; };
+        Canvas image(512, 512);
+        meadow(image, x("meadow"), y("meadow"));
+        disc(image, x("level_button"), y("level_button"), 50, 110, 210);
+        disc(image, x("level_closed"), y("level_closed"), 120, 120, 125);
+        star(image, x("star"), y("star"), true);
+        star(image, x("star_empty"), y("star_empty"), false);
+        coin(image, x("coin"), y("coin"));
+        pin(image, x("pin"), y("pin"));
+        arrowBadge(image, x("arrow"), y("arrow"));
+        tree(image, x("tree"), y("tree"));
+        gate(image, x("gate"), y("gate"));
+        water(image, x("water"), y("water"));
+        path(image, x("path"), y("path"));
+        plate(image, x("plate"), y("plate"));
+        return tools::writeAtlas(m, image, folder + "/map_atlas.png") && writeDescriptions(folder + "/map_sprites.lua");
+    });
 }

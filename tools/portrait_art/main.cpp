@@ -2,21 +2,25 @@
 //   portrait_art output-folder
 // face1.png .. face4.png  64 x 64: a head and shoulders on a round coloured backdrop, each friend
 //                          with its own backdrop, skin, hair and clothes.
-// social_atlas.png        the cells below, drawn on a 152 x 64 sheet and laid apart with gutters
-//                          (tools/common/AtlasLayout.h; the sprite descriptions name where each
-//                          one lands):
-//   (0, 0, 64, 64)    a present with a heart on its front (a gift of a life)
-//   (64, 0, 128, 64)  a present with a footprint arrow (a gift of moves)
-//   (128, 0, 152, 22) the small heart: the part (10, 31)-(34, 53) of the first present, a cell of
-//                     its own so that its edges repeat themselves rather than the present around it
+// social_atlas.png        the cells named in tools/common/SocialAtlas.h, drawn on a 152 x 64 sheet
+//                          and laid apart with gutters: a present with a heart on its front (a
+//                          gift of a life), a present with a footprint arrow (a gift of moves), and
+//                          the small heart, a copy of the part (10, 31)-(34, 53) of the first
+//                          present in a cell of its own so that its edges repeat themselves rather
+//                          than the present around it
+// social_sprites.lua      the social windows' descriptions
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "AtlasLayout.h"
+#include "HelperAtlas.h"
 #include "PixelCanvas.h"
+#include "SocialAtlas.h"
+#include "SpriteDescriptions.h"
+#include "ToolMain.h"
+#include "WidgetAtlas.h"
 
 namespace {
 
@@ -136,16 +140,37 @@ int main(int argc, char** argv) {
         if (!save(face, folder + "/face" + std::to_string(i + 1) + ".png"))
             return 1;
     }
-    Canvas atlas(152, 64);
-    present(atlas, 0, {90, 140, 220}, {250, 220, 90});
-    heartBadge(atlas, 0);
-    present(atlas, 64, {230, 120, 60}, {250, 240, 200});
-    movesBadge(atlas, 64);
-    for (int y = 0; y < 22; ++y)
-        for (int x = 0; x < 24; ++x) {
-            const uint8_t* p = atlas.pixel(10 + x, 31 + y);
-            atlas.set(128 + x, y, tools::Rgba{p[0], p[1], p[2], p[3]});
-        }
-    const tools::AtlasLayout layout({{0, 0, 64, 64}, {64, 0, 64, 64}, {128, 0, 24, 22}});
-    return tools::writePackedPng(layout, atlas, folder + "/social_atlas.png") ? 0 : 1;
+    return tools::runTool("portrait_art", [&] {
+        const tools::AtlasCells& social = tools::socialAtlas();
+        const int heartGift = social.drawn("present_heart").x, stepsGift = social.drawn("present_steps").x;
+        Canvas atlas(152, 64);
+        present(atlas, heartGift, {90, 140, 220}, {250, 220, 90});
+        heartBadge(atlas, heartGift);
+        present(atlas, stepsGift, {230, 120, 60}, {250, 240, 200});
+        movesBadge(atlas, stepsGift);
+        // The small heart: the part (10, 31)-(34, 53) of the heart gift.
+        const tools::CellRect& small = social.drawn("heart_small");
+        for (int y = 0; y < small.h; ++y)
+            for (int x = 0; x < small.w; ++x) {
+                const uint8_t* p = atlas.pixel(heartGift + 10 + x, 31 + y);
+                atlas.set(small.x + x, small.y + y, tools::Rgba{p[0], p[1], p[2], p[3]});
+            }
+
+        const tools::AtlasCells& widgets = tools::widgetAtlas();
+        tools::SpriteDescriptions d;
+        d.comment("Sprites of the social windows and list items: the gift icons and the small heart from\n"
+                  "\"social_atlas\" (drawn by tools/portrait_art), the list's mask and the empty photo frame from the\n"
+                  "widget atlas, the leader's crown (a star) from the helpers' atlas.");
+        d.sprite("listMask", widgets, "panel", 64, 64);
+        d.sprite("photo_blank", widgets, "panel", 64, 64);
+        d.sprite("present_heart", social, "present_heart");
+        d.sprite("present_steps", social, "present_steps");
+        d.sprite("heart_small", social, "heart_small");
+        d.sprite("badge", social, "present_heart", 48, 48);
+        d.sprite("crown", tools::helperAtlas(), "star_on", 24, 24);
+        d.sprite("listWindow", widgets, "panel", 480, 260);
+        return tools::writeAtlas(social, atlas, folder + "/social_atlas.png") && d.write(folder + "/social_sprites.lua")
+                   ? 0
+                   : 1;
+    });
 }

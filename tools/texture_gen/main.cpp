@@ -4,12 +4,11 @@
 //                 checks: every cell has its own colour and its number)
 // soft_mask       128 x 128 white disc whose alpha falls off softly; transparent corners
 // normal_map      128 x 128 radial displacement: red and green 127 mean no shift, blue 255
-// particle_atlas  particle images, white with alpha shapes, drawn on a 128 x 64 sheet and laid
-//                 apart with gutters (tools/common/AtlasLayout.h; media/particles/
-//                 particle_sprites.lua names where each one lands): 32-pixel soft dot (0, 0),
-//                 star (32, 0), ring (64, 0), soft-edged square (96, 0); a 64 x 16 tail ribbon
-//                 (0, 32) whose alpha rises from its left end to its right end; an opaque white
-//                 32-pixel square (64, 32)
+// particle_atlas  particle images, white with alpha shapes, named once in particleCells() below,
+//                 drawn on a 128 x 64 sheet and laid apart with gutters: 32-pixel soft dot, star,
+//                 ring and soft-edged square; a 64 x 16 tail ribbon whose alpha rises from its
+//                 left end to its right end; an opaque white 32-pixel square
+// particle_sprites.lua  their descriptions
 // The TKT versions are made from the PNG files with tkt_write.
 #include <algorithm>
 #include <cmath>
@@ -17,9 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "AtlasLayout.h"
+#include "AtlasCells.h"
 #include "ImageWriter.h"
 #include "PixelCanvas.h"
+#include "SpriteDescriptions.h"
+#include "ToolMain.h"
 
 namespace {
 
@@ -102,41 +103,62 @@ Canvas normalMap() {
     return c;
 }
 
+// The particle images, named once: the drawing, the layout and the descriptions read them here.
+const tools::AtlasCells& particleCells() {
+    static const tools::AtlasCells cells("particle_atlas", {{"dot", {0, 0, 32, 32}},
+                                                            {"star", {32, 0, 32, 32}},
+                                                            {"ring", {64, 0, 32, 32}},
+                                                            {"flake", {96, 0, 32, 32}},
+                                                            {"ribbon", {0, 32, 64, 16}},
+                                                            {"block", {64, 32, 32, 32}}});
+    return cells;
+}
+
 Canvas particleAtlas() {
     Canvas c(128, 64);
-    auto cell = [&c](uint32_t ox, uint32_t oy, auto alphaAt) {
-        for (uint32_t y = 0; y < 32; ++y)
-            for (uint32_t x = 0; x < 32; ++x) {
-                double dx = x + 0.5 - 16, dy = y + 0.5 - 16;
-                double a = std::clamp(alphaAt(dx, dy), 0.0, 1.0);
-                c.set(ox + x, oy + y, Rgba{255, 255, 255, uint8_t(std::lround(a * 255))});
+    auto cell = [&c](const char* name, auto alphaAt) {
+        const tools::CellRect& r = particleCells().drawn(name);
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x) {
+                double dx = x + 0.5 - r.w / 2.0, dy = y + 0.5 - r.h / 2.0;
+                double a = std::clamp(alphaAt(dx, dy, x, y), 0.0, 1.0);
+                c.set(r.x + x, r.y + y, Rgba{255, 255, 255, uint8_t(std::lround(a * 255))});
             }
     };
-    cell(0, 0, [](double dx, double dy) { return 1.0 - smoothstep(2, 15.5, std::hypot(dx, dy)); });
-    cell(32, 0, [](double dx, double dy) {
+    cell("dot", [](double dx, double dy, int, int) { return 1.0 - smoothstep(2, 15.5, std::hypot(dx, dy)); });
+    cell("star", [](double dx, double dy, int, int) {
         double d = std::hypot(dx, dy);
         double arms = std::max(1.0 - std::fabs(dx) / 2.5, 1.0 - std::fabs(dy) / 2.5);
         return std::max(arms * (1.0 - smoothstep(6, 15.5, d)), 1.0 - smoothstep(2, 5, d));
     });
-    cell(64, 0, [](double dx, double dy) { return 1.0 - smoothstep(1.5, 3.5, std::fabs(std::hypot(dx, dy) - 11)); });
-    cell(96, 0, [](double dx, double dy) {
+    cell("ring", [](double dx, double dy, int, int) {
+        return 1.0 - smoothstep(1.5, 3.5, std::fabs(std::hypot(dx, dy) - 11));
+    });
+    cell("flake", [](double dx, double dy, int, int) {
         return (1.0 - smoothstep(10, 15.5, std::fabs(dx))) * (1.0 - smoothstep(10, 15.5, std::fabs(dy)));
     });
-    for (uint32_t y = 0; y < 16; ++y)
-        for (uint32_t x = 0; x < 64; ++x) {
-            double across = 1.0 - smoothstep(4, 8, std::fabs(y + 0.5 - 8));
-            double along = (x + 0.5) / 64.0;
-            c.set(x, 32 + y, Rgba{255, 255, 255, uint8_t(std::lround(across * along * 255))});
-        }
-    for (uint32_t y = 32; y < 64; ++y)
-        for (uint32_t x = 64; x < 96; ++x)
-            c.set(x, y, Rgba{255, 255, 255, 255});
+    // The tail ribbon: its alpha rises from its left end to its right end.
+    cell("ribbon", [](double, double dy, int x, int) {
+        double across = 1.0 - smoothstep(4, 8, std::fabs(dy));
+        double along = (x + 0.5) / 64.0;
+        return across * along;
+    });
+    cell("block", [](double, double, int, int) { return 1.0; });
     return c;
 }
 
-tools::AtlasLayout particleLayout() {
-    return tools::AtlasLayout(
-        {{0, 0, 32, 32}, {32, 0, 32, 32}, {64, 0, 32, 32}, {96, 0, 32, 32}, {0, 32, 64, 16}, {64, 32, 32, 32}});
+bool writeParticleSprites(const std::string& folder) {
+    const tools::AtlasCells& p = particleCells();
+    tools::SpriteDescriptions d;
+    d.comment("Particle sprites: cells of \"particle_atlas\" (white images with alpha shapes, drawn by\n"
+              "tools/texture_gen, each cell with a 2-pixel gutter).");
+    for (const char* cell : {"dot", "star", "ring", "flake"})
+        d.sprite(std::string("particle_") + cell, p, cell);
+    d.comment("The tail ribbon: 64 x 16, its alpha rising towards the head end (right).");
+    d.sprite("particle_ribbon", p, "ribbon");
+    d.comment("An opaque white square, for exact colours.");
+    d.sprite("particle_block", p, "block");
+    return d.write(folder + "/particle_sprites.lua");
 }
 
 bool writeImage(const std::string& folder, const std::string& name, const Canvas& c) {
@@ -156,11 +178,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string folder = argv[1];
-    bool ok = writeImage(folder, "numbered_atlas", numberedAtlas()) && writeImage(folder, "soft_mask", softMask()) &&
-              writeImage(folder, "normal_map", normalMap()) && writeImage(folder, "particle_atlas", particleLayout().pack(particleAtlas()));
-    if (!ok) {
-        std::fprintf(stderr, "texture_gen: cannot write into %s\n", folder.c_str());
-        return 1;
-    }
-    return 0;
+    return tools::runTool("texture_gen", [&] {
+        if (!particleCells().error().empty()) {
+            std::fprintf(stderr, "texture_gen: cannot lay out the particle atlas: %s\n", particleCells().error().c_str());
+            return 1;
+        }
+        bool ok = writeImage(folder, "numbered_atlas", numberedAtlas()) && writeImage(folder, "soft_mask", softMask()) &&
+                  writeImage(folder, "normal_map", normalMap()) &&
+                  writeImage(folder, "particle_atlas", particleCells().layout().pack(particleAtlas()));
+        if (!ok) {
+            std::fprintf(stderr, "texture_gen: cannot write into %s\n", folder.c_str());
+            return 1;
+        }
+        return writeParticleSprites(folder) ? 0 : 1;
+    });
 }

@@ -1,21 +1,25 @@
-// tutorial_art: draws the image of the tutorial window and its blackout masks as PNG.
+// tutorial_art: draws the image of the tutorial window and its blackout masks as PNG and writes
+// their sprite descriptions.
 //   tutorial_art output-folder
-// tutorial_atlas: the cells below, drawn on a 256 x 256 sheet and laid apart with gutters
-// (tools/common/AtlasLayout.h; media/tutorial/tutorial_sprites.lua names where each one lands):
-//   (0, 0, 128, 128)    round mask: black, opaque, with a soft round hole of radius 52
-//   (128, 0, 256, 128)  button mask: black, opaque, with a rounded square hole of 96 x 96
-//   (0, 128, 64, 192)   arrow: a yellow triangle pointing right, its tip at the right edge
-//   (64, 128, 128, 192) aura: a soft white glow
-//   (128, 128, 160, 160) close button: a red disc with a white cross
+// tutorial_atlas.png    the cells named in tutorialAtlas() below, drawn on a 256 x 256 sheet and laid
+//                       apart with gutters:
+//   round mask: black, opaque, with a soft round hole of radius 52 (128 x 128)
+//   button mask: black, opaque, with a rounded square hole of 96 x 96 (128 x 128)
+//   arrow: a yellow triangle pointing right, its tip at the right edge (64 x 64)
+//   aura: a soft white glow (64 x 64)
+//   close button: a red disc with a white cross (32 x 32)
+// tutorial_sprites.lua  their descriptions
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "AtlasLayout.h"
+#include "AtlasCells.h"
 #include "PixelCanvas.h"
 #include "ShapeDistance.h"
+#include "SpriteDescriptions.h"
+#include "ToolMain.h"
 
 namespace {
 
@@ -73,20 +77,42 @@ void closeButton(Canvas& c, int x0, int y0) {
         }
 }
 
+// The cells, named once: the drawing, the layout and the descriptions read them from here.
+const tools::AtlasCells& tutorialAtlas() {
+    static const tools::AtlasCells cells("tutorial_atlas", {{"mask_round", {0, 0, 128, 128}},
+                                                            {"mask_button", {128, 0, 128, 128}},
+                                                            {"arrow", {0, 128, 64, 64}},
+                                                            {"aura", {64, 128, 64, 64}},
+                                                            {"aura_glow", {65, 129, 62, 62}, true},
+                                                            {"close", {128, 128, 32, 32}}});
+    return cells;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tutorial_art output-folder\n");
-        return 2;
-    }
-    Canvas image(256, 256);
-    roundMask(image, 0, 0);
-    buttonMask(image, 128, 0);
-    arrow(image, 0, 128);
-    aura(image, 64, 128);
-    closeButton(image, 128, 128);
-    const tools::AtlasLayout layout(
-        {{0, 0, 128, 128}, {128, 0, 128, 128}, {0, 128, 64, 64}, {64, 128, 64, 64}, {128, 128, 32, 32}});
-    return tools::writePackedPng(layout, image, std::string(argv[1]) + "/tutorial_atlas.png") ? 0 : 1;
+    return tools::runFolderTool(argc, argv, "tutorial_art", [](const std::string& folder) {
+        const tools::AtlasCells& t = tutorialAtlas();
+        Canvas image(256, 256);
+        const auto draw = [&](const char* cell, void (*picture)(Canvas&, int, int)) {
+            picture(image, t.drawn(cell).x, t.drawn(cell).y);
+        };
+        draw("mask_round", roundMask);
+        draw("mask_button", buttonMask);
+        draw("arrow", arrow);
+        draw("aura", aura);
+        draw("close", closeButton);
+
+        tools::SpriteDescriptions d;
+        d.comment("Sprites of the tutorial window and its blackout masks, cut from \"tutorial_atlas\" (drawn by\n"
+                  "tools/tutorial_art, each cell with a 2-pixel gutter). A mask is black and opaque around its hole;\n"
+                  "its border texels are stretched over the rest of the screen. The aura shows its cell but for the\n"
+                  "outermost texels, which its glow has faded out in.");
+        d.sprite("mask_round", t, "mask_round");
+        d.sprite("mask_button", t, "mask_button");
+        d.sprite("arrow", t, "arrow");
+        d.sprite("aura", t, "aura_glow", 64, 64);
+        d.sprite("close", t, "close");
+        return tools::writeAtlas(t, image, folder + "/tutorial_atlas.png") && d.write(folder + "/tutorial_sprites.lua");
+    });
 }
