@@ -22,7 +22,8 @@ s_star_valuta_sale_6 = { Image0 = "helpers_atlas", SrcRect0 = {254, 2, 286, 34},
 s_present_heart_window_pochta_psd = { Image0 = "social_atlas", SrcRect0 = {2, 2, 66, 66}, Size = {48, 48} }
 s_present_steps_window_pochta_psd = { Image0 = "social_atlas", SrcRect0 = {70, 2, 134, 66}, Size = {48, 48} }
 
--- The main menu and the level map, cut from "map_atlas_img" (drawn by tools/map_art).
+-- The main menu and the level map, cut from "map_atlas_img" (drawn by tools/map_art); the mail
+-- button's letters.
 meadow = { Image0 = "map_atlas_img", SrcRect0 = {2, 2, 258, 258}, Size = {256, 256} }
 level_button = { Image0 = "map_atlas_img", SrcRect0 = {262, 2, 326, 66}, Size = {64, 64} }
 level_closed = { Image0 = "map_atlas_img", SrcRect0 = {330, 2, 394, 66}, Size = {64, 64} }
@@ -37,3 +38,4 @@ water = { Image0 = "map_atlas_img", SrcRect0 = {2, 270, 258, 334}, Size = {256, 
 path = { Image0 = "map_atlas_img", SrcRect0 = {2, 338, 258, 402}, Size = {256, 64} }
 plate = { Image0 = "map_atlas_img", SrcRect0 = {262, 270, 518, 398}, Size = {256, 128} }
 stone = { Image0 = "map_atlas_img", SrcRect0 = {2, 354, 34, 386}, Size = {32, 32} }
+mail = { Image0 = "map_atlas_img", SrcRect0 = {470, 70, 518, 118}, Size = {48, 48} }

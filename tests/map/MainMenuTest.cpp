@@ -112,8 +112,8 @@ TEST_F(MainMenuTest, SocialMessagesShowAndHideTheSocialButton) {
     EXPECT_TRUE(FacebookIntegration::getInstance()->isSessionOpen());
 }
 
-// With a session the map's mail holds the friends' requests: the scroll shows and the mail window
-// opens; the player's marker shows the player's picture.
+// With a session the map's mail holds the friends' requests: the scroll shows its letters and a
+// click on them opens the mail window.
 TEST_F(MainMenuTest, WithASessionTheMapShowsTheRequestsMail) {
     ASSERT_NO_FATAL_FAILURE(toMainMenu());
     menu()->connectFacebook();
@@ -133,7 +133,25 @@ TEST_F(MainMenuTest, WithASessionTheMapShowsTheRequestsMail) {
     AE::Marker* scroll = m->getGui()->findMarker("scroll_open");
     ASSERT_NE(scroll, nullptr);
     EXPECT_FALSE(scroll->isReversed()) << "the scroll opens";
-    m->showMail();
+    // Once the scroll has opened, the mail button in the bottom-left corner shows letters waiting:
+    // a cream envelope with a red seal over the map's grass.
+    for (int i = 0; i < 20; ++i)
+        step(true);
+    const testsupport::Image image = drawnFrame();
+    int paper = 0, seal = 0;  // the frame is drawn at the design's size: (36, 636)-(84, 684)
+    for (int y = 636; y < 684; ++y)
+        for (int x = 36; x < 84; ++x) {
+            const uint8_t* p = image.at(x, y);
+            paper += p[0] > 235 && p[1] > 225 && p[2] > 190 && p[2] < 235;
+            seal += p[0] > 180 && p[1] < 80 && p[2] < 80;
+        }
+    EXPECT_GT(paper, 400) << "the envelope";
+    EXPECT_GT(seal, 20) << "its seal";
+    if (HasFailure())
+        testsupport::writePng(image, testsupport::currentTestName());
+    // A click on the letters opens the requests.
+    const TK::Point mail = toWindow({60, 660});
+    clickAt(mail.x, mail.y);
     ASSERT_TRUE(until(m->getRequestsWindow(), DialogWindow::SHOWN));
     EXPECT_FALSE(m->isHelpFriendsShown()) << "a profile younger than two days asks no friends";
     expectNoLoggedError();

@@ -9,6 +9,8 @@
 //   player marker: a red pin with a white dot (48 x 64)
 //   episode arrow: a white triangle pointing right on a round green badge (64 x 64)
 //   tree: a trunk and a round crown, bent by the wind on the map (64 x 96)
+//   mail: an envelope sealed in red before a second letter, the mail button's "letters waiting"
+//   (48 x 48)
 //   gate: two stone pillars and a wooden bar, the map's blocker (128 x 96)
 //   water: a blue band with light ripples, waved on the map (256 x 64)
 //   path: sand-coloured stepping stones on transparency (256 x 64; "stone" is one of them)
@@ -184,6 +186,37 @@ void plate(Canvas& c, int x0, int y0) {
         }
 }
 
+// A letter waiting: an envelope with its flap closed by a red seal, a second letter behind it.
+void mail(Canvas& c, int x0, int y0) {
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            // The letter behind, tilted up to the right: light blue paper with a dark edge.
+            const float bx = (px - 26.0f) * 0.966f + (py - 18.0f) * 0.259f, by = -(px - 26.0f) * 0.259f + (py - 18.0f) * 0.966f;
+            const float back = tools::roundedBoxDistance(bx, by, 0.0f, 0.0f, 16.0f, 11.0f, 2.0f);
+            // The envelope in front.
+            const float front = tools::roundedBoxDistance(px, py, 22.0f, 30.0f, 19.0f, 13.0f, 2.5f);
+            // The flap: two lines from the top corners down to the middle.
+            const float flap = std::fabs(std::fabs(px - 22.0f) * 0.62f - (py - 17.0f)) / 1.18f;
+            const float seal = std::hypot(px - 22.0f, py - 30.5f) - 4.5f;
+            if (front <= 0.5f) {
+                const float a = edgeCoverage(front);
+                if (seal <= 0.0f)
+                    c.setClamped(x0 + x, y0 + y, 210, 40, 40, 255);
+                else if (front > -2.0f || (flap < 1.2f && py <= 31.0f))
+                    c.setClamped(x0 + x, y0 + y, 120, 80, 40, int(255 * a));
+                else
+                    c.setClamped(x0 + x, y0 + y, 250, 240, 215, int(255 * a));
+            } else if (back <= 0.5f) {
+                const float a = edgeCoverage(back);
+                if (back > -1.8f)
+                    c.setClamped(x0 + x, y0 + y, 60, 90, 150, int(255 * a));
+                else
+                    c.setClamped(x0 + x, y0 + y, 200, 225, 250, int(255 * a));
+            }
+        }
+}
+
 // The cells, named once: the drawing, the layout and the descriptions read them from here.
 const tools::AtlasCells& mapAtlas() {
     static const tools::AtlasCells cells("map_atlas_img", {{"meadow", {0, 0, 256, 256}},
@@ -195,6 +228,7 @@ const tools::AtlasCells& mapAtlas() {
                                                            {"pin", {256, 64, 48, 64}},
                                                            {"arrow", {320, 64, 64, 64}},
                                                            {"tree", {384, 64, 64, 96}},
+                                                           {"mail", {448, 64, 48, 48}},
                                                            {"gate", {256, 128, 128, 96}},
                                                            {"water", {0, 256, 256, 64}},
                                                            {"path", {0, 320, 256, 64}},
@@ -222,9 +256,10 @@ bool writeDescriptions(const std::string& path) {
     d.sprite("s_present_heart_window_pochta_psd", tools::socialAtlas(), "present_heart", 48, 48);
     d.sprite("s_present_steps_window_pochta_psd", tools::socialAtlas(), "present_steps", 48, 48);
     d.line("");
-    d.comment("The main menu and the level map, cut from \"map_atlas_img\" (drawn by tools/map_art).");
+    d.comment("The main menu and the level map, cut from \"map_atlas_img\" (drawn by tools/map_art); the mail\n"
+              "button's letters.");
     for (const char* cell : {"meadow", "level_button", "level_closed", "star", "star_empty", "coin", "pin", "arrow",
-                             "tree", "gate", "water", "path", "plate", "stone"})
+                             "tree", "gate", "water", "path", "plate", "stone", "mail"})
         d.sprite(cell, m, cell);
     return d.write(path);
 }
@@ -246,6 +281,7 @@ int main(int argc, char** argv) {
         pin(image, x("pin"), y("pin"));
         arrowBadge(image, x("arrow"), y("arrow"));
         tree(image, x("tree"), y("tree"));
+        mail(image, x("mail"), y("mail"));
         gate(image, x("gate"), y("gate"));
         water(image, x("water"), y("water"));
         path(image, x("path"), y("path"));
