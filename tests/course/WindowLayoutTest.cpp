@@ -132,6 +132,16 @@ bool insideAny(const Box& box, const std::vector<Box>& panels) {
 
 const Box kScreen{0, 0, kDesignWidth, kDesignHeight};
 
+// The pixels of the design-sized frame inside the box that `is` takes.
+template <class Is>
+int pixelsIn(const testsupport::Image& image, const Box& box, Is is) {
+    int count = 0;
+    for (int y = std::max(0, int(box.top)); y < std::min(image.height, int(box.bottom)); ++y)
+        for (int x = std::max(0, int(box.left)); x < std::min(image.width, int(box.right)); ++x)
+            count += is(image.at(x, y)) ? 1 : 0;
+    return count;
+}
+
 // The window, asked to show at once.
 DialogWindow* showing(DialogWindow* window) {
     window->show(false);
@@ -443,6 +453,34 @@ TEST_F(WindowLayout, TheExtraMovesDescriptionShowsNoYellowDot) {
     if (yellow > 0)
         testsupport::writePng(image, testsupport::currentTestName());
     EXPECT_EQ(yellow, 0) << "yellow pixels on the description";
+}
+
+// The booster's buy window, opened as a player opens it, shows the red round close button the other
+// windows show, over its panel: a red face with a light cross filling the button's area.
+TEST_F(WindowLayout, TheBoostersBuyWindowShowsItsRedCloseButtonOverThePanel) {
+    ASSERT_NO_FATAL_FAILURE(startCourse());
+    GameProperties::getInstance()->getProfile()->unlockBooster(Bonus::kComet);
+    ASSERT_NO_FATAL_FAILURE(playFirstLevel());
+    for (int i = 0; i < 600 && !ready(); ++i)
+        step();
+    BonusGoldHelper* panel = mode->getBoosterPanel();
+    ASSERT_NE(panel, nullptr);
+    clickDesignPoint(panel->getButtonCenter(Bonus::kComet));
+    BuyBonusWindow* booster = mode->getBoosterBuyWindow();
+    ASSERT_TRUE(untilShown(booster));
+    const TK::UIWidget* close = booster->getWidget()->findChild("btnClose");
+    ASSERT_NE(close, nullptr);
+    const TK::Vector2<float> at = close->getAbsolutePosition();
+    const TK::Rect area = close->getCustomContentRect();
+    const Box box{at.x + area.left, at.y + area.top, at.x + area.right, at.y + area.bottom};
+    const testsupport::Image image = drawnFrame();
+    const int red = pixelsIn(image, box, [](const uint8_t* p) { return p[0] > 150 && p[1] < 90 && p[2] < 90; });
+    const int light = pixelsIn(image, box, [](const uint8_t* p) { return p[0] > 220 && p[1] > 200 && p[2] > 200; });
+    const int all = int((box.right - box.left) * (box.bottom - box.top));
+    EXPECT_GT(red, all / 5) << "the red face of the button " << box;
+    EXPECT_GT(light, 20) << "the cross on the face";
+    if (HasFailure())
+        testsupport::writePng(image, testsupport::currentTestName());
 }
 
 // Every other window of the bundled content, opened in the running application.
