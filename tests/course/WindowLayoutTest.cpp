@@ -132,6 +132,18 @@ bool insideAny(const Box& box, const std::vector<Box>& panels) {
 
 const Box kScreen{0, 0, kDesignWidth, kDesignHeight};
 
+// The box a sprite node covers: its world place and its size by every scale down to it.
+Box spriteBox(AE::ISceneNode* node) {
+    float scaleX = 1.0f, scaleY = 1.0f;
+    for (AE::ISceneNode* n = node; n; n = n->getParent()) {
+        scaleX *= n->getScaleX();
+        scaleY *= n->getScaleY();
+    }
+    const TK::Vector2<float> at = node->getWorldPosition();
+    const TK::Vector2<float> size = dynamic_cast<AE::SpriteSceneNode*>(node)->getSize();
+    return Box{at.x, at.y, at.x + size.x * scaleX, at.y + size.y * scaleY};
+}
+
 // The pixels of the design-sized frame inside the box that `is` takes.
 template <class Is>
 int pixelsIn(const testsupport::Image& image, const Box& box, Is is) {
@@ -141,6 +153,9 @@ int pixelsIn(const testsupport::Image& image, const Box& box, Is is) {
             count += is(image.at(x, y)) ? 1 : 0;
     return count;
 }
+
+// The drop of the passive bonus "Colour drain": a strong magenta no other picture of the windows has.
+bool drainMagenta(const uint8_t* p) { return p[0] > 200 && p[1] < 110 && p[2] > 170; }
 
 // The window, asked to show at once.
 DialogWindow* showing(DialogWindow* window) {
@@ -481,6 +496,47 @@ TEST_F(WindowLayout, TheBoostersBuyWindowShowsItsRedCloseButtonOverThePanel) {
     EXPECT_GT(light, 20) << "the cross on the face";
     if (HasFailure())
         testsupport::writePng(image, testsupport::currentTestName());
+}
+
+// The passive bonus "Colour drain" shows a picture of its own, a drop of colour draining (not the
+// empty rating star), in the start window's slot and in its info window (a start window opened
+// over a level, as a replay opens it).
+TEST_F(WindowLayout, TheColourDrainShowsItsDropInTheStartWindowAndItsInfoWindow) {
+    ASSERT_NO_FATAL_FAILURE(startCourse());
+    ASSERT_NO_FATAL_FAILURE(playFirstLevel());
+    for (int i = 0; i < 600 && !ready(); ++i)
+        step();
+    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+    for (uint32_t kind = 0; kind < PlayerProfile::kPassiveBonusCount; ++kind)
+        profile->unlockPassiveBonus(kind);
+    auto* start = new PlayLevelWindow();
+    start->loadLevelInfo(mode->findLevel(0), true);
+    ASSERT_TRUE(untilShown(start));
+    AE::ISceneNode* slot = start->findPassiveBonusNode(0);
+    ASSERT_NE(slot, nullptr) << "the colour drain has a slot";
+    AE::ISceneNode* regular = slot->findNode("regular");
+    ASSERT_NE(regular, nullptr);
+    const Box slotBox = spriteBox(regular);
+    const testsupport::Image image = drawnFrame();
+    EXPECT_GT(pixelsIn(image, slotBox, drainMagenta), 40) << "the drop in the slot " << slotBox;
+    if (HasFailure())
+        testsupport::writePng(image, testsupport::currentTestName() + ".start");
+
+    const std::string& name = slot->getName();  // "#bonus<i>", its button "btnBonusBuy<i + 1>"
+    clickButton(start, "btnBonusBuy" + std::to_string(std::stoi(name.substr(6)) + 1));
+    InfoPassiveBonusWindow* info = start->getInfoWindow();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(untilShown(info));
+    AE::ISceneNode* icon = info->getScene()->findNode("#icon");
+    ASSERT_NE(icon, nullptr);
+    const Box iconBox = spriteBox(icon);
+    const testsupport::Image shown = drawnFrame();
+    EXPECT_GT(pixelsIn(shown, iconBox, drainMagenta), 150) << "the drop in the info window " << iconBox;
+    if (HasFailure())
+        testsupport::writePng(shown, testsupport::currentTestName() + ".info");
+    clickButton(info, "btnClose");
+    ASSERT_TRUE(until(info, DialogWindow::HIDDEN));
+    letGo(start);
 }
 
 // Every other window of the bundled content, opened in the running application.

@@ -1,7 +1,7 @@
 // helper_art: draws the image of the level helpers' interface (limits, goals, score bar, boosters,
 // passive bonuses) as PNG and writes the sprite descriptions that cut it.
 //   helper_art output-folder
-// helpers_atlas.png  the cells named in tools/common/HelperAtlas.h, drawn on a 256 x 128 sheet and
+// helpers_atlas.png  the cells named in tools/common/HelperAtlas.h, drawn on a 256 x 160 sheet and
 //                    laid apart with gutters
 // helpers_sprites.lua, freezing_ring_sprites.lua, targets_sprites.lua, ui_sprites.lua
 //                    the descriptions of the helpers' interface, the freezing ring, the goal dial
@@ -164,10 +164,28 @@ void passiveBonuses(Canvas& c) {
         return (std::fabs(dx - 8) <= 1.6f && std::fabs(dy - 8) <= 5.0f) ||
                (std::fabs(dy - 8) <= 1.6f && std::fabs(dx - 8) <= 5.0f);
     });
+    // Colour drain: a drop of colour, its lower part drained grey, and a red minus badge.
+    const auto drop = [](float dx, float dy) {
+        return disc(dx, dy, -3, 3, 9.5f) || (dy >= -14 && dy <= 3 && std::fabs(dx + 3) <= (dy + 14) * 0.6f);
+    };
+    c.shape("colour_drain", Rgba{60, 60, 80, 255}, [&](float dx, float dy) {
+        return drop(dx, dy) && !drop((dx + 3) * 1.2f - 3, (dy - 3) * 1.2f + 3);
+    });
+    c.shape("colour_drain", Rgba{230, 70, 200, 255}, [&](float dx, float dy) {
+        return drop((dx + 3) * 1.2f - 3, (dy - 3) * 1.2f + 3) && dy < 3;
+    });
+    c.shape("colour_drain", Rgba{150, 150, 165, 255}, [&](float dx, float dy) {
+        return drop((dx + 3) * 1.2f - 3, (dy - 3) * 1.2f + 3) && dy >= 3;
+    });
+    c.shape("colour_drain", Rgba{255, 200, 245, 255}, [](float dx, float dy) { return disc(dx, dy, -6, -1, 2.2f); });
+    c.shape("colour_drain", Rgba{210, 60, 60, 255}, [](float dx, float dy) { return disc(dx, dy, 8, 8, 7.5f); });
+    c.shape("colour_drain", kWhite, [](float dx, float dy) {
+        return std::fabs(dy - 8) <= 1.6f && std::fabs(dx - 8) <= 5.0f;
+    });
 }
 
 Canvas atlas() {
-    Canvas c(256, 128);
+    Canvas c(256, 160);
     // Moves: a footprint of three toes and a sole.
     c.shape("moves", Rgba{120, 200, 255, 255}, [](float dx, float dy) {
         const auto disc = [&](float x, float y, float r) { return (dx - x) * (dx - x) + (dy - y) * (dy - y) <= r * r; };
@@ -270,7 +288,7 @@ bool writeDescriptions(const std::string& folder) {
     dialogs.comment("Icons of the game's dialogs: the passive bonuses in the level start dialog and the extra moves\n"
                     "or time offered by the no-moves dialog, cut from the helpers' atlas.");
     // The passive bonuses: colour drain, extra time, extra moves, blast.
-    const char* const bonuses[][2] = {{"minus_tsvet", "star_off"}, {"plus_time", "clock"},
+    const char* const bonuses[][2] = {{"minus_tsvet", "colour_drain"}, {"plus_time", "clock"},
                                       {"plus_step", "bonus_moves"}, {"plus_bonus", "bonus_blast"}};
     for (const auto& [bonus, cell] : bonuses)
         dialogs.sprite(std::string("s_bonus_") + bonus + "_ui_p_psd", h, cell);
