@@ -386,6 +386,9 @@ void RenderSystemDX8::createFrameTarget(int width, int height, int depthWidth, i
     mFrameTexture->setHandle(mFrameColour, uint32_t(width), uint32_t(height));
     mFrameSprite = createDeviceSprite(mFrameTexture);
     mFrameSprite->setFrameRectRelative(Rect(0.0f, 0.0f, 1.0f, 1.0f), 0);
+    // Stretched onto the window, the frame's edge pixels are filtered with the texels beside
+    // them: past the edge that must be the edge itself, not the opposite side of the screen.
+    mFrameSprite->getQuad()->setAddressMode(RenderData::AM_CLAMP);
 }
 
 void RenderSystemDX8::releaseFrameTarget() {

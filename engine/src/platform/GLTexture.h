@@ -12,7 +12,9 @@ namespace GL {
 uint32_t createWhiteTexture();
 
 // A one-level texture without pixels. opaque = true makes an RGB texture whose alpha always
-// reads 1 (the layout of a render target without alpha).
+// reads 1 (the layout of a render target without alpha). It holds a picture of the screen, whose
+// far edge is no neighbour of the near one: where no sampler object overrides it (stages above
+// 0), it is read with clamped addressing.
 uint32_t createTargetTexture(int width, int height, bool opaque);
 
 void deleteTexture(uint32_t texture);
