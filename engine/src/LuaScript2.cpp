@@ -62,12 +62,15 @@ void pushElement(lua_State* L, int index) {
         lua_pushnil(L);
 }
 
-// A number, or a string Lua converts to one (" 30 ", "2.9", "0x1E"): data files may write their
-// numbers either way.
-bool isNumber(lua_State* L, int index) { return lua_isnumber(L, index) != 0; }
+// A finite number, or a string Lua converts to one (" 30 ", "2.9", "0x1E"): data files may write
+// their numbers either way. NaN and the infinities ("nan", "inf", "1e999", 0/0, math.huge) are
+// no value a caller can use: they read as not a number, so the caller keeps its default.
+bool isNumber(lua_State* L, int index) {
+    return lua_isnumber(L, index) != 0 && std::isfinite(lua_tonumber(L, index));
+}
 
 // The number as a float. Beyond the largest float it is the infinity of its sign, as IEEE rounding
-// gives, written out so that the narrowing stays defined; NaN stays NaN.
+// gives, written out so that the narrowing stays defined.
 float toFloat(lua_Number value) {
     if (value > static_cast<lua_Number>(FLT_MAX))
         return std::numeric_limits<float>::infinity();

@@ -21,8 +21,9 @@ Point truncatedPoint(const Vector2<float>& v);
 // Reads one Lua data script. Keys are looked up in the globals at depth 0 and in the innermost
 // open table (the top of the Lua stack) at depth 1 and more. Every getter pushes the value of
 // its key; at depth 1 and more it pops it again, at depth 0 the value stays on the stack (use a
-// LuaStackGuard when reading many globals). The number readers take a number or a string Lua
-// converts to one ("30" reads as 30, "2.9" as 2 by getInt); anything else gives false (and 0).
+// LuaStackGuard when reading many globals). The number readers take a finite number or a string
+// Lua converts to one ("30" reads as 30, "2.9" as 2 by getInt); anything else, NaN and the
+// infinities included ("nan", "inf", "1e999"), gives false (and 0).
 // Booleans in data are numbers: getBool reads a Lua true as false.
 class LuaScript2 {
 public:

@@ -16,7 +16,7 @@ class Loading : public BoardFixture {};
 
 TEST_F(Loading, ParametersAreReadAndSizesTheBoardCannotUseKeepTheirDefaults) {
     addResource("gamefield_lua", R"(
-Parameters = { gridWidth = 300, gridHeight = 0, cellSize = 0, chipAcceleration = 1/0,
+Parameters = { gridWidth = 300, gridHeight = 0, cellSize = 0, chipAcceleration = 1e300,
                estimateSuspendTime = 0.25, drawBehaviors = 0, hintPeriod = "soon", chipHotspotPeriod = 2 }
 )");
     addResource("chip_prototypes_lua", boardtest::testPrototypes());

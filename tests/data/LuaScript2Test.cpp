@@ -156,10 +156,10 @@ TEST(LuaScript2, NumberConventions) {
 // A number or a string Lua converts to a number (lua_isnumber) is a number to every number reader:
 // at depth 0, inside an open table, on the top of the stack and as an element of a list. Anything
 // else, a Lua true included, gives false with 0 (element readers leave their output alone).
-// Values beyond the int range clamp, and NaN reads as 0, whatever the reader.
+// Values beyond the int range clamp, those beyond the float range narrow to an infinity. NaN and
+// the infinities, written as text or reached as a Lua number, are no number to any reader.
 TEST(LuaScript2, NumericStringsAreNumbers) {
     const float inf = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         const char* lua;  // the value as written in the script
         bool number;
@@ -180,9 +180,16 @@ TEST(LuaScript2, NumericStringsAreNumbers) {
         {"'1e300'", true, INT_MAX, inf, 255},
         {"'-1e300'", true, INT_MIN, -inf, 0},
         {"1e300", true, INT_MAX, inf, 255},
-        {"'inf'", true, INT_MAX, inf, 255},
-        {"'nan'", true, 0, nan, 0},
-        {"0/0", true, 0, nan, 0},
+        {"'inf'", false, 0, 0.0f, 0},
+        {"'-inf'", false, 0, 0.0f, 0},
+        {"' Infinity '", false, 0, 0.0f, 0},
+        {"'1e999'", false, 0, 0.0f, 0},
+        {"'-1e999'", false, 0, 0.0f, 0},
+        {"1e999", false, 0, 0.0f, 0},
+        {"-1/0", false, 0, 0.0f, 0},
+        {"'nan'", false, 0, 0.0f, 0},
+        {"'NAN'", false, 0, 0.0f, 0},
+        {"0/0", false, 0, 0.0f, 0},
         {"'abc'", false, 0, 0.0f, 0},
         {"'30abc'", false, 0, 0.0f, 0},
         {"''", false, 0, 0.0f, 0},
@@ -200,9 +207,6 @@ TEST(LuaScript2, NumericStringsAreNumbers) {
     }
     TK::LuaScript2 script;
     ASSERT_TRUE(script.loadBuffer(text.data(), text.size(), "numbers"));
-    auto sameFloat = [](float actual, float expected) {
-        return std::isnan(expected) ? std::isnan(actual) : actual == expected;
-    };
     for (size_t n = 0; n < std::size(cases); ++n) {
         const Case& c = cases[n];
         SCOPED_TRACE(c.lua);
@@ -218,7 +222,7 @@ TEST(LuaScript2, NumericStringsAreNumbers) {
             EXPECT_EQ(i, c.i);
             float f = 7;
             EXPECT_EQ(script.getFloat(key.c_str(), &f), c.number);
-            EXPECT_TRUE(sameFloat(f, c.f)) << f;
+            EXPECT_EQ(f, c.f);
             uint8_t byte = 7;
             EXPECT_EQ(script.getByte(key.c_str(), &byte), c.number);
             EXPECT_EQ(byte, c.byte);
@@ -234,7 +238,7 @@ TEST(LuaScript2, NumericStringsAreNumbers) {
             EXPECT_EQ(script.getTopInt(&topInt), c.number);
             EXPECT_EQ(script.getTopFloat(&topFloat), c.number);
             EXPECT_EQ(topInt, c.i);
-            EXPECT_TRUE(sameFloat(topFloat, c.f)) << topFloat;
+            EXPECT_EQ(topFloat, c.f);
             if (depth == 1)
                 script.closeTable();
         }
@@ -243,7 +247,7 @@ TEST(LuaScript2, NumericStringsAreNumbers) {
         const int index = static_cast<int>(n + 1);
         float f = 7;
         EXPECT_EQ(script.getTableFloat(index, &f), c.number);
-        EXPECT_TRUE(sameFloat(f, c.number ? c.f : 7.0f)) << f;
+        EXPECT_EQ(f, c.number ? c.f : 7.0f);
         uint8_t byte = 7;
         EXPECT_EQ(script.getTableByte(index, &byte), c.number);
         EXPECT_EQ(byte, c.number ? c.byte : 7);
@@ -252,16 +256,20 @@ TEST(LuaScript2, NumericStringsAreNumbers) {
 }
 
 // Colours, vectors, points and rectangles are made of the element readers' numbers, numeric
-// strings included; one element that is no number fails the whole value.
+// strings included; one element that is no number (or not finite) fails the whole value.
 TEST(LuaScript2, CompositeValuesTakeNumericStrings) {
     const char text[] = R"(
 color = { "255", 128, " 0 ", "0x80" }
 badColor = { 255, "abc", 0, 255 }
+nanColor = { 255, "nan", 0, 255 }
 vector = { "5.5", -6.5 }
 point = { "5.9", "-6.9" }
 badVector = { "5", true }
+infVector = { "inf", 1 }
+infPoint = { 1, -1/0 }
 rect = { 1, "2", 3, "4.5" }
 badRect = { 1, "two", 3, 4 }
+hugeRect = { 1, 2, 1e999, 4 }
 )";
     std::unique_ptr<TK::LuaScript2> script(loaded(text));
     TK::LuaStackGuard guard(*script);
@@ -270,6 +278,9 @@ badRect = { 1, "two", 3, 4 }
     EXPECT_EQ(color, TK::Color(255, 128, 0, 128));
     color = TK::Color::fromARGB(0x12345678);
     EXPECT_FALSE(script->getColor("badColor", &color));
+    EXPECT_EQ(color.argb, 0u);
+    color = TK::Color::fromARGB(0x12345678);
+    EXPECT_FALSE(script->getColor("nanColor", &color));
     EXPECT_EQ(color.argb, 0u);
     TK::Vector2<float> v;
     EXPECT_TRUE(script->getVector2("vector", &v));
@@ -280,11 +291,20 @@ badRect = { 1, "two", 3, 4 }
     v = TK::Vector2<float>(1, 1);
     EXPECT_FALSE(script->getVector2("badVector", &v));
     EXPECT_EQ(v, TK::Vector2<float>(0, 0));
+    v = TK::Vector2<float>(1, 1);
+    EXPECT_FALSE(script->getVector2("infVector", &v));
+    EXPECT_EQ(v, TK::Vector2<float>(0, 0));
+    p = TK::Point(1, 1);
+    EXPECT_FALSE(script->getPoint("infPoint", &p));
+    EXPECT_EQ(p, TK::Point(0, 0));
     TK::Rect rect;
     EXPECT_TRUE(script->getRect("rect", &rect));
     EXPECT_EQ(rect, TK::Rect(1, 2, 3, 4.5f));
     rect = TK::Rect(9, 9, 9, 9);
     EXPECT_FALSE(script->getRect("badRect", &rect));
+    EXPECT_EQ(rect, TK::Rect());
+    rect = TK::Rect(9, 9, 9, 9);
+    EXPECT_FALSE(script->getRect("hugeRect", &rect));
     EXPECT_EQ(rect, TK::Rect());
 }
 
