@@ -59,7 +59,9 @@ Color Color::mix(const Color& a, const Color& b, float t) {
     // a * Color(1 - w) + b * Color(w), worked out on two channels at a time: blue and red, then
     // green and alpha. The sums of two products stay below 512, so the pairs never carry into
     // each other, and the mask keeps the wrapped low byte of each.
-    const float w = std::clamp(t, 0.0f, 1.0f);
+    // A NaN weight (a key interval of no length, a curve that gave none) is held to 0 as well:
+    // the cast to a byte below is defined only for numbers.
+    const float w = t >= 0.0f ? std::min(t, 1.0f) : 0.0f;
     const uint32_t wa = weightByte(1.0f - w);
     const uint32_t wb = weightByte(w);
     const uint32_t redBlue = (scalePair(a.argb & 0x00FF00FFu, wa) + scalePair(b.argb & 0x00FF00FFu, wb)) & 0x00FF00FFu;

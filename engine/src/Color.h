@@ -48,8 +48,8 @@ struct Color {
     // gives 254.
     Color operator*(const Color& o) const;
     // Key blending: a * C(1 - t) + b * C(t), where C(w) is the colour whose four channels are
-    // trunc(w * 255) (w held to 0..1), with the channel products above and wrapping sums. A
-    // full channel blended with itself thus comes back as 254, or lower between the keys.
+    // trunc(w * 255) (w held to 0..1, a NaN to 0), with the channel products above and wrapping
+    // sums. A full channel blended with itself thus comes back as 254, or lower between the keys.
     static Color mix(const Color& a, const Color& b, float t);
     // Channel-wise integer quotient; a channel divided by a zero channel gives 0.
     Color& operator/=(const Color& o);

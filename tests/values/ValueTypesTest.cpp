@@ -191,6 +191,8 @@ TEST(Color, MixWeighsWithTruncatedByteColours) {
         {"a quarter of the way", Color::mix(Color(200, 0, 0, 255), Color(0, 0, 255, 255), 0.25f),
          Color(149, 0, 62, 252)},
         {"t is held to 0..1", Color::mix(white, black, -3.0f), Color(254, 254, 254, 254)},
+        {"a NaN t is held to 0", Color::mix(Color(200, 0, 0, 255), Color(0, 0, 255, 255), std::nanf("")),
+         Color(199, 0, 0, 254)},
     };
     expectColours(cases);
 }
