@@ -3,9 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "FrameCapture.h"
-#include <epoxy/gl.h>
 #include "ImageWriter.h"
+#include "platform/GLFramebuffer.h"
 
 namespace testsupport {
 
@@ -13,10 +12,7 @@ Image readFramebuffer(unsigned int framebuffer, int width, int height, bool bott
     Image image;
     image.width = width;
     image.height = height;
-    // A software rasteriser may still be drawing into a target that a later draw only reads (the
-    // frame texture stretched onto the window), and a read of it does not wait for that.
-    glFinish();
-    image.rgba = toolsupport::readPixels(framebuffer, width, height, bottomUp);
+    image.rgba = TK::GL::readPixels(framebuffer, width, height, bottomUp);
     return image;
 }
 

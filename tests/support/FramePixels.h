@@ -16,9 +16,10 @@ struct Image {
     const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
 };
 
-// Reads width x height pixels of a framebuffer (its GL name; 0: the window's back buffer). Rows
-// come out top-down: pass bottomUp for a framebuffer that stores them the other way. The read
-// binding is restored afterwards.
+// Reads width x height pixels of a framebuffer (its GL name; 0: the window's back buffer) through
+// the device layer's read-back, which finishes the drawing first. Rows come out top-down: pass
+// bottomUp for a framebuffer that stores them the other way. The read binding is restored
+// afterwards.
 Image readFramebuffer(unsigned int framebuffer, int width, int height, bool bottomUp);
 
 // Writes an image as <build>/test-output/<name>.png; returns the path.

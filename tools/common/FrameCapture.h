@@ -1,16 +1,9 @@
 #pragma once
-// Reading back what the engine drew: the pixels of a framebuffer, and those pixels written as a
-// PNG, with the alpha the framebuffer holds or made opaque.
-#include <cstdint>
+// Frames the engine drew, written as PNG files with the alpha the framebuffer holds or made
+// opaque. The pixels come through the device layer's read-back, which finishes the drawing first.
 #include <string>
-#include <vector>
 
 namespace toolsupport {
-
-// width x height RGBA pixels of a framebuffer (its GL name; 0: the window's back buffer) from its
-// bottom-left, rows top-down: pass bottomUp for one that stores them the other way (the back
-// buffer). The read binding is restored afterwards. Empty when the size is not positive.
-std::vector<uint8_t> readPixels(unsigned framebuffer, int width, int height, bool bottomUp);
 
 // The window's back buffer (rows stored bottom-up), width x height pixels from its bottom-left.
 bool writeWindowPng(const std::string& path, int width, int height, bool opaque = true);

@@ -2,8 +2,31 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
+
 namespace TK {
 namespace GL {
+
+std::vector<uint8_t> readPixels(uint32_t framebuffer, int width, int height, bool bottomUp) {
+    if (width <= 0 || height <= 0)
+        return {};
+    std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4), rows(raw.size());
+    glFinish();
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(framebuffer));
+    if (framebuffer == 0)
+        glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    const size_t stride = size_t(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const int source = bottomUp ? height - 1 - y : y;
+        std::memcpy(&rows[size_t(y) * stride], &raw[size_t(source) * stride], stride);
+    }
+    return rows;
+}
 
 Framebuffer::~Framebuffer() { destroy(); }
 

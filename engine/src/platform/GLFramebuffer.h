@@ -2,9 +2,17 @@
 // An off-screen render target: a colour texture with an optional depth-stencil renderbuffer.
 // Main thread, with the context current.
 #include <cstdint>
+#include <vector>
 
 namespace TK {
 namespace GL {
+
+// width x height RGBA pixels of a framebuffer (its GL name; 0: the window's back buffer) from its
+// bottom-left, rows top-down: pass bottomUp for one that stores them the other way (the back
+// buffer). Every draw queued before is finished first, those into other targets that a later
+// draw only reads included (a software rasteriser's read does not wait for them). The read
+// binding is restored afterwards. Empty when the size is not positive.
+std::vector<uint8_t> readPixels(uint32_t framebuffer, int width, int height, bool bottomUp);
 
 class Framebuffer {
 public:
