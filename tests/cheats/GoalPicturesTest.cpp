@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "Behavior.h"
 #include "Cell.h"
@@ -37,6 +38,10 @@ class GoalPictures : public testsupport::TesterLevelFixture {
 protected:
     testsupport::Image drawnFrame() {
         frame(kStep);
+        return lastFrame();
+    }
+    // The frame the device drew last.
+    static testsupport::Image lastFrame() {
         const TK::GL::Framebuffer& target = TK::RenderSystem::getInstance()->getFrameTarget();
         return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
     }
@@ -126,45 +131,56 @@ TEST_F(GoalPictures, FallingGoalShowsTheChipToBringDown) {
         testsupport::writePng(frame, testsupport::currentTestName());
 }
 
-// Held boosters show their count as a light digit at least 12 pixels tall on a dark badge.
+// Held boosters show their count as a light digit at least 12 pixels tall on a dark badge. The
+// digit is measured by its own ink: the same moment is drawn again without the counts, so the
+// badge alone shows there, and the ink is what the count makes light where the badge is dark.
 TEST_F(GoalPictures, BoosterCountIsALargeDigitOnADarkBadge) {
     ASSERT_NO_FATAL_FAILURE(startLevel("booster_comet", kSeed));
     ASSERT_NO_FATAL_FAILURE(giveOneOfEachBooster());
     BonusGoldHelper* panel = mode->getBoosterPanel();
     ASSERT_NE(panel, nullptr);
     step();
+    std::vector<AE::ISceneNode*> counts;
+    for (int32_t type = 0; type < Bonus::kTypeCount; ++type) {
+        AE::ISceneNode* button = panel->getButtonNode(type);
+        ASSERT_NE(button, nullptr) << "booster " << type;
+        AE::ISceneNode* count = button->findNode("#count");
+        ASSERT_TRUE(count && count->isEnabled()) << "booster " << type;
+        counts.push_back(count);
+    }
     const testsupport::Image frame = drawnFrame();
+    for (AE::ISceneNode* count : counts)
+        count->setEnabled(false);
+    app->render();
+    const testsupport::Image badges = lastFrame();
+    for (AE::ISceneNode* count : counts)
+        count->setEnabled(true);
     for (int32_t type = 0; type < Bonus::kTypeCount; ++type) {
         SCOPED_TRACE("booster " + std::to_string(type));
-        AE::ISceneNode* button = panel->getButtonNode(type);
-        ASSERT_NE(button, nullptr);
-        AE::ISceneNode* count = button->findNode("#count");
-        ASSERT_TRUE(count && count->isEnabled());
-        // The digit's ink: the light pixels of a 36 x 36 box around the count's place.
-        const TK::Vector2<float> at = count->getWorldPosition();
-        int top = 1 << 30, bottom = -1, dark = 0, around = 0;
+        // The digit's ink in a 36 x 36 box around the count's place: light in the frame, dark
+        // beneath it on the badge.
+        const TK::Vector2<float> at = counts[size_t(type)]->getWorldPosition();
+        int top = 1 << 30, bottom = -1, ink = 0, onBadge = 0;
         for (int y = int(at.y) - 18; y < int(at.y) + 18; ++y)
             for (int x = int(at.x) - 18; x < int(at.x) + 18; ++x) {
                 if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
                     continue;
-                const int light = luminance(frame.at(x, y));
-                if (light >= 200) {
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
+                const int light = luminance(frame.at(x, y)), beneath = luminance(badges.at(x, y));
+                if (light < 200 || light - beneath < 60)
+                    continue;
+                ++ink;
+                onBadge += beneath < 110 ? 1 : 0;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
             }
-        ASSERT_GE(bottom, 0) << "no digit drawn near " << at.x << "," << at.y;
+        ASSERT_GT(ink, 0) << "no digit drawn near " << at.x << "," << at.y;
         EXPECT_GE(bottom - top + 1, 12) << "the digit's height in pixels";
-        // Beside the digit (a few pixels left and right of its middle row), the badge is dark.
-        const int row = (top + bottom) / 2;
-        for (int dx : {-11, -10, -9, 9, 10, 11}) {
-            ++around;
-            dark += luminance(frame.at(int(at.x) + dx, row)) < 110 ? 1 : 0;
-        }
-        EXPECT_EQ(dark, around) << "the badge behind the digit";
+        EXPECT_EQ(onBadge, ink) << "the badge behind the digit is dark";
     }
-    if (HasFailure())
+    if (HasFailure()) {
         testsupport::writePng(frame, testsupport::currentTestName());
+        testsupport::writePng(badges, testsupport::currentTestName() + ".badges");
+    }
 }
 
 // The passive bonuses in the start window of a moves level: three different pictures, none the
