@@ -259,10 +259,15 @@ public:
         clickDesignPoint(button->getAbsolutePosition() +
                          TK::Vector2<float>((area.left + area.right) / 2, (area.top + area.bottom) / 2));
     }
-    // The frame as drawn into the design-sized target, read back.
+    // Two frames drawn (textures first drawn in the first are uploaded at its end), the second
+    // read back.
     testsupport::Image drawnFrame() {
-        frame(kStep);  // textures first drawn here are uploaded at its end
         frame(kStep);
+        frame(kStep);
+        return lastFrame();
+    }
+    // The frame the device drew last, as drawn into the design-sized target, read back.
+    static testsupport::Image lastFrame() {
         TK::RenderSystem* device = TK::RenderSystem::getInstance();
         device->flush();
         const TK::GL::Framebuffer& target = device->getFrameTarget();
@@ -455,19 +460,21 @@ TEST_F(WindowLayout, TheExtraMovesDescriptionShowsNoYellowDot) {
     const TK::Vector2<float> size = description->getSize();
     ASSERT_GT(size.x, 100.0f);
     ASSERT_GT(size.y, 40.0f);
-    // Yellow in two frames running (a tile the software device left over from an earlier frame
-    // under heavy load is not counted).
-    const testsupport::Image image = drawnFrame();
-    const testsupport::Image again = drawnFrame();
+    // Yellow in any of several frames running: a dot that shows in some frames only is one too.
     auto isYellow = [](const uint8_t* p) { return p[0] > 150 && p[1] > 110 && p[2] < 110 && p[0] - p[2] > 90; };
-    int yellow = 0;
-    for (int y = int(at.y); y < int(at.y + size.y); ++y)
-        for (int x = int(at.x); x < int(at.x + size.x); ++x)
-            if (isYellow(image.at(x, y)) && isYellow(again.at(x, y)))
-                ++yellow;
-    if (yellow > 0)
-        testsupport::writePng(image, testsupport::currentTestName());
-    EXPECT_EQ(yellow, 0) << "yellow pixels on the description";
+    frame(kStep);  // textures first drawn here are uploaded at its end
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        frame(kStep);
+        const testsupport::Image image = lastFrame();
+        int yellow = 0;
+        for (int y = int(at.y); y < int(at.y + size.y); ++y)
+            for (int x = int(at.x); x < int(at.x + size.x); ++x)
+                yellow += isYellow(image.at(x, y)) ? 1 : 0;
+        if (yellow > 0)
+            testsupport::writePng(image, testsupport::currentTestName());
+        EXPECT_EQ(yellow, 0) << "yellow pixels on the description";
+    }
 }
 
 // The booster's buy window, opened as a player opens it, shows the red round close button the other
