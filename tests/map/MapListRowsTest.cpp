@@ -1,7 +1,8 @@
 // The list windows of the level map in the running game, clicked as a player clicks: the star
 // shop behind the map's star counter buys with a tap made right where the pointer arrives, and a
 // friend's request unchecked with the mouse in the requests behind the mail is left when the
-// others are accepted.
+// others are accepted. Both in a 1280 x 720 window and full screen on a 1920 x 1080 display (the
+// design drawn at 1.5 x), the rows' places taken to window pixels through the screen fit.
 #include <gtest/gtest.h>
 
 #include "MapTestSupport.h"
@@ -14,15 +15,21 @@
 namespace maptest {
 namespace {
 
-class MapListRowsTest : public MapApplication {
+class MapListRowsTest : public MapApplication, public ::testing::WithParamInterface<TK::Point> {
 protected:
+    // The game on a window of the parameter's size, from its start to the main menu.
+    void toMainMenuOnDisplay() {
+        windowWidth = GetParam().x;
+        windowHeight = GetParam().y;
+        ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    }
     void toMapWithoutReward() {
         ASSERT_NO_FATAL_FAILURE(menuToMap());
         if (map()->getDailyRewardWindow()->getState() != DialogWindow::HIDDEN) {
             ASSERT_NO_FATAL_FAILURE(takeDailyReward());
         }
     }
-    // The middle of a row's node of that name.
+    // The window pixel of the middle of a row's node of that name.
     static TK::Point middleOf(TK::UISceneListItem* row, const std::string& node) {
         AE::ISceneNode* found = row->getNode()->findNode(node);
         EXPECT_NE(found, nullptr) << node;
@@ -30,14 +37,14 @@ protected:
             return TK::Point(0, 0);
         const TK::Vector2<float> at = found->getWorldPosition();
         const TK::Vector2<float> size = found->getSize();
-        return TK::Point(int(at.x + size.x / 2), int(at.y + size.y / 2));
+        return toWindow(at + size * 0.5f);
     }
 };
 
 }  // namespace
 
-TEST_F(MapListRowsTest, EveryOfferOfTheStarShopBuysWithATapWhereThePointerArrives) {
-    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+TEST_P(MapListRowsTest, EveryOfferOfTheStarShopBuysWithATapWhereThePointerArrives) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenuOnDisplay());
     ASSERT_NO_FATAL_FAILURE(toMapWithoutReward());
     PlayerProfile* profile = GameProperties::getInstance()->getProfile();
     BuyValutaWindow* shop = BuyValutaWindowSingleton::instancePointer();
@@ -64,8 +71,8 @@ TEST_F(MapListRowsTest, EveryOfferOfTheStarShopBuysWithATapWhereThePointerArrive
     expectNoLoggedError();
 }
 
-TEST_F(MapListRowsTest, ARequestUncheckedWithTheMouseStaysWhenTheOthersAreAccepted) {
-    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+TEST_P(MapListRowsTest, ARequestUncheckedWithTheMouseStaysWhenTheOthersAreAccepted) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenuOnDisplay());
     FacebookIntegration::getInstance()->openSession();
     ASSERT_NO_FATAL_FAILURE(toMapWithoutReward());
     FacebookRequestWnd* requests = map()->getRequestsWindow();
@@ -90,5 +97,10 @@ TEST_F(MapListRowsTest, ARequestUncheckedWithTheMouseStaysWhenTheOthersAreAccept
     EXPECT_EQ(dynamic_cast<RequestItem*>(requests->itemAt(0))->getType(), "takeSteps");
     expectNoLoggedError();
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, MapListRowsTest, ::testing::Values(TK::Point(1280, 720), TK::Point(1920, 1080)),
+                         [](const ::testing::TestParamInfo<TK::Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace maptest
