@@ -10,31 +10,10 @@ using namespace widgetstest;
 
 namespace {
 
-// Widgets below a window that takes a press and then goes while the button is still held.
-class CoveredTest : public WidgetTest {
-protected:
-    // Over (110, 110): a modal tree over the whole test screen, registered after the others, takes
-    // the press; it goes while the press is held, and the press then stays held over the widget.
-    void holdAPressAWindowAboveTook() {
-        move(110, 110);
-        frame();
-        addFile("cover_ui", "/ui/cover.lua",
-                "Cover = { id = \"cover\", class = \"UIWidget\", customClientRect = {0, 0, 320, 240}, " +
-                    states("cover") + ", initialState = \"onIdle\" }\n");
-        TK::UIWidget* over = ui().loadUI("cover_ui", "Cover");
-        ASSERT_NE(over, nullptr);
-        frame();
-        press();
-        frames(3);
-        over->hideForcibly();
-        frames(3);
-    }
-};
-
-class Buttons : public CoveredTest {
+class Buttons : public WidgetTest {
 protected:
     void SetUp() override {
-        CoveredTest::SetUp();
+        WidgetTest::SetUp();
         load(root("{ id = \"btn\", class = \"UIButton\", position = {100, 100}, customClientRect = {0, 0, 40, 20}, " +
                   states("btn") + " }"));
         button = dynamic_cast<TK::UIButton*>(ui().getTopLevelWidgets()[0]->findChild("btn"));
@@ -130,6 +109,32 @@ TEST_F(Buttons, APressAnotherWindowTookDoesNotClickTheButtonBelowIt) {
     EXPECT_EQ(clicks, std::vector<std::string>{"click"});
 }
 
+TEST_F(Buttons, AnotherWindowGoingAwayDuringThePressKeepsTheClick) {
+    // A window of its own beside the button's (a hint, not modal) goes by itself while the button
+    // is held: marked for deletion and purged by the update, or freed at once.
+    for (const bool purged : {true, false}) {
+        SCOPED_TRACE(purged ? "purged by the update" : "freed at once");
+        clicks.clear();
+        TK::UIWidget* hint = loadWindow(purged ? "hint_purged" : "hint_freed", false);
+        ASSERT_NE(hint, nullptr);
+        move(110, 110);
+        frame();
+        press();
+        frames(2);
+        if (purged)
+            hint->markForDeletion();
+        else
+            ui().destroyWidget(hint);
+        frames(2);
+        EXPECT_EQ(button->getCurrentStateName(), "onPress");
+        release();
+        frame();
+        EXPECT_EQ(clicks, std::vector<std::string>{"click"});
+        move(5, 5);
+        frames(2);
+    }
+}
+
 TEST_F(Buttons, SlotsTakeEachHandlerOnceAndDropOthers) {
     int runs = 0;
     bool deleted = false;
@@ -156,7 +161,7 @@ TEST_F(Buttons, ADestroyedButtonsQueuedClickIsDropped) {
     EXPECT_TRUE(clicks.empty());
 }
 
-class CheckBoxes : public CoveredTest {
+class CheckBoxes : public WidgetTest {
 protected:
     void build(const std::string& thumb) {
         load(root("{ id = \"box\", class = \"UICheckBox\", position = {100, 100}, customClientRect = {0, 0, 20, 20}, "

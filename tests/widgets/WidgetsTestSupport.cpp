@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ImageWriter.h"
+#include "WidgetLua.h"
 
 namespace widgetstest {
 
@@ -49,6 +50,27 @@ void WidgetTest::addBlockFont() {
 TK::UIWidget* WidgetTest::load(const std::string& lua, const char* table) {
     addFile("test_ui", "/ui/test_ui.lua", lua);
     return mUi->loadUI("test_ui", table);
+}
+
+TK::UIWidget* WidgetTest::loadWindow(const std::string& id, bool modal, const std::string& children) {
+    const std::string key = id + "_ui";
+    addFile(key, "/ui/" + key + ".lua",
+            "Window = { id = \"" + id + "\", class = \"UIWidget\", modal = " + (modal ? "1" : "0") +
+                ", customClientRect = {0, 0, 320, 240}, " + states(id) + ", initialState = \"onIdle\", childs = {\n" +
+                children + "\n} }\n");
+    return mUi->loadUI(key, "Window");
+}
+
+void WidgetTest::holdAPressAWindowAboveTook() {
+    move(110, 110);
+    frame();
+    TK::UIWidget* over = loadWindow("cover", true);
+    ASSERT_NE(over, nullptr);
+    frame();
+    press();
+    frames(3);
+    over->hideForcibly();
+    frames(3);
 }
 
 }  // namespace widgetstest

@@ -29,6 +29,12 @@ protected:
     void addBlockFont();
     // Builds the global table of the Lua text as a registered, shown widget tree.
     TK::UIWidget* load(const std::string& lua, const char* table = "UI");
+    // Another window over the whole test screen, registered and shown after the trees built before
+    // (so that, modal, it covers them), with the children given; its root is named by id.
+    TK::UIWidget* loadWindow(const std::string& id, bool modal, const std::string& children = "");
+    // Over (110, 110): a modal window registered after the others takes the press; it goes (hidden)
+    // while the press is held, and the press then stays held over the widgets below.
+    void holdAPressAWindowAboveTook();
 
     // Scripted input, applied at the next frame.
     void move(int x, int y) { mScript.move(x, y); }

@@ -44,11 +44,14 @@ const UICommandEntry kUICommands[] = {
     {"showForcibly", &UIManager::commandShowForcibly},
 };
 
+// The widget is the root or lies in its tree.
+bool inTree(const UIWidget* root, const UIWidget* widget) {
+    return widget && (widget == root || root->isAncestorOf(widget));
+}
+
 // Removes every entry that is the root or lies in its tree.
 void eraseTree(std::vector<UIWidget*>& list, const UIWidget* root) {
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [root](UIWidget* w) { return w == root || root->isAncestorOf(w); }),
-               list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [root](UIWidget* w) { return inTree(root, w); }), list.end());
 }
 
 }  // namespace
@@ -379,10 +382,8 @@ void UIManager::update() {
             root->update(dt);
     const std::vector<UIWidget*> remaining = mTopLevelWidgets;
     for (UIWidget* root : remaining)
-        if (root->isMarkedForDeletion()) {
-            mCapturedWidget = nullptr;
+        if (root->isMarkedForDeletion())
             freeTree(root);
-        }
 }
 
 void UIManager::render() {
@@ -415,6 +416,8 @@ void UIManager::addWidget(UIWidget* widget) {
 }
 
 void UIManager::freeTree(UIWidget* widget) {
+    // Only a press held in this tree goes with it: one held in another window still clicks.
+    dropCaptureIn(widget);
     mTopLevelWidgets.erase(std::remove(mTopLevelWidgets.begin(), mTopLevelWidgets.end(), widget),
                            mTopLevelWidgets.end());
     eraseTree(mShownWidgets, widget);
@@ -428,7 +431,6 @@ void UIManager::destroyWidget(UIWidget* widget) {
     if (!widget)
         return;
     ScopedLock lock(&mLock);
-    mCapturedWidget = nullptr;
     freeTree(widget);
 }
 
@@ -502,6 +504,11 @@ bool UIManager::releaseCapture(UIWidget* widget) {
         return false;
     mCapturedWidget = nullptr;
     return true;
+}
+
+void UIManager::dropCaptureIn(const UIWidget* root) {
+    if (inTree(root, mCapturedWidget))
+        mCapturedWidget = nullptr;
 }
 
 void UIManager::postSignal(Signal* signal) {

@@ -136,6 +136,8 @@ private:
     // Takes a root off both lists (with every shown descendant) and frees it, or keeps it until
     // signal emission ends.
     void freeTree(UIWidget* widget);
+    // Lets go of the capture when the widget holding it is the root or lies in its tree.
+    void dropCaptureIn(const UIWidget* root);
     void clearDrawnFlags();
 
     std::vector<UIWidget*> mTopLevelWidgets;
