@@ -19,6 +19,7 @@
 #include "dialogs/BuyBonusWindow.h"
 #include "dialogs/BuyMovesTimeWindow.h"
 #include "dialogs/BuyValutaWindow.h"
+#include "dialogs/IngameMenuWindow.h"
 #include "game_helpers/Bonus.h"
 #include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/LimitHelper.h"
@@ -70,6 +71,13 @@ public:
     void step() {
         gClock += int64_t(kStep * double(TK::TimerManager::getPerformanceFrequency()));
         app->update();
+    }
+    void key(uint32_t type, SDL_Scancode scancode) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.scancode = scancode;
+        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
+        step();
     }
     void mouse(uint32_t type, int x, int y) {
         const SDL_Event event =
@@ -216,6 +224,59 @@ TEST_F(BoosterPanel, TheLessonsBuyWindowHidesItsCloseButton) {
     clickButton(buy, "btnClose");
     step();
     EXPECT_EQ(buy->getState(), DialogWindow::SHOWN) << "its area does nothing";
+}
+
+// Held on a button of the level (a booster's on the panel, the move counter's buy button), Escape
+// opens the in-game menu over it; the release under the menu is nobody's: no booster fires, no offer
+// to buy comes (not even once the menu has gone), and the menu stays.
+TEST_F(BoosterPanel, AButtonHeldWhenEscapeOpensTheMenuTakesNoReleaseUnderIt) {
+    ASSERT_NO_FATAL_FAILURE(startLevel());
+    profile->changeBoosterCount(Bonus::kComet, true);
+    panel->refresh();
+    until([&] { return !level->getField()->isSettling() && !level->getField()->hasFallingChips(); });
+    IngameMenuWindow* menu = mode->getIngameMenu();
+    BuyMovesTimeWindow* buy = mode->getLimitBuyWindow();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(buy, nullptr);
+    const TK::Vector2<float> comet = panel->getButtonCenter(Bonus::kComet);
+    ASSERT_GT(comet.x, 0.0f);
+    TK::UIWidget* buyButton = mode->getMoveLimitHelper()->getWindow()->findChild("btnBuy");
+    ASSERT_NE(buyButton, nullptr);
+    const TK::Vector2<float> corner = buyButton->getAbsolutePosition();
+    const TK::Rect& area = buyButton->getCustomContentRect();
+    const struct {
+        const char* name;
+        int x, y;
+    } held[] = {
+        {"the comet's button", int(comet.x), int(comet.y)},
+        {"the move counter's buy button", int(corner.x + (area.left + area.right) / 2),
+         int(corner.y + (area.top + area.bottom) / 2)},
+    };
+    for (const auto& button : held) {
+        SCOPED_TRACE(button.name);
+        mouse(SDL_MOUSEMOTION, button.x, button.y);
+        mouse(SDL_MOUSEBUTTONDOWN, button.x, button.y);
+        step();
+        key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+        key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+        until([&] { return menu->getState() == DialogWindow::SHOWN; });
+        ASSERT_EQ(menu->getState(), DialogWindow::SHOWN);
+        mouse(SDL_MOUSEBUTTONUP, button.x, button.y);
+        for (int i = 0; i < 10; ++i)
+            step();
+        EXPECT_EQ(profile->getBoosterCount(Bonus::kComet), 1);
+        EXPECT_EQ(menu->getState(), DialogWindow::SHOWN);
+        clickButton(menu, "btnClose");
+        until([&] { return menu->getState() == DialogWindow::HIDDEN; });
+        ASSERT_EQ(menu->getState(), DialogWindow::HIDDEN);
+        for (int i = 0; i < 30; ++i)
+            step();
+        EXPECT_EQ(buy->getState(), DialogWindow::HIDDEN) << "no offer to buy moves";
+        EXPECT_FALSE(level->isInputLocked());
+    }
+    // Back in the level, a click of the player's own fires the booster.
+    clickBooster(Bonus::kComet);
+    EXPECT_EQ(profile->getBoosterCount(Bonus::kComet), 0);
 }
 
 // The limit's own buy button sells five moves for 250 gold: with too little gold the gold page is

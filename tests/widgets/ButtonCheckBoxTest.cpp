@@ -24,6 +24,20 @@ protected:
         }));
         frame();
     }
+    // Another window (see loadWindow) holding a button over (x, 100) to (x + 40, 120) whose clicks
+    // are counted in `count`.
+    TK::UIButton* windowWithButton(const std::string& id, bool modal, int x, int* count) {
+        TK::UIWidget* window =
+            loadWindow(id, modal,
+                       "{ id = \"" + id + "_btn\", class = \"UIButton\", position = {" + std::to_string(x) +
+                           ", 100}, customClientRect = {0, 0, 40, 20}, " + states(id + "_btn") + " }");
+        auto* other = window ? dynamic_cast<TK::UIButton*>(window->findChild(id + "_btn")) : nullptr;
+        EXPECT_NE(other, nullptr);
+        if (other)
+            other->connect("clicked", new Call([count] { ++*count; }));
+        return other;
+    }
+
     TK::UIButton* button = nullptr;
     std::vector<std::string> clicks;
 };
@@ -133,6 +147,33 @@ TEST_F(Buttons, AnotherWindowGoingAwayDuringThePressKeepsTheClick) {
         move(5, 5);
         frames(2);
     }
+}
+
+TEST_F(Buttons, AButtonAWindowCoversBeforeTheReleaseDoesNotClick) {
+    // Held, then covered by a modal window with a button of its own under the pointer: neither the
+    // covered button nor the window takes the release.
+    move(110, 110);
+    frame();
+    press();
+    frames(2);
+    ASSERT_EQ(ui().getCapturedWidget(), button);
+    int okClicks = 0;
+    TK::UIButton* ok = windowWithButton("dialog", true, 100, &okClicks);
+    ASSERT_NE(ok, nullptr);
+    frames(2);
+    EXPECT_NE(button->getCurrentStateName(), "onPress") << "a covered button does not look pressed";
+    release();
+    frames(2);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(ui().getCapturedWidget(), nullptr);
+    // The window's button takes the next press, its own.
+    press();
+    frames(2);
+    release();
+    frame();
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_TRUE(clicks.empty());
 }
 
 TEST_F(Buttons, SlotsTakeEachHandlerOnceAndDropOthers) {

@@ -39,31 +39,26 @@ void UIButton::load(LuaScript2& script) {
 
 int32_t UIButton::processMessage(int32_t message) {
     UIManager* manager = UIManager::getInstance();
-    UIController* controller = manager->getController();
     switch (UIMessage::kind(message)) {
     case UIMessage::LeftPressed:
-        // The press is this button's when it lands on it: holding the capture from here on, a tap
-        // (pressed and let go before the next frame) clicks as a longer press does.
-        if (hitTest(controller->getPressPosition()))
-            manager->setCapture(this);
+        // Taken at the press itself, a tap (pressed and let go before the next frame) clicks as a
+        // longer press does.
+        manager->takePress(this);
         return 1;
     case UIMessage::LeftDown:
-        // A button held down by a press it did not see start (one that another window took, which
-        // then went away) does not take it over.
-        if (manager->getCapturedWidget() != this || !hitTest(controller->getPressPosition()))
+        // A press this button did not take (another window took it, then went away), or one that
+        // a window now covers, does not show it pressed.
+        if (!manager->ownsReachablePress(this))
             return 0;
         setState("onPress");
         return 1;
-    case UIMessage::LeftReleased: {
-        const bool tookPress = manager->getCapturedWidget() == this;
-        if (tookPress && hitTest(controller->getPointerPosition()) && hitTest(controller->getPressPosition())) {
+    case UIMessage::LeftReleased:
+        if (manager->endPress(this) && hitTest(manager->getController()->getPointerPosition())) {
             manager->postSignal(mClickedSignal);
             playClickSound();
         }
         setState("onSelect");
-        manager->releaseCapture(this);
         return 1;
-    }
     default:
         return 0;
     }

@@ -8,8 +8,9 @@ namespace TK {
 
 class Signal;
 
-// A clickable widget: pressed when the press starts on it, clicked when released over it with
-// the press having started on it too. "clicked" handlers run after the message is routed.
+// A clickable widget: it takes a press that lands on it (UIManager::takePress) and clicks when
+// that press is released over it while no modal window covers it. "clicked" handlers run after
+// the message is routed.
 class UIButton : public UIWidget {
 public:
     UIButton(const std::string& name, UIWidget* parent);

@@ -10,17 +10,15 @@ int32_t UICheckBox::processMessage(int32_t message) {
     UIManager* manager = UIManager::getInstance();
     switch (UIMessage::kind(message)) {
     case UIMessage::LeftPressed:
-        setState("onPress");
-        manager->setCapture(this);
+        if (manager->takePress(this))
+            setState("onPress");
         return 1;
     case UIMessage::LeftReleased:
-        // Only the press this check box took (it holds the capture) turns it over.
-        if (manager->getCapturedWidget() == this && hitTest(manager->getController()->getPointerPosition())) {
+        if (manager->endPress(this) && hitTest(manager->getController()->getPointerPosition())) {
             toggle();
             playClickSound();
         }
         setState("onSelect");
-        manager->releaseCapture(this);
         return 1;
     default:
         return 0;

@@ -6,8 +6,9 @@
 
 namespace TK {
 
-// A toggle: a release over it inverts the checked flag. Its check mark, a widget of its tree
-// named by "thumb", is looked up at the first update and shown only while checked.
+// A toggle: the release over it of a press it took, while no modal window covers it, inverts the
+// checked flag. Its check mark, a widget of its tree named by "thumb", is looked up at the first
+// update and shown only while checked.
 class UICheckBox : public UIWidget {
 public:
     UICheckBox(const std::string& name, UIWidget* parent) : UIWidget(name, parent) {}

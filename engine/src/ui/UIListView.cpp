@@ -44,23 +44,34 @@ void UIListView::setSelectionSprite(Sprite* sprite) {
 
 int32_t UIListView::processMessage(int32_t message) {
     UIManager* manager = UIManager::getInstance();
-    if (UIMessage::kind(message) == UIMessage::LeftDown) {
-        setState("onPress");
-        manager->setCapture(this);
-    } else if (UIMessage::kind(message) == UIMessage::LeftReleased) {
-        manager->releaseCapture(this);
-        const Vector2<float> pointer = manager->getController()->getPointerPosition();
-        if (mScrollArea && hitTest(pointer)) {
-            const std::vector<UIWidget*>& lines = mScrollArea->getChildren();
-            for (size_t i = 0; i < lines.size(); ++i)
-                if (lines[i]->hitTest(pointer)) {
-                    mSelectedIndex = int32_t(i);
-                    playClickSound();
-                    break;
-                }
-        }
+    switch (UIMessage::kind(message)) {
+    case UIMessage::LeftPressed:
+        manager->takePress(this);
+        break;
+    case UIMessage::LeftDown:
+        if (manager->ownsReachablePress(this))
+            setState("onPress");
+        break;
+    case UIMessage::LeftReleased:
+        if (manager->endPress(this))
+            selectLineAt(manager->getController()->getPointerPosition());
+        break;
+    default:
+        break;
     }
     return 1;
+}
+
+void UIListView::selectLineAt(const Vector2<float>& pointer) {
+    if (!mScrollArea || !hitTest(pointer))
+        return;
+    const std::vector<UIWidget*>& lines = mScrollArea->getChildren();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i]->hitTest(pointer)) {
+            mSelectedIndex = int32_t(i);
+            playClickSound();
+            return;
+        }
 }
 
 void UIListView::updateDerived(float) {

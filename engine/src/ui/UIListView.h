@@ -10,8 +10,9 @@ namespace TK {
 class Sprite;
 class UIScrollArea;
 
-// A selectable list: its lines are the children of its child scroll area. A release over a line
-// selects it, and the selection sprite is drawn over the selected line.
+// A selectable list: its lines are the children of its child scroll area. The release over a line
+// of a press the list took, while no modal window covers it, selects the line, and the selection
+// sprite is drawn over the selected line.
 class UIListView : public UIWidget {
 public:
     UIListView(const std::string& name, UIWidget* parent) : UIWidget(name, parent) {}
@@ -38,6 +39,9 @@ public:
     void setLineHeight(float value) { mLineHeight = value; }
 
 private:
+    // The first line under the pointer becomes the selection (the pointer inside the list).
+    void selectLineAt(const Vector2<float>& pointer);
+
     UIScrollArea* mScrollArea = nullptr;
     FontPreset mPreset;
     int32_t mSelectedIndex = -1;

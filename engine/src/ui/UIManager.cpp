@@ -511,6 +511,22 @@ void UIManager::dropCaptureIn(const UIWidget* root) {
         mCapturedWidget = nullptr;
 }
 
+bool UIManager::takePress(UIWidget* widget) {
+    if (!widget || !widget->hitTest(mController->getPressPosition()))
+        return false;
+    return mCapturedWidget == widget || setCapture(widget);
+}
+
+bool UIManager::ownsReachablePress(UIWidget* widget) {
+    return widget && mCapturedWidget == widget && isReachable(widget);
+}
+
+bool UIManager::endPress(UIWidget* widget) {
+    const bool owned = ownsReachablePress(widget);
+    releaseCapture(widget);
+    return owned;
+}
+
 void UIManager::postSignal(Signal* signal) {
     if (signal)
         mPostedSignals.push_back(signal);

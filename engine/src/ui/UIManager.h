@@ -78,6 +78,19 @@ public:
     UIWidget* getCapturedWidget() const { return mCapturedWidget; }
     bool isCaptureExclusive() const { return mCaptureExclusive; }
 
+    // Presses of the left button, one rule for every widget that takes them (buttons, check boxes,
+    // text edits, list views): a widget owns a press only when the press landed on it, holding the
+    // capture from the press to the release, and acts on it only while it holds it and can be
+    // reached (no shown modal window lies above it).
+    // At the press: takes it for the widget when the controller's press position hits the widget
+    // and no other widget holds the capture. True when the widget owns the press.
+    bool takePress(UIWidget* widget);
+    // The widget owns the press it took and can be reached now.
+    bool ownsReachablePress(UIWidget* widget);
+    // At the release: whether the widget may act on it (ownsReachablePress); the press is let go in
+    // any case.
+    bool endPress(UIWidget* widget);
+
     void postSignal(Signal* signal);
     // Takes a signal out of the queue (its owner is going away).
     void cancelSignal(Signal* signal);

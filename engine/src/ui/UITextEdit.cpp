@@ -68,13 +68,12 @@ void UITextEdit::resolveCaption() {
 int32_t UITextEdit::processMessage(int32_t message) {
     UIManager* manager = UIManager::getInstance();
     switch (UIMessage::kind(message)) {
+    case UIMessage::LeftPressed:
+        return manager->takePress(this) ? 1 : 0;
     case UIMessage::LeftDown:
-        if (!hitTest(manager->getController()->getPressPosition()))
-            return 0;
-        manager->setCapture(this);
-        return 1;
+        return manager->ownsReachablePress(this) ? 1 : 0;
     case UIMessage::LeftReleased:
-        manager->releaseCapture(this);
+        manager->endPress(this);
         return 1;
     case UIMessage::KeyPressed:
         handleKey(UIMessage::key(message));
