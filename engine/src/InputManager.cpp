@@ -167,6 +167,8 @@ void MouseDeviceBase::reset() {
     mWheel = 0;
 }
 
+void MouseDeviceBase::releaseButtons() { mLeft = mRight = mLeftBefore = mRightBefore = 0; }
+
 void MouseDeviceBase::setExclusive(bool exclusive) { mExclusive = exclusive; }
 
 Point MouseDeviceBase::getPosition() {
@@ -221,6 +223,11 @@ void MouseDevice::update() {
     mPendingWheel = 0;
     if (isLeftButtonPressed() || isRightButtonPressed())
         mPressPosition = mPosition;
+}
+
+void MouseDevice::releaseButtons() {
+    MouseDeviceBase::releaseButtons();
+    mLiveLeft = mLiveRight = mLatchedLeft = mLatchedRight = false;
 }
 
 // ---- manager ----------------------------------------------------------------------------------------

@@ -72,6 +72,9 @@ public:
     virtual void update();
     // All buttons up, positions (0, 0), wheel 0.
     void reset();
+    // Every button up now and in the previous frame, so that no release is seen and the next
+    // press starts afresh (the press whose release the program will not see, focus being lost).
+    virtual void releaseButtons();
     // Exclusive: the position follows relative motion. The engine never sets it.
     void setExclusive(bool exclusive);
     bool isExclusive() const { return mExclusive; }
@@ -108,6 +111,7 @@ protected:
 class MouseDevice : public MouseDeviceBase {
 public:
     void update() override;
+    void releaseButtons() override;
     void handleEvent(const platform::Event& event);
 
 private:

@@ -13,6 +13,7 @@
 #include "WindowInfo.h"
 #include "platform/Events.h"
 #include "platform/WindowSystem.h"
+#include "ui/UIManager.h"
 
 uint8_t gFullscreen = 0;
 uint32_t gActivityMask = TK::shell::kActivityAll;
@@ -43,6 +44,16 @@ void logFormat(const char* format, Args... args) {
 WindowInfo* windowInfo() { return gApplication ? gApplication->getWindowInfo() : nullptr; }
 bool applicationActive() { return gApplication && gApplication->isActive(); }
 bool applicationRunning() { return gApplication && gApplication->isRunning(); }
+
+// A press held while the focus goes never sees its release: it ends here, and the next press
+// starts afresh instead of going on with it.
+void endHeldPress() {
+    if (InputManager* input = InputManager::instancePointer())
+        if (MouseDeviceBase* mouse = input->getMouseDevice())
+            mouse->releaseButtons();
+    if (UIManager* ui = UIManager::instancePointer())
+        ui->cancelPress();
+}
 
 void minimizeWhenFullscreen() {
     if (gFullscreen)
@@ -385,6 +396,7 @@ void dispatchEvent(const platform::Event& event) {
         mainWindowProc(WindowMessage::Activate, 1, 0);
         break;
     case EventType::FocusLost:
+        endHeldPress();
         mainWindowProc(WindowMessage::NcActivate, 0, 0);
         mainWindowProc(WindowMessage::Activate, 0, 0);
         mainWindowProc(WindowMessage::ActivateApp, 0, 0);

@@ -1,7 +1,9 @@
 // Buttons and check boxes driven by scripted mouse input, frame by frame, through the input
-// manager and the UI controller.
+// manager and the UI controller (and the main window's focus events).
+#include "MainWindow.h"
 #include "WidgetLua.h"
 #include "WidgetsTestSupport.h"
+#include "platform/Events.h"
 #include "ui/UIButton.h"
 #include "ui/UICheckBox.h"
 #include "ui/UIController.h"
@@ -36,6 +38,13 @@ protected:
         if (other)
             other->connect("clicked", new Call([count] { ++*count; }));
         return other;
+    }
+    // The main window's handling of a window event (focus gained or lost), as the pump hands it over.
+    static void windowEvent(Uint8 kind) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = kind;
+        TK::shell::dispatchEvent(TK::platform::translateEvent(event));
     }
 
     TK::UIButton* button = nullptr;
@@ -173,6 +182,32 @@ TEST_F(Buttons, AButtonAWindowCoversBeforeTheReleaseDoesNotClick) {
     release();
     frame();
     EXPECT_EQ(okClicks, 1);
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(Buttons, APressHeldWhenTheFocusGoesEndsThere) {
+    // Another button beside this one, in a window that does not cover it.
+    int nextClicks = 0;
+    ASSERT_NE(windowWithButton("beside", false, 200, &nextClicks), nullptr);
+    move(110, 110);
+    frame();
+    press();
+    frames(2);
+    ASSERT_EQ(button->getCurrentStateName(), "onPress");
+    // The focus goes with the button down; the release happens elsewhere and never arrives.
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    frame();
+    EXPECT_EQ(ui().getCapturedWidget(), nullptr);
+    EXPECT_NE(button->getCurrentStateName(), "onPress");
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    // The next press, on the other button, is a press of its own and clicks it.
+    move(210, 110);
+    frame();
+    press();
+    frames(2);
+    release();
+    frame();
+    EXPECT_EQ(nextClicks, 1);
     EXPECT_TRUE(clicks.empty());
 }
 

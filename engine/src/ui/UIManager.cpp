@@ -527,6 +527,15 @@ bool UIManager::endPress(UIWidget* widget) {
     return owned;
 }
 
+void UIManager::cancelPress() {
+    ScopedLock lock(&mLock);
+    UIWidget* holder = mCapturedWidget;
+    if (!holder)
+        return;
+    mCapturedWidget = nullptr;
+    holder->setState("onIdle");
+}
+
 void UIManager::postSignal(Signal* signal) {
     if (signal)
         mPostedSignals.push_back(signal);

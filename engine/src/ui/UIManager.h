@@ -90,6 +90,9 @@ public:
     // At the release: whether the widget may act on it (ownsReachablePress); the press is let go in
     // any case.
     bool endPress(UIWidget* widget);
+    // Ends a press whose release will not come (the window lost the focus): the widget holding the
+    // capture lets go of it and takes its idle look; the hover is found again at the next routing.
+    void cancelPress();
 
     void postSignal(Signal* signal);
     // Takes a signal out of the queue (its owner is going away).
