@@ -211,6 +211,47 @@ TEST_F(Buttons, APressHeldWhenTheFocusGoesEndsThere) {
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(Buttons, AWindowGoingDuringItsOwnPressGivesTheHoverBackWhereThePointerRests) {
+    // A modal window whose button lies over this one takes the press and goes while it is held:
+    // the button beneath takes the hover at once, with no move, and the release clicks nothing.
+    struct Case {
+        const char* name;
+        void (*close)(TK::UIManager&, TK::UIWidget*);
+    };
+    const Case cases[] = {
+        {"hidden with its transition", [](TK::UIManager&, TK::UIWidget* w) { w->hide(); }},
+        {"hidden at once", [](TK::UIManager&, TK::UIWidget* w) { w->hideForcibly(); }},
+        {"freed by the update", [](TK::UIManager&, TK::UIWidget* w) { w->markForDeletion(); }},
+        {"freed at once", [](TK::UIManager& ui, TK::UIWidget* w) { ui.destroyWidget(w); }},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int okClicks = 0;
+        move(110, 110);
+        frame();
+        TK::UIButton* ok = windowWithButton("message" + std::to_string(index++), true, 100, &okClicks);
+        ASSERT_NE(ok, nullptr);
+        TK::UIWidget* window = ok->getParent();
+        frame();
+        ASSERT_EQ(button->getCurrentStateName(), "onIdle") << "covered";
+        press();
+        frames(2);
+        ASSERT_EQ(ui().getCapturedWidget(), ok);
+        c.close(ui(), window);
+        frames(2);
+        EXPECT_EQ(button->getCurrentStateName(), "onSelect");
+        release();
+        frames(2);
+        EXPECT_TRUE(clicks.empty());
+        EXPECT_EQ(okClicks, 0);
+        if (TK::isLiveTree(window))
+            ui().destroyWidget(window);
+        move(5, 5);
+        frames(2);
+    }
+}
+
 TEST_F(Buttons, SlotsTakeEachHandlerOnceAndDropOthers) {
     int runs = 0;
     bool deleted = false;

@@ -452,7 +452,12 @@ void UIManager::addToShown(UIWidget* widget) {
     mController->setTopWidget(widget);
 }
 
-void UIManager::onWidgetHidden(UIWidget*) { mController->setTopWidget(getTopWidget()); }
+void UIManager::onWidgetHidden(UIWidget* widget) {
+    // A window that goes lets go of a press held in it: the widgets beneath take the hover where the
+    // pointer is at the next routing, and the release does not reach the window.
+    dropCaptureIn(widget);
+    mController->setTopWidget(getTopWidget());
+}
 
 UIWidget* UIManager::getTopWidget() {
     ScopedLock lock(&mLock);
