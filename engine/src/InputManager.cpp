@@ -230,6 +230,11 @@ void MouseDevice::releaseButtons() {
     mLiveLeft = mLiveRight = mLatchedLeft = mLatchedRight = false;
 }
 
+void MouseDevice::placePointer(const Point& client) {
+    MouseDeviceBase::placePointer(client);
+    mLivePosition = client;
+}
+
 // ---- manager ----------------------------------------------------------------------------------------
 
 InputManager::InputManager() = default;

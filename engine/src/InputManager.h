@@ -75,6 +75,9 @@ public:
     // Every button up now and in the previous frame, so that no release is seen and the next
     // press starts afresh (the press whose release the program will not see, focus being lost).
     virtual void releaseButtons();
+    // The pointer is at this place of the drawing area now (read afresh from the system after the
+    // window moved or changed its size under it); counts as no motion.
+    virtual void placePointer(const Point& client) { mPosition = client; }
     // Exclusive: the position follows relative motion. The engine never sets it.
     void setExclusive(bool exclusive);
     bool isExclusive() const { return mExclusive; }
@@ -112,6 +115,7 @@ class MouseDevice : public MouseDeviceBase {
 public:
     void update() override;
     void releaseButtons() override;
+    void placePointer(const Point& client) override;
     void handleEvent(const platform::Event& event);
 
 private:

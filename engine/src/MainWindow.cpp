@@ -55,6 +55,18 @@ void endHeldPress() {
         ui->cancelPress();
 }
 
+// After the window moved or changed its size under a pointer that did not move, no motion tells
+// where the pointer now lies in the drawing area: the system is asked (the pointer is not moved),
+// so that the drawn cursor, the hover and the next click agree with it.
+void rereadPointer() {
+    Point client;
+    if (!sHost || !sHost->readPointer(&client))
+        return;
+    if (InputManager* input = InputManager::instancePointer())
+        if (MouseDeviceBase* mouse = input->getMouseDevice())
+            mouse->placePointer(client);
+}
+
 void minimizeWhenFullscreen() {
     if (gFullscreen)
         mainWindowProc(WindowMessage::SysCommand, kSysMinimize, 0);
@@ -210,6 +222,7 @@ void windowSizeChanged(int width, int height) {
         info->clientWidth = width;
         info->clientHeight = height;
     }
+    rereadPointer();
 }
 
 void resetWindow(bool resetDevice, bool recentre) {
@@ -249,6 +262,7 @@ void resetWindow(bool resetDevice, bool recentre) {
     }
     if (sHost)
         sHost->setScreenSaverAllowed(!gFullscreen);
+    rereadPointer();
     mainWindowProc(WindowMessage::ActivateApp, 1, 0);
 }
 

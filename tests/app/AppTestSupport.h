@@ -51,6 +51,7 @@ struct RecordingHost : TK::platform::WindowHost {
     }
     void setScreenSaverAllowed(bool allowed) override { screenSaverAllowed = allowed; }
     void showSystemCursor(bool shown) override { cursorShown = shown; }
+    bool readPointer(TK::Point*) override { return false; }
 };
 
 struct CountingApplication : Application {

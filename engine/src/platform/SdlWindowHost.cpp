@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace TK::platform {
 
@@ -79,9 +80,11 @@ void SdlWindowHost::applyFullscreen(const Point& size) {
     if (SDL_GetDisplayBounds(display, &bounds) == 0)
         SDL_SetWindowPosition(mWindow, bounds.x, bounds.y);
     SDL_SetWindowSize(mWindow, size.x, size.y);
+    syncPointer();
     SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_SetWindowAlwaysOnTop(mWindow, SDL_TRUE);
     SDL_ShowWindow(mWindow);
+    syncPointer();
 }
 
 void SdlWindowHost::applyWindowed(const Point& position, const Point&, const Point& clientSize) {
@@ -89,11 +92,13 @@ void SdlWindowHost::applyWindowed(const Point& position, const Point&, const Poi
         return;
     int frame = 0, caption = 0;
     readDecorations(&frame, &caption);
+    syncPointer();
     SDL_SetWindowFullscreen(mWindow, 0);
     SDL_SetWindowAlwaysOnTop(mWindow, SDL_FALSE);
     SDL_SetWindowSize(mWindow, clientSize.x, clientSize.y);
     SDL_SetWindowPosition(mWindow, position.x + frame, position.y + caption + frame);
     SDL_ShowWindow(mWindow);
+    syncPointer();
 }
 
 void SdlWindowHost::setTrackSizes(const Point& minimum, const Point& maximum) {
@@ -124,5 +129,37 @@ void SdlWindowHost::setScreenSaverAllowed(bool allowed) {
 }
 
 void SdlWindowHost::showSystemCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+bool SdlWindowHost::readPointer(Point* client) {
+    // Only the X11 driver asks the server where the pointer is; elsewhere SDL answers with the last
+    // motion it saw, which is just what went stale.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!mWindow || !driver || std::strcmp(driver, "x11") != 0)
+        return false;
+    int x = 0, y = 0, left = 0, top = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetWindowPosition(mWindow, &left, &top);
+    *client = Point(x - left, y - top);
+    return true;
+}
+
+void SdlWindowHost::syncPointer() {
+    // SDL keeps the pointer's place in the window from the motions it saw, and on entering or
+    // leaving full screen it puts the pointer back at that place; the motions still waiting were
+    // measured in the window as it was. After the window moved or changed its size under a pointer
+    // that stayed, that place is stale: the pointer would jump, and the program would take the
+    // stale place as the pointer's. SDL is given the true place by a warp onto the point where the
+    // pointer already is, which moves nothing and queues a motion after the stale ones.
+    SDL_PumpEvents();
+    Point client;
+    if (SDL_GetMouseFocus() != mWindow || !readPointer(&client))
+        return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    if (x == client.x && y == client.y)
+        return;
+    SDL_WarpMouseInWindow(mWindow, client.x, client.y);
+    SDL_PumpEvents();
+}
 
 }  // namespace TK::platform

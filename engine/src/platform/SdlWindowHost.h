@@ -22,9 +22,12 @@ public:
     void setTrackSizes(const Point& minimum, const Point& maximum) override;
     void setScreenSaverAllowed(bool allowed) override;
     void showSystemCursor(bool shown) override;
+    bool readPointer(Point* client) override;
 
 private:
     void readDecorations(int* frame, int* caption);
+    // Gives SDL the pointer's true place in the window before it enters or leaves full screen.
+    void syncPointer();
 
     SDL_Window* mWindow;
 };

@@ -32,6 +32,10 @@ public:
     virtual void setTrackSizes(const Point& minimum, const Point& maximum) = 0;
     virtual void setScreenSaverAllowed(bool allowed) = 0;
     virtual void showSystemCursor(bool shown) = 0;
+    // Where the pointer is now, read from the windowing system in the drawing area's pixels (it may
+    // lie outside the area), without moving it. False when the system cannot tell (a driver with
+    // no pointer of its own, such as the headless one).
+    virtual bool readPointer(Point* client) = 0;
 };
 
 }  // namespace TK::platform
