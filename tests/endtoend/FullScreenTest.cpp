@@ -147,10 +147,11 @@ TEST_F(FullScreenWindow, CoversTheDisplayFromItsOriginAndGoesBackToItsWindowedPl
     EXPECT_EQ(p.height, 480);
 }
 
-// A change of mode moves and sizes the window under a pointer that stays where it is, and no motion
-// tells the game: the program reads the pointer's place afresh in the new window's coordinates,
-// without moving it, so that the cursor it draws, the hover and the next click agree with it.
-TEST_F(FullScreenWindow, ThePointerIsReadAfreshInTheNewWindowAfterAChangeOfMode) {
+// A change of mode (or of the window's size) moves and sizes the window under a pointer that stays
+// where it is, and no motion tells the game: the program reads the pointer's place afresh in the
+// new window's coordinates, without moving it, so that the cursor it draws, the hover and the next
+// click agree with it.
+TEST_F(FullScreenWindow, ThePointerIsReadAfreshInTheNewWindowAfterAChangeOfModeOrSize) {
     // The shell's window procedure over this window, at a design smaller than the display, so that
     // the windowed place lies inside the display; the input manager is fed by the event pump.
     TK::ConfigManager::Platform pc;
@@ -194,6 +195,13 @@ TEST_F(FullScreenWindow, ThePointerIsReadAfreshInTheNewWindowAfterAChangeOfMode)
         EXPECT_EQ(x11.pointer(false), onTheScreen) << "the pointer itself was not moved";
         before = inWindow;
     }
+    // The desktop moves the window and changes its size (as a window manager's maximising does):
+    // the change of size tells the game.
+    XMoveResizeWindow(x11.display, x11.xwindow, 100, 40, 1000, 620);
+    pump();
+    EXPECT_NE(x11.pointer(true), before) << "the window moved under the pointer";
+    EXPECT_EQ(gamePointer(), x11.pointer(true));
+    EXPECT_EQ(x11.pointer(false), onTheScreen);
     TK::shell::setWindowHost(nullptr);
     gFullscreen = 0;
 }
