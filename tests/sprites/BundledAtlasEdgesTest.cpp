@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -97,8 +98,8 @@ std::map<std::string, std::string> listedPictures() {
     return pictures;
 }
 
-// Every sprite rectangle of every Lua sprite description of media/ (the frames of animated
-// sprites included), each (picture, rectangle) once.
+// Every sprite rectangle of every sprite description of media/, Lua and XML (the frames of
+// animated sprites included), each (picture, rectangle) once.
 std::vector<SpriteRect> describedSprites() {
     std::vector<SpriteRect> sprites;
     std::set<std::tuple<std::string, int, int, int, int>> seen;
@@ -137,6 +138,29 @@ std::vector<SpriteRect> describedSprites() {
             }
         }
         lua_close(L);
+    }
+    // The XML descriptions: each rectangle cuts the picture named last before it (their
+    // rectangles are top, left, bottom, right).
+    const std::regex image(R"re(<Image0 v="([^"]*)"/>)re");
+    const std::regex rect(R"re(<SrcRect0 v0="(-?\d+)" v1="(-?\d+)" v2="(-?\d+)" v3="(-?\d+)"/>)re");
+    for (const auto& entry : fs::recursive_directory_iterator(kMedia)) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        std::ifstream in(entry.path());
+        std::string current;
+        int line = 0;
+        for (std::string text; std::getline(in, text);) {
+            ++line;
+            std::smatch m;
+            if (std::regex_search(text, m, image))
+                current = m[1];
+            if (std::regex_search(text, m, rect) && !current.empty()) {
+                const int v[4] = {std::stoi(m[2]), std::stoi(m[1]), std::stoi(m[4]), std::stoi(m[3])};
+                if (seen.insert({current, v[0], v[1], v[2], v[3]}).second)
+                    sprites.push_back(SpriteRect{current, v[0], v[1], v[2], v[3],
+                                                 entry.path().string() + ":" + std::to_string(line)});
+            }
+        }
     }
     return sprites;
 }
