@@ -13,5 +13,8 @@ auth_dir=$(mktemp -d -t pelloran_xvfb.XXXXXX)
 trap 'rm -rf "$auth_dir"' EXIT
 touch "$auth_dir/Xauthority"
 # A server number of our own to start from, so that runs started together seldom race for one.
-xvfb-run -n $((100 + $$ % 400)) -a -f "$auth_dir/Xauthority" -s "-screen 0 1280x720x24" \
+# -noreset: the server would otherwise reset itself whenever its last client leaves, and a test
+# program that closes its display between two tests and opens it again would find no server
+# while the reset runs (slow on a busy machine).
+xvfb-run -n $((100 + $$ % 400)) -a -f "$auth_dir/Xauthority" -s "-screen 0 1280x720x24 -noreset" \
   env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy PELLORAN_SAVE_SCREENS=1 "$@"
