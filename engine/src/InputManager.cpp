@@ -319,6 +319,11 @@ Point InputManager::windowToScreen(const Point& windowPosition) {
 
 // ---- free functions ---------------------------------------------------------------------------------
 
+MouseDeviceBase* findMouseDevice() {
+    InputManager* input = InputManager::instancePointer();
+    return input ? input->getMouseDevice() : nullptr;
+}
+
 namespace {
 MouseDeviceBase* mouse() {
     MouseDeviceBase* device = InputManager::getInstance()->getMouseDevice();

@@ -158,6 +158,9 @@ private:
     bool mEventsStarted = false;
 };
 
+// The input manager's mouse device, or null while the manager or its device does not exist.
+MouseDeviceBase* findMouseDevice();
+
 // The input manager's mouse, in design coordinates.
 Point getMousePosition();
 bool isMouseLeftPressed();

@@ -48,9 +48,8 @@ bool applicationRunning() { return gApplication && gApplication->isRunning(); }
 // A press held while the focus goes never sees its release: it ends here, and the next press
 // starts afresh instead of going on with it.
 void endHeldPress() {
-    if (InputManager* input = InputManager::instancePointer())
-        if (MouseDeviceBase* mouse = input->getMouseDevice())
-            mouse->releaseButtons();
+    if (MouseDeviceBase* mouse = findMouseDevice())
+        mouse->releaseButtons();
     if (UIManager* ui = UIManager::instancePointer())
         ui->cancelPress();
 }
@@ -62,9 +61,8 @@ void rereadPointer() {
     Point client;
     if (!sHost || !sHost->readPointer(&client))
         return;
-    if (InputManager* input = InputManager::instancePointer())
-        if (MouseDeviceBase* mouse = input->getMouseDevice())
-            mouse->placePointer(client);
+    if (MouseDeviceBase* mouse = findMouseDevice())
+        mouse->placePointer(client);
 }
 
 void minimizeWhenFullscreen() {

@@ -146,7 +146,7 @@ public:
     }
     // The release where the pointer is, and frames until the camera is back inside its bounds.
     void letGo() {
-        TK::MouseDeviceBase* pointer = MainModeMapState::mouse();
+        TK::MouseDeviceBase* pointer = TK::findMouseDevice();
         const TK::Point p = toWindow(pointer->getPositionF());
         mouse(SDL_MOUSEBUTTONUP, p.x, p.y);
         for (int i = 0; i < 90 && map()->isSpringBack(); ++i)

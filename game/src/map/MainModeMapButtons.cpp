@@ -102,7 +102,7 @@ bool MainModeMapState::isPlayable(size_t part, size_t level) const {
 }
 
 bool MainModeMapState::handleMapClick() {
-    TK::MouseDeviceBase* m = mouse();
+    TK::MouseDeviceBase* m = TK::findMouseDevice();
     if (!m || !episode || dragging || inertia || moveState != 0 || DialogWindowManager::busyNow())
         return false;
     if (interfaceTakesPoint(m->getPositionF())) {

@@ -102,8 +102,6 @@ public:
     TK::Vector2<float> insideBounds(const TK::Vector2<float>& position) const;
     // Replaces the "#mesh:" nodes below the node by deformable meshes.
     static void meshifyScene(AE::ISceneNode* node);
-    // The mouse, or null without an input manager.
-    static TK::MouseDeviceBase* mouse();
     // The design size of the screen (1280 x 720 without a state manager).
     static TK::Vector2<float> designSize();
 

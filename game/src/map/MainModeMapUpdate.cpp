@@ -87,7 +87,8 @@ void MainModeMapState::update(float dt) {
     if (PlayerProfile* player = currentProfile())
         setNumber(goldText, player->getGold());
     // The arrows beneath the interface are out of the pointer's reach.
-    const bool covered = mouse() && interfaceTakesPoint(mouse()->getPositionF());
+    TK::MouseDeviceBase* pointer = TK::findMouseDevice();
+    const bool covered = pointer && interfaceTakesPoint(pointer->getPositionF());
     if (nextEpisodeButton)
         nextEpisodeButton->update(covered);
     if (prevEpisodeButton)
@@ -106,14 +107,9 @@ bool MainModeMapState::interfaceTakesPoint(const V2& point) const {
     return false;
 }
 
-TK::MouseDeviceBase* MainModeMapState::mouse() {
-    TK::InputManager* input = TK::InputManager::instancePointer();
-    return input ? input->getMouseDevice() : nullptr;
-}
-
 void MainModeMapState::updateScroll(float dt) {
     V2 c = cameraPosition();
-    TK::MouseDeviceBase* m = mouse();
+    TK::MouseDeviceBase* m = TK::findMouseDevice();
     const V2 pointer = m ? m->getPositionF() : V2();
     if (moveState == 0 && !awardsActive && m) {
         const auto arrowTakesPress = [](const MapEpisodeButton* arrow) {

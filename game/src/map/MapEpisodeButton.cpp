@@ -47,15 +47,8 @@ void MapEpisodeButton::setState(int32_t state) {
     mState = state;
 }
 
-namespace {
-TK::MouseDeviceBase* pointer() {
-    TK::InputManager* input = TK::InputManager::instancePointer();
-    return input ? input->getMouseDevice() : nullptr;
-}
-}  // namespace
-
 bool MapEpisodeButton::isUnderPointer() const {
-    TK::MouseDeviceBase* mouse = pointer();
+    TK::MouseDeviceBase* mouse = TK::findMouseDevice();
     if (!mNode || !mouse)
         return false;
     const TK::Vector2<float> at = screenToScene(mNode, mouse->getPositionF());
@@ -63,7 +56,7 @@ bool MapEpisodeButton::isUnderPointer() const {
 }
 
 void MapEpisodeButton::update(bool covered) {
-    TK::MouseDeviceBase* mouse = pointer();
+    TK::MouseDeviceBase* mouse = TK::findMouseDevice();
     if (!mNode || !mouse || DialogWindowManager::busyNow())
         return;
     updateWith(!covered && isUnderPointer(), mouse->isLeftButtonDown(), mouse->isLeftButtonReleased());

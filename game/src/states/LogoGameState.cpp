@@ -43,8 +43,7 @@ TK::Sprite* spriteOfImage(const std::string& file, const std::string& package) {
 }
 
 bool clicked() {
-    TK::InputManager* input = TK::InputManager::instancePointer();
-    TK::MouseDeviceBase* mouse = input ? input->getMouseDevice() : nullptr;
+    TK::MouseDeviceBase* mouse = TK::findMouseDevice();
     return mouse && (mouse->isLeftButtonPressed() || mouse->isRightButtonPressed());
 }
 

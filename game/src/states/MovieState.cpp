@@ -21,20 +21,15 @@ bool jobsRunning() {
     return jobs && jobs->hasRunningJobs();
 }
 
-TK::MouseDeviceBase* mouse() {
-    TK::InputManager* input = TK::InputManager::instancePointer();
-    return input ? input->getMouseDevice() : nullptr;
-}
-
 bool leftReleased() {
-    TK::MouseDeviceBase* m = mouse();
+    TK::MouseDeviceBase* m = TK::findMouseDevice();
     return m && m->isLeftButtonReleased();
 }
 
 // The left button went down before this frame and has not come up before it: held on, or let go
 // in this frame.
 bool leftPressedBefore() {
-    TK::MouseDeviceBase* m = mouse();
+    TK::MouseDeviceBase* m = TK::findMouseDevice();
     return m && ((m->isLeftButtonDown() && !m->isLeftButtonPressed()) || m->isLeftButtonReleased());
 }
 
