@@ -22,9 +22,7 @@ TEST_F(MapTesterKeys, MenuKeysRebuildTheMenuAndEnterTheMode) {
 }
 
 TEST_F(MapTesterKeys, MapKeysFinishTheLevelFlyStarsUnlockAndShowTheReward) {
-    ASSERT_NO_FATAL_FAILURE(toMainMenu());
-    ASSERT_NO_FATAL_FAILURE(menuToMap());
-    ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    ASSERT_NO_FATAL_FAILURE(toMap());
     MainModeMapState* m = map();
     PlayerProfile* profile = GameProperties::getInstance()->getProfile();
 

@@ -21,11 +21,6 @@ using V2 = TK::Vector2<float>;
 
 class MapProgress : public MapApplication {
 public:
-    void toMap() {
-        ASSERT_NO_FATAL_FAILURE(toMainMenu());
-        ASSERT_NO_FATAL_FAILURE(menuToMap());
-        ASSERT_NO_FATAL_FAILURE(takeDailyReward());
-    }
     // Frames until no gate opens, no walk, award or arrow's rebuild runs (a gate that the player
     // has reached starts opening at the next frame).
     void settleMap() {

@@ -20,12 +20,6 @@ using V2 = TK::Vector2<float>;
 
 class LevelMapTest : public MapApplication {
 public:
-    // The game from its start to the built map with the day's reward taken.
-    void toMap() {
-        ASSERT_NO_FATAL_FAILURE(toMainMenu());
-        ASSERT_NO_FATAL_FAILURE(menuToMap());
-        ASSERT_NO_FATAL_FAILURE(takeDailyReward());
-    }
     static std::string text(AE::ISceneNode* node) {
         auto* t = dynamic_cast<AE::TextSceneNode*>(node);
         if (!t)

@@ -73,9 +73,7 @@ TEST_F(MapHoverTest, AButtonUnderAClosedWindowLooksHoveredOnlyWhileThePointerIsO
 // The next episode's arrow brought under the top panel's silver counter: the pointer there does
 // not light it, and a click there asks for the silver shop and leaves the episode shown.
 TEST_F(MapHoverTest, AnArrowBeneathTheInterfaceIsOutOfReach) {
-    ASSERT_NO_FATAL_FAILURE(toMainMenu());
-    ASSERT_NO_FATAL_FAILURE(menuToMap());
-    ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    ASSERT_NO_FATAL_FAILURE(toMap());
     MapEpisodeButton* next = map()->getNextEpisodeButton();
     const TK::Vector2<float> silver = widgetMiddle(map()->getInterface()->findChild("btnBuySilver"));
     map()->getCamera()->setPosition(next->getNode()->getWorldPosition() - silver);

@@ -23,12 +23,6 @@ void PrintTo(const TapCase& tap, std::ostream* out) { *out << tap.name; }
 
 class MapTapTest : public MapApplication, public ::testing::WithParamInterface<TapCase> {
 public:
-    // The game from its start to the built map with the day's reward taken.
-    void toMap() {
-        ASSERT_NO_FATAL_FAILURE(toMainMenu());
-        ASSERT_NO_FATAL_FAILURE(menuToMap());
-        ASSERT_NO_FATAL_FAILURE(takeDailyReward());
-    }
     // The episode built anew.
     void showEpisode(int32_t index) {
         map()->showEpisode(index);

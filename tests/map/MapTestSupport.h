@@ -240,6 +240,12 @@ public:
         ASSERT_NO_FATAL_FAILURE(clickWidget(reward->getWidget(), "btnOk"));
         ASSERT_TRUE(until(reward, DialogWindow::HIDDEN));
     }
+    // The game from its start to the built map with the day's reward taken.
+    void toMap() {
+        ASSERT_NO_FATAL_FAILURE(toMainMenu());
+        ASSERT_NO_FATAL_FAILURE(menuToMap());
+        ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    }
     testsupport::Image drawnFrame() {
         frame(kStep);
         TK::RenderSystem* device = TK::RenderSystem::getInstance();

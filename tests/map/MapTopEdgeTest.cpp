@@ -194,9 +194,7 @@ public:
 TEST_P(MapTopEdge, NoButtonStarArrowOrBannerLiesUnderTheTopBarAtTheBounds) {
     windowWidth = GetParam().x;
     windowHeight = GetParam().y;
-    ASSERT_NO_FATAL_FAILURE(toMainMenu());
-    ASSERT_NO_FATAL_FAILURE(menuToMap());
-    ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    ASSERT_NO_FATAL_FAILURE(toMap());
     ASSERT_NO_FATAL_FAILURE(checkEpisode("episode 1"));
     map()->showEpisode(1);
     ASSERT_TRUE(untilState(MainModeMapState::kName));
