@@ -4,14 +4,10 @@
 // compared with the picture drawn.
 #include "RenderTestSupport.h"
 
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "FrameCapture.h"
-#include "Image.h"
-#include "PngImage.h"
+#include "support/Golden.h"
 #include "support/TempDir.h"
 
 using namespace rendertest;
@@ -27,24 +23,6 @@ Rgba blockColour(int k, int bx, int by) {
 }
 
 uint32_t argb(const Rgba& c) { return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b); }
-
-// A PNG file decoded to top-down RGBA rows (empty when it cannot be read).
-Image readPng(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    TK::PngImage png;
-    TK::MemorySource source(bytes.data(), bytes.size());
-    Image image;
-    if (bytes.empty() || png.loadFrom(source, path) != 0)
-        return image;
-    image.width = int(png.getWidth());
-    image.height = int(png.getHeight());
-    image.rgba.resize(size_t(image.width) * size_t(image.height) * 4);
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(&image.rgba[size_t(y) * size_t(image.width) * 4], png.getData() + size_t(y) * png.getPitch(),
-                    size_t(image.width) * 4);
-    return image;
-}
 
 class FrameCapture : public RenderDeviceTest {
 protected:
@@ -85,8 +63,9 @@ TEST_F(FrameCapture, SavedFramesAreTheFramesDrawn) {
         ASSERT_TRUE(toolsupport::writeTargetPng(target.getName(), target.getWidth(), target.getHeight(), targetPath));
         ASSERT_TRUE(toolsupport::writeWindowPng(windowPath, 1920, 1080));
         device()->present();
-        const Image saved = readPng(targetPath);
-        const Image window = readPng(windowPath);
+        Image saved, window;
+        ASSERT_TRUE(testsupport::readPng(targetPath, saved)) << targetPath;
+        ASSERT_TRUE(testsupport::readPng(windowPath, window)) << windowPath;
         ASSERT_EQ(saved.width, kDesignWidth);
         ASSERT_EQ(saved.height, kDesignHeight);
         ASSERT_EQ(window.width, 1920);
