@@ -167,6 +167,40 @@ void MouseDeviceBase::reset() {
     mWheel = 0;
 }
 
+bool MouseDeviceBase::isPressed(MouseButton button) const {
+    return button == MouseButton::Left ? isLeftButtonPressed() : isRightButtonPressed();
+}
+
+bool MouseDeviceBase::isReleased(MouseButton button) const {
+    return button == MouseButton::Left ? isLeftButtonReleased() : isRightButtonReleased();
+}
+
+bool MouseDeviceBase::isDown(MouseButton button) const {
+    return button == MouseButton::Left ? isLeftButtonDown() : isRightButtonDown();
+}
+
+uint32_t MouseDeviceBase::getPress(MouseButton button) const {
+    if (button == MouseButton::Left)
+        return mLeft || mLeftBefore ? mLeftPresses : 0;
+    return mRight || mRightBefore ? mRightPresses : 0;
+}
+
+void MouseDeviceBase::claimPress(MouseButton button) {
+    (button == MouseButton::Left ? mLeftClaimed : mRightClaimed) = getPress(button);
+}
+
+bool MouseDeviceBase::isClaimed(MouseButton button, uint32_t press) const {
+    return press != 0 && press == (button == MouseButton::Left ? mLeftClaimed : mRightClaimed);
+}
+
+void MouseDeviceBase::countPresses() {
+    // Zero stays "no press" when the count wraps.
+    if (isLeftButtonPressed() && ++mLeftPresses == 0)
+        mLeftPresses = 1;
+    if (isRightButtonPressed() && ++mRightPresses == 0)
+        mRightPresses = 1;
+}
+
 void MouseDeviceBase::releaseButtons() { mLeft = mRight = mLeftBefore = mRightBefore = 0; }
 
 void MouseDeviceBase::setExclusive(bool exclusive) { mExclusive = exclusive; }
@@ -221,6 +255,7 @@ void MouseDevice::update() {
     }
     mPendingMotion = Point(0, 0);
     mPendingWheel = 0;
+    countPresses();
     if (isLeftButtonPressed() || isRightButtonPressed())
         mPressPosition = mPosition;
 }

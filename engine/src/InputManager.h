@@ -64,6 +64,8 @@ private:
     bool mLatched[kKeyCodeCount];
 };
 
+enum class MouseButton : uint8_t { Left, Right };
+
 class MouseDeviceBase {
 public:
     MouseDeviceBase();
@@ -97,6 +99,17 @@ public:
     bool isRightButtonPressed() const { return mRight && !mRightBefore; }
     bool isRightButtonReleased() const { return !mRight && mRightBefore; }
     bool isRightButtonDown() const { return mRight != 0; }
+    bool isPressed(MouseButton button) const;
+    bool isReleased(MouseButton button) const;
+    bool isDown(MouseButton button) const;
+    // The number of the button's press that is down now or was let go in this frame; 0 when none
+    // (the button is up, or its press was cut short by releaseButtons). Each press has a number
+    // of its own, so that a holder tells its press from any later one (see PressHold).
+    uint32_t getPress(MouseButton button) const;
+    // The button's current press is spent (it skipped a movie): no holder takes it or acts on it
+    // from now on (see PressHold).
+    void claimPress(MouseButton button);
+    bool isClaimed(MouseButton button, uint32_t press) const;
 
 protected:
     Point mPosition;
@@ -108,6 +121,14 @@ protected:
     uint8_t mRightBefore = 0;
     int32_t mWheel = 0;
     bool mExclusive = false;
+    // Presses counted at their down edges (see countPresses).
+    uint32_t mLeftPresses = 0;
+    uint32_t mRightPresses = 0;
+    uint32_t mLeftClaimed = 0;
+    uint32_t mRightClaimed = 0;
+
+    // After the buttons' state of a new frame is set: numbers the presses that began in it.
+    void countPresses();
 };
 
 // Mouse fed by motion, button and wheel events.

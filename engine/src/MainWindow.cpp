@@ -13,7 +13,6 @@
 #include "WindowInfo.h"
 #include "platform/Events.h"
 #include "platform/WindowSystem.h"
-#include "ui/UIManager.h"
 
 uint8_t gFullscreen = 0;
 uint32_t gActivityMask = TK::shell::kActivityAll;
@@ -45,13 +44,12 @@ WindowInfo* windowInfo() { return gApplication ? gApplication->getWindowInfo() :
 bool applicationActive() { return gApplication && gApplication->isActive(); }
 bool applicationRunning() { return gApplication && gApplication->isRunning(); }
 
-// A press held while the focus goes never sees its release: it ends here, and the next press
-// starts afresh instead of going on with it.
+// A press held while the focus goes never sees its release: the buttons go up here with no
+// release edge, and everything that held the press lets it go at its next update (PressHold);
+// the next press starts afresh instead of going on with it.
 void endHeldPress() {
     if (MouseDeviceBase* mouse = findMouseDevice())
         mouse->releaseButtons();
-    if (UIManager* ui = UIManager::instancePointer())
-        ui->cancelPress();
 }
 
 // After the window moved or changed its size under a pointer that did not move, no motion tells

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "InputManager.h"
+#include "PressHold.h"
 #include "platform/Events.h"
 #include "platform/VirtualKeys.h"
 #include "support/ScriptedInput.h"
@@ -190,6 +191,65 @@ TEST_F(InputManagerTest, MouseButtonsEdgesAndPressPosition) {
     frame();
     EXPECT_TRUE(TK::isMouseRightReleased());
     EXPECT_FALSE(mouse().isRightButtonDown());
+}
+
+// A holder's press, frame by frame: taken only at its own down edge where it lands, acted on only
+// at its own release while the holder is reached; cut short by the buttons put up without a
+// release (the focus went), by a window over the holder, or by something else spending the press.
+TEST_F(InputManagerTest, AHoldFollowsOnlyItsOwnPressToItsOwnRelease) {
+    using Step = TK::PressStep;
+    enum Input { None, Down, Up, DownUp, CutShort, Spend, DownSpent };
+    struct Frame {
+        Input input;
+        bool lands, reachable;
+        Step expected;
+    };
+    const struct {
+        const char* name;
+        std::vector<Frame> frames;
+    } cases[] = {
+        {"pressed and let go on the holder",
+         {{Down, true, true, Step::Began}, {None, true, true, Step::Held}, {Up, true, true, Step::Released},
+          {None, true, true, Step::None}}},
+        {"a tap between two frames", {{DownUp, true, true, Step::Began}, {None, true, true, Step::Released}}},
+        {"pressed elsewhere and slid onto the holder",
+         {{Down, false, true, Step::None}, {None, true, true, Step::None}, {Up, true, true, Step::None}}},
+        {"the focus went with the button down, and the next press",
+         {{Down, true, true, Step::Began}, {CutShort, true, true, Step::Ended}, {None, true, true, Step::None},
+          {Down, true, true, Step::Began}, {Up, true, true, Step::Released}}},
+        {"cut short and pressed again before the holder looked",
+         {{Down, true, true, Step::Began}, {CutShort, true, true, Step::Ended}, {Down, true, true, Step::Began}}},
+        {"a window came over the holder",
+         {{Down, true, true, Step::Began}, {None, true, false, Step::Ended}, {None, true, true, Step::None},
+          {Up, true, true, Step::None}}},
+        {"let go while a window covers the holder",
+         {{Down, true, true, Step::Began}, {Up, true, false, Step::Ended}}},
+        {"pressed while covered", {{Down, true, false, Step::None}, {Up, true, true, Step::None}}},
+        {"spent by something else after the holder took it",
+         {{Down, true, true, Step::Began}, {Spend, true, true, Step::Ended}, {Up, true, true, Step::None}}},
+        {"spent before the holder looked", {{DownSpent, true, true, Step::None}, {Up, true, true, Step::None}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TK::PressHold hold;
+        int index = 0;
+        for (const Frame& f : c.frames) {
+            SCOPED_TRACE("frame " + std::to_string(index++));
+            if (f.input == Down || f.input == DownUp || f.input == DownSpent)
+                send(buttonEvent(SDL_BUTTON_LEFT, true, 10, 10));
+            if (f.input == Up || f.input == DownUp)
+                send(buttonEvent(SDL_BUTTON_LEFT, false, 10, 10));
+            if (f.input == CutShort)
+                mouse().releaseButtons();
+            frame();
+            if (f.input == Spend || f.input == DownSpent)
+                mouse().claimPress(TK::MouseButton::Left);
+            EXPECT_EQ(int(hold.update(f.lands, f.reachable)), int(f.expected));
+        }
+        send(buttonEvent(SDL_BUTTON_LEFT, false, 10, 10));
+        frame();
+        frame();
+    }
 }
 
 TEST_F(InputManagerTest, WheelCountsOneFrame) {

@@ -363,6 +363,55 @@ TEST_F(SceneWidgets, ReleasingOverAPressedItemButtonTellsTheListenersOnce) {
     EXPECT_EQ(list->getPressedItem(), nullptr);
 }
 
+// An item button acts only on the release of a press that began on it while the list could be
+// reached: a press a window above took, let go over the button once the window went, clicks
+// nothing; a button pressed before a window covered the list lets go there, and clicks nothing
+// when the window goes, though the button came up under the window. A press of its own then
+// clicks as a first one does.
+TEST_F(SceneWidgets, AnItemButtonActsOnlyOnItsOwnPressWhileTheListIsReached) {
+    enum class Order { WindowTookThePress, WindowCameOverThePress };
+    for (Order order : {Order::WindowTookThePress, Order::WindowCameOverThePress}) {
+        SCOPED_TRACE(order == Order::WindowTookThePress ? "a window took the press" : "a window came over the press");
+        listScene("#indent:5 #padding:10/10");
+        TK::UISceneList* list = buildList("scrolling = 3,", 3);
+        Events events;
+        list->getItem(1)->addListener(&events);
+        const TK::UISceneListItem::Element& buy = *list->getItem(1)->getElements()[0];
+        move(50, 70);  // over the second item's button
+        frame();
+        TK::UIWidget* cover = nullptr;
+        if (order == Order::WindowTookThePress) {
+            cover = loadWindow("cover", true);
+            frame();
+            press();
+            frames(3);
+            cover->hideForcibly();
+            frames(3);
+            release();
+            frames(2);
+        } else {
+            press();
+            frames(2);
+            ASSERT_EQ(buy.state, TK::UISceneListItem::PRESSED);
+            cover = loadWindow("cover", true);
+            frames(2);
+            release();
+            frames(2);
+            cover->hideForcibly();
+            frames(3);
+        }
+        EXPECT_TRUE(events.seen.empty());
+        EXPECT_NE(buy.state, TK::UISceneListItem::PRESSED);
+        press();
+        frames(2);
+        release();
+        frame();
+        EXPECT_EQ(events.seen, std::vector<std::string>{"i1:buy"});
+        while (!ui().getTopLevelWidgets().empty())
+            ui().destroyWidget(ui().getTopLevelWidgets()[0]);
+    }
+}
+
 TEST_F(SceneWidgets, MovingAHeldPressFarEnoughCancelsTheButton) {
     struct Case {
         int moveBy;

@@ -110,7 +110,7 @@ void BookScrollingHelper::dragStep() {
     UIController* c = currentController();
     if (!c)
         return;
-    const bool held = c->isLeftButtonDown();
+    const bool held = mOwner.isPressHeld();
     if (!mDragging) {
         if (held && mOwner.isPressMoved()) {
             mDragStart = c->getPressPosition();
@@ -171,7 +171,7 @@ bool BookNavigationButton::step() {
     UIController* c = currentController();
     if (!c)
         return false;
-    const bool held = c->isLeftButtonDown();
+    const bool held = mOwner.getOwner().isPressHeld();
     if (nodeContains(mNode, c->getPointerPosition())) {
         setState(held ? 2 : 1);
         return true;
@@ -232,14 +232,15 @@ void BookPageBar::step() {
     if (mOwner.isDragging() || !c)
         return;
     const Vector2<float> pointer = c->getPointerPosition();
-    const bool held = c->isLeftButtonDown();
+    const bool held = mOwner.getOwner().isPressHeld();
     if (mHovered) {
         const bool over = nodeContains(mHovered->node, pointer);
         if (over && held) {
             setState(*mHovered, 2);
         } else if (over && mHovered->state == 2) {
             setState(*mHovered, 1);
-            mOwner.goToPage(float(mHovered->pageNumber - 1));
+            if (mOwner.getOwner().isPressReleased())
+                mOwner.goToPage(float(mHovered->pageNumber - 1));
         } else if (!over && !held) {
             setState(*mHovered, 0);
             mHovered = nullptr;

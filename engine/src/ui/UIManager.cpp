@@ -371,6 +371,11 @@ void UIManager::applyInitialState(UIWidget* widget, UIDescriptionReader& reader)
 // ---- per frame -------------------------------------------------------------------------------------
 
 void UIManager::update() {
+    {
+        ScopedLock lock(&mLock);
+        if (mCapturedWidget && mCapturePress.isTaken() && !mCapturePress.holds() && !mCapturePress.releasedNow())
+            cancelPress();
+    }
     mController->update();
     ScopedLock lock(&mLock);
     TimerManager* timer = TimerManager::instancePointer();
@@ -495,12 +500,14 @@ bool UIManager::setCapture(UIWidget* widget) {
         return false;
     mCapturedWidget = widget;
     mCaptureExclusive = false;
+    mCapturePress.drop();
     return true;
 }
 
 bool UIManager::setCapture(UIWidget* widget, bool exclusive) {
     mCapturedWidget = widget;
     mCaptureExclusive = exclusive;
+    mCapturePress.drop();
     return true;
 }
 
@@ -508,22 +515,29 @@ bool UIManager::releaseCapture(UIWidget* widget) {
     if (!mCapturedWidget || mCapturedWidget != widget)
         return false;
     mCapturedWidget = nullptr;
+    mCapturePress.drop();
     return true;
 }
 
 void UIManager::dropCaptureIn(const UIWidget* root) {
-    if (inTree(root, mCapturedWidget))
+    if (inTree(root, mCapturedWidget)) {
         mCapturedWidget = nullptr;
+        mCapturePress.drop();
+    }
 }
 
 bool UIManager::takePress(UIWidget* widget) {
     if (!widget || !widget->hitTest(mController->getPressPosition()))
         return false;
-    return mCapturedWidget == widget || setCapture(widget);
+    if (mCapturedWidget != widget && !setCapture(widget))
+        return false;
+    mCapturePress.take();
+    return true;
 }
 
 bool UIManager::ownsReachablePress(UIWidget* widget) {
-    return widget && mCapturedWidget == widget && isReachable(widget);
+    return widget && mCapturedWidget == widget && isReachable(widget) &&
+           (!mCapturePress.isTaken() || mCapturePress.holds() || mCapturePress.releasedNow());
 }
 
 bool UIManager::endPress(UIWidget* widget) {
@@ -538,6 +552,7 @@ void UIManager::cancelPress() {
     if (!holder)
         return;
     mCapturedWidget = nullptr;
+    mCapturePress.drop();
     holder->setState("onIdle");
 }
 

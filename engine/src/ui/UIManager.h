@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Mutex.h"
+#include "PressHold.h"
 #include "Singleton.h"
 
 namespace TK {
@@ -79,9 +80,10 @@ public:
     bool isCaptureExclusive() const { return mCaptureExclusive; }
 
     // Presses of the left button, one rule for every widget that takes them (buttons, check boxes,
-    // text edits, list views): a widget owns a press only when the press landed on it, holding the
-    // capture from the press to the release, and acts on it only while it holds it and can be
-    // reached (no shown modal window lies above it).
+    // text edits, list views), the rule of PressHold: a widget owns a press only when the press
+    // landed on it, holding the capture from the press to the release, and acts on it only while
+    // it holds it and can be reached (no shown modal window lies above it). A press that ends with
+    // no release (the focus went with the button down) ends the capture at the next update.
     // At the press: takes it for the widget when the controller's press position hits the widget
     // and no other widget holds the capture. True when the widget owns the press.
     bool takePress(UIWidget* widget);
@@ -90,8 +92,8 @@ public:
     // At the release: whether the widget may act on it (ownsReachablePress); the press is let go in
     // any case.
     bool endPress(UIWidget* widget);
-    // Ends a press whose release will not come (the window lost the focus): the widget holding the
-    // capture lets go of it and takes its idle look; the hover is found again at the next routing.
+    // Ends a press whose release will not come: the widget holding the capture lets go of it and
+    // takes its idle look; the hover is found again at the next routing.
     void cancelPress();
 
     void postSignal(Signal* signal);
@@ -162,6 +164,8 @@ private:
     std::deque<Signal*> mPostedSignals;
     UIWidget* mCapturedWidget = nullptr;
     bool mCaptureExclusive = true;
+    // The press the capture was taken with (takePress).
+    PressHold mCapturePress;
     std::string mClickSoundName = "button_clicked_sound";
     Mutex mLock;
     std::map<std::string, ComponentFactory> mComponentFactories;

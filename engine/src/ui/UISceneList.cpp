@@ -159,6 +159,11 @@ void UISceneList::updateDerived(float dt) {
     UIWidget* root = this;
     while (root->getParent())
         root = root->getParent();
+    UIManager* manager = UIManager::getInstance();
+    UIController* controller = manager->getController();
+    const bool reachable = root->isShown() && mScene && mListNode && controller && root == manager->getTopWidget();
+    const Vector2<float> p = controller ? controller->getPointerPosition() : Vector2<float>();
+    mPressStep = mPress.update(reachable && (maskContains(p) || hitTest(p)), reachable);
     if (!root->isShown() || !mScene)
         return;
     const Color own = mScene->getColor();
@@ -168,14 +173,18 @@ void UISceneList::updateDerived(float dt) {
         mScene->setPosition(getAbsolutePosition());
         mScene->update(dt);
     }
-    UIManager* manager = UIManager::getInstance();
-    UIController* controller = manager->getController();
-    if (!mListNode || !controller || root != manager->getTopWidget())
+    if (!reachable) {
+        // Covered: the row held or hovered lets go; what it held clicks nothing when the list is
+        // reached again.
+        if (mPressedItem)
+            mPressedItem->releaseActive();
+        mPressedItem = nullptr;
+        mPressMoved = false;
         return;
-    const Vector2<float> p = controller->getPointerPosition();
-    const bool held = controller->isLeftButtonDown();
+    }
+    const bool held = isPressHeld();
     int result = 0;
-    if (mPressedItem && controller->isLeftButtonPressed()) {
+    if (mPressedItem && mPressStep == PressStep::Began) {
         // A press starts here: the move limit counts from this point, and when the pointer came
         // with the press onto another row, the row it left lets go and the one under it is found
         // below, as a button under the pointer takes the press.
@@ -194,7 +203,7 @@ void UISceneList::updateDerived(float dt) {
             else
                 mPressPoint = p;
             if (!mPressMoved)
-                mPressedItem->processPointer(*controller, result);
+                mPressedItem->processPointer(p, mPressStep, result);
         } else {
             mPressedItem->releaseActive();
             result = 2;
@@ -207,7 +216,7 @@ void UISceneList::updateDerived(float dt) {
     } else if (!mScrollingHelper->isDragging() && maskContains(p) && !mPressMoved) {
         for (UISceneListItem* item : mItems) {
             int own = 0;
-            item->processPointer(*controller, own);
+            item->processPointer(p, mPressStep, own);
             if (own == 1) {
                 mPressedItem = item;
                 mPressPoint = p;

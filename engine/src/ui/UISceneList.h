@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PressHold.h"
 #include "ui/UIWidget.h"
 
 namespace AE {
@@ -19,6 +20,9 @@ class UISceneListItem;
 // "#indent:N", "#outside:N", "#correctionTime:N", "#padding:X[/Y]" and "#area_scale:X[/Y]" set the
 // layout. A scrolling helper (strip, or book for type 1) moves "#list"; an over-scrolled list
 // snaps back. The pointer reaches the items' buttons while the list's tree is the top widget.
+// The list holds one press at a time (PressHold's rule): taken where it lands on the list while
+// the list can be reached; its rows, its drag and its bars follow that press alone, and a row
+// acts only on its release.
 class UISceneList : public UIWidget {
 public:
     // A scene without "#list" or "#mask" gives an inert list (with an "ERROR:" line).
@@ -63,6 +67,10 @@ public:
     void setCorrectionTimer(float seconds) { mCorrectionTimer = seconds; }
     bool isVertical() const { return mVertical; }
     bool isPressMoved() const { return mPressMoved; }
+    // The list's press is down (it began on the list, which can still be reached).
+    bool isPressHeld() const { return mPressStep == PressStep::Began || mPressStep == PressStep::Held; }
+    // The list's press was let go in this frame, the list still reached.
+    bool isPressReleased() const { return mPressStep == PressStep::Released; }
     bool canScroll() const;
     ScrollingHelper* getScrollingHelper() const { return mScrollingHelper; }
     UISceneListItem* getPressedItem() const { return mPressedItem; }
@@ -96,6 +104,8 @@ private:
     float mCorrectionEnd = 0.0f;
     bool mPressMoved = false;
     Vector2<float> mPressPoint;
+    PressHold mPress;
+    PressStep mPressStep = PressStep::None;
     bool mOwnsScene;
 };
 

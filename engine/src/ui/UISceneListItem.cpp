@@ -10,7 +10,6 @@
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/TextSceneNode.h"
 #include "animationeditor/markers/Marker.h"
-#include "ui/UIController.h"
 
 namespace TK {
 
@@ -139,16 +138,17 @@ void UISceneListItem::setElementState(Element& element, int state) {
 }
 
 void UISceneListItem::releaseActive() {
+    mHoldsPress = false;
     if (!mActiveElement)
         return;
     setElementState(*mActiveElement, REGULAR);
     mActiveElement = nullptr;
 }
 
-void UISceneListItem::processPointer(UIController& controller, int& result) {
+void UISceneListItem::processPointer(const Vector2<float>& p, PressStep press, int& result) {
     if (mElements.empty())
         return;
-    const Vector2<float> p = controller.getPointerPosition();
+    const bool held = press == PressStep::Began || press == PressStep::Held;
     if (!mActiveElement) {
         for (Element* element : mElements) {
             if (!element->hasTransitions || !contains(element->node, p))
@@ -160,7 +160,8 @@ void UISceneListItem::processPointer(UIController& controller, int& result) {
             // A press that comes with the pointer (a tap, or a click at the end of a quick move)
             // is taken at once, as a button takes it: the release that may follow in the next
             // frame then clicks.
-            if (controller.isLeftButtonPressed() && controller.isLeftButtonDown() && takesPointer(*element))
+            mHoldsPress = press == PressStep::Began && takesPointer(*element);
+            if (mHoldsPress)
                 setElementState(*element, PRESSED);
             return;
         }
@@ -171,25 +172,32 @@ void UISceneListItem::processPointer(UIController& controller, int& result) {
     if (!takesPointer(active))
         return;
     mLastPointer = p;
-    const bool held = controller.isLeftButtonDown();
-    if (!contains(active.node, p)) {
+    const bool over = contains(active.node, p);
+    if (press == PressStep::Began)
+        mHoldsPress = over;
+    if (!over) {
         if (held)
             return;
+        mHoldsPress = false;
         setElementState(active, REGULAR);
         mActiveElement = nullptr;
         result = 2;
         return;
     }
-    if (active.state != PRESSED && held) {
-        setElementState(active, PRESSED);
-    } else if (active.state == PRESSED && !held) {
+    if (held) {
+        if (mHoldsPress && active.state != PRESSED)
+            setElementState(active, PRESSED);
+        return;
+    }
+    const bool clicked = press == PressStep::Released && mHoldsPress && active.state == PRESSED;
+    mHoldsPress = false;
+    if (active.state == PRESSED)
         setElementState(active, SELECT);
-        if (active.kind == BUTTON) {
-            const std::string name = active.name;
-            const std::vector<UISceneListItemListener*> listeners = mListeners;
-            for (UISceneListItemListener* listener : listeners)
-                listener->onEvent(this, name);
-        }
+    if (clicked && active.kind == BUTTON) {
+        const std::string name = active.name;
+        const std::vector<UISceneListItemListener*> listeners = mListeners;
+        for (UISceneListItemListener* listener : listeners)
+            listener->onEvent(this, name);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "PressHold.h"
 #include "Vector2.h"
 
 namespace AE {
@@ -63,9 +64,11 @@ public:
     void setIcon(const std::string& slotName, Sprite* sprite);
     void addListener(UISceneListItemListener* listener);
 
-    // The pointer step of the list: result 1 when a button became active (pressed at once when
-    // the left button went down in this frame), 2 when the active one was left.
-    void processPointer(UIController& controller, int& result);
+    // The pointer step of the list, with what became of the list's press in this frame: result 1
+    // when a button became active (pressed at once when the press began in this frame), 2 when the
+    // active one was left. A button is pressed only by a press that began on it, and clicks only
+    // when that press is let go over it.
+    void processPointer(const Vector2<float>& pointer, PressStep press, int& result);
     // The active button back to its regular look.
     void releaseActive();
     // Stops every marker of the element's node and plays the "old>new" transition.
@@ -91,6 +94,8 @@ private:
     Vector2<float> mLastPointer;
     std::vector<Element*> mElements;
     Element* mActiveElement = nullptr;
+    // The active element holds the list's press (it began on it).
+    bool mHoldsPress = false;
     std::vector<UISceneListItemListener*> mListeners;
     Vector2<float> mSize = Vector2<float>(100.0f, 100.0f);
 };

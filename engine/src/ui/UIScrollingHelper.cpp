@@ -93,7 +93,7 @@ void StripScrollingHelper::dragStep(float dt) {
     if (!c)
         return;
     const Vector2<float> pointer = c->getPointerPosition();
-    const bool held = c->isLeftButtonDown();
+    const bool held = mOwner.isPressHeld();
     if (mDragging) {
         if (mScrollBar && mScrollBar->getState() != 0)
             return;
@@ -103,8 +103,10 @@ void StripScrollingHelper::dragStep(float dt) {
             setScrollPosition(moved);
             reclamp();
         } else {
-            // A frame without time gives no speed rather than an infinite one.
-            mVelocity = dt > 0.0f ? (mLastPointer - pointer) * (kReleaseFactor / dt) : Vector2<float>();
+            // A frame without time gives no speed rather than an infinite one; a drag cut short
+            // (no release came) gives none either.
+            mVelocity = dt > 0.0f && mOwner.isPressReleased() ? (mLastPointer - pointer) * (kReleaseFactor / dt)
+                                                               : Vector2<float>();
             mInertia = mVelocity.x != 0.0f || mVelocity.y != 0.0f;
             mDragging = false;
         }
@@ -236,7 +238,7 @@ void StripScrollBar::thumbStep() {
     if (!mThumb || !c)
         return;
     const Vector2<float> pointer = c->getPointerPosition();
-    const bool held = c->isLeftButtonDown();
+    const bool held = mOwner.getOwner().isPressHeld();
     const bool over = nodeContains(mThumb, pointer);
     if (mState == 0 && over)
         setState(1);

@@ -1,0 +1,68 @@
+#pragma once
+// The one rule for everything that keeps something between a press of a mouse button and its
+// release (a pressed look, a hold, a drag, a timer), inside and outside the widget tree:
+// - a holder takes a press only at the press's own down edge, where it landed on the holder while
+//   the holder could be reached;
+// - the hold ends as soon as the button is no longer down, a new press has begun, or the holder can
+//   no longer be reached, whether or not a release came (the focus went with the button down, a
+//   window opened over the holder);
+// - only the release of that same press, while the holder can still be reached, acts on it.
+// - a press something else spent (MouseDeviceBase::claimPress) is no holder's.
+// Presses are told apart by the number the mouse device gives each press (MouseDeviceBase::getPress).
+#include <cstdint>
+
+#include "InputManager.h"
+
+namespace TK {
+
+// What became of a holder's press in this frame.
+enum class PressStep : uint8_t {
+    None,      // the holder holds no press
+    Began,     // this frame's press landed on the holder, which holds it now
+    Held,      // the press goes on
+    Released,  // the press was let go in this frame, the holder still reached: it may act
+    Ended,     // the hold ended without a release the holder may act on
+};
+
+class PressHold {
+public:
+    explicit PressHold(MouseButton button = MouseButton::Left) : mButton(button) {}
+
+    // Once per frame, after the input update. `lands`: this frame's press (if any) landed on the
+    // holder; `reachable`: the holder can be reached now.
+    PressStep update(bool lands, bool reachable);
+
+    // At a press's down edge: the holder holds that press. False when no press began in this frame.
+    bool take();
+    // The press taken is still down.
+    bool holds() const;
+    // The press taken was let go in this frame (its own release, not a button put up by the system).
+    bool releasedNow() const;
+    // A press is taken and not yet given up (it may have ended since; update() tells).
+    bool isTaken() const { return mPress != 0; }
+    void drop() { mPress = 0; }
+
+private:
+    MouseButton mButton;
+    uint32_t mPress = 0;
+};
+
+// A button outside the widget tree (a node of a scene) under the rule above: its look and its
+// click. A press that began elsewhere (on the interface, on the map that is being dragged) neither
+// presses nor clicks it.
+class PressButton {
+public:
+    enum class Look : uint8_t { Idle, Hovered, Pressed };
+
+    // Once per frame, after the input update. `hit`: the pointer is on the button; `reachable`:
+    // nothing covers the button. True when the button is clicked: its own press was let go over it.
+    bool update(bool hit, bool reachable);
+    Look getLook() const { return mLook; }
+    void reset();
+
+private:
+    PressHold mPress;
+    Look mLook = Look::Idle;
+};
+
+}  // namespace TK
