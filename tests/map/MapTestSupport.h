@@ -199,6 +199,11 @@ public:
     TK::Vector2<float> userOf(size_t part, size_t level) const {
         return buttonAt(part, level)->findNode("#user")->getWorldPosition();
     }
+    // The camera brought over the map node.
+    void centreOn(AE::ISceneNode* node) {
+        map()->getCamera()->setPosition(map()->centredOn(node->getWorldPosition()));
+        step();
+    }
     void clickNode(AE::ISceneNode* node) {
         const TK::Point at = toWindow(onScreen(node));
         clickAt(at.x, at.y);
@@ -267,6 +272,13 @@ public:
                 frame(kStep);
         }
         return false;
+    }
+    // The first level's button, its start window's Play, and frames until the level has begun.
+    void enterFirstLevel() {
+        ASSERT_NO_FATAL_FAILURE(clickNode(buttonAt(0, 0)));
+        ASSERT_TRUE(until(mode()->getPlayLevelWindow(), DialogWindow::SHOWN));
+        ASSERT_NO_FATAL_FAILURE(clickWidget(mode()->getPlayLevelWindow()->getWidget(), "btnPlay"));
+        ASSERT_TRUE(untilLevelBegun());
     }
     // The level is played by the mode's own automatic moves until it is won.
     bool playToWin() {

@@ -16,6 +16,7 @@ ResetQuestionWindow::ResetQuestionWindow() : DialogWindow("reset_question_window
 
 void ResetQuestionWindow::show(bool replace) {
     setResult(1);
+    mPress.drop();
     mHolding = false;
     DialogWindow::show(replace);
     if (mTimerText)
@@ -27,35 +28,46 @@ void ResetQuestionWindow::showTimer(int64_t seconds) {
         text->setText(std::to_string(seconds));
 }
 
+void ResetQuestionWindow::startHold() {
+    mHolding = true;
+    mHoldStart = dialogclock::now();
+    if (mTimerText) {
+        mTimerText->setEnabled(true);
+        if (auto* text = dynamic_cast<AE::TextSceneNode*>(mTimerText))
+            text->setLocalized(false);
+    }
+    showTimer(kHoldSeconds);
+}
+
+void ResetQuestionWindow::endHold() {
+    if (mTimerText)
+        mTimerText->setEnabled(false);
+    mHolding = false;
+}
+
 void ResetQuestionWindow::update(float dt) {
     DialogWindow::update(dt);
     if (!TK::InputManager::instancePointer())
         return;
-    if (TK::isMouseLeftPressed()) {
-        const TK::Point mouse = TK::getMousePosition();
-        if (mAcceptNode && mAcceptNode->hitTest(mouse.x, mouse.y, true)) {
-            mHolding = true;
-            mHoldStart = dialogclock::now();
-            if (mTimerText) {
-                mTimerText->setEnabled(true);
-                if (auto* text = dynamic_cast<AE::TextSceneNode*>(mTimerText))
-                    text->setLocalized(false);
-            }
-            showTimer(kHoldSeconds);
-        }
+    const TK::Point mouse = TK::getMousePosition();
+    const bool onAccept = mAcceptNode && mAcceptNode->hitTest(mouse.x, mouse.y, true);
+    switch (mPress.update(onAccept, isTopmost())) {
+    case TK::PressStep::Began:
+        startHold();
         return;
-    }
-    if (!mHolding)
+    case TK::PressStep::Held:
+        break;
+    case TK::PressStep::Released:
+    case TK::PressStep::Ended:
+        endHold();
         return;
-    if (TK::isMouseLeftReleased()) {
-        if (mTimerText)
-            mTimerText->setEnabled(false);
-        mHolding = false;
+    case TK::PressStep::None:
         return;
     }
     const int64_t elapsed = dialogclock::now() - mHoldStart;
     showTimer(std::max<int64_t>(0, kHoldSeconds - elapsed));
     if (elapsed >= kHoldSeconds) {
+        mPress.drop();
         mHolding = false;
         setResult(0);
         hide();

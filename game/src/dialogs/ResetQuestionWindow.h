@@ -2,9 +2,11 @@
 // The question before the player's progress is wiped. It is confirmed only by holding the left
 // button for three whole calendar seconds after pressing it on the scene node "btnAccept"; the
 // text "#timer" counts 3, 2, 1, 0 meanwhile. Letting go earlier cancels the hold and keeps the
-// question open; "btnReject" closes it. Result 0: confirmed; 1: not.
+// question open, and so does anything else that ends the press first (the focus going with the
+// button down, a window over the question); "btnReject" closes it. Result 0: confirmed; 1: not.
 #include <cstdint>
 
+#include "PressHold.h"
 #include "dialogs/DialogWindow.h"
 
 class ResetQuestionWindow : public DialogWindow {
@@ -21,9 +23,12 @@ public:
 
 private:
     void showTimer(int64_t seconds);
+    void startHold();
+    void endHold();
 
     AE::ISceneNode* mAcceptNode = nullptr;
     AE::ISceneNode* mTimerText = nullptr;
+    TK::PressHold mPress;
     bool mHolding = false;
     int64_t mHoldStart = 0;
 };

@@ -46,10 +46,13 @@ void ScrollBar::showValue() {
 }
 
 void ScrollBar::update(float /*dt*/) {
-    if (!mActive || !mRoot || !mThumb || !TK::InputManager::instancePointer() || !TK::isMouseLeftDown())
+    if (!mRoot || !mThumb || !TK::InputManager::instancePointer()) {
+        mPress.drop();
         return;
+    }
     const TK::Point mouse = TK::getMousePosition();
-    if (!mRoot->hitTest(mouse.x, mouse.y, false))
+    const TK::PressStep step = mPress.update(mRoot->hitTest(mouse.x, mouse.y, false), mActive);
+    if (step != TK::PressStep::Began && step != TK::PressStep::Held)
         return;
     const char* axis = mVertical ? "posY" : "posX";
     AE::SceneNodeAnimation* animation = mThumb->getAnimation();

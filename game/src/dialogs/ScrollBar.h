@@ -4,10 +4,13 @@
 // The bar is a scene node whose animation gives the bar's length in time. Under it, "#thumb" (or
 // "#thumb1") is the knob: its first and last key frames on the bar's axis ("posX", or "posY" for a
 // bar with a marker "#ver") are the two ends of the track. The bar's marker "#thumbs" names the
-// nodes that show the value: each is put at the time length x value of its animation. While the
-// bar is active and the left button is held over the bar, the pointer's place on the axis sets the
-// value (0 at the first end, 1 at the last) and the listener is told.
+// nodes that show the value: each is put at the time length x value of its animation. A press
+// that begins on the active bar holds it: while it is held the pointer's place on the axis sets
+// the value (0 at the first end, 1 at the last; beyond them, the end) and the listener is told.
+// The hold ends with the press, or when the bar stops being active.
 #include <string>
+
+#include "PressHold.h"
 
 namespace AE {
 class ISceneNode;
@@ -35,6 +38,8 @@ public:
     float getValue() const { return mValue; }
     void setActive(bool active) { mActive = active; }
     bool isActive() const { return mActive; }
+    // A press that began on the bar holds it.
+    bool isHeld() const { return mPress.isTaken(); }
     void setListener(ScrollBarListener* listener) { mListener = listener; }
     // The drag, once per frame.
     void update(float dt);
@@ -58,5 +63,6 @@ private:
     bool mVertical = false;
     float mValue = 0.0f;
     bool mActive = false;
+    TK::PressHold mPress;
     ScrollBarListener* mListener = nullptr;
 };

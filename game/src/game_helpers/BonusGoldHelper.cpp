@@ -81,6 +81,7 @@ void BoosterButton::play(const char* marker) {
 void BoosterButton::reset() {
     play("regular");
     mState = kRegular;
+    mButton.reset();
     setEnabled(true);
 }
 
@@ -91,36 +92,35 @@ void BoosterButton::setEnabled(bool enabled) {
 
 void BoosterButton::playHotspot() { play("hotspot"); }
 
-void BoosterButton::update() {
+void BoosterButton::show(TK::PressButton::Look look) {
+    const int32_t target = look == TK::PressButton::Look::Pressed   ? kPressed
+                           : look == TK::PressButton::Look::Hovered ? kSelect
+                                                                    : kRegular;
+    if (target == mState)
+        return;
+    // The scene has the steps regular > select > pressed > regular; a longer way takes them in turn.
+    if (mState == kRegular && target == kPressed) {
+        play("regular>select");
+        play("select>pressed");
+    } else if (mState == kPressed && target == kSelect) {
+        play("pressed>regular");
+        play("regular>select");
+    } else if (mState == kSelect) {
+        play(target == kPressed ? "select>pressed" : "select>regular");
+    } else {
+        play(mState == kPressed ? "pressed>regular" : "regular>select");
+    }
+    mState = target;
+}
+
+void BoosterButton::update(bool reachable) {
     if (!mEnabled || !mScene)
         return;
     const TK::Point mouse = TK::getMousePosition();
-    const bool down = TK::isMouseLeftDown();
-    const bool released = TK::isMouseLeftReleased();
-    if (mScene->hitTest(mouse.x, mouse.y, true)) {
-        if (mState == kRegular) {
-            mState = kSelect;
-            play("regular>select");
-        }
-        if (mState == kSelect && down) {
-            mState = kPressed;
-            play("select>pressed");
-        }
-        if (mState == kPressed && released) {
-            mState = kRegular;
-            play("pressed>regular");
-            if (mPanel)
-                mPanel->onButtonClicked(this);
-        }
-        return;
-    }
-    if (mState == kSelect && !down) {
-        mState = kRegular;
-        play("select>regular");
-    } else if (mState == kPressed && released) {
-        mState = kRegular;
-        play("pressed>regular");
-    }
+    const bool clicked = mButton.update(mScene->hitTest(mouse.x, mouse.y, true), reachable);
+    show(mButton.getLook());
+    if (clicked && mPanel)
+        mPanel->onButtonClicked(this);
 }
 
 // --- BonusGoldHelper ---
@@ -220,11 +220,17 @@ bool BonusGoldHelper::boardAtRest() const {
 void BonusGoldHelper::update(float dt) {
     if (mScene)
         mScene->update(dt);
-    if (!mEnabled || (getLevel() && getLevel()->isDialogOpen()))
+    const bool reachable = !getLevel() || !getLevel()->isDialogOpen();
+    if (!mEnabled || !reachable) {
+        // A dialog over the panel ends the press a booster holds, and the booster's hover.
+        for (int slot = 0; slot < mFilledSlots; ++slot)
+            if (mButtons[slot])
+                mButtons[slot]->update(false);
         return;
+    }
     for (int slot = 0; slot < mFilledSlots; ++slot)
         if (mButtons[slot])
-            mButtons[slot]->update();
+            mButtons[slot]->update(true);
     Mode* mode = getLevel() ? getLevel()->getMode() : nullptr;
     if (!mHintShown && mBoosters[0] && mode) {
         auto* limit = dynamic_cast<LimitHelper*>(mode->getHelper(kHelperMoveLimit));

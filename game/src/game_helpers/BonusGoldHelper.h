@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "PressHold.h"
 #include "Vector2.h"
 #include "animationeditor/markers/Marker.h"
 #include "game_helpers/GameHelper.h"
@@ -39,8 +40,9 @@ public:
     void reset();
     // Plays "enable" or "disable".
     void setEnabled(bool enabled);
-    // The mouse over the scene: regular -> select -> pressed -> (released over it) a click.
-    void update();
+    // The mouse over the scene: regular -> select -> pressed -> (its own press let go over it) a
+    // click. reachable: nothing covers the panel (no dialog is open); false ends a press it holds.
+    void update(bool reachable = true);
     void playHotspot();
 
     AE::ISceneNode* getScene() const { return mScene; }
@@ -49,9 +51,12 @@ public:
 
 private:
     void play(const char* marker);
+    // Plays the markers from the shown state to the state of the look.
+    void show(TK::PressButton::Look look);
 
     AE::ISceneNode* mScene;
     int32_t mState = kRegular;
+    TK::PressButton mButton;
     BonusGoldHelper* mPanel;
     bool mEnabled = true;
 };

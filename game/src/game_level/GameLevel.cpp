@@ -343,13 +343,14 @@ void GameLevel::onMarker(AE::Marker* marker) {
 bool GameLevel::isDialogOpen() const { return DialogWindowManager::busyNow(); }
 
 void GameLevel::takeClick() {
-    if (isDialogOpen() || mClickTaken)
+    if (mClickTaken)
         return;
     TK::InputManager* input = TK::InputManager::instancePointer();
     if (!input || !input->getMouseDevice())
         return;
-    const bool left = TK::isMouseLeftReleased();
-    const bool right = TK::isMouseRightReleased();
+    const bool reachable = !isDialogOpen();
+    const bool left = mLeftPress.update(true, reachable) == TK::PressStep::Released;
+    const bool right = mRightPress.update(true, reachable) == TK::PressStep::Released;
     if (!left && !right)
         return;
     if (mInputLocks == 0 && mField) {

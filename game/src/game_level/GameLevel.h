@@ -17,6 +17,7 @@
 
 #include "BoardHost.h"
 #include "GameState.h"
+#include "PressHold.h"
 #include "animationeditor/markers/Marker.h"
 #include "game_level/GameLevelEffect.h"
 
@@ -151,6 +152,10 @@ private:
     float mFade = 1.0f;
     int32_t mInputLocks = 0;
     bool mClickTaken = false;
+    // The presses of the left and the right button the board holds: a click is the release of a
+    // press that began while no dialog covered the board.
+    TK::PressHold mLeftPress{TK::MouseButton::Left};
+    TK::PressHold mRightPress{TK::MouseButton::Right};
     std::vector<GameHelper*> mHelpers;
     int mAmbientResource = 0;
     int mAmbientHandle = 0;

@@ -101,66 +101,103 @@ bool MainModeMapState::isPlayable(size_t part, size_t level) const {
     return int32_t(part) < P || (int32_t(part) == P && int32_t(level) <= mode->getCurrentLevelIndex());
 }
 
-bool MainModeMapState::handleMapClick() {
-    TK::MouseDeviceBase* m = TK::findMouseDevice();
-    if (!m || !episode || dragging || inertia || moveState != 0 || DialogWindowManager::busyNow())
-        return false;
-    if (interfaceTakesPoint(m->getPositionF())) {
-        // The interface covers the map there: no button of the map is under the pointer.
-        leaveHoveredButton();
-        return false;
+void MainModeMapState::updateHover(int x, int y) {
+    if (hoveredButton) {
+        if (!hoveredButton->hitTest(x, y, true))
+            leaveHoveredButton();
+        return;
     }
-    const int state = m->isLeftButtonPressed() || m->isLeftButtonDown() ? 1 : m->isLeftButtonReleased() ? 2 : 0;
-    const TK::Vector2<float> at = screenToMap(m->getPositionF());
-    const int x = int(at.x);
-    const int y = int(at.y);
-    // Hover: the first playable button under the pointer.
-    if (!hoveredButton) {
-        for (size_t p = 0; p < parts.size() && !hoveredButton; ++p) {
-            if (partClosed(p))
+    // The first playable button under the pointer.
+    for (size_t p = 0; p < parts.size(); ++p) {
+        if (partClosed(p))
+            return;
+        const PartEntry& entry = parts[p];
+        for (size_t i = 0; i < entry.buttons.size(); ++i) {
+            if (i > 0 && (i - 1 >= entry.part->levels.size() || !entry.part->levels[i - 1]->finished))
                 break;
-            const PartEntry& entry = parts[p];
-            for (size_t i = 0; i < entry.buttons.size(); ++i) {
-                if (i > 0 && (i - 1 >= entry.part->levels.size() || !entry.part->levels[i - 1]->finished))
-                    break;
-                if (entry.buttons[i]->hitTest(x, y, true)) {
-                    hoveredButton = entry.buttons[i];
-                    hoveredButton->resetMarkers(false, false);
-                    hoveredButton->playMarkerIfExists("onSelect", true);
-                    break;
-                }
+            if (entry.buttons[i]->hitTest(x, y, true)) {
+                hoveredButton = entry.buttons[i];
+                hoveredButton->resetMarkers(false, false);
+                hoveredButton->playMarkerIfExists("onSelect", true);
+                return;
             }
         }
-    } else if (!hoveredButton->hitTest(x, y, true)) {
-        leaveHoveredButton();
     }
-    if (state == 0)
-        return false;
+}
+
+MainModeMapState::MapTarget MainModeMapState::mapTargetAt(int x, int y) const {
     for (size_t c = 0; c < parts.size(); ++c) {
         const PartEntry& entry = parts[c];
         if (partClosed(c) && c > 0 && parts[c - 1].part && parts[c - 1].part->isFinished() && entry.blocker &&
-            entry.blocker->hitTest(x, y, true)) {
-            if (state == 2 && blockerMessage)
-                blockerMessage->show(true);
-            return true;
-        }
-        for (AE::ISceneNode* node : entry.buttons) {
-            AE::ISceneNode* roller = node->findNode("#roller");
-            if (roller && roller->isEnabled() && roller->hitTest(x, y, true)) {
-                if (state == 2 && (roller->getDerivedColor().argb >> 24) >= 200)
-                    node->playMarkerIfExists("expand", true);
-                return true;
-            }
-        }
+            entry.blocker->hitTest(x, y, true))
+            return {MapTarget::kBlocker, entry.blocker, c, 0};
         for (size_t i = 0; i < entry.buttons.size(); ++i) {
-            if (!entry.buttons[i]->hitTest(x, y, true))
-                continue;
-            if (state == 2 && entry.part && i < entry.part->levels.size() && isPlayable(c, i))
-                selectLevel(int32_t(c), int32_t(i));
-            return true;
+            AE::ISceneNode* roller = entry.buttons[i]->findNode("#roller");
+            if (roller && roller->isEnabled() && roller->hitTest(x, y, true))
+                return {MapTarget::kRoller, roller, c, i};
         }
+        for (size_t i = 0; i < entry.buttons.size(); ++i)
+            if (entry.buttons[i]->hitTest(x, y, true))
+                return {MapTarget::kLevel, entry.buttons[i], c, i};
         if (partClosed(c))
-            return false;
+            break;
+    }
+    return {};
+}
+
+void MainModeMapState::clickTarget(const MapTarget& target) {
+    switch (target.kind) {
+    case MapTarget::kBlocker:
+        if (blockerMessage)
+            blockerMessage->show(true);
+        break;
+    case MapTarget::kRoller:
+        if ((target.node->getDerivedColor().argb >> 24) >= 200)
+            parts[target.part].buttons[target.level]->playMarkerIfExists("expand", true);
+        break;
+    case MapTarget::kLevel: {
+        const PartEntry& entry = parts[target.part];
+        if (entry.part && target.level < entry.part->levels.size() && isPlayable(target.part, target.level))
+            selectLevel(int32_t(target.part), int32_t(target.level));
+        break;
+    }
+    case MapTarget::kNone:
+        break;
+    }
+}
+
+bool MainModeMapState::handleMapClick() {
+    TK::MouseDeviceBase* m = TK::findMouseDevice();
+    const bool reachable = m && episode && moveState == 0 && !DialogWindowManager::busyNow();
+    MapTarget under;
+    // While the map moves (dragged or gliding) its buttons take neither the hover nor a press.
+    if (reachable && !dragging && !inertia) {
+        if (interfaceTakesPoint(m->getPositionF())) {
+            // The interface covers the map there: no button of the map is under the pointer.
+            leaveHoveredButton();
+        } else {
+            const TK::Vector2<float> at = screenToMap(m->getPositionF());
+            updateHover(int(at.x), int(at.y));
+            under = mapTargetAt(int(at.x), int(at.y));
+        }
+    }
+    switch (buttonPress.update(under.node != nullptr, reachable)) {
+    case TK::PressStep::Began:
+        pressedTarget = under;
+        return true;
+    case TK::PressStep::Held:
+        return true;
+    case TK::PressStep::Released: {
+        const MapTarget target = pressedTarget;
+        pressedTarget = {};
+        if (under.node == target.node)
+            clickTarget(target);
+        return true;
+    }
+    case TK::PressStep::Ended:
+    case TK::PressStep::None:
+        pressedTarget = {};
+        return false;
     }
     return false;
 }

@@ -216,6 +216,9 @@ void MainModeMapState::buildMap() {
     buildBlockers();
     refreshButtons();
     dragging = springBack = inertia = false;
+    dragPress.drop();
+    buttonPress.drop();
+    pressedTarget = {};
     // 14. The parts the player has passed show what opened behind them: in the player's episode
     // those before the current part, in an earlier episode every part, in a later one none.
     const int32_t passed = shownEpisode < E ? std::numeric_limits<int32_t>::max() : shownEpisode == E ? P : 0;

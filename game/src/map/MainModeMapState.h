@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "GameState.h"
+#include "PressHold.h"
 #include "Vector2.h"
 #include "animationeditor/markers/Marker.h"
 #include "dialogs/DialogWindow.h"
@@ -140,9 +141,28 @@ public:
 
     // --- buttons (MainModeMapButtons.cpp) ---
     void refreshButtons();
+    // The hover and the presses of the map's own buttons (level buttons, rollers, blockers): a
+    // button acts on the release of a press that began on it, over it again. True while a press
+    // of the map's buttons holds the pointer (the map is not dragged then).
     bool handleMapClick();
+    // A dialog covers the map: the press a button or the drag holds ends there.
+    void endMapPresses();
     // The hovered level button, if any, takes its regular look back.
     void leaveHoveredButton();
+    // What a press of the map lands on (map coordinates): the first blocker, roller or level
+    // button there, in the order the parts are drawn.
+    struct MapTarget {
+        enum Kind : uint8_t { kNone, kBlocker, kRoller, kLevel };
+        Kind kind = kNone;
+        AE::ISceneNode* node = nullptr;
+        size_t part = 0;
+        size_t level = 0;
+    };
+    MapTarget mapTargetAt(int x, int y) const;
+    // The click on the target: the blocker's message, the roller's list, the level's start dialog.
+    void clickTarget(const MapTarget& target);
+    // The hovered level button follows the pointer (map coordinates).
+    void updateHover(int x, int y);
     // A click on the level's button opens its start dialog: a finished level, or an open part's
     // level before the player's part, or in it up to the current level.
     bool isPlayable(size_t part, size_t level) const;
@@ -243,6 +263,10 @@ private:
     Bounds orientationBounds[2];
     TK::Vector2<float> overscroll;
     bool dragging = false;
+    // The press the map's drag follows, and the press a button of the map holds with its target.
+    TK::PressHold dragPress;
+    TK::PressHold buttonPress;
+    MapTarget pressedTarget;
     bool springBack = false;
     TK::Vector2<float> lastMouse;
     bool inertia = false;

@@ -76,6 +76,8 @@ void MainModeMapState::update(float dt) {
         updateBlockerOpening(dt);
         if (!handleMapClick())
             updateScroll(dt);
+    } else {
+        endMapPresses();
     }
     if (testerHooks().mapKeys && testerHooks().mapKeys(*this))
         return;
@@ -95,6 +97,17 @@ void MainModeMapState::update(float dt) {
         prevEpisodeButton->update(covered);
 }
 
+void MainModeMapState::endMapPresses() {
+    buttonPress.drop();
+    pressedTarget = {};
+    if (dragPress.isTaken() || dragging) {
+        dragPress.drop();
+        dragging = false;
+        springBack = true;
+        velocity = V2();
+    }
+}
+
 bool MainModeMapState::interfaceTakesPoint(const V2& point) const {
     if (!ui || !ui->isVisible())
         return false;
@@ -111,27 +124,39 @@ void MainModeMapState::updateScroll(float dt) {
     V2 c = cameraPosition();
     TK::MouseDeviceBase* m = TK::findMouseDevice();
     const V2 pointer = m ? m->getPositionF() : V2();
-    if (moveState == 0 && !awardsActive && m) {
+    if (m) {
         const auto arrowTakesPress = [](const MapEpisodeButton* arrow) {
             return arrow && (arrow->getState() != MapEpisodeButton::kRegular || arrow->isUnderPointer());
         };
-        if (!dragging) {
-            if (m->isLeftButtonPressed() && !interfaceTakesPoint(pointer) && !arrowTakesPress(prevEpisodeButton) &&
-                !arrowTakesPress(nextEpisodeButton)) {
-                velocity = V2();
-                dragging = true;
-                springBack = false;
-                lastMouse = pointer;
-            }
-        } else if (m->isLeftButtonReleased()) {
+        const bool reachable = moveState == 0 && !awardsActive;
+        const bool lands = reachable && !interfaceTakesPoint(pointer) && !arrowTakesPress(prevEpisodeButton) &&
+                           !arrowTakesPress(nextEpisodeButton);
+        switch (dragPress.update(lands, reachable)) {
+        case TK::PressStep::Began:
+            velocity = V2();
+            dragging = true;
+            springBack = false;
+            lastMouse = pointer;
+            break;
+        case TK::PressStep::Held:
+            c = c + (lastMouse - pointer);
+            lastMouse = pointer;
+            break;
+        case TK::PressStep::Released:
             dragging = false;
             springBack = true;
             velocity = dt > 0.0f ? (lastMouse - pointer) / dt * kReleaseFactor : V2();
             velocity = V2(restOrKeep(velocity.x), restOrKeep(velocity.y));
             inertia = velocity.x != 0.0f || velocity.y != 0.0f;
-        } else {
-            c = c + (lastMouse - pointer);
-            lastMouse = pointer;
+            break;
+        case TK::PressStep::Ended:
+            // Cut short (the focus went, the map moved on its own): the map rests where it is.
+            dragging = false;
+            springBack = true;
+            velocity = V2();
+            break;
+        case TK::PressStep::None:
+            break;
         }
     }
     if (inertia) {

@@ -56,28 +56,23 @@ bool MapEpisodeButton::isUnderPointer() const {
 }
 
 void MapEpisodeButton::update(bool covered) {
-    TK::MouseDeviceBase* mouse = TK::findMouseDevice();
-    if (!mNode || !mouse || DialogWindowManager::busyNow())
+    if (!mNode || !TK::findMouseDevice())
         return;
-    updateWith(!covered && isUnderPointer(), mouse->isLeftButtonDown(), mouse->isLeftButtonReleased());
-}
-
-void MapEpisodeButton::updateWith(bool hit, bool leftDown, bool leftReleased) {
-    if (!hit) {
+    const bool clicked = mButton.update(isUnderPointer(), !covered && !DialogWindowManager::busyNow());
+    switch (mButton.getLook()) {
+    case TK::PressButton::Look::Idle:
         setState(kRegular);
-        return;
-    }
-    // The pointer can arrive and press between two frames (a tap, a quick click at the end of a
-    // fast move; the release then comes with the next frame): the hover and the press each take
-    // their step in the same update.
-    if (mState == kRegular)
+        break;
+    case TK::PressButton::Look::Hovered:
         setState(kSelected);
-    if (mState == kSelected) {
-        if (leftDown)
-            setState(kPressed);
-    } else if (mState == kPressed && leftReleased) {
-        setState(kSelected);
-        if (mListener)
-            mListener->onButtonPressed(this);
+        break;
+    case TK::PressButton::Look::Pressed:
+        // A press that comes with the pointer (a tap) passes through the hover in the same update.
+        if (mState == kRegular)
+            setState(kSelected);
+        setState(kPressed);
+        break;
     }
+    if (clicked && mListener)
+        mListener->onButtonPressed(this);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // An arrow of the level map that leads to the neighbouring episode ("@prevEpisode" or
 // "@nextEpisode" of the episode scene). It plays the node's markers "regular", and on each change
-// "<old>><new>" (for example "regular>selected"); a press and a release on the node tell the
-// listener.
+// "<old>><new>" (for example "regular>selected"); a press that began on the node and its release
+// there tell the listener.
 #include <cstdint>
 #include <string>
 
+#include "PressHold.h"
 #include "Vector2.h"
 
 namespace AE {
@@ -28,11 +29,9 @@ public:
     // "regular", "selected", "pressed"; the empty name for any other value.
     static std::string stateName(int32_t state);
 
-    // Follows the pointer (nothing while a dialog is open). covered: something above the map (its
-    // interface) takes the pointer, which is then not on the node.
+    // Follows the pointer. covered: something above the map (its interface, a dialog) takes the
+    // pointer, which is then not on the node, and ends a press the arrow holds.
     void update(bool covered = false);
-    // The same from a given pointer in the node's scene and the button's state this frame.
-    void updateWith(bool hit, bool leftDown, bool leftReleased);
     // The pointer is on the node now (whatever the button's state).
     bool isUnderPointer() const;
     void setState(int32_t state);
@@ -42,6 +41,7 @@ public:
 private:
     AE::ISceneNode* mNode;
     int32_t mState = kRegular;
+    TK::PressButton mButton;
     MapButtonListener* mListener;
 };
 
