@@ -46,9 +46,13 @@ std::string cutScene(const std::vector<std::pair<std::string, std::pair<int, int
 }
 
 class MovieTest : public StatesTest {
-protected:
+public:
+    using StatesTest::frame;
+    using StatesTest::frames;
+    using StatesTest::press;
+    using StatesTest::release;
     // The movie state and a state to leave to, the movie entered and its loading job finished.
-    MovieState& enterMovie(const std::string& scene, bool swallow = false) {
+    MovieState& enterMovie(const std::string& scene) {
         addFile("cut_xml", "/cut.xml", scene);
         other = new NamedState("Other");
         states().addState(other);
@@ -56,8 +60,6 @@ protected:
         states().addState(movie);
         movie->setSceneName("cut_xml");
         movie->setListener(&listener);
-        if (swallow)
-            movie->setSwallowNextClick();
         states().setState("MovieState");
         finishJobs();
         EXPECT_TRUE(movie->isInitialised());
@@ -140,30 +142,79 @@ TEST_F(MovieTest, PartsPlayByClicksOrBySelfAndTheLastClickTellsTheListener) {
     EXPECT_EQ(currentName(), "MovieState") << "the listener decides what follows";
 }
 
-// With the swallow flag set, the release of a press made before the cut-scene reads the mouse
-// (the click that started the movie, held) does not skip part 0; a click made on the cut-scene
-// itself goes on.
-TEST_F(MovieTest, OnlyAPressFromBeforeTheCutSceneIsNotTakenForItsClick) {
-    for (bool heldFromBefore : {true, false}) {
-        SCOPED_TRACE(heldFromBefore ? "pressed before the cut-scene" : "pressed on the cut-scene");
+// Only a press that began on the cut-scene is its click. The release of a press made before it
+// (the click that started the movie, still held) does not skip part 0, and neither does that of a
+// press something else spent (the movie's skip label), whatever frame the cut-scene first reads
+// the mouse in: the press's own frame, a later one while it is held, or one after the release.
+// A click on the cut-scene goes on.
+TEST_F(MovieTest, OnlyAPressThatBeganOnTheCutSceneIsItsClick) {
+    const auto spend = [] { TK::findMouseDevice()->claimPress(TK::MouseButton::Left); };
+    const std::string scene = cutScene({{"#part:1", {0, 12}}, {"#part:2", {12, 24}}, {"#part:3", {24, 36}}});
+    const struct {
+        const char* name;
+        // Enters the movie (enterMovie) and presses and lets go around its first frames.
+        void (*play)(MovieTest&, const std::function<void()>& spend, const std::string& scene);
+        unsigned partAfter;
+    } cases[] = {
+        {"held from before the cut-scene",
+         [](MovieTest& t, const std::function<void()>&, const std::string& scene) {
+             t.press();
+             t.frame(kStep);
+             t.enterMovie(scene);
+             t.frames(2, kStep);
+             t.release();
+             t.frame(kStep);
+         },
+         0u},
+        {"spent in the frame of the cut-scene's first update",
+         [](MovieTest& t, const std::function<void()>& spend, const std::string& scene) {
+             t.enterMovie(scene);
+             t.press();
+             t.frame(kStep, spend);
+             t.frame(kStep);
+             t.release();
+             t.frame(kStep);
+         },
+         0u},
+        {"spent before the cut-scene, let go while it plays",
+         [](MovieTest& t, const std::function<void()>& spend, const std::string& scene) {
+             t.press();
+             t.frame(kStep, spend);
+             t.enterMovie(scene);
+             t.frames(2, kStep);
+             t.release();
+             t.frame(kStep);
+         },
+         0u},
+        {"spent and let go before the cut-scene",
+         [](MovieTest& t, const std::function<void()>& spend, const std::string& scene) {
+             t.press();
+             t.frame(kStep, spend);
+             t.release();
+             t.frame(kStep);
+             t.enterMovie(scene);
+             t.frames(2, kStep);
+         },
+         0u},
+        {"pressed on the cut-scene",
+         [](MovieTest& t, const std::function<void()>&, const std::string& scene) {
+             t.enterMovie(scene);
+             t.frame(kStep);
+             t.press();
+             t.frame(kStep);
+             t.release();
+             t.frame(kStep);
+         },
+         1u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         mStates.reset();
         mStates = std::make_unique<GameStateManager>();
-        if (heldFromBefore) {
-            press();
-            frame(kStep);
-        }
-        MovieState& m = enterMovie(cutScene({{"#part:1", {0, 12}}, {"#part:2", {12, 24}}}), true);
-        frame(kStep);
-        if (!heldFromBefore) {
-            press();
-            frame(kStep);
-        }
-        release();
-        frame(kStep);
-        EXPECT_EQ(m.getCurrentPart(), heldFromBefore ? 0u : 1u);
-        EXPECT_FALSE(m.isSwallowingNextClick());
+        c.play(*this, spend, scene);
+        EXPECT_EQ(movie->getCurrentPart(), c.partAfter);
         click();
-        EXPECT_EQ(m.getCurrentPart(), 1u);
+        EXPECT_EQ(movie->getCurrentPart(), c.partAfter + 1) << "the next click goes on";
     }
 }
 

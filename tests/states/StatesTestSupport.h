@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -88,9 +89,13 @@ protected:
             std::this_thread::yield();
     }
     // One frame: the input, then the state manager with the given time step.
-    void frame(float dt) {
+    void frame(float dt) { frame(dt, [] {}); }
+    // One frame in which `beforeStates` acts on the input before the states see it (as the engine's
+    // movie player does).
+    void frame(float dt, const std::function<void()>& beforeStates) {
         mScript.deliver(*mInput);
         mInput->update();
+        beforeStates();
         mStates->update(dt);
     }
     void frames(int count, float dt) {

@@ -119,8 +119,15 @@ void VideoPlayer::updateSkipLabel(MovieEntry& entry) {
     const float x = float(cursor.x), y = float(cursor.y);
     mLabelHovered = x > entry.labelPosition.x && x < entry.labelPosition.x + entry.labelWidth &&
                     y > entry.labelPosition.y && y < entry.labelPosition.y + entry.labelHeight;
-    if (mLabelHovered && (isMouseLeftPressed() || isMouseRightPressed()))
-        skipMovie();
+    MouseDeviceBase* mouse = findMouseDevice();
+    if (!mLabelHovered || !mouse || !(mouse->isLeftButtonPressed() || mouse->isRightButtonPressed()))
+        return;
+    // The press that skips the movie is spent here: what shows next never takes its release.
+    if (mouse->isLeftButtonPressed())
+        mouse->claimPress(MouseButton::Left);
+    if (mouse->isRightButtonPressed())
+        mouse->claimPress(MouseButton::Right);
+    skipMovie();
 }
 
 void VideoPlayer::update() {

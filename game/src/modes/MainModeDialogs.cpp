@@ -123,7 +123,6 @@ void MainMode::initialize() {
         return;
     }
     if (MovieState* movie = movieState()) {
-        movie->setSwallowNextClick();
         if (TK::VideoPlayer* video = TK::VideoPlayer::instancePointer())
             video->loadMovie(kIntroMovie);
         movie->setSceneName(kIntroScene);

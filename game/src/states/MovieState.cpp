@@ -21,18 +21,6 @@ bool jobsRunning() {
     return jobs && jobs->hasRunningJobs();
 }
 
-bool leftReleased() {
-    TK::MouseDeviceBase* m = TK::findMouseDevice();
-    return m && m->isLeftButtonReleased();
-}
-
-// The left button went down before this frame and has not come up before it: held on, or let go
-// in this frame.
-bool leftPressedBefore() {
-    TK::MouseDeviceBase* m = TK::findMouseDevice();
-    return m && ((m->isLeftButtonDown() && !m->isLeftButtonPressed()) || m->isLeftButtonReleased());
-}
-
 std::string partName(unsigned number, bool automatic) {
     char name[32];
     std::snprintf(name, sizeof name, automatic ? "#part:%ua" : "#part:%u", number);
@@ -109,17 +97,10 @@ void MovieState::update(float dt) {
     }
     if (mScene)
         mScene->update(dt);
-    // Only a press still outstanding when the cut-scene first reads the mouse came before it.
-    if (!mTakingInput) {
-        mTakingInput = true;
-        mSwallowNextClick = mSwallowNextClick && leftPressedBefore();
-    }
-    if (leftReleased()) {
-        if (mSwallowNextClick)
-            mSwallowNextClick = false;
-        else
-            nextPart();
-    }
+    // A click goes on: a press that began on the cut-scene, let go. One made before it (the click
+    // that started the movie, a press that skipped the movie before) is not the cut-scene's.
+    if (mClick.update(true, true) == TK::PressStep::Released)
+        nextPart();
     if (testerHooks().movieKeys)
         testerHooks().movieKeys(*this);
 }
@@ -173,5 +154,5 @@ void MovieState::unload() {
     }
     mParts.clear();
     mStartPending = false;
-    mTakingInput = false;
+    mClick.drop();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameState.h"
+#include "PressHold.h"
 #include "animationeditor/markers/Marker.h"
 
 namespace AE {
@@ -50,10 +51,6 @@ public:
     // Set by the starter of the movie before the switch to the state.
     void setSceneName(const std::string& name) { mSceneName = name; }
     void setListener(MovieStateListener* listener) { mListener = listener; }
-    // A press made before the cut-scene takes input (the click that started the movie, a press on
-    // the movie's skip label) may still be held: its release is not taken for a click. A click
-    // made on the cut-scene itself is taken.
-    void setSwallowNextClick() { mSwallowNextClick = true; }
 
     const std::string& getSceneName() const { return mSceneName; }
     AE::ISceneNode* getScene() const { return mScene; }
@@ -61,7 +58,6 @@ public:
     unsigned getCurrentPart() const { return mCurrentPart; }
     const MoviePart& getPart(size_t index) const { return mParts[index]; }
     bool isStartPending() const { return mStartPending; }
-    bool isSwallowingNextClick() const { return mSwallowNextClick; }
 
 private:
     friend struct TesterKeys;
@@ -78,8 +74,8 @@ private:
     AE::ISceneNode* mScene = nullptr;
     unsigned mCurrentPart = 0;
     std::vector<MoviePart> mParts;
-    bool mSwallowNextClick = false;
-    bool mTakingInput = false;  // an update since the state was entered has read the mouse
+    // The press of a click on the cut-scene (PressHold's rule).
+    TK::PressHold mClick;
     TK::UIWidget* mOverlayWidget = nullptr;
     MovieStateListener* mListener = nullptr;
     bool mStartPending = false;
