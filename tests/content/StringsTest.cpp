@@ -1,6 +1,7 @@
 // The string files of the languages: every language has every key of every other, no key twice,
 // no empty text, the same conversions in every language and only those the texts may hold; every
-// text key the content ("#KEY") or the program names is in every language.
+// text key the content ("#KEY") or the program names is in every language. What the texts say to
+// the player: no claim the game does not keep.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -170,6 +171,39 @@ TEST_F(Strings, EveryTextKeyTheContentOrTheProgramNamesIsInEveryLanguage) {
         for (const auto& [key, where] : named)
             EXPECT_TRUE(language.texts.count(key)) << where << " names the text \"" << key << "\", which " << name
                                                    << " lacks";
+}
+
+// The texts whose words match the pattern (ECMAScript, case-insensitive for Latin letters; the
+// regular expressions see bytes, so a Cyrillic pattern spells its letters out, both cases named
+// as alternatives, never in a bracket class).
+std::vector<std::string> textsSaying(const Texts& texts, const std::string& pattern) {
+    const std::regex words(pattern, std::regex::ECMAScript | std::regex::icase);
+    std::vector<std::string> found;
+    for (const auto& [key, text] : texts)
+        if (std::regex_search(text, words))
+            found.push_back(key + ": \"" + text + "\"");
+    return found;
+}
+
+// Playing a level takes no heart (the mode keeps its hearts through a start, a loss and a replay):
+// no text tells the player that a level needs or costs one.
+TEST_F(Strings, NoTextSaysALevelTakesAHeart) {
+    struct Case {
+        const char* language;
+        const char* claim;
+    };
+    const Case cases[] = {
+        {"en", R"(\b(need|needs|cost|costs|take|takes|spend|spends|use|uses) (a|one) (heart|life)\b)"},
+        {"en", R"(\b(heart|life) to (start|play)\b)"},
+        {"ru", "нужн(а|о|ы) (жизнь|сердце)"},
+        {"ru", "(стоит|тратит|отнимает|забирает) (одну )?(жизнь|сердце)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.claim);
+        ASSERT_TRUE(sLanguages->count(c.language));
+        const std::vector<std::string> claims = textsSaying((*sLanguages)[c.language].texts, c.claim);
+        EXPECT_TRUE(claims.empty()) << ::testing::PrintToString(claims);
+    }
 }
 
 }  // namespace
