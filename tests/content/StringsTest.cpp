@@ -1,7 +1,7 @@
 // The string files of the languages: every language has every key of every other, no key twice,
 // no empty text, the same conversions in every language and only those the texts may hold; every
 // text key the content ("#KEY") or the program names is in every language. What the texts say to
-// the player: no claim the game does not keep.
+// the player: one word for one thing, and no claim the game does not keep.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -183,6 +183,29 @@ std::vector<std::string> textsSaying(const Texts& texts, const std::string& patt
         if (std::regex_search(text, words))
             found.push_back(key + ": \"" + text + "\"");
     return found;
+}
+
+// One word for one thing: the help, the tutorial, the movies and the boosters' descriptions call
+// the pieces on the board by the game's word, and no text by another.
+TEST_F(Strings, EveryTextCallsAThingByTheGamesOneWord) {
+    struct Case {
+        const char* language;
+        const char* word;     // the game's word, found in its texts
+        const char* others;   // the other words for the same thing, found in none
+    };
+    const Case cases[] = {
+        {"en", R"(\bstones?\b)", R"(\bchips?\b)"},
+        {"en", R"(\bboard\b)", R"(\bfield\b)"},
+        {"ru", "(К|к)ам(ень|н)", "(Ф|ф)иш(к|ек)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.word);
+        ASSERT_TRUE(sLanguages->count(c.language));
+        const Texts& texts = (*sLanguages)[c.language].texts;
+        EXPECT_FALSE(textsSaying(texts, c.word).empty()) << "the game's word is used";
+        const std::vector<std::string> mixed = textsSaying(texts, c.others);
+        EXPECT_TRUE(mixed.empty()) << "another word for it: " << ::testing::PrintToString(mixed);
+    }
 }
 
 // Playing a level takes no heart (the mode keeps its hearts through a start, a loss and a replay):
