@@ -207,7 +207,7 @@ TEST_F(VideoPlayback, IntroPlaysLetterboxedWithSoundAndSubtitlesThenTheFinalFoll
     EXPECT_FALSE(sounds->isPlaying(introSound));
     EXPECT_FALSE(final->subtitles.hasPreset()) << "the final movie uses the system font";
 
-    // The final movie runs to its end (3 s at 15 frames a second) and the game's frames resume.
+    // The final movie runs to its end (4.5 s at 15 frames a second) and the game's frames resume.
     for (int i = 0; i < 200 && player->isPlaying(); ++i) {
         t += 1.0f / 15.0f;
         frame(t);
@@ -215,6 +215,41 @@ TEST_F(VideoPlayback, IntroPlaysLetterboxedWithSoundAndSubtitlesThenTheFinalFoll
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(streamer->getSurfaceCount(), 0);
     EXPECT_EQ(logScope->lines->count("ERROR"), 0);
+}
+
+// The bundled movies played to their end, as the player watches them: every caption stays on
+// screen long enough to be read (2.5 s for a short sentence), for the whole of its time, the
+// movie ending none of them early.
+TEST_F(VideoPlayback, EveryCaptionOfTheBundledMoviesStaysLongEnoughToRead) {
+    constexpr float kReadingSeconds = 2.5f;
+    constexpr float kStep = 1.0f / 30.0f;
+    for (const char* name : {"movie_intro_xml", "movie_final_xml"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(player->loadMovie(name), 0);
+        float t = 0.0f;
+        frame(t);
+        MovieEntry* movie = player->getCurrentMovie();
+        ASSERT_NE(movie, nullptr);
+        // The entries go with the movie when it ends: their times are kept for the messages.
+        const std::vector<Subtitles::Entry> entries = movie->subtitles.getEntries();
+        ASSERT_FALSE(entries.empty()) << "the movie has captions";
+        std::vector<float> shown(entries.size(), 0.0f);  // seconds on screen, by entry
+        while (player->isPlaying() && t < 60.0f) {
+            if (const Subtitles::Entry* line = movie->subtitles.currentEntry())
+                shown[size_t(line - movie->subtitles.getEntries().data())] += kStep;
+            t += kStep;
+            frame(t);
+        }
+        ASSERT_FALSE(player->isPlaying()) << "the movie ends";
+        for (size_t i = 0; i < entries.size(); ++i) {
+            SCOPED_TRACE("caption " + std::to_string(i) + " (" + std::to_string(entries[i].begin) + " s to " +
+                         std::to_string(entries[i].end) + " s) of a movie of " + std::to_string(t) + " s");
+            EXPECT_GE(shown[i], kReadingSeconds - kStep / 2.0f);
+            // The whole of its time: the picture does not end before the caption does (the
+            // caption's time follows the picture's, a frame of 1/15 s at a time).
+            EXPECT_NEAR(shown[i], entries[i].end - entries[i].begin, 2.0f / 15.0f);
+        }
+    }
 }
 
 // The intro's subtitle line, drawn with its preset in the strip at the bottom of the screen (the

@@ -1,8 +1,10 @@
 // movie_gen: draws the bundled movies' pictures and encodes them as Ogg Theora, with a Vorbis
 // sound track beside each.
 //   movie_gen output-folder
-// Writes intro_video.ogg / intro_sound.ogg (4 s) and final_video.ogg / final_sound.ogg (3 s), all
-// 160 x 96 at 15 frames a second, so the content and the checks stay small and fast.
+// Writes intro_video.ogg / intro_sound.ogg (7 s) and final_video.ogg / final_sound.ogg (4.5 s), all
+// 160 x 96 at 15 frames a second, so the content and the checks stay small and fast. Each movie is
+// as long as its captions (media/movies/movie_*.xml) need: every caption stays on screen at least
+// 2.5 s, the time a player needs to read a short sentence, and ends before the picture does.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -88,6 +90,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    const bool ok = movie(folder, "intro", 4.0, false, 220.0) && movie(folder, "final", 3.0, true, 196.0);
+    const bool ok = movie(folder, "intro", 7.0, false, 220.0) && movie(folder, "final", 4.5, true, 196.0);
     return ok ? 0 : 1;
 }
