@@ -1,9 +1,10 @@
--- Goal icons of the goal dial, one per goal kind, cut from "helpers_atlas".
+-- Goal icons of the goal dial and the level start window, one per goal kind.
 s_walls_ui_p_psd = { Image0 = "helpers_atlas", SrcRect0 = {74, 2, 106, 34}, Size = {32, 32} }
 s_tiles_ui_p_psd = { Image0 = "helpers_atlas", SrcRect0 = {110, 2, 142, 34}, Size = {32, 32} }
--- The falling goal shows the goal chip itself, so that the goal reads as the chips to bring down.
+-- The falling and the strong-wall goals show the board's own pictures of what they count: the goal
+-- chip to bring down and the riveted plate of a strong wall.
 s_falling_ui_p_psd = { Image0 = "chips_sprites_png", SrcRect0 = {262, 314, 310, 362}, Size = {32, 32} }
-s_strong_wall_ui_p_psd = { Image0 = "helpers_atlas", SrcRect0 = {182, 2, 214, 34}, Size = {32, 32} }
+s_strong_wall_ui_p_psd = { Image0 = "chips_sprites_png", SrcRect0 = {210, 314, 258, 362}, Size = {32, 32} }
 s_chip_up_ui_p_psd = { Image0 = "helpers_atlas", SrcRect0 = {218, 2, 250, 34}, Size = {32, 32} }
 -- Currency marks of the shop rows and offers: silver, gold, stars.
 s_Layer_4_panel_valuta_psd = { Image0 = "shop_atlas", SrcRect0 = {138, 2, 162, 26}, Size = {24, 24} }

@@ -1,6 +1,7 @@
 // What the player sees of a level's goals, boosters and passive bonuses, in the whole game on the
 // bundled content: the goal of the falling-chips level shows the very picture of the chips to
-// bring down, in the start window and in the goal dial; a booster's count is a digit of readable
+// bring down, and that of the strong-walls level the board's strong wall, in the start window and
+// in the goal dial; a booster's count is a digit of readable
 // size on a badge of its own; the passive bonuses of the start window have pictures of their own
 // (a bomb for "Blast", footsteps with a plus for "Extra moves"), read back from the drawn frame.
 #include <algorithm>
@@ -50,13 +51,13 @@ protected:
         auto* sprite = dynamic_cast<AE::SpriteSceneNode*>(node);
         return sprite ? sprite->getSprite() : nullptr;
     }
-    // The idle picture of the first falling goal chip on the board.
-    TK::Sprite* fallingChipPicture(TK::Point* cell) const {
+    // The idle picture of the first chip on the board with a behavior of the type.
+    TK::Sprite* chipPicture(int32_t type, TK::Point* cell) const {
         GameField* field = level->getField();
         for (int y = 1; y <= field->getGridHeight(); ++y)
             for (int x = 0; x < field->getGridWidth(); ++x) {
                 const Chip* chip = field->getCell(x, y)->chip;
-                if (!chip || chip->destroyed || !chip->hasBehaviorType(BT_FALLING_LEVEL_GOAL))
+                if (!chip || chip->destroyed || !chip->hasBehaviorType(type))
                     continue;
                 for (const Behavior* behavior : chip->behaviors.objects())
                     for (const Drawable* look : behavior->OnIdleDrawables.objects())
@@ -88,47 +89,62 @@ protected:
     }
 };
 
-TEST_F(GoalPictures, FallingGoalShowsTheChipToBringDown) {
-    ASSERT_NO_FATAL_FAILURE(startLevel("course_04", kSeed));
-    TK::Point chipCell;
-    TK::Sprite* chip = fallingChipPicture(&chipCell);
-    ASSERT_NE(chip, nullptr) << "course_04 has a falling goal chip on its board";
+// A goal that counts chips of the board shows the board's own picture of them: the goal chip to
+// bring down, the riveted plate of a strong wall. The same sprite in the goal dial and the start
+// window, and on screen the middle of the window's picture has the colour of the chip's middle.
+TEST_F(GoalPictures, GoalsShowTheChipsTheyCount) {
+    struct Case {
+        const char* level;
+        int32_t type;  // the behavior of the chips the level's first goal counts
+    };
+    const Case cases[] = {{"course_04", BT_FALLING_LEVEL_GOAL}, {"course_05", BT_STRONG_WALL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ASSERT_NO_FATAL_FAILURE(startLevel(c.level, kSeed));
+        TK::Point chipCell;
+        TK::Sprite* chip = chipPicture(c.type, &chipCell);
+        ASSERT_NE(chip, nullptr) << c.level << " has a chip of its goal on its board";
 
-    // The goal dial of the level.
-    AE::ISceneNode* dial = mode->getGoalsHelper()->getScene();
-    ASSERT_NE(dial, nullptr);
-    {
-        SCOPED_TRACE("goal dial");
-        expectSamePicture(spriteOf(dial->findNode("#icon0")), chip);
+        // The goal dial of the level.
+        AE::ISceneNode* dial = mode->getGoalsHelper()->getScene();
+        ASSERT_NE(dial, nullptr);
+        {
+            SCOPED_TRACE("goal dial");
+            expectSamePicture(spriteOf(dial->findNode("#icon0")), chip);
+        }
+
+        // The chip's middle on screen, read before the start window covers the board.
+        const testsupport::Image board = drawnFrame();
+        GameField* field = level->getField();
+        const float size = float(field->getCellSize());
+        const TK::Vector2<float> origin = level->getRenderer()->getOrigin();
+        const std::array<int, 3> onBoard = meanAround(board, int(origin.x + (float(chipCell.x) + 0.5f) * size),
+                                                      int(origin.y + (float(chipCell.y) + 0.5f) * size));
+
+        // The start window opened on the level.
+        PlayLevelWindow* start = openStartWindow();
+        ASSERT_NE(start, nullptr);
+        AE::ISceneNode* icon = start->getScene()->findNode("#target1")->findNode("#icon");
+        {
+            SCOPED_TRACE("start window");
+            expectSamePicture(spriteOf(icon), chip);
+        }
+
+        // On screen: the middle of the window's goal picture has the colour of the chip's middle.
+        const testsupport::Image frame = drawnFrame();
+        const TK::Sprite* picture = spriteOf(icon);
+        const TK::Vector2<float> middle = icon->getWorldMatrix().transformPoint(
+            TK::Vector2<float>(picture->getSize().x / 2.0f, picture->getSize().y / 2.0f));
+        const std::array<int, 3> onWindow = meanAround(frame, int(middle.x), int(middle.y));
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(onWindow[channel], onBoard[channel], 40)
+                << "channel " << channel << " at " << middle.x << "," << middle.y;
+        if (HasFailure()) {
+            testsupport::writePng(board, testsupport::currentTestName() + "." + c.level + ".board");
+            testsupport::writePng(frame, testsupport::currentTestName() + "." + c.level);
+            return;
+        }
     }
-
-    // The chip's middle on screen, read before the start window covers the board.
-    const testsupport::Image board = drawnFrame();
-    GameField* field = level->getField();
-    const float size = float(field->getCellSize());
-    const TK::Vector2<float> origin = level->getRenderer()->getOrigin();
-    const std::array<int, 3> onBoard = meanAround(board, int(origin.x + (float(chipCell.x) + 0.5f) * size),
-                                                  int(origin.y + (float(chipCell.y) + 0.5f) * size));
-
-    // The start window opened on the level.
-    PlayLevelWindow* start = openStartWindow();
-    ASSERT_NE(start, nullptr);
-    AE::ISceneNode* icon = start->getScene()->findNode("#target1")->findNode("#icon");
-    {
-        SCOPED_TRACE("start window");
-        expectSamePicture(spriteOf(icon), chip);
-    }
-
-    // On screen: the middle of the window's goal picture has the colour of the chip's middle.
-    const testsupport::Image frame = drawnFrame();
-    const TK::Sprite* picture = spriteOf(icon);
-    const TK::Vector2<float> middle = icon->getWorldMatrix().transformPoint(
-        TK::Vector2<float>(picture->getSize().x / 2.0f, picture->getSize().y / 2.0f));
-    const std::array<int, 3> onWindow = meanAround(frame, int(middle.x), int(middle.y));
-    for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(onWindow[c], onBoard[c], 40) << "channel " << c << " at " << middle.x << "," << middle.y;
-    if (HasFailure())
-        testsupport::writePng(frame, testsupport::currentTestName());
 }
 
 // Held boosters show their count as a light digit at least 12 pixels tall on a dark badge. The

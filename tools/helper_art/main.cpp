@@ -216,12 +216,6 @@ Canvas atlas() {
         const bool arrow = dy >= 5 && dy <= 14 && std::fabs(dx) <= (14 - dy) * 0.9f;
         return disc || arrow;
     });
-    // Strong wall: a framed block with a cross brace.
-    c.shape("strong_wall", Rgba{170, 170, 190, 255}, [](float dx, float dy) {
-        const bool frame = std::max(std::fabs(dx), std::fabs(dy)) <= 13 && std::max(std::fabs(dx), std::fabs(dy)) >= 10;
-        const bool brace = std::fabs(std::fabs(dx) - std::fabs(dy)) <= 1.5f && std::fabs(dx) <= 11;
-        return frame || brace;
-    });
     // Chip to raise: an up arrow over a disc.
     c.shape("chip_up", Rgba{255, 235, 110, 255}, [](float dx, float dy) {
         const bool disc = dx * dx + (dy - 7) * (dy - 7) <= 36;
@@ -272,12 +266,13 @@ bool writeDescriptions(const std::string& folder) {
     ring.sprite("s_freezing_ring", h, "freezing_ring");
 
     tools::SpriteDescriptions targets;
-    targets.comment("Goal icons of the goal dial, one per goal kind, cut from \"helpers_atlas\".");
+    targets.comment("Goal icons of the goal dial and the level start window, one per goal kind.");
     targets.sprite("s_walls_ui_p_psd", h, "walls");
     targets.sprite("s_tiles_ui_p_psd", h, "tiles");
-    targets.comment("The falling goal shows the goal chip itself, so that the goal reads as the chips to bring down.");
+    targets.comment("The falling and the strong-wall goals show the board's own pictures of what they count: the goal\n"
+                    "chip to bring down and the riveted plate of a strong wall.");
     targets.sprite("s_falling_ui_p_psd", tools::chipAtlas(), tools::neutralChipCell("s_goal"), 32, 32);
-    targets.sprite("s_strong_wall_ui_p_psd", h, "strong_wall");
+    targets.sprite("s_strong_wall_ui_p_psd", tools::chipAtlas(), tools::neutralChipCell("s_strong_wall"), 32, 32);
     targets.sprite("s_chip_up_ui_p_psd", h, "chip_up");
     targets.comment("Currency marks of the shop rows and offers: silver, gold, stars.");
     targets.sprite("s_Layer_4_panel_valuta_psd", tools::shopAtlas(), "mark_silver");
