@@ -59,23 +59,42 @@ testsupport::Image shownInWindow(SDL_Window* window) {
         ADD_FAILURE() << "the window's attributes cannot be read";
         return image;
     }
-    XImage* picture = XGetImage(display, shown, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                                AllPlanes, ZPixmap);
+    // Only the part of the window that lies on the screen can be read (the server refuses the
+    // rest); what lies beyond the screen's edges stays black.
+    XWindowAttributes screen;
+    ::Window child = 0;
+    int left = 0, top = 0;
+    if (!XGetWindowAttributes(display, attributes.root, &screen) ||
+        !XTranslateCoordinates(display, shown, attributes.root, 0, 0, &left, &top, &child)) {
+        ADD_FAILURE() << "the window's place on the screen cannot be read";
+        return image;
+    }
+    const int x0 = std::max(0, -left), y0 = std::max(0, -top);
+    const int x1 = std::min(attributes.width, screen.width - left);
+    const int y1 = std::min(attributes.height, screen.height - top);
+    if (x1 <= x0 || y1 <= y0) {
+        ADD_FAILURE() << "the window lies off the screen";
+        return image;
+    }
+    XImage* picture =
+        XGetImage(display, shown, x0, y0, unsigned(x1 - x0), unsigned(y1 - y0), AllPlanes, ZPixmap);
     if (!picture) {
         ADD_FAILURE() << "the window's picture cannot be read";
         return image;
     }
     image.width = attributes.width;
     image.height = attributes.height;
-    image.rgba.resize(size_t(image.width) * size_t(image.height) * 4);
+    image.rgba.assign(size_t(image.width) * size_t(image.height) * 4, 0);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
-            const unsigned long pixel = XGetPixel(picture, x, y);
             uint8_t* p = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+            p[3] = 255;
+            if (x < x0 || x >= x1 || y < y0 || y >= y1)
+                continue;
+            const unsigned long pixel = XGetPixel(picture, x - x0, y - y0);
             p[0] = channel(pixel, picture->red_mask);
             p[1] = channel(pixel, picture->green_mask);
             p[2] = channel(pixel, picture->blue_mask);
-            p[3] = 255;
         }
     XDestroyImage(picture);
     return image;

@@ -14,7 +14,8 @@ namespace endtoend {
 std::string notAPicture(const testsupport::Image& image);
 
 // What the X server shows in the window (an SDL window of the x11 video driver), read with
-// XGetImage; an empty image, with a failure added to the test, when it cannot be read.
+// XGetImage; black where the window lies beyond the screen's edges. An empty image, with a
+// failure added to the test, when it cannot be read.
 testsupport::Image shownInWindow(SDL_Window* window);
 
 }  // namespace endtoend
