@@ -3,7 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
+
+#include "platform/X11Pointer.h"
 
 namespace TK::platform {
 
@@ -131,16 +132,12 @@ void SdlWindowHost::setScreenSaverAllowed(bool allowed) {
 void SdlWindowHost::showSystemCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
 bool SdlWindowHost::readPointer(Point* client) {
-    // Only the X11 driver asks the server where the pointer is; elsewhere SDL answers with the last
-    // motion it saw, which is just what went stale.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!mWindow || !driver || std::strcmp(driver, "x11") != 0)
-        return false;
-    int x = 0, y = 0, left = 0, top = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    SDL_GetWindowPosition(mWindow, &left, &top);
-    *client = Point(x - left, y - top);
-    return true;
+    // Only the X11 driver can ask the server where the pointer is; elsewhere SDL answers with the
+    // last motion it saw, which is just what went stale. SDL's own answer under X11 will not do
+    // either: its place of the pointer on the screen is the one it last saw in an input device's
+    // raw motion or in a warp of its own, and misses every warp by another program (a remote
+    // desktop, an automation tool, the window manager), so the server is asked itself.
+    return queryX11Pointer(mWindow, client);
 }
 
 void SdlWindowHost::syncPointer() {
