@@ -391,6 +391,9 @@ void dispatchEvent(const platform::Event& event) {
     case EventType::WindowResized:
         mainWindowProc(WindowMessage::Size, kSizeRestored, (event.width & 0xFFFF) | ((event.height & 0xFFFF) << 16));
         break;
+    case EventType::WindowMoved:
+        rereadPointer();
+        break;
     case EventType::WindowMinimized:
         mainWindowProc(WindowMessage::Size, kSizeMinimized, 0);
         break;

@@ -1,5 +1,5 @@
-// The game's own cursor after the desktop changes the window's size under a pointer that does not
-// move. The whole game, at its main menu, in a real X window under Xvfb (run_in_xvfb.sh;
+// The game's own cursor after the desktop changes the window's size or place under a pointer that
+// does not move. The whole game, at its main menu, in a real X window under Xvfb (run_in_xvfb.sh;
 // with any other video driver it is skipped), its events going through the window procedure as
 // the main loop hands them over. The desktop is another client of the X server: it puts the pointer
 // on the window (as a remote desktop, an automation tool or a window manager's placement does: a
@@ -116,7 +116,7 @@ public:
     std::unique_ptr<TK::platform::WindowHost> host;
 };
 
-TEST_F(PointerAfterResize, TheDrawnCursorFollowsThePointerWhenTheDesktopResizesTheWindow) {
+TEST_F(PointerAfterResize, TheDrawnCursorFollowsThePointerWhenTheDesktopMovesOrResizesTheWindow) {
     ASSERT_NO_FATAL_FAILURE(startInWindow());
     ASSERT_EQ(app->getWindowInfo()->clientWidth, 1280);
     ASSERT_EQ(app->getWindowInfo()->clientHeight, 720);
@@ -132,6 +132,7 @@ TEST_F(PointerAfterResize, TheDrawnCursorFollowsThePointerWhenTheDesktopResizesT
         // Taller than the screen (1280 x 720 under run_in_xvfb.sh): its bottom lies beyond it.
         {"resized to 1024 x 768", {300, 450}, 0, 0, 1024, 768},
         {"moved and resized", {700, 500}, 160, 90, 960, 540},
+        {"moved", {420, 330}, 60, 20, 960, 540},
         {"back to its place at 1280 x 720", {900, 150}, 0, 0, 1280, 720},
     };
     for (const Case& c : cases) {

@@ -48,6 +48,11 @@ Event windowEvent(const SDL_WindowEvent& window) {
         out.width = window.data1;
         out.height = window.data2;
         break;
+    case SDL_WINDOWEVENT_MOVED:
+        out.type = EventType::WindowMoved;
+        out.x = window.data1;
+        out.y = window.data2;
+        break;
     case SDL_WINDOWEVENT_MINIMIZED: out.type = EventType::WindowMinimized; break;
     case SDL_WINDOWEVENT_MAXIMIZED:
         out.type = EventType::WindowMaximized;

@@ -17,6 +17,7 @@ enum class EventType : uint8_t {
     Key,              // key: the engine key code; down: the key code is held after the event
     WindowClose,
     WindowResized,    // width, height: the new drawing area
+    WindowMoved,      // x, y: the window's new place on the screen
     WindowMinimized,
     WindowMaximized,  // width, height: the window's size now
     WindowExposed,
