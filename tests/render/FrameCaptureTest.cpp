@@ -1,12 +1,19 @@
-// What a tool saves with --png (the tools' frame capture) is the frame the device drew: frames
-// heavy enough to keep a software rasteriser busy, stretched onto a 1920 x 1080 window, saved at
-// once from the frame target and from the window, one after another, each file decoded and
-// compared with the picture drawn.
+// The frames read back (the tools' capture behind --png, the tests' own read): what a tool saves
+// is the frame the device drew, and every read waits for the drawing queued before it.
+//
+// Frames heavy enough to keep a software rasteriser busy, stretched onto a 1920 x 1080 window, are
+// saved at once from the frame target and from the window, one after another, each file decoded
+// and compared with the picture drawn: that shows the files hold the frames (size, rows' order,
+// colours). It does not show the wait: a read that does not wait for a draw still writing a
+// target which a later draw only samples is a race of the rasteriser's threads, which seldom
+// loses (the pictures came out right with the wait taken out, eight runs in eight). The wait is
+// shown by the order of the GL calls, which a shim over them records.
 #include "RenderTestSupport.h"
 
 #include <string>
 
 #include "FrameCapture.h"
+#include "GLCallLog.h"
 #include "support/Golden.h"
 #include "support/TempDir.h"
 
@@ -90,6 +97,28 @@ TEST_F(FrameCapture, SavedFramesAreTheFramesDrawn) {
         if (wrong > 0)
             writePng(saved, testsupport::currentTestName());
     }
+}
+
+TEST_F(FrameCapture, EveryReadBackWaitsForTheDrawingQueuedBeforeIt) {
+    testsupport::TempDir out("frame_capture_order");
+    ASSERT_TRUE(out.ok());
+    const TK::GL::Framebuffer& target = device()->getFrameTarget();
+    GLCallLog log;
+    ASSERT_TRUE(log.installed()) << "the driver did not give every entry point the log takes over";
+    // Each read right after a frame's drawing: the tools' capture of the frame target, then of the
+    // window, then the tests' own read of the frame target.
+    drawFrame(0);
+    ASSERT_TRUE(toolsupport::writeTargetPng(target.getName(), target.getWidth(), target.getHeight(),
+                                            out.file("target.png")));
+    drawFrame(1);
+    ASSERT_TRUE(toolsupport::writeWindowPng(out.file("window.png"), 1920, 1080));
+    drawFrame(2);
+    const Image frame = readFrame();
+    EXPECT_TRUE(pixelNear(frame, 10, 10, blockColour(2, 0, 0), 0));
+
+    EXPECT_GT(log.count(GLCallLog::Call::Draw), 0) << log.order();
+    EXPECT_EQ(log.count(GLCallLog::Call::Read), 3) << log.order();
+    EXPECT_EQ(log.unwaitedReads(), 0) << log.order();
 }
 
 }  // namespace framecapturetest
