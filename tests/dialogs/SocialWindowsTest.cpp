@@ -448,7 +448,7 @@ TEST_F(SocialWindows, ALevelDialogsFriendsRowsGoWithItInEitherOrder) {
             frame();
         }
         for (size_t i = 0; i < rows.size(); ++i)
-            EXPECT_EQ(*rows[i], nullptr) << (i % 2 ? "bottom" : "left") << " row of friend " << i / 2 + 1;
+            EXPECT_EQ(rows[i].get(), nullptr) << (i % 2 ? "bottom" : "left") << " row of friend " << i / 2 + 1;
     }
     files->setFileLocation("user_item_bottom_xml", bottomRowScene, "default");
 }

@@ -26,7 +26,7 @@ void FriendLists::clear() {
     // leaves the list, then goes, before the controller that listens to it. A row that no list
     // took (a list missing, or refusing a row without a scene) goes all the same.
     for (const UserItem::Handle& handle : mRows)
-        if (UserItem* row = *handle) {
+        if (UserItem* row = handle.get()) {
             if (TK::UISceneList* list = row->getList())
                 list->removeItem(row);
             delete row;

@@ -39,8 +39,6 @@ UserItem::UserItem(FacebookUser* user, int32_t score, bool leader, bool left)
     }
 }
 
-UserItem::~UserItem() { *mSelf = nullptr; }
-
 void UserItem::setSentState(bool sent) {
     enableNode(getNode(), "#heart", !sent);
     enableNode(getNode(), "#check", sent);

@@ -9,9 +9,9 @@
 // themselves belong to the lists they are added to; the controller only sees whether they still
 // live.
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include "LifeHandle.h"
 #include "facebook/FacebookMessage.h"
 #include "ui/UISceneListItem.h"
 
@@ -21,19 +21,18 @@ class UserItem : public TK::UISceneListItem {
 public:
     // The user must exist (the dialogs make rows only for users the facade knows).
     UserItem(FacebookUser* user, int32_t score, bool leader, bool left);
-    ~UserItem() override;
 
     // Reads the row while it lives and null once it has been deleted, whoever deleted it (its
     // list, the list going with its tree, or an owner): unlike the row's address, a row made later
     // in the same place does not pass for it.
-    using Handle = std::shared_ptr<UserItem* const>;
-    Handle handle() const { return mSelf; }
+    using Handle = TK::LifeHandle<UserItem>;
+    Handle handle() const { return mSelf.handle(); }
 
     // "#heart" while not sent, "#check" once sent.
     void setSentState(bool sent);
 
 private:
-    std::shared_ptr<UserItem*> mSelf = std::make_shared<UserItem*>(this);
+    TK::LifeCell<UserItem> mSelf{this};
 };
 
 class UserItemController : public TK::UISceneListItemListener, public FacebookMessageListener {
@@ -43,8 +42,8 @@ public:
     ~UserItemController() override = default;
 
     // Null once the row has been deleted.
-    UserItem* getLeftItem() const { return *mLeftItem; }
-    UserItem* getBottomItem() const { return *mBottomItem; }
+    UserItem* getLeftItem() const { return mLeftItem.get(); }
+    UserItem* getBottomItem() const { return mBottomItem.get(); }
     bool isSent() const { return mSent; }
     int32_t getRequestHandle() const { return mRequestHandle; }
 
