@@ -1,5 +1,8 @@
 #include "DialogTestSupport.h"
 
+#include <algorithm>
+
+#include "FileSystem.h"
 #include "RenderSystem.h"
 #include "support/SceneXml.h"
 #include "ui/UIWidget.h"
@@ -68,6 +71,49 @@ void DialogTest::click(DialogWindow* window, const std::string& button) {
     mScript.release();
     frame();
 }
+
+TK::UIWidget* DialogTest::freeTreeAndTakeItsPlace(TK::UIWidget* tree) {
+    mUi->destroyWidget(tree);
+    // Glibc's allocator hands the place last freed back first; one under a sanitizer keeps it.
+    std::vector<TK::UIWidget*> elsewhere;
+    TK::UIWidget* found = nullptr;
+    for (int i = 0; i < 64 && !found; ++i) {
+        auto* made = new TK::UIWidget("newTree", nullptr);
+        if (made == tree)
+            found = made;
+        else
+            elsewhere.push_back(made);
+    }
+    for (TK::UIWidget* widget : elsewhere)
+        delete widget;
+    if (found) {
+        mUi->addWidget(found);
+        found->showForcibly();
+    }
+    return found;
+}
+
+::testing::AssertionResult DialogTest::leftAloneThenFreed(TK::UIWidget* tree) {
+    const std::vector<TK::UIWidget*>& roots = mUi->getTopLevelWidgets();
+    if (std::find(roots.begin(), roots.end(), tree) == roots.end())
+        return ::testing::AssertionFailure() << "the tree was freed";
+    const bool shown = tree->isShown();
+    const bool marked = tree->isMarkedForDeletion();
+    mUi->destroyWidget(tree);
+    if (!shown || marked)
+        return ::testing::AssertionFailure() << "the tree was " << (shown ? "left shown" : "hidden")
+                                             << (marked ? " and marked for deletion" : "");
+    return ::testing::AssertionSuccess();
+}
+
+BorrowedFile::BorrowedFile(const std::string& key, const std::string& lender) : mKey(key) {
+    TK::FileSystem* files = TK::FileSystem::getInstance();
+    auto locations = files->getLocations();
+    mOwn = locations["default"][key];
+    files->setFileLocation(key, locations["default"][lender], "default");
+}
+
+BorrowedFile::~BorrowedFile() { TK::FileSystem::getInstance()->setFileLocation(mKey, mOwn, "default"); }
 
 std::string DialogTest::textOf(DialogWindow* window, const std::string& node) {
     return testsupport::textOf(window->getScene() ? window->getScene()->findNode(node) : nullptr);

@@ -44,6 +44,19 @@ constexpr float kFrame = 1.0f / 60.0f;
 // the "pc" platform, English); the program registers it in DialogTestSupport.cpp.
 using DeviceEnvironment = testsupport::DeviceEnvironment;
 
+// Points a content key of the "default" package at another key's file while it lives.
+class BorrowedFile {
+public:
+    BorrowedFile(const std::string& key, const std::string& lender);
+    ~BorrowedFile();
+    BorrowedFile(const BorrowedFile&) = delete;
+    BorrowedFile& operator=(const BorrowedFile&) = delete;
+
+private:
+    std::string mKey;
+    std::string mOwn;
+};
+
 // Records what windows tell it, as "shown NAME" / "hidden NAME result R".
 class RecordingListener : public DialogWindowListener {
 public:
@@ -98,6 +111,14 @@ protected:
     static bool hasPlayed(DialogWindow* window, const std::string& marker);
 
     TK::RenderSystem* device() { return DeviceEnvironment::get()->device(); }
+
+    // Frees a window's tree through the UI manager, as the UI's end does behind the window's back,
+    // and registers and shows a new tree that the allocator put in its place; null (after
+    // freeing) when it gave the place to none of the trees tried.
+    TK::UIWidget* freeTreeAndTakeItsPlace(TK::UIWidget* tree);
+    // Success when the UI still holds the tree, shown and not marked for deletion; the tree is
+    // freed when the UI holds it.
+    ::testing::AssertionResult leftAloneThenFreed(TK::UIWidget* tree);
 
     std::unique_ptr<testsupport::LogScope> mLog;
     testsupport::LogCapture* lines = nullptr;

@@ -160,6 +160,25 @@ TEST_F(Manager, AWindowMarkedWhileVisibleGetsOneMoreUpdateAndIsFreed) {
     windows['A'] = nullptr;
 }
 
+// A window whose tree the UI freed behind its back leaves alone a tree made later in the same
+// place: it neither hides it nor hands it to the UI to be freed. (Its scene has no show and hide
+// markers, so that a window taking the new tree for its own would not touch freed markers first.)
+TEST_F(Manager, AWindowWhoseTreeWentLeavesATreeMadeInItsPlaceAlone) {
+    ConfirmWindow* window = nullptr;
+    {
+        BorrowedFile plainScene("exit_question_window_scene_xml", "social_list_xml");
+        window = new ConfirmWindow("exit_question_window_ui", "ExitQuestionWindow");
+    }
+    ASSERT_NE(window->getScene(), nullptr);
+    ASSERT_EQ(window->getScene()->getMarker("hide"), nullptr);
+    TK::UIWidget* other = freeTreeAndTakeItsPlace(window->getWidget());
+    window->markForDeletion();
+    frames(2);
+    if (!other)
+        GTEST_SKIP() << "no new tree took the freed place";
+    EXPECT_TRUE(leftAloneThenFreed(other));
+}
+
 TEST_F(Manager, ListenersAreToldInOrderAndReadTheResult) {
     RecordingListener first(&journal, "first"), second(&journal, "second");
     DialogWindow* a = windows['A'];

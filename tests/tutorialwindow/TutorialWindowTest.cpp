@@ -170,6 +170,27 @@ TEST_F(TutorialWindowTest, ShowsModalWithItsTextAndBlackoutAndClosesByItsButtonO
                     mUi->getTopLevelWidgets().end());
 }
 
+// A window whose tree the UI freed behind its back (its lesson deletes it later) leaves alone a
+// tree made in the same place: it neither hides it nor hands it to the UI to be freed. (Its scene
+// has no show and hide markers, so that a window taking the new tree for its own would not touch
+// freed markers first.)
+TEST_F(TutorialWindowTest, AWindowWhoseTreeWentLeavesATreeMadeInItsPlaceAlone) {
+    {
+        dialogtest::BorrowedFile plainScene("tutorial_window_scene_xml", "social_list_xml");
+        make(false, true);
+    }
+    TutorialWindow* window = listener.window;
+    ASSERT_NE(window->getScene(), nullptr);
+    ASSERT_EQ(window->getScene()->getMarker("hide"), nullptr);
+    TK::UIWidget* other = freeTreeAndTakeItsPlace(window->getWidget());
+    delete window;
+    listener.window = nullptr;
+    frames(2);
+    if (!other)
+        GTEST_SKIP() << "no new tree took the freed place";
+    EXPECT_TRUE(leftAloneThenFreed(other));
+}
+
 TEST_F(TutorialWindowTest, WithoutTheCloseButtonOnlyItsLessonHidesItAndTheBlackoutGoesAtOnce) {
     TutorialWindow* window = make(true, false);
     window->setBlackout(new SolidBlackout());

@@ -233,6 +233,7 @@ TEST_F(Buttons, AWindowGoingDuringItsOwnPressGivesTheHoverBackWhereThePointerRes
         TK::UIButton* ok = windowWithButton("message" + std::to_string(index++), true, 100, &okClicks);
         ASSERT_NE(ok, nullptr);
         TK::UIWidget* window = ok->getParent();
+        const TK::UIWidget::Handle tree = window->handle();
         frame();
         ASSERT_EQ(button->getCurrentStateName(), "onIdle") << "covered";
         press();
@@ -245,8 +246,8 @@ TEST_F(Buttons, AWindowGoingDuringItsOwnPressGivesTheHoverBackWhereThePointerRes
         frames(2);
         EXPECT_TRUE(clicks.empty());
         EXPECT_EQ(okClicks, 0);
-        if (TK::isLiveTree(window))
-            ui().destroyWidget(window);
+        if (TK::UIWidget* live = tree.get())
+            ui().destroyWidget(live);
         move(5, 5);
         frames(2);
     }

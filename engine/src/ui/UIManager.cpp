@@ -616,12 +616,4 @@ UIController* currentController() {
     return manager ? manager->getController() : nullptr;
 }
 
-bool isLiveTree(const UIWidget* widget) {
-    UIManager* manager = UIManager::instancePointer();
-    if (!widget || !manager)
-        return false;
-    const std::vector<UIWidget*>& roots = manager->getTopLevelWidgets();
-    return std::find(roots.begin(), roots.end(), widget) != roots.end();
-}
-
 }  // namespace TK

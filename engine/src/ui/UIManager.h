@@ -175,8 +175,5 @@ private:
 
 // The UI manager's controller, or null without a UI manager.
 UIController* currentController();
-// Whether the UI manager still holds the widget as a tree of its own (it frees the trees marked
-// for release in its update); false without a UI manager.
-bool isLiveTree(const UIWidget* widget);
 
 }  // namespace TK

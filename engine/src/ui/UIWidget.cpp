@@ -27,6 +27,7 @@ bool rectContainsPoint(const Rect& r, const Vector2<float>& p) {
 UIWidget::UIWidget(const std::string& name, UIWidget* parent) : mName(name), mParent(parent) {}
 
 UIWidget::~UIWidget() {
+    mLife.clear();
     for (auto& entry : mStates)
         delete entry.second;
     mStates.clear();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Color.h"
+#include "LifeHandle.h"
 #include "Rect.h"
 #include "Vector2.h"
 
@@ -49,6 +50,11 @@ public:
     virtual void clipRectChanged() {}
     // The scale that "scale" property changes move; only sprite widgets have one.
     virtual Vector2<float>* getScaleField() { return nullptr; }
+
+    // Reads the widget while it lives and null once it is deleted: its tree freed by the UI
+    // manager, or the widget by its parent or an owner.
+    using Handle = LifeHandle<UIWidget>;
+    Handle handle() const { return mLife.handle(); }
 
     // ---- tree
     const std::string& getName() const { return mName; }
@@ -203,6 +209,8 @@ private:
     void enterState(const std::string& name, bool forcibly);
     template <class Notify>
     void tellComponents(Notify notify);
+
+    LifeCell<UIWidget> mLife{this};
 };
 
 }  // namespace TK

@@ -24,6 +24,7 @@ DialogWindow::DialogWindow(const std::string& uiKey, const std::string& windowNa
     if (TK::UIManager* ui = TK::UIManager::instancePointer())
         mWidget = ui->loadUI(uiKey, windowName, nullptr, "default");
     if (mWidget) {
+        mTree = mWidget->handle();
         mWidget->hideForcibly();
         if (auto* sceneWidget = dynamic_cast<TK::UISceneNode*>(mWidget->findChild(sceneChild)))
             mScene = sceneWidget->getNode();
@@ -49,17 +50,17 @@ DialogWindow::DialogWindow(const std::string& uiKey, const std::string& windowNa
 
 DialogWindow::~DialogWindow() {
     *mAlive = false;
-    if (TK::isLiveTree(mWidget)) {
+    // The tree, and the scene with its markers, may have gone already (with the UI at the
+    // program's end). Hiding the tree drops a press held in it.
+    if (TK::UIWidget* tree = mTree.get()) {
         if (mShowMarker)
             mShowMarker->removeListener(this);
         if (mHideMarker)
             mHideMarker->removeListener(this);
         for (AE::Marker* marker : mOtherMarkers)
             marker->removeListener(this);
-        if (TK::UIManager* ui = TK::UIManager::instancePointer())
-            ui->releaseCapture(mWidget);
-        mWidget->hideForcibly();
-        mWidget->markForDeletion();
+        tree->hideForcibly();
+        tree->markForDeletion();
     }
     if (DialogWindowManager* manager = DialogWindowManager::instancePointer())
         manager->unregisterWindow(this);

@@ -124,6 +124,7 @@ private:
     void notify(bool shown);
 
     TK::UIWidget* mWidget = nullptr;
+    TK::UIWidget::Handle mTree;  // reads null once the UI has freed the tree
     AE::ISceneNode* mScene = nullptr;
     int32_t mState = HIDDEN;
     std::vector<DialogWindowListener*> mListeners;

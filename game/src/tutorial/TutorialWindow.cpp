@@ -41,6 +41,7 @@ TutorialWindow::TutorialWindow(bool arrowShown, bool closeButtonShown, TutorialW
         TK::logf("ERROR: the tutorial window cannot be loaded from 'tutorial_window_ui'");
         return;
     }
+    mTree = mWidget->handle();
     mWidget->setModal(true);
     mBlackoutRenderer = new BlackoutRenderer(nullptr);
     mWidget->insertChild(mBlackoutRenderer, 0);
@@ -66,17 +67,19 @@ TutorialWindow::TutorialWindow(bool arrowShown, bool closeButtonShown, TutorialW
 }
 
 TutorialWindow::~TutorialWindow() {
-    if (!TK::isLiveTree(mWidget))
+    // The tree, and the scene with its markers, may have gone already (with the UI at the
+    // program's end).
+    TK::UIWidget* tree = mTree.get();
+    if (!tree)
         return;
     if (mShowMarker)
         mShowMarker->removeListener(this);
     if (mHideMarker)
         mHideMarker->removeListener(this);
-    // The button's handler points at this window: the tree takes no input any more.
-    if (TK::UIManager* ui = TK::UIManager::instancePointer())
-        ui->releaseCapture(mWidget);
-    mWidget->hideForcibly();
-    mWidget->markForDeletion();
+    // The button's handler points at this window: the tree takes no input any more (hiding it
+    // drops a press held in it).
+    tree->hideForcibly();
+    tree->markForDeletion();
 }
 
 void TutorialWindow::playIfPresent(const std::string& marker) {

@@ -80,6 +80,7 @@ private:
     BlackoutRenderer* mBlackoutRenderer = nullptr;
     std::string mArrowMarkers[2];
     TK::UIWidget* mWidget = nullptr;
+    TK::UIWidget::Handle mTree;  // reads null once the UI has freed the tree
     AE::ISceneNode* mScene = nullptr;
     bool mArrowShown;
     bool mCloseButtonShown;
