@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "LogSystem.h"
+#include "animationeditor/ParticleSceneNode.h"
 #include "animationeditor/SceneNode.h"
+#include "animationeditor/SpriteSceneNode.h"
+#include "animationeditor/TextSceneNode.h"
 #include "ui/UIBookScrollingHelper.h"
 #include "ui/UIController.h"
 #include "ui/UIManager.h"
@@ -18,6 +21,25 @@ namespace {
 
 // A press that moves this far from where it started is a drag, not a click.
 constexpr float kPressMoveLimit = 16.5f;
+
+// Every node of a row draws clipped to the list's stencil mask, whatever its scene asked: a row
+// scrolled past the list's edge shows nothing there, its texts and effects no more than its
+// pictures. A sprite that is itself a mask stays one.
+void clipToList(AE::ISceneNode& node) {
+    switch (node.getType()) {
+    case AE::SCENE_NODE_SPRITE: {
+        auto& sprite = static_cast<AE::SpriteSceneNode&>(node);
+        if (sprite.getUseStencil() != 1)
+            sprite.setUseStencil(2);
+        break;
+    }
+    case AE::SCENE_NODE_TEXT: static_cast<AE::TextSceneNode&>(node).setStencil(true); break;
+    case AE::SCENE_NODE_PARTICLE: static_cast<AE::ParticleSceneNode&>(node).setStencil(true); break;
+    default: break;
+    }
+    for (AE::ISceneNode* child : node.getChildren())
+        clipToList(*child);
+}
 
 }  // namespace
 
@@ -109,6 +131,7 @@ int32_t UISceneList::addItem(UISceneListItem* item) {
         return int32_t(mItems.size());
     }
     mListNode->addChild(item->getNode(), false);
+    clipToList(*item->getNode());
     mItems.push_back(item);
     item->setList(this);
     mPressedItem = nullptr;

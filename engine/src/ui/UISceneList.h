@@ -20,6 +20,7 @@ class UISceneListItem;
 // "#indent:N", "#outside:N", "#correctionTime:N", "#padding:X[/Y]" and "#area_scale:X[/Y]" set the
 // layout. A scrolling helper (strip, or book for type 1) moves "#list"; an over-scrolled list
 // snaps back. The pointer reaches the items' buttons while the list's tree is the top widget.
+// Every node of an item (sprite, text, effect) draws clipped to the stencil mask above "#list".
 // The list holds one press at a time (PressHold's rule): taken where it lands on the list while
 // the list can be reached; its rows, its drag and its bars follow that press alone, and a row
 // acts only on its release.
