@@ -299,6 +299,61 @@ TEST_F(LevelDialogs, TheWinDialogPlaysTheStarsThenCountsScoreAndReward) {
     win->markForDeletion();
 }
 
+// After "Next" the win dialog's buttons fade out with its panel and are gone when it is. Read back
+// from the frames drawn while it hides: at a point of each button's face and at a point of the
+// panel, how much of the shown ink is left (0 gone, 1 full strength).
+TEST_F(LevelDialogs, TheWinDialogsButtonsFadeOutWithItsPanel) {
+    auto* win = new WinLevelWindow();
+    win->showResult(&level, 900, 95);
+    settle({win});
+    for (int i = 0; i < 200 && win->getPhase() != 2; ++i)
+        frame();
+    const testsupport::Image shown = drawFrame();
+    struct Spot {
+        const char* what;
+        int x, y;
+    };
+    // The panel left of the numbers (inside it also at the hide's smallest scale); the left part
+    // of each face, clear of its caption.
+    const Spot panel{"panel", 540, 310};
+    const Spot buttons[] = {{"btnNext", 672, 435}, {"btnClose", 452, 435}};
+    click(win, "btnNext");
+    ASSERT_EQ(win->getState(), DialogWindow::HIDING);
+    std::vector<testsupport::Image> hiding;
+    for (int i = 0; i < 120 && win->getState() == DialogWindow::HIDING; ++i) {
+        hiding.push_back(drawFrame());
+        frame();
+    }
+    ASSERT_EQ(win->getState(), DialogWindow::HIDDEN);
+    ASSERT_GE(hiding.size(), 4u) << "the hide plays over frames";
+    const testsupport::Image gone = drawFrame();
+    const auto distance = [](const uint8_t* a, const uint8_t* b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    };
+    const auto left = [&](const testsupport::Image& image, const Spot& spot) {
+        return float(distance(image.at(spot.x, spot.y), gone.at(spot.x, spot.y))) /
+               float(distance(shown.at(spot.x, spot.y), gone.at(spot.x, spot.y)));
+    };
+    for (const Spot& spot : {panel, buttons[0], buttons[1]})
+        ASSERT_GT(distance(shown.at(spot.x, spot.y), gone.at(spot.x, spot.y)), 60) << spot.what << " drawn when shown";
+    for (size_t i = 0; i < hiding.size(); ++i) {
+        const float panelLeft = left(hiding[i], panel);
+        for (const Spot& button : buttons) {
+            const float buttonLeft = left(hiding[i], button);
+            EXPECT_LE(buttonLeft, panelLeft + 0.2f) << button.what << ", hiding frame " << i << ": the panel keeps "
+                                                     << panelLeft << " of its ink, the button " << buttonLeft;
+            if (panelLeft < 0.15f) {
+                EXPECT_LT(buttonLeft, 0.3f) << button.what << ", hiding frame " << i << ": the panel is gone";
+            }
+        }
+    }
+    if (HasFailure()) {
+        testsupport::writePng(shown, testsupport::currentTestName() + ".shown");
+        testsupport::writePng(hiding[hiding.size() / 2], testsupport::currentTestName() + ".hiding");
+    }
+    win->markForDeletion();
+}
+
 TEST_F(LevelDialogs, ClosingTheWinDialogEarlyShowsTheFinalNumbers) {
     auto* win = new WinLevelWindow();
     struct Case {

@@ -119,8 +119,19 @@ void DialogWindow::hide() {
     if (mHideMarker)
         mHideMarker->play(true);
     setState(HIDING);
+    fadeOutWidgets();
     if (!mHideMarker)
         hideEnded();
+}
+
+void DialogWindow::fadeOutWidgets() {
+    if (!mWidget)
+        return;
+    for (TK::UIWidget* child : mWidget->getChildren()) {
+        auto* sceneWidget = dynamic_cast<TK::UISceneNode*>(child);
+        if (!sceneWidget || sceneWidget->getNode() != mScene)
+            child->setState("onHide");
+    }
 }
 
 void DialogWindow::refresh() {

@@ -57,7 +57,8 @@ public:
     // replace false: the window starts to show at once; replace true: the manager shows it once
     // the visible windows have hidden. Nothing while it is shown or showing.
     virtual void show(bool replace);
-    // Only while shown: plays "hide".
+    // Only while shown: plays "hide"; the widgets over the scene (buttons, lists) fade out
+    // meanwhile, as the panel they stand on does.
     virtual void hide();
     // Lays the scenes of the tree out for the current screen.
     virtual void refresh();
@@ -121,6 +122,9 @@ protected:
 private:
     friend class DialogWindowManager;
     bool findButton(const std::string& name, TK::UIWidget** button) const;
+    // Every child of the tree but the scene widget enters its "onHide" state (a fade to
+    // transparent); the scene fades by its own hide marker.
+    void fadeOutWidgets();
     void notify(bool shown);
 
     TK::UIWidget* mWidget = nullptr;
