@@ -218,6 +218,54 @@ TEST_F(MenuWindows, TheMapMenuOpensHelpAndAuthorsAboveItself) {
     EXPECT_TRUE(mDialogs->getWindows().empty());
 }
 
+// The map menu's row of buttons stands on one line: read back from the frame, the face of
+// "Main menu" begins on the same pixel row as those of "Help" and "Authors", when the menu opens
+// and after "Help" and "Authors" have opened their windows above it (each pressed, then covered).
+TEST_F(MenuWindows, TheMapMenusRowOfButtonsIsDrawnOnOneLine) {
+    auto* menu = new MapMenuWindow();
+    menu->open();
+    settle({menu});
+    // The first row, going down a column of the face's left part (clear of the caption), whose
+    // colour leaves the panel's above it.
+    const auto drawnTop = [&](const testsupport::Image& image, const std::string& name) {
+        TK::UIWidget* button = menu->getWidget()->findChild(name);
+        EXPECT_NE(button, nullptr) << name;
+        if (!button)
+            return -1;
+        const TK::Vector2<float> at = button->getAbsolutePosition() - button->getOffset();
+        const int x = int(at.x) + 12;
+        const int above = int(at.y) - 16;
+        const uint8_t* panel = image.at(x, above);
+        for (int y = above; y < int(at.y) + 24; ++y) {
+            const uint8_t* p = image.at(x, y);
+            if (std::abs(p[0] - panel[0]) + std::abs(p[1] - panel[1]) + std::abs(p[2] - panel[2]) > 60)
+                return y;
+        }
+        return -1;
+    };
+    const auto expectOneLine = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        frames(20);  // the faces have faded in
+        const testsupport::Image image = drawFrame();
+        const int help = drawnTop(image, "btnHelp");
+        ASSERT_GT(help, 0) << "no face drawn under \"Help\"";
+        EXPECT_EQ(drawnTop(image, "btnAuthors"), help);
+        EXPECT_EQ(drawnTop(image, "btnMainMenu"), help);
+        if (HasFailure())
+            testsupport::writePng(image, testsupport::currentTestName());
+    };
+    expectOneLine("opened");
+    for (DialogWindow* above : std::initializer_list<DialogWindow*>{menu->getHelpWindow(), menu->getAuthorsWindow()}) {
+        click(menu, above == menu->getHelpWindow() ? "btnHelp" : "btnAuthors");
+        settle({above});
+        ASSERT_EQ(above->getState(), DialogWindow::SHOWN);
+        click(above, "btnClose");
+        settle({above});
+    }
+    expectOneLine("after Help and Authors");
+    menu->markForDeletion();
+}
+
 TEST_F(MenuWindows, TheInGameMenuLeavesTheLevelOnlyWhenTheQuestionIsAccepted) {
     auto* menu = new IngameMenuWindow();
     RecordingListener mode(&journal, "mode");

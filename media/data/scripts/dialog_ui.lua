@@ -9,21 +9,29 @@
 local function make(fade)
   local ui = {}
 
-  -- The states of a widget that fades in when it is built, after the states in `more`.
-  function ui.shown(id, more)
+  -- The states of a widget that fades in when it is built, after the states in `more`; the
+  -- property changes in `idle` (optional) join its "onIdle".
+  function ui.shown(id, more, idle)
     local list = more or {}
-    list[#list + 1] = { id = "onIdle", propertyChanges = {
-      { target = id, property = "transparency", duration = fade, value = 1 } } }
+    local changes = { { target = id, property = "transparency", duration = fade, value = 1 } }
+    for _, change in ipairs(idle or {}) do
+      changes[#changes + 1] = change
+    end
+    list[#list + 1] = { id = "onIdle", propertyChanges = changes }
     return list
   end
 
-  -- The states of a button that fades in and sinks by `depth` pixels while pressed.
+  -- The states of a button that fades in and sinks by `depth` pixels while pressed. It stands up
+  -- again under the pointer and at rest: a button that opened a window over its own goes back to
+  -- rest without passing under the pointer.
   local function sinking(id, depth)
+    local function up()
+      return { target = id, property = "offset", duration = 0.1, value = {0, 0} }
+    end
     return ui.shown(id, {
       { id = "onPress", propertyChanges = {
           { target = id, property = "offset", duration = 0.05, value = {0, depth} } } },
-      { id = "onSelect", propertyChanges = {
-          { target = id, property = "offset", duration = 0.1, value = {0, 0} } } } })
+      { id = "onSelect", propertyChanges = { up() } } }, { up() })
   end
 
   -- A button with a face and a localised caption that sinks while pressed.
