@@ -1,9 +1,8 @@
 // chip_sprites: draws the chip sprites of the board and writes their image and description.
 //   chip_sprites output-folder
-// chips_sprites.png  cells of 48 pixels drawn on a 576 x 432 sheet, 12 columns by 9 rows, and laid
-//                    apart with gutters (tools/common/ChipAtlas.h names them): rows 0-5 the coloured
-//                    looks (red, green, blue, magenta, yellow, orange), rows 6-8 the looks without
-//                    colour
+// chips_sprites.png  the grid of cells of tools/common/ChipAtlas.h, drawn on one sheet and laid
+//                    apart with gutters: rows 0-5 the coloured looks (red, green, blue, magenta,
+//                    yellow, orange), rows 6-8 the looks without colour
 // chips_sprites.lua  the sprite tables over that image ("chips_sprites_png"): every coloured look
 //                    once per suffix ("_R" ... "_O"), the select and shine looks with animations
 // Everything is drawn here from simple shapes; no outside image is used.
@@ -15,8 +14,8 @@
 #include <vector>
 
 #include "ChipAtlas.h"
+#include "SpriteDescriptions.h"
 #include "ToolMain.h"
-#include "ImageWriter.h"
 
 namespace {
 
@@ -212,38 +211,32 @@ void ice(Canvas& c, int col, int row, float alpha, int cracks) {
         c.fill(col, row, segment(lines[i][0], lines[i][1], lines[i][2], lines[i][3], 1.5f), withAlpha(rgb(90, 140, 180), 0.9f));
 }
 
-// Where cell (col, row) lands in the atlas, as "{ left, top, right, bottom }" (throws when the
-// layout has no place for it).
+// Where cell (col, row) lands in the atlas (throws when the layout has no place for it).
 std::string rect(int col, int row) {
-    const tools::CellRect r = tools::chipAtlas().placed(tools::chipCell(col, row));
-    char text[64];
-    std::snprintf(text, sizeof text, "{ %d, %d, %d, %d }", r.x, r.y, r.x + r.w, r.y + r.h);
-    return text;
+    return tools::SpriteDescriptions::rect(tools::chipAtlas().placed(tools::chipCell(col, row)));
 }
 
-std::string plainTable(const std::string& name, int col, int row) {
-    return name + " = { Image0 = \"chips_sprites_png\", SrcRect0 = " + rect(col, row) + " }\n";
+std::string opening(const std::string& name) {
+    return name + " = { Image0 = \"" + tools::chipAtlas().image() + "\", SrcRect0 = ";
+}
+
+void plainTable(tools::SpriteDescriptions& d, const std::string& name, int col, int row) {
+    d.line(opening(name) + rect(col, row) + " }");
 }
 
 // A looping sprite-sheet animation over the cells of one row.
-std::string animatedTable(const std::string& name, int row, const std::vector<int>& cols, float frame) {
-    std::string text = name + " = { Image0 = \"chips_sprites_png\", SrcRect0 = " + rect(cols[0], row) +
-                       ",\n  Animation = { loop = 1, Frames = {\n";
+void animatedTable(tools::SpriteDescriptions& d, const std::string& name, int row, const std::vector<int>& cols,
+                   float frame) {
+    d.line(opening(name) + rect(cols[0], row) + ",");
+    d.line("  Animation = { loop = 1, Frames = {");
     char duration[32];
     std::snprintf(duration, sizeof duration, "%.2f", frame);
     for (int col : cols)
-        text += "    { duration = " + std::string(duration) + ", SrcRect0 = " + rect(col, row) + " },\n";
-    return text + "  } } }\n";
+        d.line("    { duration = " + std::string(duration) + ", SrcRect0 = " + rect(col, row) + " },");
+    d.line("  } } }");
 }
 
-}  // namespace
-
-int run(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: chip_sprites output-folder\n");
-        return 2;
-    }
-    const std::string folder = argv[1];
+bool draw(const std::string& folder) {
     Canvas c(kColumns * kCell, kRows * kCell);
 
     // Coloured looks: 0 chip, 1-2 selected (pulse), 3-6 shine sweep, 7 bomb, 8 horizontal wave,
@@ -357,34 +350,35 @@ int run(int argc, char** argv) {
 
     tools::PixelCanvas sheet(c.width(), c.height());
     sheet.rgba = c.bytes();
-    if (!tools::writeAtlas(tools::chipAtlas(), sheet, folder + "/chips_sprites.png"))
-        return 1;
 
-    std::string lua =
-        "-- Chip sprites over \"chips_sprites_png\" (48-pixel cells with gutters), written by tools/chip_sprites.\n"
-        "-- Coloured looks exist once per colour suffix (_R, _G, _B, _M, _Y, _O).\n";
+    tools::SpriteDescriptions d;
+    d.comment("Chip sprites over \"chips_sprites_png\" (48-pixel cells with gutters), written by tools/chip_sprites.\n"
+              "Coloured looks exist once per colour suffix (_R, _G, _B, _M, _Y, _O).");
     for (int row = 0; row < 6; ++row) {
         const std::string s = kSuffixes[row];
-        lua += "\n" + plainTable("s_chip" + s, 0, row);
-        lua += animatedTable("s_chip_sel" + s, row, {1, 2}, 0.25f);
-        lua += animatedTable("s_chip_shine" + s, row, {3, 4, 5, 6}, 0.12f);
-        lua += plainTable("s_bomb" + s, 7, row);
-        lua += plainTable("s_wave_hor" + s, 8, row);
-        lua += plainTable("s_wave_ver" + s, 9, row);
-        lua += plainTable("s_cwall" + s, 10, row);
-        lua += plainTable("s_chip_group" + s, 11, row);
+        d.line("");
+        plainTable(d, "s_chip" + s, 0, row);
+        animatedTable(d, "s_chip_sel" + s, row, {1, 2}, 0.25f);
+        animatedTable(d, "s_chip_shine" + s, row, {3, 4, 5, 6}, 0.12f);
+        plainTable(d, "s_bomb" + s, 7, row);
+        plainTable(d, "s_wave_hor" + s, 8, row);
+        plainTable(d, "s_wave_ver" + s, 9, row);
+        plainTable(d, "s_cwall" + s, 10, row);
+        plainTable(d, "s_chip_group" + s, 11, row);
     }
-    lua += "\n";
+    d.line("");
     for (const tools::ChipLook& look : tools::neutralChipLooks())
-        lua += plainTable(look.table, look.col, look.row);
-    std::vector<uint8_t> text(lua.begin(), lua.end());
-    if (!TK::ImageWriter::writeFile(folder + "/chips_sprites.lua", text)) {
-        std::fprintf(stderr, "chip_sprites: cannot write %s/chips_sprites.lua\n", folder.c_str());
-        return 1;
-    }
-    return 0;
+        plainTable(d, look.table, look.col, look.row);
+    return tools::writeAtlas(tools::chipAtlas(), sheet, folder + "/chips_sprites.png") &&
+           d.write(folder + "/chips_sprites.lua");
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
-    return tools::runTool("chip_sprites", [&] { return run(argc, argv); });
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: chip_sprites output-folder\n");
+        return 2;
+    }
+    return tools::runTool("chip_sprites", [&] { return draw(argv[1]) ? 0 : 1; });
 }
