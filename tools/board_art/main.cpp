@@ -162,14 +162,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: board_art output-folder [columns]\n");
         return 2;
     }
-    const std::string out = argv[1];
     const int columns = argc == 3 ? std::atoi(argv[2]) : 21;
     if (columns < 1 || columns > 256) {
         std::fprintf(stderr, "board_art: columns must be 1..256\n");
         return 2;
     }
 
-    return tools::runTool("board_art", [&] {
+    return tools::runIntoFolder("board_art", argv[1], [&](const std::string& out) {
         Canvas tiles(256, 64);
         tile(tiles, left(tileAtlas(), "cell"), 96, 112, 138, 0);
         tile(tiles, left(tileAtlas(), "reinforced"), 196, 150, 72, 1);
@@ -182,9 +181,7 @@ int main(int argc, char** argv) {
         normalMap(normals, left(normalMapAtlas(), "flame"), flame);
 
         return tools::writeAtlas(tileAtlas(), tiles, out + "/board_tiles.png") &&
-                       tools::writeAtlas(normalMapAtlas(), normals, out + "/board_normalmaps.png") &&
-                       writeDescriptions(out, columns)
-                   ? 0
-                   : 1;
+               tools::writeAtlas(normalMapAtlas(), normals, out + "/board_normalmaps.png") &&
+               writeDescriptions(out, columns);
     });
 }

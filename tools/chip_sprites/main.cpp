@@ -375,10 +375,4 @@ bool draw(const std::string& folder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: chip_sprites output-folder\n");
-        return 2;
-    }
-    return tools::runTool("chip_sprites", [&] { return draw(argv[1]) ? 0 : 1; });
-}
+int main(int argc, char** argv) { return tools::runFolderTool(argc, argv, "chip_sprites", draw); }

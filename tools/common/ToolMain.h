@@ -5,6 +5,8 @@
 #include <exception>
 #include <string>
 
+#include "StagedFolder.h"
+
 namespace tools {
 
 template <class Work>
@@ -17,15 +19,26 @@ int runTool(const char* tool, Work&& work) {
     }
 }
 
-// The usual form of an art tool, "tool output-folder": work(folder) says whether all was written.
+// A tool that writes its files into one folder: work(staging) writes them into a staging folder and
+// says whether all were written; only then do they replace those of the output folder (StagedFolder),
+// so that a failure halfway, thrown or returned, leaves the folder's pictures and descriptions as
+// they were, in step with each other.
+template <class Work>
+int runIntoFolder(const char* tool, const std::string& folder, Work&& work) {
+    return runTool(tool, [&] {
+        StagedFolder staged(folder, tool);
+        return work(staged.path()) && staged.commit() ? 0 : 1;
+    });
+}
+
+// The usual form of an art tool, "tool output-folder".
 template <class Work>
 int runFolderTool(int argc, char** argv, const char* tool, Work&& work) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s output-folder\n", tool);
         return 2;
     }
-    const std::string folder = argv[1];
-    return runTool(tool, [&] { return work(folder) ? 0 : 1; });
+    return runIntoFolder(tool, argv[1], work);
 }
 
 }  // namespace tools

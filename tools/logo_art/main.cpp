@@ -11,6 +11,7 @@
 
 #include "PixelCanvas.h"
 #include "ShapeDistance.h"
+#include "ToolMain.h"
 
 namespace {
 
@@ -77,10 +78,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: logo_art output-folder\n");
         return 2;
     }
-    const std::string folder = argv[1];
-    const bool ok = studio().writePng(folder + "/logo_studio.png") && engine().writePng(folder + "/logo_engine.png") &&
-                    title().writePng(folder + "/pelloran.png");
-    if (!ok)
-        std::fprintf(stderr, "logo_art: cannot write into %s\n", folder.c_str());
-    return ok ? 0 : 1;
+    return tools::runIntoFolder("logo_art", argv[1], [](const std::string& folder) {
+        const bool ok = studio().writePng(folder + "/logo_studio.png") && engine().writePng(folder + "/logo_engine.png") &&
+                        title().writePng(folder + "/pelloran.png");
+        if (!ok)
+            std::fprintf(stderr, "logo_art: cannot write into %s\n", folder.c_str());
+        return ok;
+    });
 }

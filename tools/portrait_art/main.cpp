@@ -127,20 +127,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: portrait_art output-folder\n");
         return 2;
     }
-    const std::string folder = argv[1];
     const Look looks[] = {
         {{110, 170, 230}, {240, 200, 170}, {120, 70, 30}, {60, 90, 160}, 0},
         {{240, 180, 90}, {200, 150, 110}, {40, 30, 30}, {170, 50, 70}, 1},
         {{150, 210, 140}, {250, 215, 190}, {230, 190, 90}, {80, 130, 90}, 2},
         {{200, 150, 220}, {160, 110, 80}, {50, 50, 60}, {200, 120, 40}, 3},
     };
-    for (int i = 0; i < 4; ++i) {
-        Canvas face(64, 64);
-        portrait(face, looks[i]);
-        if (!save(face, folder + "/face" + std::to_string(i + 1) + ".png"))
-            return 1;
-    }
-    return tools::runTool("portrait_art", [&] {
+    return tools::runIntoFolder("portrait_art", argv[1], [&](const std::string& folder) {
+        for (int i = 0; i < 4; ++i) {
+            Canvas face(64, 64);
+            portrait(face, looks[i]);
+            if (!save(face, folder + "/face" + std::to_string(i + 1) + ".png"))
+                return false;
+        }
         const tools::AtlasCells& social = tools::socialAtlas();
         const int heartGift = social.drawn("present_heart").x, stepsGift = social.drawn("present_steps").x;
         Canvas atlas(152, 64);
@@ -169,8 +168,6 @@ int main(int argc, char** argv) {
         d.sprite("badge", social, "present_heart", 48, 48);
         d.sprite("crown", tools::helperAtlas(), "star_on", 24, 24);
         d.sprite("listWindow", widgets, "panel", 480, 260);
-        return tools::writeAtlas(social, atlas, folder + "/social_atlas.png") && d.write(folder + "/social_sprites.lua")
-                   ? 0
-                   : 1;
+        return tools::writeAtlas(social, atlas, folder + "/social_atlas.png") && d.write(folder + "/social_sprites.lua");
     });
 }

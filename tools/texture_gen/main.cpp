@@ -177,19 +177,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: texture_gen output-folder\n");
         return 2;
     }
-    std::string folder = argv[1];
-    return tools::runTool("texture_gen", [&] {
+    return tools::runIntoFolder("texture_gen", argv[1], [&](const std::string& folder) {
         if (!particleCells().error().empty()) {
             std::fprintf(stderr, "texture_gen: cannot lay out the particle atlas: %s\n", particleCells().error().c_str());
-            return 1;
+            return false;
         }
         bool ok = writeImage(folder, "numbered_atlas", numberedAtlas()) && writeImage(folder, "soft_mask", softMask()) &&
                   writeImage(folder, "normal_map", normalMap()) &&
                   writeImage(folder, "particle_atlas", particleCells().layout().pack(particleAtlas()));
         if (!ok) {
             std::fprintf(stderr, "texture_gen: cannot write into %s\n", folder.c_str());
-            return 1;
+            return false;
         }
-        return writeParticleSprites(folder) ? 0 : 1;
+        return writeParticleSprites(folder);
     });
 }

@@ -1,0 +1,31 @@
+#pragma once
+// The files of one tool run, written first into a hidden staging folder inside the output folder
+// and moved into place only once all of them are written: a run that fails or throws on the way
+// leaves the output folder as it was, never a new picture beside old descriptions.
+#include <string>
+
+namespace tools {
+
+class StagedFolder {
+public:
+    // Makes the staging folder "<folder>/.<tool>.XXXXXX"; throws std::runtime_error when it
+    // cannot (no such folder, not writable).
+    StagedFolder(const std::string& folder, const std::string& tool);
+    // Removes the staging folder with whatever was not moved into place.
+    ~StagedFolder();
+    StagedFolder(const StagedFolder&) = delete;
+    StagedFolder& operator=(const StagedFolder&) = delete;
+
+    // Where the tool writes its files.
+    const std::string& path() const { return mStaging; }
+    // Renames every staged file into the output folder, over the file of the same name. When one
+    // cannot be moved, those moved before it are taken back and the files they replaced restored:
+    // false, with a line on standard error.
+    bool commit();
+
+private:
+    std::string mFolder;
+    std::string mStaging;
+};
+
+}  // namespace tools
