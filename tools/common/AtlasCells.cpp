@@ -1,5 +1,6 @@
 #include "AtlasCells.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -35,6 +36,20 @@ AtlasCells::AtlasCells(std::string image, std::vector<NamedCell> cells, int gutt
             return;
         }
     }
+}
+
+int AtlasCells::sheetWidth() const {
+    int w = 0;
+    for (const NamedCell& c : mCells)
+        w = std::max(w, c.drawn.x + c.drawn.w);
+    return w;
+}
+
+int AtlasCells::sheetHeight() const {
+    int h = 0;
+    for (const NamedCell& c : mCells)
+        h = std::max(h, c.drawn.y + c.drawn.h);
+    return h;
 }
 
 const CellRect& AtlasCells::drawn(const std::string& name) const {

@@ -22,6 +22,9 @@ public:
 
     const std::string& image() const { return mImage; }
     const AtlasLayout& layout() const { return mLayout; }
+    // The size of the smallest sheet from (0, 0) that holds every cell, for the drawing.
+    int sheetWidth() const;
+    int sheetHeight() const;
     // Empty when every cell is laid out and every part lies inside one cell, else why not.
     const std::string& error() const { return mError; }
 

@@ -1,8 +1,8 @@
 // helper_art: draws the image of the level helpers' interface (limits, goals, score bar, boosters,
 // passive bonuses) as PNG and writes the sprite descriptions that cut it.
 //   helper_art output-folder
-// helpers_atlas.png  the cells named in tools/common/HelperAtlas.h, drawn on a 256 x 160 sheet and
-//                    laid apart with gutters
+// helpers_atlas.png  the cells named in tools/common/HelperAtlas.h, drawn on one sheet and laid
+//                    apart with gutters
 // helpers_sprites.lua, freezing_ring_sprites.lua, targets_sprites.lua, ui_sprites.lua
 //                    the descriptions of the helpers' interface, the freezing ring, the goal dial
 //                    and the dialogs' icons (the last two also cut "shop_atlas" and
@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "ChipAtlas.h"
@@ -36,23 +38,30 @@ struct Canvas : tools::PixelCanvas {
     }
     // A glow over the named cell: white fading from the centre out to the radius (particles tint it).
     void glow(const char* cell, float radius) {
-        const int cx = at(cell).x, cy = at(cell).y;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) {
-                const float dx = x + 0.5f - 16.0f, dy = y + 0.5f - 16.0f;
-                const float t = 1.0f - std::sqrt(dx * dx + dy * dy) / radius;
-                if (t > 0.0f)
-                    set(cx + x, cy + y, Rgba{255, 255, 255, uint8_t(std::min(255.0f, 255.0f * t * t * 1.4f))});
-            }
+        shape(cell, [&](float dx, float dy) -> std::optional<Rgba> {
+            const float t = 1.0f - std::sqrt(dx * dx + dy * dy) / radius;
+            if (t <= 0.0f)
+                return std::nullopt;
+            return Rgba{255, 255, 255, uint8_t(std::min(255.0f, 255.0f * t * t * 1.4f))};
+        });
     }
     // Filled when inside(dx, dy) holds for the pixel centre relative to the named cell's centre.
     template <class Inside>
     void shape(const char* cell, Rgba c, Inside inside) {
-        const int cx = at(cell).x, cy = at(cell).y;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                if (inside(x + 0.5f - 16.0f, y + 0.5f - 16.0f))
-                    set(cx + x, cy + y, c);
+        shape(cell, [&](float dx, float dy) -> std::optional<Rgba> {
+            if (inside(dx, dy))
+                return c;
+            return std::nullopt;
+        });
+    }
+    // Each texel of the named cell that colour(dx, dy) gives a colour for, relative to the cell's
+    // centre.
+    void shape(const char* cell, const std::function<std::optional<Rgba>(float, float)>& colour) {
+        const tools::CellRect& r = at(cell);
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x)
+                if (const std::optional<Rgba> c = colour(x + 0.5f - r.w / 2.0f, y + 0.5f - r.h / 2.0f))
+                    set(r.x + x, r.y + y, *c);
     }
 };
 
@@ -185,7 +194,7 @@ void passiveBonuses(Canvas& c) {
 }
 
 Canvas atlas() {
-    Canvas c(256, 160);
+    Canvas c(tools::helperAtlas().sheetWidth(), tools::helperAtlas().sheetHeight());
     // Moves: a footprint of three toes and a sole.
     c.shape("moves", Rgba{120, 200, 255, 255}, [](float dx, float dy) {
         const auto disc = [&](float x, float y, float r) { return (dx - x) * (dx - x) + (dy - y) * (dy - y) <= r * r; };

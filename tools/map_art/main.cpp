@@ -1,22 +1,11 @@
 // map_art: draws the pictures of the main menu and the level map as one PNG atlas and writes the
 // map's sprite descriptions.
 //   map_art output-folder
-// map_atlas.png: the cells named in mapAtlas() below, drawn on a 512 x 512 sheet and laid apart with
-// gutters:
-//   meadow: a green ground with lighter tufts, tiling (256 x 256)
-//   level button: a blue disc with a light rim; closed level: the same disc in grey (64 x 64)
-//   star: gold, five points; empty star: a dark outline of the same star; silver coin (32 x 32)
-//   player marker: a red pin with a white dot (48 x 64)
-//   episode arrow: a white triangle pointing right on a round green badge (64 x 64)
-//   tree: a trunk and a round crown, bent by the wind on the map (64 x 96)
-//   mail: an envelope sealed in red before a second letter, the mail button's "letters waiting"
-//   (48 x 48)
-//   gate: two stone pillars and a wooden bar, the map's blocker (128 x 96)
-//   water: a blue band with light ripples, waved on the map (256 x 64)
-//   path: sand-coloured stepping stones on transparency (256 x 64; "stone" is one of them)
-//   title plate: a rounded dark panel with a golden border (256 x 128)
-// map_sprites.lua: the map's descriptions, with the shop rows' and the gifts' pictures cut from the
-// shop's, the helpers' and the social atlases.
+// map_atlas.png    the cells of mapAtlas() below, drawn on one sheet and laid apart with gutters;
+//                  each cell's place and size is in that table only, and what it shows is said
+//                  at the function that draws it
+// map_sprites.lua  the map's descriptions, with the shop rows' and the gifts' pictures cut from the
+//                  shop's, the helpers' and the social atlases
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -43,26 +32,34 @@ float noise(int x, int y) {
     return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
 }
 
-void meadow(Canvas& c, int x0, int y0) {
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
+// Each picture fills the cell it is given; sizes and middles come from the cell.
+using Cell = tools::CellRect;
+
+// A green ground with lighter tufts, tiling.
+void meadow(Canvas& c, const Cell& r) {
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
             const float wave = 0.5f + 0.25f * std::sin(x * 6.2831853f / 128.0f) * std::cos(y * 6.2831853f / 64.0f);
             const float tuft = noise(x, y) > 0.97f ? 30.0f : 0.0f;
-            c.setClamped(x0 + x, y0 + y, int(70 + 20 * wave + tuft), int(140 + 30 * wave + tuft), int(60 + 10 * wave), 255);
+            c.setClamped(r.x + x, r.y + y, int(70 + 20 * wave + tuft), int(140 + 30 * wave + tuft), int(60 + 10 * wave),
+                         255);
         }
 }
 
-void disc(Canvas& c, int x0, int y0, int r, int g, int b) {
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const float d = std::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f);
-            const float a = edgeCoverage(d - 28.0f);
+// The level button: a disc with a light rim, shaded darker downwards (blue when open, grey when
+// closed).
+void disc(Canvas& c, const Cell& r, int red, int green, int blue) {
+    const float half = r.w / 2.0f;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            const float d = std::hypot(x + 0.5f - half, y + 0.5f - half);
+            const float a = edgeCoverage(d - (half - 4.0f));
             if (a <= 0.0f)
                 continue;
-            const float rim = d > 23.0f ? 1.0f : 0.0f;
-            const float shade = 1.0f - 0.35f * (y / 64.0f);
-            c.setClamped(x0 + x, y0 + y, int((r + rim * 90) * shade), int((g + rim * 90) * shade),
-                         int((b + rim * 90) * shade), int(255 * a));
+            const float rim = d > half - 9.0f ? 1.0f : 0.0f;
+            const float shade = 1.0f - 0.35f * (y / float(r.h));
+            c.setClamped(r.x + x, r.y + y, int((red + rim * 90) * shade), int((green + rim * 90) * shade),
+                         int((blue + rim * 90) * shade), int(255 * a));
         }
 }
 
@@ -75,121 +72,142 @@ bool insideStar(float px, float py, float outer, float inner) {
     return std::hypot(px, py) <= radius;
 }
 
-void star(Canvas& c, int x0, int y0, bool filled) {
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const float px = x + 0.5f - 16.0f, py = y + 0.5f - 16.0f;
-            const bool outer = insideStar(px, py, 15.0f, 6.5f);
-            const bool inner = insideStar(px, py, 11.0f, 4.5f);
+// A gold star of five points, or the dark outline of the same star (an empty star).
+void star(Canvas& c, const Cell& r, bool filled) {
+    const float half = r.w / 2.0f;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            const float px = x + 0.5f - half, py = y + 0.5f - half;
+            const bool outer = insideStar(px, py, half - 1.0f, 6.5f);
+            const bool inner = insideStar(px, py, half - 5.0f, 4.5f);
             if (filled && outer)
-                c.setClamped(x0 + x, y0 + y, 255, inner ? 215 : 170, inner ? 60 : 20, 255);
+                c.setClamped(r.x + x, r.y + y, 255, inner ? 215 : 170, inner ? 60 : 20, 255);
             else if (!filled && outer && !inner)
-                c.setClamped(x0 + x, y0 + y, 60, 50, 40, 220);
+                c.setClamped(r.x + x, r.y + y, 60, 50, 40, 220);
         }
 }
 
-void coin(Canvas& c, int x0, int y0) {
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const float d = std::hypot(x + 0.5f - 16.0f, y + 0.5f - 16.0f);
-            const float a = edgeCoverage(d - 14.0f);
+// A silver coin.
+void coin(Canvas& c, const Cell& r) {
+    const float half = r.w / 2.0f;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            const float d = std::hypot(x + 0.5f - half, y + 0.5f - half);
+            const float a = edgeCoverage(d - (half - 2.0f));
             if (a <= 0.0f)
                 continue;
-            const int v = d > 11.0f ? 150 : int(220 - 40 * (y / 32.0f));
-            c.setClamped(x0 + x, y0 + y, v, v, v + 15, int(255 * a));
+            const int v = d > half - 5.0f ? 150 : int(220 - 40 * (y / float(r.h)));
+            c.setClamped(r.x + x, r.y + y, v, v, v + 15, int(255 * a));
         }
 }
 
-void pin(Canvas& c, int x0, int y0) {
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 48; ++x) {
-            const float px = x + 0.5f - 24.0f, py = y + 0.5f - 22.0f;
-            const float head = std::hypot(px, py) - 18.0f;
-            // The point: a triangle from the head down to (24, 62).
-            const bool tip = y >= 22 && std::fabs(px) <= 18.0f * (62.0f - y) / 40.0f;
-            const float a = std::max(edgeCoverage(head), tip ? 1.0f : 0.0f);
+// The player's marker: a red pin with a white dot, its round head at the top, its point at the
+// bottom middle.
+void pin(Canvas& c, const Cell& r) {
+    const float half = r.w / 2.0f, head = half - 6.0f, headY = head + 4.0f, tipY = r.h - 2.0f;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            const float px = x + 0.5f - half, py = y + 0.5f - headY;
+            // The point: a triangle from the head's middle down to the tip.
+            const bool tip = y >= headY && std::fabs(px) <= head * (tipY - y) / (tipY - headY);
+            const float a = std::max(edgeCoverage(std::hypot(px, py) - head), tip ? 1.0f : 0.0f);
             if (a <= 0.0f)
                 continue;
             const bool dot = std::hypot(px, py) < 7.0f;
-            c.setClamped(x0 + x, y0 + y, dot ? 255 : 215, dot ? 255 : 50, dot ? 255 : 45, int(255 * a));
+            c.setClamped(r.x + x, r.y + y, dot ? 255 : 215, dot ? 255 : 50, dot ? 255 : 45, int(255 * a));
         }
 }
 
-void arrowBadge(Canvas& c, int x0, int y0) {
-    disc(c, x0, y0, 40, 130, 70);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const float halfWidth = (46.0f - (x + 0.5f)) * 14.0f / 22.0f;
-            if (x >= 24 && x <= 46 && std::fabs(y + 0.5f - 32.0f) <= halfWidth)
-                c.setClamped(x0 + x, y0 + y, 255, 255, 255, 255);
+// The episode arrow: a white triangle pointing right on a round green badge.
+void arrowBadge(Canvas& c, const Cell& r) {
+    disc(c, r, 40, 130, 70);
+    const float half = r.w / 2.0f;
+    // A triangle pointing right: its back 8 texels left of the middle, its tip 14 right of it.
+    const int back = int(half) - 8, tip = int(half) + 14;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            const float halfWidth = (tip - (x + 0.5f)) * 14.0f / 22.0f;
+            if (x >= back && x <= tip && std::fabs(y + 0.5f - r.h / 2.0f) <= halfWidth)
+                c.setClamped(r.x + x, r.y + y, 255, 255, 255, 255);
         }
 }
 
-void tree(Canvas& c, int x0, int y0) {
-    for (int y = 0; y < 96; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const float crown = std::hypot(x + 0.5f - 32.0f, (y + 0.5f - 34.0f) * 1.1f) - 29.0f;
-            const bool trunk = y >= 56 && std::fabs(x + 0.5f - 32.0f) < 6.0f;
-            if (crown < 0.5f) {
+// A tree: a round crown over a trunk that reaches the bottom of the cell (bent by the wind on the
+// map).
+void tree(Canvas& c, const Cell& r) {
+    const float half = r.w / 2.0f, crown = half - 3.0f, crownY = crown + 5.0f;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            const float edge = std::hypot(x + 0.5f - half, (y + 0.5f - crownY) * 1.1f) - crown;
+            const bool trunk = y >= r.h - 40 && std::fabs(x + 0.5f - half) < 6.0f;
+            if (edge < 0.5f) {
                 const float light = std::clamp(1.0f - (x + y) / 110.0f, 0.0f, 1.0f);
-                c.setClamped(x0 + x, y0 + y, int(40 + 40 * light), int(110 + 60 * light), int(40 + 20 * light),
-                             int(255 * edgeCoverage(crown)));
+                c.setClamped(r.x + x, r.y + y, int(40 + 40 * light), int(110 + 60 * light), int(40 + 20 * light),
+                             int(255 * edgeCoverage(edge)));
             } else if (trunk) {
-                c.setClamped(x0 + x, y0 + y, 110, 75, 40, 255);
+                c.setClamped(r.x + x, r.y + y, 110, 75, 40, 255);
             }
         }
 }
 
-void gate(Canvas& c, int x0, int y0) {
-    for (int y = 0; y < 96; ++y)
-        for (int x = 0; x < 128; ++x) {
-            const bool pillar = (x < 24 || x >= 104) && y >= 8;
-            const bool cap = (x < 28 || x >= 100) && y < 12;
-            const bool bar = y >= 40 && y < 58 && x >= 20 && x < 108;
+// The map's blocker, a gate: two stone pillars at the cell's sides with caps, a wooden bar between
+// them.
+void gate(Canvas& c, const Cell& r) {
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            const bool pillar = (x < 24 || x >= r.w - 24) && y >= 8;
+            const bool cap = (x < 28 || x >= r.w - 28) && y < 12;
+            const bool bar = y >= 40 && y < 58 && x >= 20 && x < r.w - 20;
             if (cap)
-                c.setClamped(x0 + x, y0 + y, 170, 170, 175, 255);
+                c.setClamped(r.x + x, r.y + y, 170, 170, 175, 255);
             else if (pillar)
-                c.setClamped(x0 + x, y0 + y, int(130 + 20 * noise(x, y)), int(130 + 20 * noise(x, y)), 140, 255);
+                c.setClamped(r.x + x, r.y + y, int(130 + 20 * noise(x, y)), int(130 + 20 * noise(x, y)), 140, 255);
             else if (bar)
-                c.setClamped(x0 + x, y0 + y, int(150 + 25 * noise(x / 8, y)), 95, 45, 255);
+                c.setClamped(r.x + x, r.y + y, int(150 + 25 * noise(x / 8, y)), 95, 45, 255);
         }
 }
 
-void water(Canvas& c, int x0, int y0) {
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 256; ++x) {
+// A blue band with light ripples (waved on the map).
+void water(Canvas& c, const Cell& r) {
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
             const float ripple = std::sin(x * 6.2831853f / 32.0f + y * 0.4f) > 0.92f ? 60.0f : 0.0f;
-            c.setClamped(x0 + x, y0 + y, int(40 + ripple), int(110 + ripple), int(190 + ripple / 2), 255);
+            c.setClamped(r.x + x, r.y + y, int(40 + ripple), int(110 + ripple), int(190 + ripple / 2), 255);
         }
 }
 
-void path(Canvas& c, int x0, int y0) {
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const int cx = (x / 32) * 32 + 16;
-            const float d = std::hypot((x + 0.5f - cx) * 1.3f, y + 0.5f - 32.0f) - 12.0f;
+// Sand-coloured stepping stones on transparency along the middle of the cell, one every stone's
+// width ("stone" is the first).
+void path(Canvas& c, const Cell& r, const Cell& stone) {
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            const int cx = (x / stone.w) * stone.w + stone.w / 2;
+            const float d = std::hypot((x + 0.5f - cx) * 1.3f, y + 0.5f - r.h / 2.0f) - 12.0f;
             const float a = edgeCoverage(d);
             if (a > 0.0f)
-                c.setClamped(x0 + x, y0 + y, 215, 190, 130, int(255 * a));
+                c.setClamped(r.x + x, r.y + y, 215, 190, 130, int(255 * a));
         }
 }
 
-void plate(Canvas& c, int x0, int y0) {
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const float d = tools::roundedBoxDistance(x + 0.5f, y + 0.5f, 128.0f, 64.0f, 108.0f, 44.0f, 18.0f);
+// The title plate: a rounded dark panel with a golden border, 20 texels in from the cell's edges.
+void plate(Canvas& c, const Cell& r) {
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            const float d = tools::roundedBoxDistance(x + 0.5f, y + 0.5f, r.w / 2.0f, r.h / 2.0f, r.w / 2.0f - 20.0f,
+                                                      r.h / 2.0f - 20.0f, 18.0f);
             const float a = edgeCoverage(d);
             if (a <= 0.0f)
                 continue;
             const bool border = d > -5.0f;
-            c.setClamped(x0 + x, y0 + y, border ? 225 : 40, border ? 180 : 45, border ? 60 : 70, int(235 * a));
+            c.setClamped(r.x + x, r.y + y, border ? 225 : 40, border ? 180 : 45, border ? 60 : 70, int(235 * a));
         }
 }
 
-// A letter waiting: an envelope with its flap closed by a red seal, a second letter behind it.
-void mail(Canvas& c, int x0, int y0) {
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 48; ++x) {
+// The mail button's "letters waiting": an envelope with its flap closed by a red seal, a second
+// letter behind it.
+void mail(Canvas& c, const Cell& r) {
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
             const float px = x + 0.5f, py = y + 0.5f;
             // The letter behind, tilted up to the right: light blue paper with a dark edge.
             const float bx = (px - 26.0f) * 0.966f + (py - 18.0f) * 0.259f, by = -(px - 26.0f) * 0.259f + (py - 18.0f) * 0.966f;
@@ -202,17 +220,17 @@ void mail(Canvas& c, int x0, int y0) {
             if (front <= 0.5f) {
                 const float a = edgeCoverage(front);
                 if (seal <= 0.0f)
-                    c.setClamped(x0 + x, y0 + y, 210, 40, 40, 255);
+                    c.setClamped(r.x + x, r.y + y, 210, 40, 40, 255);
                 else if (front > -2.0f || (flap < 1.2f && py <= 31.0f))
-                    c.setClamped(x0 + x, y0 + y, 120, 80, 40, int(255 * a));
+                    c.setClamped(r.x + x, r.y + y, 120, 80, 40, int(255 * a));
                 else
-                    c.setClamped(x0 + x, y0 + y, 250, 240, 215, int(255 * a));
+                    c.setClamped(r.x + x, r.y + y, 250, 240, 215, int(255 * a));
             } else if (back <= 0.5f) {
                 const float a = edgeCoverage(back);
                 if (back > -1.8f)
-                    c.setClamped(x0 + x, y0 + y, 60, 90, 150, int(255 * a));
+                    c.setClamped(r.x + x, r.y + y, 60, 90, 150, int(255 * a));
                 else
-                    c.setClamped(x0 + x, y0 + y, 200, 225, 250, int(255 * a));
+                    c.setClamped(r.x + x, r.y + y, 200, 225, 250, int(255 * a));
             }
         }
 }
@@ -269,23 +287,22 @@ bool writeDescriptions(const std::string& path) {
 int main(int argc, char** argv) {
     return tools::runFolderTool(argc, argv, "map_art", [](const std::string& folder) {
         const tools::AtlasCells& m = mapAtlas();
-        const auto x = [&](const char* cell) { return m.drawn(cell).x; };
-        const auto y = [&](const char* cell) { return m.drawn(cell).y; };
-        Canvas image(512, 512);
-        meadow(image, x("meadow"), y("meadow"));
-        disc(image, x("level_button"), y("level_button"), 50, 110, 210);
-        disc(image, x("level_closed"), y("level_closed"), 120, 120, 125);
-        star(image, x("star"), y("star"), true);
-        star(image, x("star_empty"), y("star_empty"), false);
-        coin(image, x("coin"), y("coin"));
-        pin(image, x("pin"), y("pin"));
-        arrowBadge(image, x("arrow"), y("arrow"));
-        tree(image, x("tree"), y("tree"));
-        mail(image, x("mail"), y("mail"));
-        gate(image, x("gate"), y("gate"));
-        water(image, x("water"), y("water"));
-        path(image, x("path"), y("path"));
-        plate(image, x("plate"), y("plate"));
+        const auto cell = [&](const char* name) -> const tools::CellRect& { return m.drawn(name); };
+        Canvas image(m.sheetWidth(), m.sheetHeight());
+        meadow(image, cell("meadow"));
+        disc(image, cell("level_button"), 50, 110, 210);
+        disc(image, cell("level_closed"), 120, 120, 125);
+        star(image, cell("star"), true);
+        star(image, cell("star_empty"), false);
+        coin(image, cell("coin"));
+        pin(image, cell("pin"));
+        arrowBadge(image, cell("arrow"));
+        tree(image, cell("tree"));
+        mail(image, cell("mail"));
+        gate(image, cell("gate"));
+        water(image, cell("water"));
+        path(image, cell("path"), cell("stone"));
+        plate(image, cell("plate"));
         return tools::writeAtlas(m, image, folder + "/map_atlas.png") && writeDescriptions(folder + "/map_sprites.lua");
     });
 }
