@@ -638,6 +638,63 @@ INSTANTIATE_TEST_SUITE_P(Displays, EpisodeArrowLanding,
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
 
+class EpisodeBanner : public EpisodeArrowLanding {
+public:
+    // The episode's banner with the camera standing there: drawn whole on the frame (no edge of the
+    // frame cuts it) and clear of the top bar, or not drawn at all; whether it is drawn.
+    bool bannerWholeOrNone(const std::string& where) {
+        SCOPED_TRACE(where);
+        const DrawnRect banner = drawnRect(map()->getEpisodeScene()->findNode("banner"));
+        const DrawnRect bar = drawnRect(map()->getGui()->findNode("top_panel"));
+        EXPECT_FALSE(bar.empty());
+        if (banner.empty())
+            return false;
+        const V2 design = MainModeMapState::designSize();
+        EXPECT_TRUE(banner.left > 0 && banner.top > 0 && banner.right < int(design.x) - 1 &&
+                    banner.bottom < int(design.y) - 1)
+            << "the banner " << banner.text() << " is cut by the frame's edge";
+        EXPECT_FALSE(banner.meets(bar)) << "the banner " << banner.text() << " meets the top bar " << bar.text();
+        return true;
+    }
+    // At each corner of the camera's bounds the banner is drawn whole or not at all.
+    void expectBannerWholeOrNoneAtTheCorners(const std::string& episode) {
+        const auto& b = map()->getBounds();
+        for (float y : {b.top, b.bottom})
+            for (float x : {b.left, b.right}) {
+                map()->getCamera()->setPosition(V2(x, y));
+                step(true);
+                bannerWholeOrNone(episode + " at (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")");
+            }
+    }
+};
+
+// Each episode's title banner shows where the player comes into the episode through its arrow
+// (the next episode at the bottom of its map, the previous one at the top), drawn whole and clear
+// of the top bar; at every corner of the camera's bounds it is drawn whole or not at all.
+TEST_P(EpisodeBanner, EachEpisodesBannerShowsWhereItsArrowLands) {
+    ASSERT_NO_FATAL_FAILURE(toMapOnDisplay());
+    steps(20);  // the banner's entrance
+    expectBannerWholeOrNoneAtTheCorners("episode 1");
+    map()->getCamera()->setPosition(V2(0.0f, 160.0f));
+    step(true);
+    ASSERT_TRUE(pressArrow(map()->getNextEpisodeButton(), "after next"));
+    ASSERT_EQ(map()->getShownEpisode(), 1);
+    steps(20);
+    EXPECT_TRUE(bannerWholeOrNone("episode 2 where the next arrow lands")) << "the banner is not seen";
+    expectBannerWholeOrNoneAtTheCorners("episode 2");
+    ASSERT_TRUE(pressArrow(map()->getPrevEpisodeButton(), "after back"));
+    ASSERT_EQ(map()->getShownEpisode(), 0);
+    steps(20);
+    EXPECT_TRUE(bannerWholeOrNone("episode 1 where the back arrow lands")) << "the banner is not seen";
+    expectNoLoggedError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, EpisodeBanner,
+                         ::testing::Values(TK::Point(1920, 1080), TK::Point(1280, 720)),
+                         [](const ::testing::TestParamInfo<TK::Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
 }  // namespace
 
 namespace {
