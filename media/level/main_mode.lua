@@ -1,8 +1,8 @@
 -- The course of the main mode: episodes made of parts made of levels, played in this order.
 -- An episode names its level map scene ("mapScene"). A part may name the map's marker that plays
--- once the player has moved past it ("openMarker": what lies behind the gate that closes the next
--- part, such as a bridge) and the store's blocker number whose stars open it ("blocker"); every
--- part but the very first is closed until its blocker opens.
+-- once the gate behind it, the one that closes the next part, is open ("openMarker": what lies
+-- behind that gate, such as a bridge) and the store's blocker number whose stars open it
+-- ("blocker"); every part but the very first is closed until its blocker opens.
 -- A level names its script ("file", without the mode's suffix and "_lua"), its title on the map and
 -- its two background scenes; a level without a background takes the one of the level before it in
 -- its part.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <string_view>
 
 #include "GameProperties.h"
@@ -117,6 +116,15 @@ TK::Vector2<float> MainModeMapState::userPosition(int32_t part, int32_t level) c
     return (user ? user : node)->getWorldPosition();
 }
 
+void MainModeMapState::playOpenMarkerBefore(size_t index) {
+    if (!episode || !episodeScene || index == 0 || index > episode->parts.size() || index >= parts.size() ||
+        !parts[index].part || parts[index].part->locked)
+        return;
+    const std::string& marker = episode->parts[index - 1]->openMarker;
+    if (!marker.empty())
+        episodeScene->playMarkerIfExists(marker, true);
+}
+
 bool MainModeMapState::partClosed(size_t index) const {
     return index < parts.size() && parts[index].part && parts[index].part->locked;
 }
@@ -219,15 +227,10 @@ void MainModeMapState::buildMap() {
     dragPress.drop();
     buttonPress.drop();
     pressedTarget = {};
-    // 14. The parts the player has passed show what opened behind them: in the player's episode
-    // those before the current part, in an earlier episode every part, in a later one none.
-    const int32_t passed = shownEpisode < E ? std::numeric_limits<int32_t>::max() : shownEpisode == E ? P : 0;
-    if (episode)
-        for (int32_t p = 0; p < passed && size_t(p) < episode->parts.size(); ++p) {
-            const std::string& marker = episode->parts[size_t(p)]->openMarker;
-            if (!marker.empty())
-                episodeScene->playMarkerIfExists(marker, true);
-        }
+    // 14. Each part whose gate behind it is open shows what opened there. The player's part moves
+    // on past a finished part before its gate opens, so it is the gate that counts, not the part.
+    for (size_t p = 0; p + 1 < parts.size(); ++p)
+        playOpenMarkerBefore(p + 1);
     // 15-16. Commands and the interface.
     registerCommands();
     findInterface();

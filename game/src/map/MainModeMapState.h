@@ -233,6 +233,9 @@ private:
     AE::ISceneNode* button(int32_t part, int32_t level) const;
     TK::Vector2<float> userPosition(int32_t part, int32_t level) const;
     bool partClosed(size_t index) const;
+    // The open marker of the part before the entry's part (its "openMarker", what lies behind the
+    // gate between them), once that gate is open; nothing for the first part.
+    void playOpenMarkerBefore(size_t index);
     int32_t blockerPrice(const MapPart* part) const;
     int32_t totalStars() const;
     int32_t silver() const;

@@ -246,6 +246,7 @@ void MainModeMapState::checkBlockers() {
         parts.back().part->locked = false;
         if (parts.back().blocker)
             parts.back().blocker->playMarkerIfExists("open", true);
+        playOpenMarkerBefore(parts.size() - 1);
         saveProgress();
     }
 }
@@ -277,6 +278,7 @@ void MainModeMapState::updateBlockerOpening(float dt) {
                             : 0;
         if (size_t(P) < parts.size() && parts[size_t(P)].part)
             parts[size_t(P)].part->locked = false;
+        playOpenMarkerBefore(size_t(P));
         blockerMarker = nullptr;
         saveProgress();
         startPlayerMove();

@@ -10,7 +10,7 @@
 
 struct MapPart {
     std::vector<std::unique_ptr<LevelInfo>> levels;
-    std::string openMarker;  // the level map's marker when the part opens
+    std::string openMarker;  // the level map's marker once the gate behind the part (the next part's) is open
     bool locked = true;
     int32_t id = 0;
     int32_t blocker = 0;  // the store's blocker number whose stars open the part
