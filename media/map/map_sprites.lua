@@ -34,8 +34,9 @@ pin = { Image0 = "map_atlas_img", SrcRect0 = {262, 70, 310, 134}, Size = {48, 64
 arrow = { Image0 = "map_atlas_img", SrcRect0 = {330, 70, 394, 134}, Size = {64, 64} }
 tree = { Image0 = "map_atlas_img", SrcRect0 = {398, 70, 462, 166}, Size = {64, 96} }
 gate = { Image0 = "map_atlas_img", SrcRect0 = {262, 138, 390, 234}, Size = {128, 96} }
-water = { Image0 = "map_atlas_img", SrcRect0 = {2, 270, 258, 334}, Size = {256, 64} }
-path = { Image0 = "map_atlas_img", SrcRect0 = {2, 338, 258, 402}, Size = {256, 64} }
-plate = { Image0 = "map_atlas_img", SrcRect0 = {262, 270, 518, 398}, Size = {256, 128} }
-stone = { Image0 = "map_atlas_img", SrcRect0 = {2, 354, 34, 386}, Size = {32, 32} }
+water = { Image0 = "map_atlas_img", SrcRect0 = {2, 274, 258, 338}, Size = {256, 64} }
+path = { Image0 = "map_atlas_img", SrcRect0 = {2, 342, 258, 406}, Size = {256, 64} }
+plate = { Image0 = "map_atlas_img", SrcRect0 = {262, 274, 518, 402}, Size = {256, 128} }
+stone = { Image0 = "map_atlas_img", SrcRect0 = {2, 358, 34, 390}, Size = {32, 32} }
 mail = { Image0 = "map_atlas_img", SrcRect0 = {470, 70, 518, 118}, Size = {48, 48} }
+bridge = { Image0 = "map_atlas_img", SrcRect0 = {398, 174, 494, 214}, Size = {96, 40} }

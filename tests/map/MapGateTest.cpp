@@ -1,6 +1,8 @@
 // The gates between the parts of the level map and what they leave when they open: a part's open
 // marker (the bridge beyond the first episode's gate) plays only once the gate behind the part is
-// open, also when the gate has a price the player cannot pay yet.
+// open, also when the gate has a price the player cannot pay yet; and an opened gate leaves one
+// path of stones from level to level (no gap where the gate stood, no stones drawn twice), with a
+// bridge, where there is one, over water.
 #include "MapTestSupport.h"
 #include "modes/MapEpisode.h"
 
@@ -11,31 +13,45 @@ namespace {
 
 using V2 = TK::Vector2<float>;
 
-// A rectangle of the map (scene units).
-struct Area {
-    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+using Area = SceneArea;
 
-    V2 middle() const { return V2((left + right) / 2.0f, (top + bottom) / 2.0f); }
-    std::string text() const {
-        return "[" + std::to_string(int(left)) + ", " + std::to_string(int(top)) + " .. " + std::to_string(int(right)) +
-               ", " + std::to_string(int(bottom)) + "]";
-    }
+struct Piece {
+    std::string name;
+    Area area;
 };
 
-// The rectangle a sprite covers in its scene.
-Area spriteArea(AE::ISceneNode* sprite) {
-    const TK::Matrix3& m = sprite->getWorldMatrix();
-    const V2 origin = m.getTranslation();
-    const V2 a = m.getRow0() * sprite->getSize().x;
-    const V2 b = m.getRow1() * sprite->getSize().y;
-    Area area{origin.x, origin.y, origin.x, origin.y};
-    for (const V2& corner : {origin + a, origin + b, origin + a + b}) {
-        area.left = std::min(area.left, corner.x);
-        area.top = std::min(area.top, corner.y);
-        area.right = std::max(area.right, corner.x);
-        area.bottom = std::max(area.bottom, corner.y);
+// The pieces of the path that are drawn: the stones ("path...") and the bridge, visible.
+std::vector<Piece> drawnPath(AE::ISceneNode* scene) {
+    std::vector<Piece> pieces;
+    for (AE::ISceneNode* node : scene->getChildren()) {
+        const std::string& name = node->getName();
+        if (node->getType() == AE::SCENE_NODE_SPRITE && node->isEnabled() && node->getDerivedColor().getAlpha() > 0 &&
+            (name.rfind("path", 0) == 0 || name == "bridge"))
+            pieces.push_back({name, spriteArea(node)});
     }
-    return area;
+    return pieces;
+}
+
+// Two pieces of a path follow each other when at most this far apart: the stones' own steps leave
+// 20 to 30 units between them, where a gate stood there are over 60.
+constexpr float kStep = 32.0f;
+
+// Whether the path leads from one place to the other, piece by piece.
+bool connected(const Area& from, const Area& to, const std::vector<Piece>& pieces) {
+    std::vector<bool> reached(pieces.size(), false);
+    std::vector<Area> frontier{from};
+    while (!frontier.empty()) {
+        const Area at = frontier.back();
+        frontier.pop_back();
+        if (at.gapTo(to) <= kStep)
+            return true;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            if (!reached[i] && at.gapTo(pieces[i].area) <= kStep) {
+                reached[i] = true;
+                frontier.push_back(pieces[i].area);
+            }
+    }
+    return false;
 }
 
 class MapGate : public MapApplication {
@@ -68,6 +84,64 @@ public:
         step(true);
         return drawnRect(bridge());
     }
+    static Area around(AE::ISceneNode* node, float half) {
+        const V2 at = node->getWorldPosition();
+        return {at.x - half, at.y - half, at.x + half, at.y + half};
+    }
+    // The places the path joins on the shown map, in course order: the previous episode's arrow,
+    // the level buttons, the next episode's arrow.
+    std::vector<std::pair<std::string, Area>> stops() const {
+        std::vector<std::pair<std::string, Area>> out;
+        MainModeMapState* m = map();
+        if (m->getPrevEpisodeButton())
+            out.emplace_back("the previous episode's arrow", around(m->getPrevEpisodeButton()->getNode(), 32.0f));
+        for (size_t p = 0; p < m->getParts().size(); ++p)
+            for (size_t i = 0; i < m->getParts()[p].buttons.size(); ++i)
+                out.emplace_back("level " + std::to_string(p) + "." + std::to_string(i),
+                                 around(m->getParts()[p].buttons[i], 32.0f));
+        if (m->getNextEpisodeButton())
+            out.emplace_back("the next episode's arrow", around(m->getNextEpisodeButton()->getNode(), 32.0f));
+        return out;
+    }
+    // With every gate of the shown map open: one path from stop to stop, no stone drawn over
+    // another, and a bridge only over water, reaching the banks on both sides.
+    void expectOnePath(const std::string& episode) {
+        SCOPED_TRACE(episode);
+        for (const MainModeMapState::PartEntry& entry : map()->getParts())
+            if (entry.blocker) {
+                ASSERT_FALSE(entry.part->locked);
+                EXPECT_EQ(entry.blocker->findNode("gate")->getDerivedColor().getAlpha(), 0) << "the gate is gone";
+            }
+        const std::vector<Piece> path = drawnPath(map()->getEpisodeScene());
+        ASSERT_FALSE(path.empty());
+        const auto places = stops();
+        for (size_t i = 0; i + 1 < places.size(); ++i)
+            EXPECT_TRUE(connected(places[i].second, places[i + 1].second, path))
+                << "a gap in the path from " << places[i].first << " " << places[i].second.text() << " to "
+                << places[i + 1].first << " " << places[i + 1].second.text();
+        for (size_t i = 0; i < path.size(); ++i)
+            for (size_t j = i + 1; j < path.size(); ++j) {
+                const float smaller = std::min(path[i].area.width() * path[i].area.height(),
+                                               path[j].area.width() * path[j].area.height());
+                EXPECT_LE(path[i].area.overlapWith(path[j].area), 0.1f * smaller)
+                    << path[i].name << " " << path[i].area.text() << " drawn over " << path[j].name << " "
+                    << path[j].area.text();
+            }
+        for (const Piece& piece : path) {
+            if (piece.name != "bridge")
+                continue;
+            AE::ISceneNode* water = map()->getEpisodeScene()->findNode("stream");
+            ASSERT_NE(water, nullptr) << "a bridge over nothing";
+            const Area stream = spriteArea(water);
+            EXPECT_TRUE(stream.holds(piece.area.middle()))
+                << "the bridge " << piece.area.text() << " is not over the stream " << stream.text();
+            EXPECT_TRUE(piece.area.left < stream.left && piece.area.right > stream.right)
+                << "the bridge " << piece.area.text() << " does not reach both banks of the stream " << stream.text();
+            for (const Piece& stone : path)
+                EXPECT_TRUE(stone.name == "bridge" || stone.area.overlapWith(stream) == 0.0f)
+                    << stone.name << " " << stone.area.text() << " lies in the stream " << stream.text();
+        }
+    }
 };
 
 // The first part finished while the gate to the second costs more stars than the player has: the
@@ -97,6 +171,18 @@ TEST_F(MapGate, TheBridgeBeyondAPricedGateShowsOnlyOnceTheGateIsOpen) {
     EXPECT_FALSE(drawnBridge().empty()) << "the gate is open: the bridge shows";
     ASSERT_NO_FATAL_FAILURE(showMap(0));
     EXPECT_FALSE(drawnBridge().empty()) << "built again";
+    expectNoLoggedError();
+}
+
+// Every gate of both episodes opened: one path from the first level to the last and on to the
+// arrows.
+TEST_F(MapGate, AnOpenedGateLeavesOnePath) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    finishUpTo(1, 0);
+    ASSERT_NO_FATAL_FAILURE(showMap(0));
+    ASSERT_NO_FATAL_FAILURE(expectOnePath("episode 1"));
+    ASSERT_NO_FATAL_FAILURE(showMap(1));
+    ASSERT_NO_FATAL_FAILURE(expectOnePath("episode 2"));
     expectNoLoggedError();
 }
 

@@ -32,6 +32,51 @@ namespace maptest {
 
 using namespace gameapp;
 
+// A rectangle of a scene (scene units).
+struct SceneArea {
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+
+    float width() const { return right - left; }
+    float height() const { return bottom - top; }
+    TK::Vector2<float> middle() const { return {(left + right) / 2.0f, (top + bottom) / 2.0f}; }
+    bool holds(const TK::Vector2<float>& p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
+    bool meets(const SceneArea& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+    SceneArea movedBy(const TK::Vector2<float>& by) const {
+        return {left + by.x, top + by.y, right + by.x, bottom + by.y};
+    }
+    // The distance between the two rectangles' edges; 0 when they touch or overlap.
+    float gapTo(const SceneArea& o) const {
+        const float dx = std::max({0.0f, o.left - right, left - o.right});
+        const float dy = std::max({0.0f, o.top - bottom, top - o.bottom});
+        return std::sqrt(dx * dx + dy * dy);
+    }
+    float overlapWith(const SceneArea& o) const {
+        const float w = std::min(right, o.right) - std::max(left, o.left);
+        const float h = std::min(bottom, o.bottom) - std::max(top, o.top);
+        return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+    }
+    std::string text() const {
+        return "[" + std::to_string(int(left)) + ", " + std::to_string(int(top)) + " .. " + std::to_string(int(right)) +
+               ", " + std::to_string(int(bottom)) + "]";
+    }
+};
+
+// The rectangle a sprite covers in its scene's coordinates (turned and scaled as it is drawn).
+inline SceneArea spriteArea(AE::ISceneNode* sprite) {
+    const TK::Matrix3& m = sprite->getWorldMatrix();
+    const TK::Vector2<float> origin = m.getTranslation();
+    const TK::Vector2<float> a = m.getRow0() * sprite->getSize().x;
+    const TK::Vector2<float> b = m.getRow1() * sprite->getSize().y;
+    SceneArea area{origin.x, origin.y, origin.x, origin.y};
+    for (const TK::Vector2<float>& corner : {origin + a, origin + b, origin + a + b}) {
+        area.left = std::min(area.left, corner.x);
+        area.top = std::min(area.top, corner.y);
+        area.right = std::max(area.right, corner.x);
+        area.bottom = std::max(area.bottom, corner.y);
+    }
+    return area;
+}
+
 // A rectangle of the frame in pixels (design units), empty when right < left.
 struct DrawnRect {
     int left = 0, top = 0, right = -1, bottom = -1;

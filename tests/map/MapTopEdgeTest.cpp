@@ -11,18 +11,7 @@ namespace {
 
 using V2 = TK::Vector2<float>;
 
-struct Box {
-    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
-
-    bool meets(const Box& other) const {
-        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
-    }
-    Box movedBy(const V2& by) const { return {left + by.x, top + by.y, right + by.x, bottom + by.y}; }
-    std::string text() const {
-        return "[" + std::to_string(int(left)) + ", " + std::to_string(int(top)) + " .. " + std::to_string(int(right)) +
-               ", " + std::to_string(int(bottom)) + "]";
-    }
-};
+using Box = SceneArea;
 
 // A drawn piece of the map and the rectangle it covers in its scene.
 struct Piece {
@@ -30,29 +19,13 @@ struct Piece {
     Box box;
 };
 
-// The rectangle a sprite covers in its scene's coordinates.
-Box spriteBox(AE::ISceneNode* sprite) {
-    const TK::Matrix3& m = sprite->getWorldMatrix();
-    const V2 origin = m.getTranslation();
-    const V2 a = m.getRow0() * sprite->getSize().x;
-    const V2 b = m.getRow1() * sprite->getSize().y;
-    Box box{origin.x, origin.y, origin.x, origin.y};
-    for (const V2& corner : {origin + a, origin + b, origin + a + b}) {
-        box.left = std::min(box.left, corner.x);
-        box.top = std::min(box.top, corner.y);
-        box.right = std::max(box.right, corner.x);
-        box.bottom = std::max(box.bottom, corner.y);
-    }
-    return box;
-}
-
 // Every enabled sprite at or below the node, also one that is clear for now (a star not yet earned
 // takes its place once it is).
 void collectSprites(AE::ISceneNode* node, const std::string& what, std::vector<Piece>& out) {
     if (!node || !node->isEnabled())
         return;
     if (node->getType() == AE::SCENE_NODE_SPRITE)
-        out.push_back({what + "/" + node->getName(), spriteBox(node)});
+        out.push_back({what + "/" + node->getName(), spriteArea(node)});
     for (AE::ISceneNode* child : node->getChildren())
         collectSprites(child, what, out);
 }

@@ -189,6 +189,27 @@ void path(Canvas& c, const Cell& r, const Cell& stone) {
         }
 }
 
+// A wooden footbridge seen from above, crossing from left to right: planks across it between two
+// rails along its sides, a post at each end of each rail.
+void bridge(Canvas& c, const Cell& r) {
+    constexpr int kRail = 5, kPost = 7, kPlank = 8;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            const bool rail = y < kRail || y >= r.h - kRail;
+            const bool post = rail && (x < kPost || x >= r.w - kPost);
+            const bool seam = x % kPlank == 0;
+            const float grain = 0.85f + 0.3f * noise(x / kPlank, y / 3);
+            if (post)
+                c.setClamped(r.x + x, r.y + y, 85, 58, 32, 255);
+            else if (rail)
+                c.setClamped(r.x + x, r.y + y, 125, 85, 48, 255);
+            else if (seam)
+                c.setClamped(r.x + x, r.y + y, 90, 62, 36, 255);
+            else
+                c.setClamped(r.x + x, r.y + y, int(170 * grain), int(120 * grain), int(70 * grain), 255);
+        }
+}
+
 // The title plate: a rounded dark panel with a golden border, 20 texels in from the cell's edges.
 void plate(Canvas& c, const Cell& r) {
     for (int y = 0; y < r.h; ++y)
@@ -248,6 +269,7 @@ const tools::AtlasCells& mapAtlas() {
                                                            {"tree", {384, 64, 64, 96}},
                                                            {"mail", {448, 64, 48, 48}},
                                                            {"gate", {256, 128, 128, 96}},
+                                                           {"bridge", {384, 160, 96, 40}},
                                                            {"water", {0, 256, 256, 64}},
                                                            {"path", {0, 320, 256, 64}},
                                                            {"stone", {0, 336, 32, 32}, true},
@@ -277,7 +299,7 @@ bool writeDescriptions(const std::string& path) {
     d.comment("The main menu and the level map, cut from \"map_atlas_img\" (drawn by tools/map_art); the mail\n"
               "button's letters.");
     for (const char* cell : {"meadow", "level_button", "level_closed", "star", "star_empty", "coin", "pin", "arrow",
-                             "tree", "gate", "water", "path", "plate", "stone", "mail"})
+                             "tree", "gate", "water", "path", "plate", "stone", "mail", "bridge"})
         d.sprite(cell, m, cell);
     return d.write(path);
 }
@@ -303,6 +325,7 @@ int main(int argc, char** argv) {
         water(image, cell("water"));
         path(image, cell("path"), cell("stone"));
         plate(image, cell("plate"));
+        bridge(image, cell("bridge"));
         return tools::writeAtlas(m, image, folder + "/map_atlas.png") && writeDescriptions(folder + "/map_sprites.lua");
     });
 }
