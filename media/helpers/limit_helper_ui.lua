@@ -16,11 +16,14 @@ LimitHelper = {
         { id = "btnBuyFace", class = "UISprite", position = {0, 0}, imagename = "helpers_sprites", tablename = "buy",
           states = shown("btnBuyFace") },
       },
+      -- It stands up again under the pointer and at rest: its click opens a window over it, so it
+      -- comes to rest without passing under the pointer.
       states = shown("btnBuy", {
         { id = "onPress", propertyChanges = {
             { target = "btnBuy", property = "offset", duration = 0.05, value = {0, 2} } } },
         { id = "onSelect", propertyChanges = {
-            { target = "btnBuy", property = "offset", duration = 0.1, value = {0, 0} } } } }) },
+            { target = "btnBuy", property = "offset", duration = 0.1, value = {0, 0} } } } },
+        { { target = "btnBuy", property = "offset", duration = 0.1, value = {0, 0} } }) },
   },
   initialState = "onIdle",
 }

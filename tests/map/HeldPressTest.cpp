@@ -17,11 +17,13 @@
 #include "MainWindow.h"
 #include "dialogs/BlockerMessageWindow.h"
 #include "dialogs/BuyBonusWindow.h"
+#include "dialogs/BuyMovesTimeWindow.h"
 #include "dialogs/BuyValutaWindow.h"
 #include "dialogs/MapMenuWindow.h"
 #include "dialogs/OptionsWindow.h"
 #include "dialogs/ResetQuestionWindow.h"
 #include "game_helpers/BonusGoldHelper.h"
+#include "game_helpers/LimitHelper.h"
 #include "game_helpers/Bonus.h"
 #include "modes/MapEpisode.h"
 #include "ui/UISceneListItem.h"
@@ -253,6 +255,43 @@ TEST_F(HeldPressTest, ADragEndsWhenAWindowOpensOverTheMap) {
     steps(60);
     EXPECT_FALSE(map()->isDragging());
     EXPECT_NEAR(camera().y, held.y, 1.0f) << "the map followed a pointer whose press a window had ended";
+    expectNoLoggedError();
+}
+
+// The move counter's buy button sinks while pressed; its click opens the buy window over it, so the
+// button comes to rest under that window, not under the pointer. Once the window is closed the
+// button is drawn where it stood before the press, not still sunk.
+TEST_F(HeldPressTest, TheBuyButtonStandsUpAgainAfterTheWindowItOpened) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    ASSERT_NO_FATAL_FAILURE(enterFirstLevel());
+    TK::UIWidget* buy = mode()->getLimitHelper()->getWindow()->findChild("btnBuy");
+    ASSERT_NE(buy, nullptr);
+    const TK::Vector2<float> corner = buy->getAbsolutePosition() - buy->getOffset();
+    const TK::Point from = toWindow(corner + TK::Vector2<float>(-4.0f, -6.0f));
+    const TK::Point to = toWindow(corner + TK::Vector2<float>(36.0f, 38.0f));
+    // The button's place and a margin around it, as drawn.
+    const auto drawnButton = [&] {
+        mouse(SDL_MOUSEMOTION, 5, 5);  // the pointer away, over no button
+        steps(20);
+        const testsupport::Image frame = drawnFrame();
+        std::vector<uint8_t> pixels;
+        for (int y = from.y; y < to.y; ++y)
+            for (int x = from.x; x < to.x; ++x)
+                pixels.insert(pixels.end(), frame.at(x, y), frame.at(x, y) + 3);
+        return pixels;
+    };
+    const std::vector<uint8_t> before = drawnButton();
+    // Held as long as a player's click is (a tenth of a second and more): the button sinks.
+    const TK::Point at = toWindow(widgetMiddle(buy));
+    mouse(SDL_MOUSEMOTION, at.x, at.y);
+    mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
+    steps(5);
+    mouse(SDL_MOUSEBUTTONUP, at.x, at.y);
+    BuyMovesTimeWindow* window = mode()->getLimitBuyWindow();
+    ASSERT_TRUE(until(window, DialogWindow::SHOWN)) << "the buy button opens its window";
+    ASSERT_NO_FATAL_FAILURE(clickWidget(window->getWidget(), "btnClose"));
+    ASSERT_TRUE(until(window, DialogWindow::HIDDEN));
+    EXPECT_TRUE(drawnButton() == before) << "the button is drawn sunk after its window closed";
     expectNoLoggedError();
 }
 
