@@ -10,16 +10,20 @@ bool PressHold::take() {
     return true;
 }
 
-bool PressHold::holds() const {
+MouseDeviceBase* PressHold::mouseOfPress() const {
     MouseDeviceBase* mouse = findMouseDevice();
-    return mPress != 0 && mouse && mouse->isDown(mButton) && mouse->getPress(mButton) == mPress &&
-           !mouse->isClaimed(mButton, mPress);
+    const bool own = mPress != 0 && mouse && mouse->getPress(mButton) == mPress && !mouse->isClaimed(mButton, mPress);
+    return own ? mouse : nullptr;
+}
+
+bool PressHold::holds() const {
+    MouseDeviceBase* mouse = mouseOfPress();
+    return mouse && mouse->isDown(mButton);
 }
 
 bool PressHold::releasedNow() const {
-    MouseDeviceBase* mouse = findMouseDevice();
-    return mPress != 0 && mouse && mouse->isReleased(mButton) && mouse->getPress(mButton) == mPress &&
-           !mouse->isClaimed(mButton, mPress);
+    MouseDeviceBase* mouse = mouseOfPress();
+    return mouse && mouse->isReleased(mButton);
 }
 
 PressStep PressHold::update(bool lands, bool reachable) {
@@ -42,8 +46,7 @@ PressStep PressHold::update(bool lands, bool reachable) {
 bool PressButton::update(bool hit, bool reachable) {
     const bool over = hit && reachable;
     const PressStep step = mPress.update(over, reachable);
-    const bool held = step == PressStep::Began || step == PressStep::Held;
-    mLook = !over ? Look::Idle : held ? Look::Pressed : Look::Hovered;
+    mLook = !over ? Look::Idle : isHeld(step) ? Look::Pressed : Look::Hovered;
     return step == PressStep::Released && over;
 }
 

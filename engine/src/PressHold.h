@@ -24,6 +24,9 @@ enum class PressStep : uint8_t {
     Ended,     // the hold ended without a release the holder may act on
 };
 
+// The step leaves the press down on the holder (it began now or goes on).
+inline bool isHeld(PressStep step) { return step == PressStep::Began || step == PressStep::Held; }
+
 class PressHold {
 public:
     explicit PressHold(MouseButton button = MouseButton::Left) : mButton(button) {}
@@ -38,11 +41,16 @@ public:
     bool holds() const;
     // The press taken was let go in this frame (its own release, not a button put up by the system).
     bool releasedNow() const;
+    // The press taken is down or was let go in this frame: it has not ended otherwise.
+    bool isCurrent() const { return holds() || releasedNow(); }
     // A press is taken and not yet given up (it may have ended since; update() tells).
     bool isTaken() const { return mPress != 0; }
     void drop() { mPress = 0; }
 
 private:
+    // The mouse while the press taken is the button's current press and nothing else spent it.
+    MouseDeviceBase* mouseOfPress() const;
+
     MouseButton mButton;
     uint32_t mPress = 0;
 };

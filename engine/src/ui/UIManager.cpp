@@ -373,7 +373,7 @@ void UIManager::applyInitialState(UIWidget* widget, UIDescriptionReader& reader)
 void UIManager::update() {
     {
         ScopedLock lock(&mLock);
-        if (mCapturedWidget && mCapturePress.isTaken() && !mCapturePress.holds() && !mCapturePress.releasedNow())
+        if (mCapturedWidget && mCapturePress.isTaken() && !mCapturePress.isCurrent())
             cancelPress();
     }
     mController->update();
@@ -537,7 +537,7 @@ bool UIManager::takePress(UIWidget* widget) {
 
 bool UIManager::ownsReachablePress(UIWidget* widget) {
     return widget && mCapturedWidget == widget && isReachable(widget) &&
-           (!mCapturePress.isTaken() || mCapturePress.holds() || mCapturePress.releasedNow());
+           (!mCapturePress.isTaken() || mCapturePress.isCurrent());
 }
 
 bool UIManager::endPress(UIWidget* widget) {

@@ -69,7 +69,7 @@ public:
     bool isVertical() const { return mVertical; }
     bool isPressMoved() const { return mPressMoved; }
     // The list's press is down (it began on the list, which can still be reached).
-    bool isPressHeld() const { return mPressStep == PressStep::Began || mPressStep == PressStep::Held; }
+    bool isPressHeld() const { return isHeld(mPressStep); }
     // The list's press was let go in this frame, the list still reached.
     bool isPressReleased() const { return mPressStep == PressStep::Released; }
     bool canScroll() const;

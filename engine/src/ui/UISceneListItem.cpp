@@ -148,7 +148,7 @@ void UISceneListItem::releaseActive() {
 void UISceneListItem::processPointer(const Vector2<float>& p, PressStep press, int& result) {
     if (mElements.empty())
         return;
-    const bool held = press == PressStep::Began || press == PressStep::Held;
+    const bool held = isHeld(press);
     if (!mActiveElement) {
         for (Element* element : mElements) {
             if (!element->hasTransitions || !contains(element->node, p))

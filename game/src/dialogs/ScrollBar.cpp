@@ -51,8 +51,7 @@ void ScrollBar::update(float /*dt*/) {
         return;
     }
     const TK::Point mouse = TK::getMousePosition();
-    const TK::PressStep step = mPress.update(mRoot->hitTest(mouse.x, mouse.y, false), mActive);
-    if (step != TK::PressStep::Began && step != TK::PressStep::Held)
+    if (!TK::isHeld(mPress.update(mRoot->hitTest(mouse.x, mouse.y, false), mActive)))
         return;
     const char* axis = mVertical ? "posY" : "posX";
     AE::SceneNodeAnimation* animation = mThumb->getAnimation();
