@@ -17,7 +17,6 @@ ResetQuestionWindow::ResetQuestionWindow() : DialogWindow("reset_question_window
 void ResetQuestionWindow::show(bool replace) {
     setResult(1);
     mPress.drop();
-    mHolding = false;
     DialogWindow::show(replace);
     if (mTimerText)
         mTimerText->setEnabled(false);
@@ -29,7 +28,6 @@ void ResetQuestionWindow::showTimer(int64_t seconds) {
 }
 
 void ResetQuestionWindow::startHold() {
-    mHolding = true;
     mHoldStart = dialogclock::now();
     if (mTimerText) {
         mTimerText->setEnabled(true);
@@ -42,7 +40,6 @@ void ResetQuestionWindow::startHold() {
 void ResetQuestionWindow::endHold() {
     if (mTimerText)
         mTimerText->setEnabled(false);
-    mHolding = false;
 }
 
 void ResetQuestionWindow::update(float dt) {
@@ -68,7 +65,6 @@ void ResetQuestionWindow::update(float dt) {
     showTimer(std::max<int64_t>(0, kHoldSeconds - elapsed));
     if (elapsed >= kHoldSeconds) {
         mPress.drop();
-        mHolding = false;
         setResult(0);
         hide();
     }

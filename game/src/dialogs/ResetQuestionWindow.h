@@ -19,7 +19,7 @@ public:
     // The hold, once per frame.
     void update(float dt) override;
 
-    bool isHolding() const { return mHolding; }
+    bool isHolding() const { return mPress.isTaken(); }
 
 private:
     void showTimer(int64_t seconds);
@@ -28,7 +28,7 @@ private:
 
     AE::ISceneNode* mAcceptNode = nullptr;
     AE::ISceneNode* mTimerText = nullptr;
+    // The press on "btnAccept" the hold counts from, taken until the hold ends.
     TK::PressHold mPress;
-    bool mHolding = false;
     int64_t mHoldStart = 0;
 };

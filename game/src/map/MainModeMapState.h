@@ -147,6 +147,8 @@ public:
     bool handleMapClick();
     // A dialog covers the map: the press a button or the drag holds ends there.
     void endMapPresses();
+    // A drag ended with no fling: the map springs back inside its bounds from where it rests.
+    void stopDrag();
     // The hovered level button, if any, takes its regular look back.
     void leaveHoveredButton();
     // What a press of the map lands on (map coordinates): the first blocker, roller or level

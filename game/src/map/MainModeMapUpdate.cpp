@@ -102,10 +102,14 @@ void MainModeMapState::endMapPresses() {
     pressedTarget = {};
     if (dragPress.isTaken() || dragging) {
         dragPress.drop();
-        dragging = false;
-        springBack = true;
-        velocity = V2();
+        stopDrag();
     }
+}
+
+void MainModeMapState::stopDrag() {
+    dragging = false;
+    springBack = true;
+    velocity = V2();
 }
 
 bool MainModeMapState::interfaceTakesPoint(const V2& point) const {
@@ -151,9 +155,7 @@ void MainModeMapState::updateScroll(float dt) {
             break;
         case TK::PressStep::Ended:
             // Cut short (the focus went, the map moved on its own): the map rests where it is.
-            dragging = false;
-            springBack = true;
-            velocity = V2();
+            stopDrag();
             break;
         case TK::PressStep::None:
             break;
