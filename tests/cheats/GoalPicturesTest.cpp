@@ -1,9 +1,10 @@
 // What the player sees of a level's goals, boosters and passive bonuses, in the whole game on the
 // bundled content: the goal of the falling-chips level shows the very picture of the chips to
-// bring down, and that of the strong-walls level the board's strong wall, in the start window and
-// in the goal dial; a booster's count is a digit of readable
-// size on a badge of its own; the passive bonuses of the start window have pictures of their own
-// (a bomb for "Blast", footsteps with a plus for "Extra moves"), read back from the drawn frame.
+// bring down, that of the walls level the board's wall and that of the strong-walls level the
+// board's strong wall, in the start window and in the goal dial; a booster's count is a digit of
+// readable size on a badge of its own; the passive bonuses of the start window have pictures of
+// their own (a bomb for "Blast", footsteps with a plus for "Extra moves"), read back from the drawn
+// frame.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -51,13 +52,14 @@ protected:
         auto* sprite = dynamic_cast<AE::SpriteSceneNode*>(node);
         return sprite ? sprite->getSprite() : nullptr;
     }
-    // The idle picture of the first chip on the board with a behavior of the type.
+    // The idle picture of the first chip on the board whose one behavior is of the type (a double
+    // wall, say, shows its second layer over the wall).
     TK::Sprite* chipPicture(int32_t type, TK::Point* cell) const {
         GameField* field = level->getField();
         for (int y = 1; y <= field->getGridHeight(); ++y)
             for (int x = 0; x < field->getGridWidth(); ++x) {
                 const Chip* chip = field->getCell(x, y)->chip;
-                if (!chip || chip->destroyed || !chip->hasBehaviorType(type))
+                if (!chip || chip->destroyed || chip->behaviors.size() != 1 || !chip->hasBehaviorType(type))
                     continue;
                 for (const Behavior* behavior : chip->behaviors.objects())
                     for (const Drawable* look : behavior->OnIdleDrawables.objects())
@@ -76,28 +78,30 @@ protected:
         EXPECT_EQ(std::vector<float>({a.left, a.top, a.right, a.bottom}),
                   std::vector<float>({b.left, b.top, b.right, b.bottom}));
     }
-    // The mean colour of the 5 x 5 pixels around a point.
-    static std::array<int, 3> meanAround(const testsupport::Image& image, int cx, int cy) {
+    // The mean colour of the square of pixels reaching `reach` around a point.
+    static std::array<int, 3> meanAround(const testsupport::Image& image, int cx, int cy, int reach = 2) {
         std::array<int, 3> sum{0, 0, 0};
-        for (int y = cy - 2; y <= cy + 2; ++y)
-            for (int x = cx - 2; x <= cx + 2; ++x)
+        for (int y = cy - reach; y <= cy + reach; ++y)
+            for (int x = cx - reach; x <= cx + reach; ++x)
                 for (int c = 0; c < 3; ++c)
                     sum[c] += image.at(x, y)[c];
         for (int& s : sum)
-            s /= 25;
+            s /= (2 * reach + 1) * (2 * reach + 1);
         return sum;
     }
 };
 
-// A goal that counts chips of the board shows the board's own picture of them: the goal chip to
-// bring down, the riveted plate of a strong wall. The same sprite in the goal dial and the start
-// window, and on screen the middle of the window's picture has the colour of the chip's middle.
+// A goal that counts chips of the board shows the board's own picture of them: the bricks of a
+// wall, the goal chip to bring down, the riveted plate of a strong wall. The same sprite in the goal
+// dial and the start window, and on screen the middle half of the window's picture has the colour
+// of the chip's middle half: the same tint, a brightness near it.
 TEST_F(GoalPictures, GoalsShowTheChipsTheyCount) {
     struct Case {
         const char* level;
         int32_t type;  // the behavior of the chips the level's first goal counts
     };
-    const Case cases[] = {{"course_04", BT_FALLING_LEVEL_GOAL}, {"course_05", BT_STRONG_WALL}};
+    const Case cases[] = {
+        {"course_02", BT_WALL}, {"course_04", BT_FALLING_LEVEL_GOAL}, {"course_05", BT_STRONG_WALL}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         ASSERT_NO_FATAL_FAILURE(startLevel(c.level, kSeed));
@@ -113,13 +117,14 @@ TEST_F(GoalPictures, GoalsShowTheChipsTheyCount) {
             expectSamePicture(spriteOf(dial->findNode("#icon0")), chip);
         }
 
-        // The chip's middle on screen, read before the start window covers the board.
+        // The chip's middle half on screen, read before the start window covers the board.
         const testsupport::Image board = drawnFrame();
         GameField* field = level->getField();
         const float size = float(field->getCellSize());
         const TK::Vector2<float> origin = level->getRenderer()->getOrigin();
-        const std::array<int, 3> onBoard = meanAround(board, int(origin.x + (float(chipCell.x) + 0.5f) * size),
-                                                      int(origin.y + (float(chipCell.y) + 0.5f) * size));
+        const std::array<int, 3> onBoard =
+            meanAround(board, int(origin.x + (float(chipCell.x) + 0.5f) * size),
+                       int(origin.y + (float(chipCell.y) + 0.5f) * size), int(size / 4.0f));
 
         // The start window opened on the level.
         PlayLevelWindow* start = openStartWindow();
@@ -130,15 +135,22 @@ TEST_F(GoalPictures, GoalsShowTheChipsTheyCount) {
             expectSamePicture(spriteOf(icon), chip);
         }
 
-        // On screen: the middle of the window's goal picture has the colour of the chip's middle.
+        // On screen: the middle half of the window's goal picture has the colour of the chip's.
         const testsupport::Image frame = drawnFrame();
         const TK::Sprite* picture = spriteOf(icon);
         const TK::Vector2<float> middle = icon->getWorldMatrix().transformPoint(
             TK::Vector2<float>(picture->getSize().x / 2.0f, picture->getSize().y / 2.0f));
-        const std::array<int, 3> onWindow = meanAround(frame, int(middle.x), int(middle.y));
+        const TK::Vector2<float> edge = icon->getWorldMatrix().transformPoint(
+            TK::Vector2<float>(picture->getSize().x, picture->getSize().y / 2.0f));
+        const std::array<int, 3> onWindow =
+            meanAround(frame, int(middle.x), int(middle.y), int((edge.x - middle.x) / 2.0f));
+        // The same tint (each channel's distance from the grey of the same brightness), in a light
+        // that may differ a little (the board lights its chips).
+        const auto grey = [](const std::array<int, 3>& colour) { return (colour[0] + colour[1] + colour[2]) / 3; };
+        EXPECT_NEAR(grey(onWindow), grey(onBoard), 40) << "brightness at " << middle.x << "," << middle.y;
         for (int channel = 0; channel < 3; ++channel)
-            EXPECT_NEAR(onWindow[channel], onBoard[channel], 40)
-                << "channel " << channel << " at " << middle.x << "," << middle.y;
+            EXPECT_NEAR(onWindow[channel] - grey(onWindow), onBoard[channel] - grey(onBoard), 10)
+                << "tint of channel " << channel << " at " << middle.x << "," << middle.y;
         if (HasFailure()) {
             testsupport::writePng(board, testsupport::currentTestName() + "." + c.level + ".board");
             testsupport::writePng(frame, testsupport::currentTestName() + "." + c.level);

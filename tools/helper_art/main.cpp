@@ -206,13 +206,6 @@ Canvas atlas() {
         return (r <= 13 && r >= 10) || (std::fabs(dx) <= 1.2f && dy <= 0 && dy >= -8) ||
                (std::fabs(dy) <= 1.2f && dx >= 0 && dx <= 6);
     });
-    // Walls: bricks in offset rows.
-    c.shape("walls", Rgba{200, 110, 80, 255}, [](float dx, float dy) {
-        const int row = int(std::floor((dy + 16) / 8));
-        const float x = dx + 16 + (row % 2) * 6;
-        return std::fabs(dy) <= 13 && std::fmod(dy + 16, 8.0f) >= 1.5f && std::fmod(x, 12.0f) >= 1.5f &&
-               std::fabs(dx) <= 14;
-    });
     // Tiles: a 2 x 2 checker of raised squares.
     c.shape("tiles", Rgba{150, 230, 160, 255}, [](float dx, float dy) {
         const bool a = dx < 0, b = dy < 0;
@@ -276,10 +269,10 @@ bool writeDescriptions(const std::string& folder) {
 
     tools::SpriteDescriptions targets;
     targets.comment("Goal icons of the goal dial and the level start window, one per goal kind.");
-    targets.sprite("s_walls_ui_p_psd", h, "walls");
     targets.sprite("s_tiles_ui_p_psd", h, "tiles");
-    targets.comment("The falling and the strong-wall goals show the board's own pictures of what they count: the goal\n"
-                    "chip to bring down and the riveted plate of a strong wall.");
+    targets.comment("The walls, falling and strong-wall goals show the board's own pictures of what they count: the\n"
+                    "bricks of a wall, the goal chip to bring down and the riveted plate of a strong wall.");
+    targets.sprite("s_walls_ui_p_psd", tools::chipAtlas(), tools::neutralChipCell("s_wall"), 32, 32);
     targets.sprite("s_falling_ui_p_psd", tools::chipAtlas(), tools::neutralChipCell("s_goal"), 32, 32);
     targets.sprite("s_strong_wall_ui_p_psd", tools::chipAtlas(), tools::neutralChipCell("s_strong_wall"), 32, 32);
     targets.sprite("s_chip_up_ui_p_psd", h, "chip_up");
