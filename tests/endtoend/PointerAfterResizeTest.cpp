@@ -6,14 +6,8 @@
 // warp, which no input device reports) and moves and resizes the window. The cursor the game draws
 // is found in what the X server shows in the window and must have its tip where the X server has
 // the pointer.
-#include <memory>
-#include <string>
-
-#include "Desktop.h"
-#include "MainWindow.h"
+#include "RealWindowGame.h"
 #include "ScreenPictures.h"
-#include "map/MapTestSupport.h"
-#include "platform/WindowHost.h"
 
 using namespace maptest;
 
@@ -43,49 +37,8 @@ Box difference(const testsupport::Image& a, const testsupport::Image& b) {
     return box;
 }
 
-class PointerAfterResize : public MapApplication {
+class PointerAfterResize : public endtoend::RealWindowGame {
 public:
-    void SetUp() override {
-        MapApplication::SetUp();
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || std::string(driver) != "x11")
-            GTEST_SKIP() << "needs a real X window (the run under Xvfb); the video driver is "
-                         << (driver ? driver : "none");
-        ASSERT_TRUE(desktop.connected()) << "the desktop's own connection to the X server";
-    }
-    void TearDown() override {
-        TK::shell::setWindowHost(nullptr);
-        host.reset();
-        gFullscreen = 0;
-        MapApplication::TearDown();
-    }
-
-    // The game at its main menu in its window, which the shell's window procedure drives as the
-    // program's own window (windowed, at the size it computes for the display).
-    void startInWindow() {
-        ASSERT_NO_FATAL_FAILURE(toMainMenu());
-        SDL_ShowWindow(window);
-        host.reset(TK::platform::createWindowHost(TK::platform::toNativeWindow(window)));
-        TK::shell::setWindowHost(host.get());
-        gFullscreen = 0;
-        TK::shell::resetWindow(true, true);
-        pump();
-    }
-    // What the X server did for the desktop is seen by the game: its events go through the
-    // window procedure, and a frame reads them.
-    void pump() {
-        desktop.sync();
-        for (int i = 0; i < 10; ++i) {
-            SDL_PumpEvents();
-            SDL_Delay(10);
-        }
-        TK::platform::Event event;
-        while (TK::platform::pollEvent(&event))
-            TK::shell::dispatchEvent(event);
-        step();
-    }
-    // Where the X server has the pointer, in the window's drawing area.
-    TK::Point pointer() const { return desktop.pointerIn(window); }
     // The rectangle of the cursor the game draws, as the window shows it: the frame drawn with the
     // game's cursor and again without it.
     Box drawnCursor() {
@@ -112,8 +65,6 @@ public:
                                       << "), the pointer is at (" << at.x << ", " << at.y << ")";
     }
 
-    endtoend::Desktop desktop;
-    std::unique_ptr<TK::platform::WindowHost> host;
 };
 
 TEST_F(PointerAfterResize, TheDrawnCursorFollowsThePointerWhenTheDesktopMovesOrResizesTheWindow) {

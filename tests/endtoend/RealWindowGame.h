@@ -1,0 +1,66 @@
+#pragma once
+// The whole game in a real X window under Xvfb (run_in_xvfb.sh; with any other video driver the
+// test is skipped), driven as the program's own window: its events go through the window procedure
+// as the main loop hands them over. The desktop (Desktop.h) is another client of the same X server.
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "Desktop.h"
+#include "MainWindow.h"
+#include "map/MapTestSupport.h"
+#include "platform/Events.h"
+#include "platform/WindowHost.h"
+
+namespace endtoend {
+
+class RealWindowGame : public maptest::MapApplication {
+public:
+    void SetUp() override {
+        MapApplication::SetUp();
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::string(driver) != "x11")
+            GTEST_SKIP() << "needs a real X window (the run under Xvfb); the video driver is "
+                         << (driver ? driver : "none");
+        ASSERT_TRUE(desktop.connected()) << "the desktop's own connection to the X server";
+    }
+    void TearDown() override {
+        TK::shell::setWindowHost(nullptr);
+        host.reset();
+        gFullscreen = 0;
+        MapApplication::TearDown();
+    }
+
+    // The game at its main menu in its window, which the shell's window procedure drives as the
+    // program's own window (windowed, at the size it computes for the display).
+    void startInWindow() {
+        ASSERT_NO_FATAL_FAILURE(toMainMenu());
+        SDL_ShowWindow(window);
+        host.reset(TK::platform::createWindowHost(TK::platform::toNativeWindow(window)));
+        TK::shell::setWindowHost(host.get());
+        gFullscreen = 0;
+        TK::shell::resetWindow(true, true);
+        pump();
+    }
+    // What the X server did for the desktop is seen by the game: its events go through the
+    // window procedure, and a frame reads them.
+    void pump() {
+        desktop.sync();
+        for (int i = 0; i < 10; ++i) {
+            SDL_PumpEvents();
+            SDL_Delay(10);
+        }
+        TK::platform::Event event;
+        while (TK::platform::pollEvent(&event))
+            TK::shell::dispatchEvent(event);
+        step();
+    }
+    // Where the X server has the pointer, in the window's drawing area.
+    TK::Point pointer() const { return desktop.pointerIn(window); }
+
+    Desktop desktop;
+    std::unique_ptr<TK::platform::WindowHost> host;
+};
+
+}  // namespace endtoend
