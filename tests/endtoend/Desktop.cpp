@@ -4,6 +4,7 @@
 
 // Xlib last: its macros (None, Bool, Status...) would clash with the headers above.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace endtoend {
 
@@ -22,6 +23,7 @@ namespace {
 Desktop::Desktop() : mDisplay(XOpenDisplay(nullptr)) {}
 
 Desktop::~Desktop() {
+    closeOwnWindow();
     if (mDisplay)
         XCloseDisplay(static_cast<Display*>(mDisplay));
 }
@@ -53,9 +55,97 @@ TK::Point Desktop::pointerIn(SDL_Window* window) const {
     return TK::Point(x, y);
 }
 
+TK::Point Desktop::screenOrigin(SDL_Window* window) const {
+    Display* display = static_cast<Display*>(mDisplay);
+    const ::Window xwindow = xWindowOf(window);
+    ::Window child = 0;
+    int x = 0, y = 0;
+    if (!display || !xwindow || !XTranslateCoordinates(display, xwindow, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return TK::Point(0, 0);
+    return TK::Point(x, y);
+}
+
 void Desktop::sync() {
     if (mDisplay)
         XSync(static_cast<Display*>(mDisplay), False);
+}
+
+void Desktop::movePointer(const TK::Point& onScreen) {
+    Display* display = static_cast<Display*>(mDisplay);
+    if (!display)
+        return;
+    XTestFakeMotionEvent(display, DefaultScreen(display), onScreen.x, onScreen.y, CurrentTime);
+    sync();
+}
+
+void Desktop::pressButton(int button) {
+    if (mDisplay)
+        XTestFakeButtonEvent(static_cast<Display*>(mDisplay), unsigned(button), True, CurrentTime);
+    sync();
+}
+
+void Desktop::releaseButton(int button) {
+    if (mDisplay)
+        XTestFakeButtonEvent(static_cast<Display*>(mDisplay), unsigned(button), False, CurrentTime);
+    sync();
+}
+
+bool Desktop::isButtonDown(int button) const {
+    Display* display = static_cast<Display*>(mDisplay);
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    if (!display || button < 1 || button > 5 ||
+        !XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &buttons))
+        return false;
+    return (buttons & (Button1Mask << (button - 1))) != 0;
+}
+
+void Desktop::openOwnWindow(int x, int y, int width, int height) {
+    Display* display = static_cast<Display*>(mDisplay);
+    if (!display || mOwnWindow)
+        return;
+    const ::Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, unsigned(width),
+                                                unsigned(height), 0, BlackPixel(display, DefaultScreen(display)),
+                                                WhitePixel(display, DefaultScreen(display)));
+    XSelectInput(display, window, ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
+    XMapRaised(display, window);
+    mOwnWindow = window;
+    // Shown once the server says it is mapped.
+    XEvent event;
+    do
+        XWindowEvent(display, window, StructureNotifyMask, &event);
+    while (event.type != MapNotify);
+    sync();
+}
+
+void Desktop::focusOwnWindow() {
+    if (mDisplay && mOwnWindow)
+        XSetInputFocus(static_cast<Display*>(mDisplay), mOwnWindow, RevertToParent, CurrentTime);
+    sync();
+}
+
+void Desktop::focusWindow(SDL_Window* window) {
+    const ::Window xwindow = xWindowOf(window);
+    if (mDisplay && xwindow)
+        XSetInputFocus(static_cast<Display*>(mDisplay), xwindow, RevertToParent, CurrentTime);
+    sync();
+}
+
+void Desktop::closeOwnWindow() {
+    if (mDisplay && mOwnWindow)
+        XDestroyWindow(static_cast<Display*>(mDisplay), mOwnWindow);
+    mOwnWindow = 0;
+    sync();
+}
+
+int Desktop::ownWindowButtonEvents() {
+    Display* display = static_cast<Display*>(mDisplay);
+    int count = 0;
+    XEvent event;
+    while (display && mOwnWindow && XCheckWindowEvent(display, mOwnWindow, ButtonPressMask | ButtonReleaseMask, &event))
+        ++count;
+    return count;
 }
 
 }  // namespace endtoend

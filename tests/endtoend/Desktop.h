@@ -25,11 +25,32 @@ public:
     void placeWindow(SDL_Window* window, int x, int y, int width, int height);
     // Where the pointer is relative to the window's drawing area; (-1, -1) when it cannot be told.
     TK::Point pointerIn(SDL_Window* window) const;
+    // Where the window's drawing area begins on the screen.
+    TK::Point screenOrigin(SDL_Window* window) const;
     // Returns once the X server has done all that was asked of it.
     void sync();
 
+    // The pointer device itself, as the X server takes it from the hardware (the test extension):
+    // it moves to this place of the screen; its button (1 left, 3 right) goes down or up.
+    void movePointer(const TK::Point& onScreen);
+    void pressButton(int button);
+    void releaseButton(int button);
+    // Whether the X server has the button down now.
+    bool isButtonDown(int button) const;
+
+    // A window of the desktop's own (another program), shown over the others at this place of the
+    // screen, which takes the keyboard focus as a window manager gives it; focusWindow gives the
+    // focus to another window, closeOwnWindow closes the desktop's.
+    void openOwnWindow(int x, int y, int width, int height);
+    void focusOwnWindow();
+    void focusWindow(SDL_Window* window);
+    void closeOwnWindow();
+    // Button presses and releases the desktop's window received.
+    int ownWindowButtonEvents();
+
 private:
     void* mDisplay;  // Display*
+    unsigned long mOwnWindow = 0;
 };
 
 }  // namespace endtoend

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/VirtualKeys.h"
+#include "platform/X11Pointer.h"
 
 namespace TK::platform {
 
@@ -106,6 +107,14 @@ bool pollEvent(Event* event) {
     SDL_Event raw;
     if (!SDL_PollEvent(&raw))
         return false;
+    if (raw.type == SDL_WINDOWEVENT &&
+        (raw.window.event == SDL_WINDOWEVENT_FOCUS_LOST || raw.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+        // A release that went to another program's window is never seen: the buttons' state is
+        // made the real one again, so that the next press is a press (the program ends a press
+        // held while the focus goes; see MouseDeviceBase::releaseButtons).
+        releaseX11Buttons(SDL_GetWindowFromID(raw.window.windowID),
+                          raw.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+    }
     *event = translateEvent(raw);
     return true;
 }

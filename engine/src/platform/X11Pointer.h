@@ -1,5 +1,6 @@
 #pragma once
-// The pointer's place as the X server has it, for the window hosts over SDL's X11 video driver.
+// The pointer as the X server has it, for the window hosts and the event pump over SDL's X11 video
+// driver: its place, and the buttons SDL takes for down.
 #include "Point.h"
 
 struct SDL_Window;
@@ -10,5 +11,14 @@ namespace TK::platform {
 // asked of the X server without moving it. False when the window is not an X11 window, or when
 // the pointer is on another screen.
 bool queryX11Pointer(SDL_Window* window, Point* client);
+
+// SDL takes a mouse button for down from its press until it sees the release, and drops every
+// press of a button it takes for down. When the window loses the focus SDL gives up the pointer
+// grab that sent the release of a held button to the window, so a button let go over another
+// program's window stays down for SDL and the first press after the focus comes back is lost.
+// This hands SDL, for the window, the release of every button it takes for down: all of them
+// (the focus went: the program ends the held press there anyway) or, with onlyReleased, those
+// the X server has up (the focus came back). Does nothing when the window is not an X11 window.
+void releaseX11Buttons(SDL_Window* window, bool onlyReleased);
 
 }  // namespace TK::platform

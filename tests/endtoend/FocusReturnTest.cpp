@@ -1,0 +1,106 @@
+// The first click after the focus comes back. The player presses in the game's window, another
+// program takes the focus (a notification, a desktop key), the pointer goes over that program's
+// window and the button is let go there, and the focus comes back to the game: its next click is
+// a click. The whole game in a real X window under Xvfb; the desktop is another client of the X
+// server, which presses the pointer device itself (the X test extension) and gives the focus as a
+// window manager does.
+#include <functional>
+
+#include "RealWindowGame.h"
+#include "dialogs/OptionsWindow.h"
+
+using namespace maptest;
+
+namespace {
+
+class FocusReturn : public endtoend::RealWindowGame {
+public:
+    // The pointer device moves to this point of the game's window.
+    void moveTo(const TK::Point& inWindow) {
+        const TK::Point origin = desktop.screenOrigin(window);
+        desktop.movePointer(TK::Point(origin.x + inWindow.x, origin.y + inWindow.y));
+        pump();
+    }
+    // A click of the pointer device where it is, a frame for the press and one for the release.
+    void click() {
+        desktop.pressButton(1);
+        pump();
+        desktop.releaseButton(1);
+        pump();
+    }
+};
+
+struct Place {
+    const char* name;
+    // Brings the game there; returns where a press lands on nothing and where the click is aimed.
+    std::function<void(FocusReturn&, TK::Point& idle, TK::Point& target)> open;
+    std::function<bool(FocusReturn&)> clicked;
+};
+
+const Place kPlaces[] = {
+    {"MainMenuOptions",
+     [](FocusReturn& t, TK::Point& idle, TK::Point& target) {
+         idle = t.toWindow(TK::Vector2<float>(60.0f, 700.0f));  // the grass
+         TK::UIWidget* options = t.menu()->getMenuWidget()->findChild("btnOptions");
+         ASSERT_NE(options, nullptr);
+         target = t.toWindow(FocusReturn::widgetMiddle(options));
+     },
+     [](FocusReturn&) { return OptionsWindow::getInstance()->getState() != DialogWindow::HIDDEN; }},
+    {"MapLevelButton",
+     [](FocusReturn& t, TK::Point& idle, TK::Point& target) {
+         ASSERT_NO_FATAL_FAILURE(t.menuToMap());
+         ASSERT_NO_FATAL_FAILURE(t.takeDailyReward());
+         t.centreOn(t.buttonAt(0, 0));
+         idle = t.toWindow(TK::Vector2<float>(60.0f, 420.0f));  // the map beside the path
+         target = t.toWindow(t.onScreen(t.buttonAt(0, 0)));
+     },
+     [](FocusReturn& t) { return t.mode()->getPlayLevelWindow()->getState() != DialogWindow::HIDDEN; }},
+};
+
+void PrintTo(const Place& place, std::ostream* out) { *out << place.name; }
+
+class FocusReturnAt : public FocusReturn, public ::testing::WithParamInterface<Place> {};
+
+TEST_P(FocusReturnAt, TheFirstClickAfterAPressLetGoElsewhereActs) {
+    const Place& place = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startInWindow());
+    TK::Point idle, target;
+    ASSERT_NO_FATAL_FAILURE(place.open(*this, idle, target));
+    pump();
+    ASSERT_FALSE(place.clicked(*this));
+
+    // Pressed on nothing; another program's window comes up and takes the focus, the pointer goes
+    // over it and the button is let go there.
+    moveTo(idle);
+    desktop.pressButton(1);
+    pump();
+    const TK::Point origin = desktop.screenOrigin(window);
+    const bool targetOnTheLeft = target.x < 640;
+    const TK::Point other(origin.x + (targetOnTheLeft ? 900 : 100), origin.y + 300);
+    desktop.openOwnWindow(other.x, other.y, 200, 150);
+    desktop.focusOwnWindow();
+    pump();
+    desktop.movePointer(TK::Point(other.x + 100, other.y + 75));
+    pump();
+    desktop.ownWindowButtonEvents();
+    desktop.releaseButton(1);
+    pump();
+    ASSERT_FALSE(desktop.isButtonDown(1));
+    ASSERT_EQ(desktop.ownWindowButtonEvents(), 1) << "the release went to the other program's window";
+    ASSERT_FALSE(place.clicked(*this));
+
+    // The focus comes back (the other window closes); one click on the target.
+    desktop.closeOwnWindow();
+    desktop.focusWindow(window);
+    pump();
+    moveTo(target);
+    click();
+    steps(10);
+    EXPECT_TRUE(place.clicked(*this)) << "the first click after the focus came back was lost";
+    expectNoLoggedError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FocusReturnAt, ::testing::ValuesIn(kPlaces),
+                         [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
+
+}  // namespace
