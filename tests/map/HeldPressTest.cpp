@@ -8,9 +8,9 @@
 // comes back and the pointer moves. The holder has let go, nothing acted on the lost press, and a
 // second click does what a first click does.
 //
-// A scene button acts only on the release of a press that began on it while it could be reached:
-// a press that began elsewhere (on the interface, on the map being dragged, on the board, on a
-// window that then went) and is let go over it clicks nothing.
+// A scene button, and the board, act only on the release of a press that began on them while they
+// could be reached: a press that began elsewhere (on the interface, on the map being dragged, on
+// the board, on a booster, on a window that then went) and is let go over them clicks nothing.
 #include <cmath>
 
 #include "MapTestSupport.h"
@@ -26,6 +26,7 @@
 #include "game_helpers/LimitHelper.h"
 #include "game_helpers/Bonus.h"
 #include "modes/MapEpisode.h"
+#include "support/BoardMoves.h"
 #include "ui/UISceneListItem.h"
 
 namespace maptest {
@@ -325,9 +326,35 @@ public:
         ASSERT_TRUE(untilState(MainModeMapState::kName));
     }
 
+    // The first level at rest, with the comet booster in the panel (`stock` of them held); the
+    // slide goes onto the middle of the board's first group.
+    void toALevelsGroup(int stock) {
+        ASSERT_NO_FATAL_FAILURE(toMap());
+        PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+        profile->unlockBooster(Bonus::kComet);
+        for (int i = 0; i < stock; ++i)
+            profile->changeBoosterCount(Bonus::kComet, true);
+        ASSERT_NO_FATAL_FAILURE(enterFirstLevel());
+        GameField* board = GameLevel::current()->getField();
+        for (int i = 0; i < 600 && (!board->isAppearanceFinished() || board->isSettling() || board->hasFallingChips()); ++i)
+            step();
+        const std::vector<testsupport::BoardGroup> groups = testsupport::findGroups(board);
+        ASSERT_FALSE(groups.empty());
+        const TK::Point cell = groups.front().at;
+        onto = toWindow(board->cellToScreen(TK::Vector2<float>(float(cell.x) + 0.5f, float(cell.y) + 0.5f)));
+        movesBefore = mode()->getMoveLimitHelper()->getMovesLeft();
+        scoreBefore = mode()->getScore();
+    }
+    // A move was played on the board.
+    bool movePlayed() const {
+        return mode()->getMoveLimitHelper()->getMovesLeft() != movesBefore || mode()->getScore() != scoreBefore;
+    }
+
     TK::Point from;
     TK::Point onto;
     AE::ISceneNode* node = nullptr;  // the map node of the button, when it is one
+    int32_t movesBefore = 0;
+    int32_t scoreBefore = 0;
 };
 
 const Slide kSlides[] = {
@@ -408,6 +435,30 @@ const Slide kSlides[] = {
      },
      nullptr,
      [](SlideOntoTest& t) { return t.mode()->getBoosterBuyWindow()->getState() != DialogWindow::HIDDEN; }},
+    {"FromABoosterToBuyOntoAGroup",
+     [](SlideOntoTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.toALevelsGroup(0));
+         t.from = t.toWindow(t.mode()->getBoosterPanel()->getButtonCenter(Bonus::kComet));
+     },
+     nullptr, [](SlideOntoTest& t) { return t.movePlayed(); }},
+    {"FromAHeldBoosterOntoAGroup",
+     [](SlideOntoTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.toALevelsGroup(1));
+         t.from = t.toWindow(t.mode()->getBoosterPanel()->getButtonCenter(Bonus::kComet));
+     },
+     nullptr, [](SlideOntoTest& t) { return t.movePlayed(); }},
+    {"FromTheLevelsMenuButtonOntoAGroup",
+     [](SlideOntoTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.toALevelsGroup(0));
+         t.from = t.toWindow(t.widgetMiddle(GameLevel::current()->getInterface()->findChild("btnMenu")));
+     },
+     nullptr, [](SlideOntoTest& t) { return t.movePlayed(); }},
+    {"FromTheMovesBuyButtonOntoAGroup",
+     [](SlideOntoTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.toALevelsGroup(0));
+         t.from = t.toWindow(t.widgetMiddle(t.mode()->getLimitHelper()->getWindow()->findChild("btnBuy")));
+     },
+     nullptr, [](SlideOntoTest& t) { return t.movePlayed(); }},
 };
 
 TEST_P(SlideOntoTest, APressThatBeganElsewhereClicksNothingAndItsOwnClicks) {

@@ -113,11 +113,12 @@ void BoosterButton::show(TK::PressButton::Look look) {
     mState = target;
 }
 
+bool BoosterButton::hits(const TK::Point& point) const { return mScene && mScene->hitTest(point.x, point.y, true); }
+
 void BoosterButton::update(bool reachable) {
     if (!mEnabled || !mScene)
         return;
-    const TK::Point mouse = TK::getMousePosition();
-    const bool clicked = mButton.update(mScene->hitTest(mouse.x, mouse.y, true), reachable);
+    const bool clicked = mButton.update(hits(TK::getMousePosition()), reachable);
     show(mButton.getLook());
     if (clicked && mPanel)
         mPanel->onButtonClicked(this);
@@ -268,6 +269,13 @@ void BonusGoldHelper::update(float dt) {
 void BonusGoldHelper::drawAboveField() {
     if (mScene)
         mScene->render();
+}
+
+bool BonusGoldHelper::takesPoint(const TK::Point& point) {
+    for (int slot = 0; slot < mFilledSlots; ++slot)
+        if (mButtons[slot] && mButtons[slot]->hits(point))
+            return true;
+    return false;
 }
 
 void BonusGoldHelper::setLayout(const TK::Vector2<float>& position, float rotation) {

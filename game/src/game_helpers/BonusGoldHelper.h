@@ -44,6 +44,8 @@ public:
     // click. reachable: nothing covers the panel (no dialog is open); false ends a press it holds.
     void update(bool reachable = true);
     void playHotspot();
+    // The button is drawn at the point (design units).
+    bool hits(const TK::Point& point) const;
 
     AE::ISceneNode* getScene() const { return mScene; }
     int32_t getState() const { return mState; }
@@ -79,6 +81,8 @@ public:
     void reset() override;
     void update(float dt) override;
     void drawAboveField() override;
+    // A booster's button.
+    bool takesPoint(const TK::Point& point) override;
 
     // Disabling also resets every button.
     virtual void setEnabled(bool enabled);

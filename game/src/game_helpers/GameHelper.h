@@ -8,6 +8,8 @@
 // forgets it when the level drops it. Deleting a helper takes it out of its level's list.
 #include <cstdint>
 
+#include "Point.h"
+
 class GameLevel;
 
 // The numbers the helpers answer with kind() and the mode's getHelper(kind) takes.
@@ -33,6 +35,9 @@ public:
     virtual void drawAboveField() {}
     virtual void reset() {}
     virtual int32_t kind() const { return kHelperDefault; }
+    // Something of the helper's that takes presses (a button, a counter panel) lies at the point
+    // (design units): a press there is not the board's.
+    virtual bool takesPoint(const TK::Point& /*point*/) { return false; }
 
     int32_t getPriority() const { return mPriority; }
     // Stores the priority; a changed value makes the level re-sort its helpers.

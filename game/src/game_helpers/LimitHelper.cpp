@@ -188,6 +188,10 @@ void LimitHelper::drawAboveField() {
         mPreview->render();
 }
 
+bool LimitHelper::takesPoint(const TK::Point& point) {
+    return mWindow && mWindow->isVisible() && mWindow->hitTest(TK::Vector2<float>(float(point.x), float(point.y)));
+}
+
 std::string LimitHelper::getCounterText() const {
     return mCounterText ? TK::wideToUtf8(mCounterText->getText()) : std::string();
 }

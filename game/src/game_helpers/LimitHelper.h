@@ -90,6 +90,8 @@ public:
     void setPosition(const TK::Vector2<float>& position);
 
     void drawAboveField() override;
+    // The counter's window with its buy button.
+    bool takesPoint(const TK::Point& point) override;
 
     // 0 preview showing, 1 preview flying, 2 counting.
     int32_t getState() const { return mState; }

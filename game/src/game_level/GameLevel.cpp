@@ -342,19 +342,37 @@ void GameLevel::onMarker(AE::Marker* marker) {
 
 bool GameLevel::isDialogOpen() const { return DialogWindowManager::busyNow(); }
 
+bool GameLevel::boardTakesPoint(const TK::Point& point) {
+    if (!mField)
+        return false;
+    const TK::Point local = mField->screenToLocal(point);
+    const int size = mField->getCellSize();
+    if (local.x < 0 || local.y < 0 || size <= 0 || !mField->isInside(local.x / size, local.y / size))
+        return false;
+    if (mInterface && mInterface->isVisible() && mInterface->hitTest(TK::Vector2<float>(float(point.x), float(point.y))))
+        return false;
+    for (GameHelper* helper : mHelpers)
+        if (helper->takesPoint(point))
+            return false;
+    return true;
+}
+
 void GameLevel::takeClick() {
     if (mClickTaken)
         return;
     TK::InputManager* input = TK::InputManager::instancePointer();
     if (!input || !input->getMouseDevice())
         return;
-    const bool reachable = !isDialogOpen();
-    const bool left = mLeftPress.update(true, reachable) == TK::PressStep::Released;
-    const bool right = mRightPress.update(true, reachable) == TK::PressStep::Released;
+    // The board is a holder like the buttons around it: it plays the release of a press that
+    // began on it while it could be reached, over the group under the release.
+    const bool reachable = !isDialogOpen() && mInputLocks == 0;
+    const TK::Point cursor = TK::getMousePosition();
+    const bool over = reachable && boardTakesPoint(cursor);
+    const bool left = mLeftPress.update(over, reachable) == TK::PressStep::Released;
+    const bool right = mRightPress.update(over, reachable) == TK::PressStep::Released;
     if (!left && !right)
         return;
-    if (mInputLocks == 0 && mField) {
-        const TK::Point cursor = TK::getMousePosition();
+    if (over) {
         const TK::Point local = mField->screenToLocal(cursor);
         mField->clickAt(TK::Vector2<float>(static_cast<float>(local.x), static_cast<float>(local.y)), left);
     }

@@ -17,6 +17,7 @@
 
 #include "BoardHost.h"
 #include "GameState.h"
+#include "Point.h"
 #include "PressHold.h"
 #include "animationeditor/markers/Marker.h"
 #include "game_level/GameLevelEffect.h"
@@ -132,6 +133,9 @@ private:
     void startFade();
     void releaseAmbient();
     void takeClick();
+    // The pointer at the point (design units) is on the board's cells and on none of the
+    // level's buttons or panels (its interface, the helpers' pieces).
+    bool boardTakesPoint(const TK::Point& point);
     void deleteEffectScenes();
 
     AE::ISceneNode* mBackground1 = nullptr;
@@ -153,7 +157,7 @@ private:
     int32_t mInputLocks = 0;
     bool mClickTaken = false;
     // The presses of the left and the right button the board holds: a click is the release of a
-    // press that began while no dialog covered the board.
+    // press that began on the board while no dialog covered it and its input was not locked.
     TK::PressHold mLeftPress{TK::MouseButton::Left};
     TK::PressHold mRightPress{TK::MouseButton::Right};
     std::vector<GameHelper*> mHelpers;
