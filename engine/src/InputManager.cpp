@@ -216,35 +216,72 @@ Vector2<float> MouseDeviceBase::getPositionF() {
 }
 
 void MouseDevice::handleEvent(const platform::Event& event) {
+    Pending pending{};
     switch (event.type) {
     case platform::EventType::MouseMotion:
-        mLivePosition = Point(event.x, event.y);
-        mPendingMotion.x += event.dx;
-        mPendingMotion.y += event.dy;
+        pending.at = Point(event.x, event.y);
+        pending.motion = Point(event.dx, event.dy);
         break;
     case platform::EventType::MouseButton:
-        mLivePosition = Point(event.x, event.y);
-        if (event.button == VK::LButton) {
-            mLiveLeft = event.down;
-            mLatchedLeft = mLatchedLeft || event.down;
-        } else if (event.button == VK::RButton) {
-            mLiveRight = event.down;
-            mLatchedRight = mLatchedRight || event.down;
+        if (event.button != VK::LButton && event.button != VK::RButton) {
+            pending.at = Point(event.x, event.y);  // another button: only the place counts
+            break;
         }
+        pending.isButton = true;
+        pending.down = event.down;
+        pending.button = event.button;
+        pending.at = Point(event.x, event.y);
         break;
     case platform::EventType::MouseWheel:
         mPendingWheel += event.wheel * kWheelNotch;
-        break;
+        return;
     default:
-        break;
+        return;
     }
+    if (mPending.size() >= kMostPending) {
+        apply(mPending.front());
+        mPending.erase(mPending.begin());
+    }
+    mPending.push_back(pending);
+}
+
+void MouseDevice::apply(const Pending& pending) {
+    mLivePosition = pending.at;
+    mPendingMotion.x += pending.motion.x;
+    mPendingMotion.y += pending.motion.y;
+    if (!pending.isButton)
+        return;
+    bool& live = pending.button == VK::LButton ? mLiveLeft : mLiveRight;
+    if (pending.down && !live)
+        mLivePressPosition = pending.at;
+    live = pending.down;
+}
+
+bool MouseDevice::secondChange(const Pending& pending, const bool changed[2]) const {
+    if (!pending.isButton)
+        return false;
+    const bool left = pending.button == VK::LButton;
+    const bool live = left ? mLiveLeft : mLiveRight;
+    return pending.down != live && changed[left ? 0 : 1];
 }
 
 void MouseDevice::update() {
     MouseDeviceBase::update();
-    mLeft = (mLiveLeft || mLatchedLeft) ? 1 : 0;
-    mRight = (mLiveRight || mLatchedRight) ? 1 : 0;
-    mLatchedLeft = mLatchedRight = false;
+    bool changed[2] = {false, false};
+    size_t taken = 0;
+    for (; taken < mPending.size(); ++taken) {
+        const Pending& pending = mPending[taken];
+        if (secondChange(pending, changed))
+            break;  // waits for the next frame, with everything after it
+        if (pending.isButton) {
+            const bool left = pending.button == VK::LButton;
+            changed[left ? 0 : 1] = changed[left ? 0 : 1] || pending.down != (left ? mLiveLeft : mLiveRight);
+        }
+        apply(pending);
+    }
+    mPending.erase(mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(taken));
+    mLeft = mLiveLeft ? 1 : 0;
+    mRight = mLiveRight ? 1 : 0;
     if (mExclusive) {
         mPosition.x += mPendingMotion.x;
         mPosition.y += mPendingMotion.y;
@@ -257,17 +294,24 @@ void MouseDevice::update() {
     mPendingWheel = 0;
     countPresses();
     if (isLeftButtonPressed() || isRightButtonPressed())
-        mPressPosition = mPosition;
+        mPressPosition = mLivePressPosition;
 }
 
 void MouseDevice::releaseButtons() {
     MouseDeviceBase::releaseButtons();
-    mLiveLeft = mLiveRight = mLatchedLeft = mLatchedRight = false;
+    mLiveLeft = mLiveRight = false;
+    // The presses and releases still waiting were made before the buttons went up: none of them is
+    // seen; the pointer's moves still are.
+    for (Pending& pending : mPending)
+        pending.isButton = false;
 }
 
 void MouseDevice::placePointer(const Point& client) {
     MouseDeviceBase::placePointer(client);
     mLivePosition = client;
+    // The moves still waiting were measured before the window changed under the pointer.
+    for (Pending& pending : mPending)
+        pending.at = client;
 }
 
 // ---- manager ----------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // Mouse positions are window pixels, handed out in design coordinates through the screen fit set
 // with InputManager::setWindowToScreen (identity until one is set).
 #include <cstdint>
+#include <vector>
 
 #include "Point.h"
 #include "Singleton.h"
@@ -121,7 +122,8 @@ protected:
     uint8_t mRightBefore = 0;
     int32_t mWheel = 0;
     bool mExclusive = false;
-    // Presses counted at their down edges (see countPresses).
+    // Presses numbered at their down edges (see countPresses); a device that takes its buttons
+    // from events changes each button at most once a frame, so every press has an edge.
     uint32_t mLeftPresses = 0;
     uint32_t mRightPresses = 0;
     uint32_t mLeftClaimed = 0;
@@ -131,7 +133,10 @@ protected:
     void countPresses();
 };
 
-// Mouse fed by motion, button and wheel events.
+// Mouse fed by motion, button and wheel events. The button and motion events wait in arrival order
+// and each update takes them up to the second change of one button: a button goes down or up at most
+// once a frame, so that a release and a new press, or a whole double click, that arrived between two
+// frames are each seen as the edges and presses they were, at the place they were made.
 class MouseDevice : public MouseDeviceBase {
 public:
     void update() override;
@@ -140,13 +145,29 @@ public:
     void handleEvent(const platform::Event& event);
 
 private:
+    struct Pending {
+        bool isButton;
+        bool down;
+        uint8_t button;
+        Point at;
+        Point motion;
+    };
+    // Applies one waiting event to the live state.
+    void apply(const Pending& pending);
+    // True when the event changes a button that already changed in this update.
+    bool secondChange(const Pending& pending, const bool changed[2]) const;
+
+    // Past this many waiting events (a flood no frame rate keeps up with) the oldest is applied at
+    // once, so that input never lags further behind.
+    static constexpr size_t kMostPending = 256;
+
+    std::vector<Pending> mPending;
     Point mLivePosition;
+    Point mLivePressPosition;
     Point mPendingMotion;
     int32_t mPendingWheel = 0;
     bool mLiveLeft = false;
     bool mLiveRight = false;
-    bool mLatchedLeft = false;
-    bool mLatchedRight = false;
 };
 
 class InputManager : public Singleton<InputManager> {

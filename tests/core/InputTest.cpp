@@ -193,12 +193,96 @@ TEST_F(InputManagerTest, MouseButtonsEdgesAndPressPosition) {
     EXPECT_FALSE(mouse().isRightButtonDown());
 }
 
+// Every change of a button that arrived between two frames is seen in a frame of its own, with
+// the press's own place and number: a release and a new press, or a whole double click, made
+// faster than the frames come are never one press.
+TEST_F(InputManagerTest, EachButtonChangeBetweenFramesIsSeenInAFrameOfItsOwn) {
+    struct Frame {
+        bool pressed, released, down;
+        bool newPress;       // the press number differs from the frame before's
+        TK::Point position;  // where the pointer is in the frame
+    };
+    struct Event {
+        bool down;
+        int x;
+    };
+    const struct {
+        const char* name;
+        bool heldBefore;
+        std::vector<Event> between;  // left-button changes (at y 10) after a move to x 1
+        std::vector<Frame> frames;
+    } cases[] = {
+        {"a tap", false, {{true, 20}, {false, 20}},
+         {{true, false, true, true, {20, 10}}, {false, true, false, false, {20, 10}},
+          {false, false, false, false, {20, 10}}}},
+        {"let go and pressed again while held", true, {{false, 20}, {true, 30}},
+         {{false, true, false, false, {20, 10}}, {true, false, true, true, {30, 10}},
+          {false, false, true, false, {30, 10}}}},
+        {"a double click", false, {{true, 20}, {false, 20}, {true, 40}, {false, 40}},
+         {{true, false, true, true, {20, 10}}, {false, true, false, false, {20, 10}},
+          {true, false, true, true, {40, 10}}, {false, true, false, false, {40, 10}},
+          {false, false, false, false, {40, 10}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.heldBefore) {
+            send(buttonEvent(SDL_BUTTON_LEFT, true, 1, 10));
+            frame();
+        }
+        send(motionEvent(1, 10, 0, 0));
+        for (const Event& e : c.between)
+            send(buttonEvent(SDL_BUTTON_LEFT, e.down, e.x, 10));
+        uint32_t press = mouse().getPress(TK::MouseButton::Left);
+        int index = 0;
+        for (const Frame& f : c.frames) {
+            SCOPED_TRACE("frame " + std::to_string(index++));
+            frame();
+            EXPECT_EQ(mouse().isLeftButtonPressed(), f.pressed);
+            EXPECT_EQ(mouse().isLeftButtonReleased(), f.released);
+            EXPECT_EQ(mouse().isLeftButtonDown(), f.down);
+            const uint32_t now = mouse().getPress(TK::MouseButton::Left);
+            if (now != 0)
+                EXPECT_EQ(now != press, f.newPress);
+            if (now != 0)
+                press = now;
+            EXPECT_EQ(mouse().getClientPosition(), f.position);
+            if (f.pressed)
+                EXPECT_EQ(mouse().getPressPosition(), f.position) << "a press is where it was made";
+        }
+        send(buttonEvent(SDL_BUTTON_LEFT, false, 1, 10));
+        frame();
+        frame();
+    }
+}
+
+// The presses and releases waiting when the buttons are put up (the focus went) are not seen; the
+// pointer's moves still are.
+TEST_F(InputManagerTest, ButtonsPutUpDropTheChangesStillWaiting) {
+    send(buttonEvent(SDL_BUTTON_LEFT, true, 5, 5));
+    frame();
+    send(buttonEvent(SDL_BUTTON_LEFT, false, 6, 5));
+    send(buttonEvent(SDL_BUTTON_LEFT, true, 7, 5));
+    send(motionEvent(50, 60, 0, 0));
+    mouse().releaseButtons();
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        EXPECT_FALSE(mouse().isLeftButtonDown());
+        EXPECT_FALSE(mouse().isLeftButtonPressed());
+        EXPECT_FALSE(mouse().isLeftButtonReleased());
+        EXPECT_EQ(mouse().getPress(TK::MouseButton::Left), 0u);
+    }
+    EXPECT_EQ(mouse().getClientPosition(), TK::Point(50, 60));
+    send(buttonEvent(SDL_BUTTON_LEFT, true, 50, 60));
+    frame();
+    EXPECT_TRUE(mouse().isLeftButtonPressed()) << "the next press is a press";
+}
+
 // A holder's press, frame by frame: taken only at its own down edge where it lands, acted on only
 // at its own release while the holder is reached; cut short by the buttons put up without a
 // release (the focus went), by a window over the holder, or by something else spending the press.
 TEST_F(InputManagerTest, AHoldFollowsOnlyItsOwnPressToItsOwnRelease) {
     using Step = TK::PressStep;
-    enum Input { None, Down, Up, DownUp, CutShort, Spend, DownSpent };
+    enum Input { None, Down, Up, DownUp, UpDown, CutShort, Spend, DownSpent };
     struct Frame {
         Input input;
         bool lands, reachable;
@@ -212,6 +296,9 @@ TEST_F(InputManagerTest, AHoldFollowsOnlyItsOwnPressToItsOwnRelease) {
          {{Down, true, true, Step::Began}, {None, true, true, Step::Held}, {Up, true, true, Step::Released},
           {None, true, true, Step::None}}},
         {"a tap between two frames", {{DownUp, true, true, Step::Began}, {None, true, true, Step::Released}}},
+        {"let go and pressed again between two frames",
+         {{Down, true, true, Step::Began}, {UpDown, true, true, Step::Released}, {None, true, true, Step::Began},
+          {Up, true, true, Step::Released}}},
         {"pressed elsewhere and slid onto the holder",
          {{Down, false, true, Step::None}, {None, true, true, Step::None}, {Up, true, true, Step::None}}},
         {"the focus went with the button down, and the next press",
@@ -237,8 +324,10 @@ TEST_F(InputManagerTest, AHoldFollowsOnlyItsOwnPressToItsOwnRelease) {
             SCOPED_TRACE("frame " + std::to_string(index++));
             if (f.input == Down || f.input == DownUp || f.input == DownSpent)
                 send(buttonEvent(SDL_BUTTON_LEFT, true, 10, 10));
-            if (f.input == Up || f.input == DownUp)
+            if (f.input == Up || f.input == DownUp || f.input == UpDown)
                 send(buttonEvent(SDL_BUTTON_LEFT, false, 10, 10));
+            if (f.input == UpDown)
+                send(buttonEvent(SDL_BUTTON_LEFT, true, 10, 10));
             if (f.input == CutShort)
                 mouse().releaseButtons();
             frame();
