@@ -1,7 +1,9 @@
 #include "StagedFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -11,6 +13,32 @@ namespace tools {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The names in the staging folder but `skipped`, in order. Sets `error` when the folder cannot be read.
+std::vector<fs::path> stagedNames(const fs::path& staging, const fs::path& skipped, std::error_code& error) {
+    std::vector<fs::path> names;
+    const fs::directory_iterator end;
+    for (fs::directory_iterator it(staging, error); !error && it != end; it.increment(error))
+        if (it->path() != skipped)
+            names.push_back(it->path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Something (a file, a folder, a link, even a dangling one) has that name. Sets `error` when that
+// cannot be told.
+bool present(const fs::path& path, std::error_code& error) {
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (status.type() == fs::file_type::not_found) {
+        error.clear();
+        return false;
+    }
+    return !error;
+}
+
+}  // namespace
+
 StagedFolder::StagedFolder(const std::string& folder, const std::string& tool) : mFolder(folder) {
     std::string pattern = (fs::path(folder) / ("." + tool + ".XXXXXX")).string();
     if (!mkdtemp(pattern.data()))
@@ -19,6 +47,8 @@ StagedFolder::StagedFolder(const std::string& folder, const std::string& tool) :
 }
 
 StagedFolder::~StagedFolder() {
+    if (mKeepStaging)
+        return;
     std::error_code ignored;
     fs::remove_all(mStaging, ignored);
 }
@@ -26,39 +56,62 @@ StagedFolder::~StagedFolder() {
 bool StagedFolder::commit() {
     // A replaced file keeps a second name in the staging folder until every new file is in place,
     // so that a failed move can put it back; each rename replaces its target in one step.
-    const fs::path kept = fs::path(mStaging) / ".replaced";
-    std::error_code error;
-    fs::create_directory(kept, error);
-    std::vector<fs::path> staged;
-    if (!error)
-        for (const fs::directory_entry& entry : fs::directory_iterator(mStaging, error))
-            if (entry.path() != kept)
-                staged.push_back(entry.path().filename());
+    const fs::path folder(mFolder), staging(mStaging), kept = staging / ".replaced";
     struct Move {
         fs::path name;
         bool replaced;
     };
     std::vector<Move> done;
-    for (size_t i = 0; i < staged.size() && !error; ++i) {
-        const fs::path target = fs::path(mFolder) / staged[i];
-        const bool replacing = fs::exists(fs::symlink_status(target));
-        if (replacing)
-            fs::create_hard_link(target, kept / staged[i], error);
-        if (!error)
-            fs::rename(fs::path(mStaging) / staged[i], target, error);
-        if (!error)
-            done.push_back({staged[i], replacing});
+    std::string failure;
+    try {
+        std::error_code error;
+        std::vector<fs::path> staged;
+        if (fs::create_directory(kept, error); error)
+            failure = "cannot make " + kept.string() + ": " + error.message();
+        else if (staged = stagedNames(staging, kept, error); error)
+            failure = "cannot read " + mStaging + ": " + error.message();
+        done.reserve(staged.size());
+        for (const fs::path& name : staged) {
+            const fs::path target = folder / name;
+            const bool replacing = present(target, error);
+            if (!error && replacing)
+                fs::create_hard_link(target, kept / name, error);
+            if (!error)
+                fs::rename(staging / name, target, error);
+            if (error) {
+                failure = "cannot move " + name.string() + " into " + mFolder + ": " + error.message();
+                break;
+            }
+            done.push_back({name, replacing});
+        }
+    } catch (const std::exception& e) {
+        failure = std::string("cannot move the written files into ") + mFolder + ": " + e.what();
     }
-    if (!error)
+    if (failure.empty())
         return true;
-    std::fprintf(stderr, "ERROR: cannot move the written files into %s: %s\n", mFolder.c_str(), error.message().c_str());
-    std::error_code ignored;
+
+    // Back out in the reverse order: a replaced file gets its old name again, a new one goes back
+    // into the staging folder and leaves with it.
+    std::string notPutBack;
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
-        const fs::path target = fs::path(mFolder) / it->name;
+        const fs::path target = folder / it->name;
+        std::error_code error;
         if (it->replaced)
-            fs::rename(kept / it->name, target, ignored);
+            fs::rename(kept / it->name, target, error);
         else
-            fs::remove(target, ignored);
+            fs::rename(target, staging / it->name, error);
+        if (error)
+            notPutBack += (notPutBack.empty() ? "" : ", ") + it->name.string() + " (" + error.message() + ")";
+    }
+    if (done.empty()) {
+        std::fprintf(stderr, "ERROR: %s\n", failure.c_str());
+    } else if (notPutBack.empty()) {
+        std::fprintf(stderr, "ERROR: %s; the files moved before it were put back\n", failure.c_str());
+    } else {
+        // What those files replaced is all that is left of it: the staging folder stays.
+        mKeepStaging = true;
+        std::fprintf(stderr, "ERROR: %s; could not put back %s; what they replaced stays in %s\n", failure.c_str(),
+                     notPutBack.c_str(), kept.string().c_str());
     }
     return false;
 }

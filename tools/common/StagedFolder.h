@@ -11,21 +11,25 @@ public:
     // Makes the staging folder "<folder>/.<tool>.XXXXXX"; throws std::runtime_error when it
     // cannot (no such folder, not writable).
     StagedFolder(const std::string& folder, const std::string& tool);
-    // Removes the staging folder with whatever was not moved into place.
+    // Removes the staging folder with whatever was not moved into place, unless a failed commit
+    // could not put everything back.
     ~StagedFolder();
     StagedFolder(const StagedFolder&) = delete;
     StagedFolder& operator=(const StagedFolder&) = delete;
 
     // Where the tool writes its files.
     const std::string& path() const { return mStaging; }
-    // Renames every staged file into the output folder, over the file of the same name. When one
-    // cannot be moved, those moved before it are taken back and the files they replaced restored:
-    // false, with a line on standard error.
+    // Renames every staged file into the output folder, in the order of their names, over the file
+    // of the same name. When one cannot be moved, those moved before it are taken back and the files
+    // they replaced restored: false, with a line on standard error that names the file that could
+    // not be moved and every one that could not be put back (what those replaced then stays in the
+    // staging folder, which is kept). Errors of the file system are reported, not thrown.
     bool commit();
 
 private:
     std::string mFolder;
     std::string mStaging;
+    bool mKeepStaging = false;
 };
 
 }  // namespace tools

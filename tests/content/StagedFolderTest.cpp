@@ -1,0 +1,131 @@
+// A tool's staged files moved into their output folder, on real files: a commit that cannot move
+// one of them puts back everything moved before it and says which file stopped it; what cannot be
+// put back is named, and what it replaced is kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "StagedFolder.h"
+#include "support/TempDir.h"
+
+namespace stagedfolder {
+namespace {
+
+namespace fs = std::filesystem;
+
+void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file and folder below `folder` but `skipped` ("/" for a folder, the contents of a file).
+std::map<std::string, std::string> tree(const fs::path& folder, const fs::path& skipped = {}) {
+    std::map<std::string, std::string> found;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->path() == skipped) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        found[fs::relative(it->path(), folder).string()] = it->is_directory() ? "/" : contents(it->path());
+    }
+    return found;
+}
+
+// The commit's result and what it wrote on standard error.
+std::pair<bool, std::string> commit(tools::StagedFolder& staged) {
+    testing::internal::CaptureStderr();
+    bool done = false;
+    EXPECT_NO_THROW(done = staged.commit());
+    return {done, testing::internal::GetCapturedStderr()};
+}
+
+// Written in the order of their names: a file replacing an old one, a new file and a new folder
+// with a file in it go in first; then `blocked` cannot, for what stands in its place. The old
+// folder comes back as it was, and the error names the file that could not go in.
+TEST(StagedFolder, AFileThatCannotGoInPutsBackEveryFileMovedBeforeIt) {
+    const struct {
+        const char* name;
+        // Writes the staged file "d" and what blocks it in the output folder.
+        void (*block)(const fs::path& staging, const fs::path& folder);
+    } cases[] = {
+        {"a file where a folder with files stands",
+         [](const fs::path& staging, const fs::path& folder) {
+             write(staging / "d", "new d");
+             fs::create_directories(folder / "d");
+             write(folder / "d" / "kept.txt", "kept");
+         }},
+        {"a folder where a file stands",
+         [](const fs::path& staging, const fs::path& folder) {
+             fs::create_directories(staging / "d");
+             write(staging / "d" / "inside.txt", "new");
+             write(folder / "d", "old d");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir base("staged_folder");
+        ASSERT_TRUE(base.ok());
+        const fs::path folder = base.path();
+        write(folder / "a.png", "old a");
+        write(folder / "unrelated.txt", "stays");
+        std::map<std::string, std::string> before;
+        std::pair<bool, std::string> result;
+        {
+            tools::StagedFolder staged(folder.string(), "art");
+            const fs::path staging = staged.path();
+            write(staging / "a.png", "new a");
+            write(staging / "b.lua", "new b");
+            fs::create_directories(staging / "c");
+            write(staging / "c" / "inside.txt", "new c");
+            c.block(staging, folder);
+            before = tree(folder, staging);
+            result = commit(staged);
+        }
+        EXPECT_FALSE(result.first);
+        EXPECT_EQ(tree(folder), before) << "the old folder as it was, no staging folder left";
+        EXPECT_NE(result.second.find("cannot move d into " + folder.string()), std::string::npos) << result.second;
+        EXPECT_NE(result.second.find("were put back"), std::string::npos) << result.second;
+    }
+}
+
+// The output folder is reached through a link inside it, and a staged file of that name replaces
+// the link with one that leads nowhere but to itself: from then on no path through the folder
+// resolves. The next file cannot go in, those moved before cannot be put back: the error names
+// each, and what they replaced stays in the staging folder.
+TEST(StagedFolder, WhatCannotBePutBackIsNamedAndWhatItReplacedIsKept) {
+    testsupport::TempDir base("staged_folder");
+    ASSERT_TRUE(base.ok());
+    const fs::path real = base.path();
+    fs::create_directory_symlink(".", real / "here");
+    write(real / "a.png", "old a");
+    const fs::path folder = real / "here";
+    std::pair<bool, std::string> result;
+    fs::path kept;
+    {
+        tools::StagedFolder staged(folder.string(), "art");
+        kept = real / fs::path(staged.path()).filename() / ".replaced";
+        write(fs::path(staged.path()) / "a.png", "new a");
+        fs::create_symlink("here", fs::path(staged.path()) / "here");
+        write(fs::path(staged.path()) / "z.lua", "new z");
+        result = commit(staged);
+    }
+    EXPECT_FALSE(result.first);
+    const std::string& error = result.second;
+    EXPECT_NE(error.find("cannot move z.lua into " + folder.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("could not put back here ("), std::string::npos) << error;
+    EXPECT_NE(error.find(", a.png ("), std::string::npos) << error;
+    EXPECT_NE(error.find(fs::path(folder / kept.parent_path().filename() / ".replaced").string()), std::string::npos)
+        << "where the replaced files are: " << error;
+    EXPECT_EQ(contents(kept / "a.png"), "old a") << "the file a.png replaced is kept";
+    EXPECT_EQ(fs::read_symlink(kept / "here"), fs::path(".")) << "the link it replaced is kept";
+    EXPECT_EQ(contents(kept.parent_path() / "z.lua"), "new z");
+}
+
+}  // namespace
+}  // namespace stagedfolder
