@@ -60,8 +60,9 @@ public:
     }
     PlayLevelWindow* startWindow() const { return mode()->getPlayLevelWindow(); }
     // The level's start window shown from its button; its play starts the level, which is played
-    // to its win; "Next" closes the win window.
-    void playToWinFromButton(AE::ISceneNode* button, const LevelInfo* level) {
+    // to its win; "Next" closes the win window. With topUp the tester's key M gives five moves more
+    // whenever they run low, so that the play wins whatever the board deals.
+    void playToWinFromButton(AE::ISceneNode* button, const LevelInfo* level, bool topUp = false) {
         ASSERT_NO_FATAL_FAILURE(clickOnMap(button));
         ASSERT_TRUE(until(startWindow(), DialogWindow::SHOWN));
         ASSERT_EQ(startWindow()->getLevel(), level);
@@ -76,6 +77,10 @@ public:
                 field->isSettling() || field->getTaskManager()->hasTasks() || field->hasFallingChips() ||
                 GameLevel::current()->isInputLocked())
                 continue;
+            if (topUp && mode()->getMoveLimitHelper()->isLow()) {
+                tap(SDL_SCANCODE_M);
+                continue;
+            }
             const TK::Point at = testsupport::aimedGroup(field, mode()->getGoalsHelper());
             if (at.x >= 0)
                 field->onCellClicked(at, true);
@@ -232,5 +237,71 @@ TEST_F(MapProgress, AfterAResetTheMapOpensOnTheFirstLevelAndOpensNothingClosed) 
     EXPECT_EQ(currentState(), MainModeMapState::kName) << "no level was played";
     expectNoLoggedError();
 }
+
+// A part's last level finished, on a fresh profile full screen at 1920 x 1080 and 1366 x 768: by
+// the tester's key O, or won by play from its button through the win window's "Next" back to the
+// map. The gate behind the part opens and, with no new build of the map, the player walks on: the
+// opened part's first level is drawn open where it stands and the pin is drawn over it.
+enum class Finish { kKeyO, kWon };
+
+class PartOpening : public MapProgress, public ::testing::WithParamInterface<std::tuple<TK::Point, Finish>> {};
+
+TEST_P(PartOpening, TheOpenedPartShowsAtOnce) {
+    windowWidth = std::get<0>(GetParam()).x;
+    windowHeight = std::get<0>(GetParam()).y;
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    finishWithKeyO(3);
+    ASSERT_EQ(mode()->getCurrentLevelIndex(), 3);
+    MainModeMapState* m = map();
+    const MapPart& second = *mode()->getEpisodes()[0]->parts[1];
+    ASSERT_TRUE(second.locked);
+    if (std::get<1>(GetParam()) == Finish::kKeyO) {
+        tap(SDL_SCANCODE_O);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(playToWinFromButton(buttonAt(0, 3), mode()->findLevel(3), true));
+        ASSERT_TRUE(untilState(MainModeMapState::kName));
+    }
+    settleMap();
+    ASSERT_EQ(map(), m);
+    EXPECT_FALSE(second.locked) << "the gate opened";
+    ASSERT_EQ(mode()->getCurrentPart(), 1);
+    ASSERT_EQ(mode()->getCurrentLevelIndex(), 0);
+    if (startWindow()->getState() != DialogWindow::HIDDEN) {
+        ASSERT_TRUE(until(startWindow(), DialogWindow::SHOWN));
+        ASSERT_NO_FATAL_FAILURE(clickWidget(startWindow()->getWidget(), "btnClose"));
+        ASSERT_TRUE(until(startWindow(), DialogWindow::HIDDEN));
+    }
+
+    // Drawn with the camera over the opened part's first level: its face blue, not the closed
+    // grey, and the pin standing on it.
+    AE::ISceneNode* next = buttonAt(1, 0);
+    m->getCamera()->setPosition(m->centredOn(next->getWorldPosition()));
+    for (int i = 0; i < 12; ++i)
+        step(true);
+    const testsupport::Image image = drawnFrame();
+    const V2 at = onScreen(next);
+    const uint8_t* face = image.at(int(at.x) - 20, int(at.y) + 10);
+    EXPECT_GT(int(face[2]), int(face[0]) + 60)
+        << "the level's face is " << int(face[0]) << "," << int(face[1]) << "," << int(face[2]) << ": still closed";
+    const DrawnRect pin = drawnRect(m->getPlayer());
+    const V2 stand = userOf(1, 0) - m->getCamera()->getPosition();
+    // Its tip, 2 texels above the picture's bottom, stands on the level's "#user".
+    EXPECT_TRUE(!pin.empty() && std::abs(float(pin.left + pin.right) / 2.0f - stand.x) <= 3.0f &&
+                float(pin.bottom) <= stand.y && float(pin.bottom) >= stand.y - 8.0f)
+        << "the pin is drawn at " << pin.text() << ", not over (" << stand.x << ", " << stand.y << ")";
+    if (HasFailure())
+        testsupport::writePng(image, testsupport::currentTestName());
+    expectNoLoggedError();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, PartOpening,
+    ::testing::Combine(::testing::Values(TK::Point(1920, 1080), TK::Point(1366, 768)),
+                       ::testing::Values(Finish::kKeyO, Finish::kWon)),
+    [](const ::testing::TestParamInfo<std::tuple<TK::Point, Finish>>& info) {
+        const TK::Point size = std::get<0>(info.param);
+        return std::to_string(size.x) + "x" + std::to_string(size.y) +
+               (std::get<1>(info.param) == Finish::kKeyO ? "_KeyO" : "_Won");
+    });
 
 }  // namespace

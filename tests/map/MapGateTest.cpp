@@ -2,7 +2,8 @@
 // marker (the bridge beyond the first episode's gate) plays only once the gate behind the part is
 // open, also when the gate has a price the player cannot pay yet; and an opened gate leaves one
 // path of stones from level to level (no gap where the gate stood, no stones drawn twice), with a
-// bridge, where there is one, over water.
+// bridge, where there is one, over water; the level behind an episode's first gate shows open as
+// the gate opens.
 #include "MapTestSupport.h"
 #include "modes/MapEpisode.h"
 
@@ -76,6 +77,16 @@ public:
         map()->showEpisode(episode);
         ASSERT_TRUE(untilState(MainModeMapState::kName));
         steps(30);  // what opened fades in
+    }
+    // The gate in front of the part costs nothing any more: frames until it has opened and the
+    // player's walk, if any, has ended.
+    void payGate(MapPart& part) {
+        part.blocker = 0;
+        for (int i = 0; i < 300 && (map()->getBlockerState() == 0 && part.locked); ++i)
+            step();
+        for (int i = 0; i < 300 && (map()->getBlockerState() != 0 || map()->getMoveState() != 0); ++i)
+            step();
+        ASSERT_FALSE(part.locked) << "the gate opened";
     }
     AE::ISceneNode* bridge() const { return map()->getEpisodeScene()->findNode("bridge"); }
     // Where the bridge shows on the frame, with the camera over it.
@@ -161,12 +172,7 @@ TEST_F(MapGate, TheBridgeBeyondAPricedGateShowsOnlyOnceTheGateIsOpen) {
     EXPECT_TRUE(drawnBridge().empty()) << "built again: the bridge shows behind a closed gate";
 
     // Paid: the gate opens, and the bridge shows with it.
-    second.blocker = 0;
-    for (int i = 0; i < 300 && (map()->getBlockerState() == 0 && second.locked); ++i)
-        step();
-    for (int i = 0; i < 300 && (map()->getBlockerState() != 0 || map()->getMoveState() != 0); ++i)
-        step();
-    ASSERT_FALSE(second.locked) << "the gate opened";
+    ASSERT_NO_FATAL_FAILURE(payGate(second));
     steps(30);
     EXPECT_FALSE(drawnBridge().empty()) << "the gate is open: the bridge shows";
     ASSERT_NO_FATAL_FAILURE(showMap(0));
@@ -183,6 +189,28 @@ TEST_F(MapGate, AnOpenedGateLeavesOnePath) {
     ASSERT_NO_FATAL_FAILURE(expectOnePath("episode 1"));
     ASSERT_NO_FATAL_FAILURE(showMap(1));
     ASSERT_NO_FATAL_FAILURE(expectOnePath("episode 2"));
+    expectNoLoggedError();
+}
+
+// The first episode finished while the gate in front of the second episode's first part costs
+// more stars than the player has; the second episode's map shown by its arrow. Paid, the gate
+// opens there, and its first level, where the player stands, shows open at once.
+TEST_F(MapGate, AnEpisodesFirstGateOpensOntoTheLevelWhereThePlayerStands) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    MapPart& first = *mode()->getEpisodes()[1]->parts[0];
+    first.blocker = 1;  // 40 stars
+    finishUpTo(0, mode()->getEpisodes()[0]->parts.size() - 1);
+    ASSERT_EQ(mode()->getCurrentEpisode(), 1);
+    ASSERT_EQ(mode()->getCurrentPart(), 0);
+    ASSERT_NO_FATAL_FAILURE(showMap(1));
+    ASSERT_EQ(map()->getBlockerState(), 0) << "not paid: the gate stays";
+    ASSERT_TRUE(closed(buttonAt(0, 0)));
+
+    ASSERT_NO_FATAL_FAILURE(payGate(first));
+    steps(15);
+    EXPECT_FALSE(closed(buttonAt(0, 0))) << "the level behind the gate keeps its closed look";
+    EXPECT_EQ(map()->getPlayer()->getWorldPosition().x, userOf(0, 0).x);
+    EXPECT_EQ(map()->getPlayer()->getWorldPosition().y, userOf(0, 0).y);
     expectNoLoggedError();
 }
 

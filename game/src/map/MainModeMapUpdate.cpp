@@ -283,7 +283,15 @@ void MainModeMapState::updateBlockerOpening(float dt) {
         playOpenMarkerBefore(size_t(P));
         blockerMarker = nullptr;
         saveProgress();
-        startPlayerMove();
+        if (P > 0) {
+            // Whatever opened the gate (a won level, stars bought, the tester's key), the player
+            // walks on from the part before it into the opened part, which shows open.
+            moveAfterWin = true;
+            startPlayerMove();
+        } else {
+            // The episode's first part: the player stands at its first level already.
+            refreshButtons();
+        }
     }
 }
 
