@@ -7,7 +7,6 @@
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/BlockerMessageWindow.h"
-#include "dialogs/DialogWindowManager.h"
 #include "Mutex.h"
 #include "facebook/FacebookIntegration.h"
 #include "facebook/FacebookRequestWnd.h"
@@ -168,7 +167,7 @@ void MainModeMapState::clickTarget(const MapTarget& target) {
 
 bool MainModeMapState::handleMapClick() {
     TK::MouseDeviceBase* m = TK::findMouseDevice();
-    const bool reachable = m && episode && moveState == 0 && !DialogWindowManager::busyNow();
+    const bool reachable = m && takesPresses();
     MapTarget under;
     // While the map moves (dragged or gliding) its buttons take neither the hover nor a press.
     if (reachable && !dragging && !inertia) {

@@ -180,6 +180,9 @@ public:
     // Design units on screen to map coordinates (through the camera).
     TK::Vector2<float> screenToMap(const TK::Vector2<float>& screen) const;
     bool isBusy() const { return moveState != 0 || awardsActive || blockerState != 0; }
+    // The map's own presses (its level buttons, gates, episode arrows and drag) are taken only
+    // while no dialog is open and neither the player's walk nor the awards' flight runs.
+    bool takesPresses() const;
 
     // --- state for tests and the frame tables ---
     int32_t getShownEpisode() const { return shownEpisode; }

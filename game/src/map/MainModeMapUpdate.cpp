@@ -90,11 +90,15 @@ void MainModeMapState::update(float dt) {
         setNumber(goldText, player->getGold());
     // The arrows beneath the interface are out of the pointer's reach.
     TK::MouseDeviceBase* pointer = TK::findMouseDevice();
-    const bool covered = pointer && interfaceTakesPoint(pointer->getPositionF());
+    const bool reachable = takesPresses() && !(pointer && interfaceTakesPoint(pointer->getPositionF()));
     if (nextEpisodeButton)
-        nextEpisodeButton->update(covered);
+        nextEpisodeButton->update(reachable);
     if (prevEpisodeButton)
-        prevEpisodeButton->update(covered);
+        prevEpisodeButton->update(reachable);
+}
+
+bool MainModeMapState::takesPresses() const {
+    return episode && moveState == 0 && !awardsActive && !DialogWindowManager::busyNow();
 }
 
 void MainModeMapState::endMapPresses() {
@@ -132,7 +136,7 @@ void MainModeMapState::updateScroll(float dt) {
         const auto arrowTakesPress = [](const MapEpisodeButton* arrow) {
             return arrow && (arrow->getState() != MapEpisodeButton::kRegular || arrow->isUnderPointer());
         };
-        const bool reachable = moveState == 0 && !awardsActive;
+        const bool reachable = takesPresses();
         const bool lands = reachable && !interfaceTakesPoint(pointer) && !arrowTakesPress(prevEpisodeButton) &&
                            !arrowTakesPress(nextEpisodeButton);
         switch (dragPress.update(lands, reachable)) {

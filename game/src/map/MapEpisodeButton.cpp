@@ -5,7 +5,6 @@
 #include "Transform2D.h"
 #include "animationeditor/MovieCamera.h"
 #include "animationeditor/SceneNode.h"
-#include "dialogs/DialogWindowManager.h"
 
 TK::Vector2<float> screenToScene(AE::ISceneNode* node, const TK::Vector2<float>& screen) {
     AE::MovieCamera* camera = node ? node->getRootCamera() : nullptr;
@@ -55,10 +54,10 @@ bool MapEpisodeButton::isUnderPointer() const {
     return mNode->hitTest(int(at.x), int(at.y), true);
 }
 
-void MapEpisodeButton::update(bool covered) {
+void MapEpisodeButton::update(bool reachable) {
     if (!mNode || !TK::findMouseDevice())
         return;
-    const bool clicked = mButton.update(isUnderPointer(), !covered && !DialogWindowManager::busyNow());
+    const bool clicked = mButton.update(isUnderPointer(), reachable);
     switch (mButton.getLook()) {
     case TK::PressButton::Look::Idle:
         setState(kRegular);

@@ -29,9 +29,10 @@ public:
     // "regular", "selected", "pressed"; the empty name for any other value.
     static std::string stateName(int32_t state);
 
-    // Follows the pointer. covered: something above the map (its interface, a dialog) takes the
-    // pointer, which is then not on the node, and ends a press the arrow holds.
-    void update(bool covered = false);
+    // Follows the pointer. reachable: the map takes presses and nothing above it (its interface,
+    // a dialog) takes the pointer; otherwise the pointer is not on the node, and a press the arrow
+    // holds ends.
+    void update(bool reachable);
     // The pointer is on the node now (whatever the button's state).
     bool isUnderPointer() const;
     void setState(int32_t state);
