@@ -70,9 +70,9 @@ protected:
         return false;
     }
 
-    // The keys of the listed scene files whose text holds the piece.
-    static std::vector<std::string> scenesHolding(const std::string& piece) {
-        std::vector<std::string> keys;
+    // Calls each(key, text, document) for every listed scene file.
+    template <class Each>
+    static void forEachScene(Each&& each) {
         for (const auto& [package, names] : locations())
             for (const auto& [name, path] : names) {
                 if (!endsWith(path, ".xml"))
@@ -81,9 +81,17 @@ protected:
                 EXPECT_TRUE(TK::readResource(name, package, bytes)) << name;
                 pugi::xml_document document;
                 if (document.load_buffer(bytes.data(), bytes.size()) &&
-                    std::string(document.document_element().name()) == "Scene" && bytes.find(piece) != std::string::npos)
-                    keys.push_back(name);
+                    std::string(document.document_element().name()) == "Scene")
+                    each(name, bytes, document);
             }
+    }
+    // The keys of the listed scene files whose text holds the piece.
+    static std::vector<std::string> scenesHolding(const std::string& piece) {
+        std::vector<std::string> keys;
+        forEachScene([&](const std::string& name, const std::string& text, const pugi::xml_document&) {
+            if (text.find(piece) != std::string::npos)
+                keys.push_back(name);
+        });
         return keys;
     }
 
@@ -241,6 +249,36 @@ TEST_F(ContentFiles, EveryListRowsButtonTakesThePointer) {
         }
     }
     EXPECT_GT(buttons, 0);
+}
+
+// A node scales and turns about its pivot point, and a key frame sets the pivot as it sets the
+// rest: one that leaves it out reads (0, 0), and the node then swells from its top-left corner and
+// stands off its place while it is scaled. Every key frame that scales or turns a node whose pivot
+// is not (0, 0) names that pivot.
+TEST_F(ContentFiles, EveryKeyThatScalesOrTurnsANodeKeepsItsPivot) {
+    int keys = 0;
+    forEachScene([&](const std::string& name, const std::string&, const pugi::xml_document& document) {
+        for (const pugi::xpath_node& found : document.select_nodes("//Object[Parameters]")) {
+            const pugi::xml_node node = found.node();
+            const pugi::xml_node parameters = node.child("Parameters");
+            const float pivotX = parameters.attribute("PivotPointX").as_float();
+            const float pivotY = parameters.attribute("PivotPointY").as_float();
+            if (pivotX == 0.0f && pivotY == 0.0f)
+                continue;
+            for (const pugi::xml_node& frame : node.child("frames").children("frame")) {
+                const pugi::xml_node key = frame.child("Attributes");
+                if (key.attribute("scaleX").as_float(1.0f) == 1.0f && key.attribute("scaleY").as_float(1.0f) == 1.0f &&
+                    key.attribute("angle").as_float() == 0.0f)
+                    continue;
+                EXPECT_TRUE(key.attribute("PivotPointX").as_float() == pivotX &&
+                            key.attribute("PivotPointY").as_float() == pivotY)
+                    << name << ": node '" << node.attribute("name").value() << "', key frame "
+                    << frame.attribute("StartFrame").value() << " scales or turns it about another pivot";
+                ++keys;
+            }
+        }
+    });
+    EXPECT_GT(keys, 0);
 }
 
 // Resource keys named by the content: fields and attributes that name a file of the lists.
