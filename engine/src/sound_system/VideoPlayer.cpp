@@ -122,7 +122,10 @@ void VideoPlayer::updateSkipLabel(MovieEntry& entry) {
     MouseDeviceBase* mouse = findMouseDevice();
     if (!mLabelHovered || !mouse || !(mouse->isLeftButtonPressed() || mouse->isRightButtonPressed()))
         return;
-    // The press that skips the movie is spent here: what shows next never takes its release.
+    // The press that skips the movie is spent here: what shows next never takes its release. This
+    // update runs before the frame's input update and nothing else reads the mouse while a movie
+    // plays, so no holder has seen the press's down edge either (a holder takes a press only there);
+    // the claim keeps it so whatever the order of the frame's updates.
     if (mouse->isLeftButtonPressed())
         mouse->claimPress(MouseButton::Left);
     if (mouse->isRightButtonPressed())
