@@ -74,6 +74,55 @@ TEST_F(LevelMapTest, TheFirstMapShowsTheCurrentEpisodeAroundTheFirstLevel) {
     EXPECT_TRUE(testsupport::pixelNear(image, int(face.x), int(face.y) + 10, {20, 50, 130, -1}, 60));
 }
 
+// Gold stars are what a level has earned. Drawn on the real map, a level never played (the
+// current one, which carries the mark of the player's place under its button, and a closed one)
+// shows no gold around its button; the mark is drawn all the same. A level won with three stars
+// shows its gold.
+TEST_F(LevelMapTest, OnlyAWonLevelShowsGoldStars) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    LevelInfo& second = *mode()->getEpisodes()[0]->parts[0]->levels[1];
+    // The filled star's colours (255, 170..215, 20..60) over whatever lies below.
+    const auto goldAround = [this](AE::ISceneNode* button, const testsupport::Image& image) {
+        const V2 at = onScreen(button);
+        int gold = 0;
+        for (int y = int(at.y) - 75; y <= int(at.y) + 60; ++y)
+            for (int x = int(at.x) - 50; x <= int(at.x) + 50; ++x) {
+                const uint8_t* p = image.at(x, y);
+                gold += p[0] > 200 && p[1] > 130 && p[2] < 110 ? 1 : 0;
+            }
+        return gold;
+    };
+    const auto drawnAt = [this](AE::ISceneNode* button) {
+        map()->getCamera()->setPosition(map()->centredOn(button->getWorldPosition()));
+        for (int i = 0; i < 12; ++i)
+            step(true);
+        return drawnFrame();
+    };
+    testsupport::Image image = drawnAt(buttonAt(0, 0));
+    EXPECT_EQ(goldAround(buttonAt(0, 0), image), 0) << "the current level, never played, shows gold";
+    EXPECT_EQ(goldAround(buttonAt(0, 1), image), 0) << "a closed level shows gold";
+    const DrawnRect mark = drawnRect(buttonAt(0, 0)->findNode("mark"));
+    const V2 at = onScreen(buttonAt(0, 0));
+    EXPECT_TRUE(!mark.empty() && mark.top > int(at.y) && mark.left < int(at.x) && mark.right > int(at.x))
+        << "the player's place is marked under the button at " << mark.text();
+    if (HasFailure())
+        testsupport::writePng(image, testsupport::currentTestName() + ".never_played");
+
+    // The first level won with three stars: the player stands at the second.
+    LevelInfo& first = *mode()->findLevel(0);
+    first.finished = true;
+    first.bestScore = first.stars[2];
+    mode()->updateCurrentLevel();
+    map()->showEpisode(0);
+    ASSERT_TRUE(untilState(MainModeMapState::kName));
+    image = drawnAt(buttonAt(0, 0));
+    EXPECT_GT(goldAround(buttonAt(0, 0), image), 200) << "three stars earned";
+    EXPECT_EQ(goldAround(buttonAt(0, 1), image), 0) << "the current level, never played, shows gold";
+    EXPECT_FALSE(second.finished);
+    if (HasFailure())
+        testsupport::writePng(image, testsupport::currentTestName() + ".won");
+}
+
 // The whole course of one level: its button opens the start dialog, the level is won, the win
 // dialog's "next" brings the map back with the stars and the silver flying, the player walking on
 // and the next level's start dialog; a restart finds the progress saved.
