@@ -23,11 +23,13 @@ void UIRuntime::closeUI() {
     mFactory.reset();
 }
 
-void UIRuntime::runUI(float seconds) {
+void UIRuntime::runUI(float seconds, const std::function<void()>& afterInput) {
     mScript.deliver(*mInput);
     mClock->advance(seconds);
     mTimer->update();
     mInput->update();
+    if (afterInput)
+        afterInput();
     mUi->update();
 }
 

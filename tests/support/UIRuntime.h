@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "InputManager.h"
@@ -45,7 +46,9 @@ protected:
     void closeUI();
     // One frame of the given length: the scripted input, the clock and timer, the input manager
     // and the UI (widgets and scenes).
-    void runUI(float seconds);
+    // One frame: the scripted input delivered, the clock and the input updated, then (after
+    // afterInput, when given) the UI.
+    void runUI(float seconds, const std::function<void()>& afterInput = {});
 
     std::unique_ptr<TK::ObjectFactory> mFactory;
     std::unique_ptr<TK::ParticleSystem> mParticles;

@@ -1,10 +1,13 @@
 // The UI manager: descriptions (common keys, instances, related trees, checks of bad input), the
 // top-level and shown lists, freeing, capture, drawing and signal emission.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "InputManager.h"
 #include "UiTestSupport.h"
+#include "platform/Events.h"
 
 namespace {
 
@@ -13,7 +16,26 @@ using TK::UIWidget;
 using V = TK::Vector2<float>;
 using Widgets = std::vector<UIWidget*>;
 
-class ManagerTest : public uitest::UiTest {};
+class ManagerTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        input.init();
+    }
+    // The input of a frame: a press of the left button begins, goes on, or is let go.
+    void frameWith(bool down, bool changes) {
+        if (changes) {
+            SDL_Event event{};
+            event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            event.button.button = SDL_BUTTON_LEFT;
+            input.handleEvent(TK::platform::translateEvent(event));
+        }
+        input.update();
+    }
+    void beginPress() { frameWith(true, true); }
+
+    TK::InputManager input;
+};
 
 // A "states" key with an "onIdle" state on the widget of the id.
 std::string idleState(const std::string& id) {
@@ -223,6 +245,7 @@ TEST_F(ManagerTest, FreeingATreeTakesItsShownDescendantsOffTheList) {
     manager->addWidget(other);
     button->show();
     EXPECT_EQ(manager->getShownWidgets(), (Widgets{window, other, button}));
+    beginPress();
     EXPECT_TRUE(manager->setCapture(button));
 
     manager->destroyWidget(window);
@@ -241,7 +264,8 @@ TEST_F(ManagerTest, MarkedTreesAreFreedByTheNextUpdate) {
     window->onDestroy = [&] { freed = true; };
     manager->addWidget(window);
     child->show();
-    manager->setCapture(child, true);
+    beginPress();
+    ASSERT_TRUE(manager->setCapture(child, true));
     window->markForDeletion();
     window->show();
     EXPECT_EQ(manager->getShownWidgets(), (Widgets{window, child})) << "a marked widget is not moved";
@@ -274,6 +298,7 @@ TEST_F(ManagerTest, CaptureRules) {
     UIWidget a("a", nullptr);
     UIWidget b("b", nullptr);
     EXPECT_TRUE(manager->isCaptureExclusive());
+    beginPress();
     EXPECT_TRUE(manager->setCapture(&a));
     EXPECT_FALSE(manager->isCaptureExclusive());
     EXPECT_FALSE(manager->setCapture(&b));
@@ -285,6 +310,79 @@ TEST_F(ManagerTest, CaptureRules) {
     EXPECT_TRUE(manager->releaseCapture(&b));
     EXPECT_FALSE(manager->releaseCapture(&b));
     EXPECT_EQ(manager->getCapturedWidget(), nullptr);
+}
+
+// A capture is held with a press, taken at that press's own down edge, and ends with it: however
+// the press ends, the capture is gone at the next update.
+TEST_F(ManagerTest, ACaptureLastsAsLongAsThePressItWasTakenWith) {
+    enum Input { Nothing, Begin, Held, Release, ReleaseAndPress, ButtonsPutUp, Spend };
+    const struct {
+        const char* name;
+        Input before;  // the press when the capture is asked for: none, one that begins now, one
+                       // held from the frame before, that one spent
+        bool taken;
+        Input then;    // the next frame's input
+        bool capturedAfter;
+    } cases[] = {
+        {"no press", Nothing, false, Nothing, false},
+        {"a press held from an earlier frame", Held, false, Nothing, false},
+        {"a press spent as it began", Spend, false, Nothing, false},
+        {"its press held on", Begin, true, Held, true},
+        {"its press let go", Begin, true, Release, false},
+        {"let go and pressed again", Begin, true, ReleaseAndPress, false},
+        {"the buttons put up (the focus went)", Begin, true, ButtonsPutUp, false},
+        {"its press spent", Begin, true, Spend, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uitest::ProbeWidget* widget = uitest::probe(&journal, "w", nullptr, 0, 0, 10, 10);
+        manager->addWidget(widget);
+        widget->show();
+        TK::MouseDeviceBase* mouse = input.getMouseDevice();
+        if (c.before != Nothing)
+            beginPress();
+        if (c.before == Held)
+            frameWith(true, false);
+        if (c.before == Spend)
+            mouse->claimPress(TK::MouseButton::Left);
+        EXPECT_EQ(manager->setCapture(widget), c.taken);
+        EXPECT_EQ(manager->getCapturedWidget(), c.taken ? widget : nullptr);
+        switch (c.then) {
+        case Held: frameWith(true, false); break;
+        case Release: frameWith(false, true); break;
+        case ReleaseAndPress:
+            frameWith(false, true);
+            frameWith(true, true);
+            break;
+        case ButtonsPutUp: mouse->releaseButtons(); break;
+        case Spend: mouse->claimPress(TK::MouseButton::Left); break;
+        case Nothing: break;
+        }
+        if (c.then == Release) {
+            manager->update();
+            EXPECT_EQ(manager->getCapturedWidget(), widget) << "the widget still sees its release";
+            frameWith(false, false);
+        }
+        manager->update();
+        EXPECT_EQ(manager->getCapturedWidget(), c.capturedAfter ? widget : nullptr);
+        manager->destroyWidget(widget);
+        frameWith(false, true);
+        input.update();
+    }
+}
+
+// A widget freed while it holds the capture (not through the manager) leaves none behind, even when
+// another widget is made in its place.
+TEST_F(ManagerTest, AFreedWidgetLeavesNoCapture) {
+    beginPress();
+    auto* held = new UIWidget("held", nullptr);
+    ASSERT_TRUE(manager->setCapture(held));
+    delete held;
+    UIWidget other("other", nullptr);
+    EXPECT_EQ(manager->getCapturedWidget(), nullptr);
+    EXPECT_TRUE(manager->setCapture(&other, true)) << "the press is the capture's to give again";
+    manager->update();
+    EXPECT_EQ(manager->getCapturedWidget(), &other);
 }
 
 TEST_F(ManagerTest, ReachabilityAndTopWidget) {

@@ -1,9 +1,8 @@
 // Buttons and check boxes driven by scripted mouse input, frame by frame, through the input
 // manager and the UI controller (and the main window's focus events).
-#include "MainWindow.h"
+#include "InputManager.h"
 #include "WidgetLua.h"
 #include "WidgetsTestSupport.h"
-#include "platform/Events.h"
 #include "ui/UIButton.h"
 #include "ui/UICheckBox.h"
 #include "ui/UIController.h"
@@ -38,13 +37,6 @@ protected:
         if (other)
             other->connect("clicked", new Call([count] { ++*count; }));
         return other;
-    }
-    // The main window's handling of a window event (focus gained or lost), as the pump hands it over.
-    static void windowEvent(Uint8 kind) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = kind;
-        TK::shell::dispatchEvent(TK::platform::translateEvent(event));
     }
 
     TK::UIButton* button = nullptr;

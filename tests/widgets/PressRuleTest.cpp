@@ -13,8 +13,17 @@ namespace {
 
 enum class Kind { Button, CheckBox, ListView, TextEdit };
 // How the press goes: the widget's own, released over it; its own, covered by a modal window
-// before the release; one that a window above took, held over the widget once that window went.
-enum class Way { Own, CoveredBeforeTheRelease, TakenByAWindowAbove };
+// before the release; one that a window above took, held over the widget once that window went;
+// one something ahead of the UI spent at its press, or later while the widget held it; its own,
+// cut short by the focus going with the button down.
+enum class Way {
+    Own,
+    CoveredBeforeTheRelease,
+    TakenByAWindowAbove,
+    SpentAtThePress,
+    SpentWhileHeld,
+    TheFocusWent
+};
 
 class PressRule : public WidgetTest {
 protected:
@@ -68,11 +77,22 @@ protected:
             move(110, 110);
             frame();
             press();
+            if (way == Way::SpentAtThePress)
+                frameSpendingThePress();
             frames(2);
             held = ui().getCapturedWidget() == widget;
             if (way == Way::CoveredBeforeTheRelease) {
                 EXPECT_NE(loadWindow("dialog", true), nullptr);
                 frames(2);
+            }
+            if (way == Way::SpentWhileHeld) {
+                frameSpendingThePress();
+                frames(2);
+            }
+            if (way == Way::TheFocusWent) {
+                windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+                frames(2);
+                windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
             }
         }
         release();
@@ -108,6 +128,9 @@ TEST_F(PressRule, EveryWidgetActsOnlyOnAReachablePressOfItsOwn) {
         {Way::Own, "its own press", true, true},
         {Way::CoveredBeforeTheRelease, "covered before the release", true, false},
         {Way::TakenByAWindowAbove, "a press a window above took", false, false},
+        {Way::SpentAtThePress, "spent before the widget saw it", false, false},
+        {Way::SpentWhileHeld, "spent while the widget held it", true, false},
+        {Way::TheFocusWent, "cut short by the focus going", true, false},
     };
     for (const auto& kind : kinds)
         for (const auto& way : ways) {
@@ -118,6 +141,11 @@ TEST_F(PressRule, EveryWidgetActsOnlyOnAReachablePressOfItsOwn) {
             EXPECT_EQ(play(way.way, widget), way.holds);
             EXPECT_EQ(acted(kind.kind, widget), way.acts && kind.kind != Kind::TextEdit);
             EXPECT_EQ(ui().getCapturedWidget(), nullptr) << "the release lets go of the press";
+            if (way.way >= Way::SpentAtThePress && kind.kind != Kind::TextEdit) {
+                // Whatever became of that press, the next one is the widget's own.
+                play(Way::Own, widget);
+                EXPECT_TRUE(acted(kind.kind, widget)) << "the next press acts";
+            }
             clearTrees();
         }
 }

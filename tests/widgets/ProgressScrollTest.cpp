@@ -107,6 +107,75 @@ TEST_F(Bars, DraggingSetsTheValueFromThePointerUnlessLocked) {
     }
 }
 
+// The thumb follows only a press that began on the bar, and only while that press lasts: a press
+// cut short with no release (the focus went, something else spent it) leaves the bar where it was
+// and takes nothing from the next press.
+TEST_F(Bars, OnlyItsOwnPressDragsTheBarWhileItLasts) {
+    enum class Way { SlidOnto, TheFocusWent, Spent };
+    const struct {
+        Way way;
+        const char* name;
+    } cases[] = {
+        {Way::SlidOnto, "pressed beside the bar and slid onto it"},
+        {Way::TheFocusWent, "the focus went while it was dragged"},
+        {Way::Spent, "spent by something else while it was dragged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TK::UIProgressBar* bar = build("locked = 0");
+        frame();
+        float value = 0.0f;
+        if (c.way == Way::SlidOnto) {
+            move(75, 300);
+            frame();
+            press();
+            frame();
+            move(75, 110);
+            frames(2);
+        } else {
+            move(75, 110);
+            frame();
+            press();
+            frames(2);
+            ASSERT_TRUE(bar->isDragging());
+            value = 25.0f / 110.0f;
+            if (c.way == Way::TheFocusWent)
+                windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+            else
+                frameSpendingThePress();
+            frame();
+            if (c.way == Way::TheFocusWent)
+                windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+            move(140, 110);
+            frames(2);
+        }
+        EXPECT_FALSE(bar->isDragging());
+        EXPECT_NEAR(bar->getValue(), value, 1e-5f) << "the bar stays where it was";
+        EXPECT_EQ(ui().getCapturedWidget(), nullptr);
+        release();
+        frames(2);
+        // A click beside the bar leaves it alone; its own press drags it again.
+        move(140, 300);
+        frame();
+        press();
+        frame();
+        move(140, 110);
+        frames(2);
+        release();
+        frame();
+        EXPECT_NEAR(bar->getValue(), value, 1e-5f) << "a click beside the bar";
+        move(95, 110);
+        frame();
+        press();
+        frames(2);
+        EXPECT_TRUE(bar->isDragging());
+        EXPECT_NEAR(bar->getValue(), 45.0f / 110.0f, 1e-5f);
+        release();
+        frame();
+        ui().destroyWidget(ui().getTopLevelWidgets()[0]);
+    }
+}
+
 TEST_F(Bars, KineticApproachConvergesAtEveryFrameRate) {
     for (int fps : {30, 60, 144, 10}) {
         SCOPED_TRACE(fps);

@@ -4,9 +4,18 @@
 #include <vector>
 
 #include "ImageWriter.h"
+#include "MainWindow.h"
+#include "platform/Events.h"
 #include "WidgetLua.h"
 
 namespace widgetstest {
+
+void WidgetTest::windowEvent(uint8_t kind) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = kind;
+    TK::shell::dispatchEvent(TK::platform::translateEvent(event));
+}
 
 void WidgetTest::SetUp() {
     ASSERT_NE(DeviceEnvironment::get(), nullptr);

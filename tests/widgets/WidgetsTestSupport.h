@@ -42,8 +42,16 @@ protected:
     void release() { mScript.release(); }
     void wheel(int notches) { mScript.wheel(notches); }
     void key(const char* sdlName) { mScript.key(sdlName); }  // down at one frame, up at the next
+    // The main window's handling of a window event (SDL_WINDOWEVENT_FOCUS_LOST or _GAINED), as the
+    // pump hands it over.
+    static void windowEvent(uint8_t kind);
     // Runs one frame of the given length: input, UI update.
     void frame(float seconds = 1.0f / 60.0f) { runUI(seconds); }
+    // A frame in which something ahead of the UI (a movie skipped by the press) spends the left
+    // button's press before the UI sees it.
+    void frameSpendingThePress() {
+        runUI(1.0f / 60.0f, [this] { mInput->getMouseDevice()->claimPress(TK::MouseButton::Left); });
+    }
     void frames(int count, float seconds = 1.0f / 60.0f) {
         for (int i = 0; i < count; ++i)
             frame(seconds);

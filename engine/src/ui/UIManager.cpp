@@ -371,11 +371,7 @@ void UIManager::applyInitialState(UIWidget* widget, UIDescriptionReader& reader)
 // ---- per frame -------------------------------------------------------------------------------------
 
 void UIManager::update() {
-    {
-        ScopedLock lock(&mLock);
-        if (mCapturedWidget && mCapturePress.isTaken() && !mCapturePress.isCurrent())
-            cancelPress();
-    }
+    endEndedCapture();
     mController->update();
     ScopedLock lock(&mLock);
     TimerManager* timer = TimerManager::instancePointer();
@@ -496,48 +492,47 @@ UIWidget* UIManager::findInTrees(const std::string& name) {
 // ---- capture and signals ---------------------------------------------------------------------------
 
 bool UIManager::setCapture(UIWidget* widget) {
-    if (mCapturedWidget)
-        return false;
-    mCapturedWidget = widget;
-    mCaptureExclusive = false;
-    mCapturePress.drop();
-    return true;
+    return !getCapturedWidget() && capture(widget, false);
 }
 
-bool UIManager::setCapture(UIWidget* widget, bool exclusive) {
-    mCapturedWidget = widget;
+bool UIManager::setCapture(UIWidget* widget, bool exclusive) { return capture(widget, exclusive); }
+
+bool UIManager::capture(UIWidget* widget, bool exclusive) {
+    PressHold press;
+    if (!widget || !press.take())
+        return false;
+    mCaptured = widget->handle();
+    mCapturePress = press;
     mCaptureExclusive = exclusive;
-    mCapturePress.drop();
     return true;
 }
 
 bool UIManager::releaseCapture(UIWidget* widget) {
-    if (!mCapturedWidget || mCapturedWidget != widget)
+    if (!widget || getCapturedWidget() != widget)
         return false;
-    mCapturedWidget = nullptr;
-    mCapturePress.drop();
+    endCapture();
     return true;
 }
 
+void UIManager::endCapture() {
+    mCaptured = UIWidget::Handle();
+    mCapturePress.drop();
+}
+
 void UIManager::dropCaptureIn(const UIWidget* root) {
-    if (inTree(root, mCapturedWidget)) {
-        mCapturedWidget = nullptr;
-        mCapturePress.drop();
-    }
+    if (inTree(root, getCapturedWidget()))
+        endCapture();
 }
 
 bool UIManager::takePress(UIWidget* widget) {
     if (!widget || !widget->hitTest(mController->getPressPosition()))
         return false;
-    if (mCapturedWidget != widget && !setCapture(widget))
-        return false;
-    mCapturePress.take();
-    return true;
+    UIWidget* holder = getCapturedWidget();
+    return (!holder || holder == widget) && capture(widget, false);
 }
 
 bool UIManager::ownsReachablePress(UIWidget* widget) {
-    return widget && mCapturedWidget == widget && isReachable(widget) &&
-           (!mCapturePress.isTaken() || mCapturePress.isCurrent());
+    return widget && getCapturedWidget() == widget && isReachable(widget) && mCapturePress.isCurrent();
 }
 
 bool UIManager::endPress(UIWidget* widget) {
@@ -546,14 +541,14 @@ bool UIManager::endPress(UIWidget* widget) {
     return owned;
 }
 
-void UIManager::cancelPress() {
+void UIManager::endEndedCapture() {
     ScopedLock lock(&mLock);
-    UIWidget* holder = mCapturedWidget;
-    if (!holder)
+    UIWidget* holder = getCapturedWidget();
+    if (mCapturePress.isCurrent() && holder)
         return;
-    mCapturedWidget = nullptr;
-    mCapturePress.drop();
-    holder->setState("onIdle");
+    endCapture();
+    if (holder)
+        holder->setState("onIdle");
 }
 
 void UIManager::postSignal(Signal* signal) {

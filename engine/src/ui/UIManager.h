@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LifeHandle.h"
 #include "Mutex.h"
 #include "PressHold.h"
 #include "Singleton.h"
@@ -71,19 +72,26 @@ public:
     // Whether no shown modal widget lies above the widget's tree.
     bool isReachable(UIWidget* widget);
 
-    // False when a widget holds the capture already; otherwise a non-exclusive capture.
+    // The capture: while a widget holds it, every message goes to that widget (and, unless the
+    // capture is exclusive, to its children). One rule for every capture, that of PressHold: it is
+    // taken only with a press of the left button at that press's own down edge (not one something
+    // else spent), and it lasts as long as that press: once the press ends by its release, by the
+    // buttons put up without one (the focus went with the button down), by a new press or by
+    // something else spending it, the capture ends at the next update and its widget takes its idle
+    // look. A widget freed while it holds the capture leaves no capture behind.
+    // False when a widget holds the capture already or no press begins now; otherwise a
+    // non-exclusive capture.
     bool setCapture(UIWidget* widget);
-    // Takes the capture in any case.
+    // Takes the capture from any widget holding it; false when no press begins now.
     bool setCapture(UIWidget* widget, bool exclusive);
     bool releaseCapture(UIWidget* widget);
-    UIWidget* getCapturedWidget() const { return mCapturedWidget; }
+    UIWidget* getCapturedWidget() const { return mCaptured.get(); }
     bool isCaptureExclusive() const { return mCaptureExclusive; }
 
-    // Presses of the left button, one rule for every widget that takes them (buttons, check boxes,
-    // text edits, list views), the rule of PressHold: a widget owns a press only when the press
-    // landed on it, holding the capture from the press to the release, and acts on it only while
-    // it holds it and can be reached (no shown modal window lies above it). A press that ends with
-    // no release (the focus went with the button down) ends the capture at the next update.
+    // Presses of the left button, for every widget that takes them (buttons, check boxes, text
+    // edits, list views, progress bars): a widget owns a press only when the press landed on it,
+    // holding the capture from the press to the release, and acts on it only while it holds it
+    // and can be reached (no shown modal window lies above it).
     // At the press: takes it for the widget when the controller's press position hits the widget
     // and no other widget holds the capture. True when the widget owns the press.
     bool takePress(UIWidget* widget);
@@ -92,9 +100,6 @@ public:
     // At the release: whether the widget may act on it (ownsReachablePress); the press is let go in
     // any case.
     bool endPress(UIWidget* widget);
-    // Ends a press whose release will not come: the widget holding the capture lets go of it and
-    // takes its idle look; the hover is found again at the next routing.
-    void cancelPress();
 
     void postSignal(Signal* signal);
     // Takes a signal out of the queue (its owner is going away).
@@ -156,15 +161,21 @@ private:
     void freeTree(UIWidget* widget);
     // Lets go of the capture when the widget holding it is the root or lies in its tree.
     void dropCaptureIn(const UIWidget* root);
+    // The capture to the widget with the press that begins now; false when none begins.
+    bool capture(UIWidget* widget, bool exclusive);
+    void endCapture();
+    // At each update, before the routing: a capture whose press has ended (or whose widget was
+    // freed) ends, and its widget takes its idle look.
+    void endEndedCapture();
     void clearDrawnFlags();
 
     std::vector<UIWidget*> mTopLevelWidgets;
     std::vector<UIWidget*> mShownWidgets;
     UIController* mController = nullptr;
     std::deque<Signal*> mPostedSignals;
-    UIWidget* mCapturedWidget = nullptr;
+    LifeHandle<UIWidget> mCaptured;
     bool mCaptureExclusive = true;
-    // The press the capture was taken with (takePress).
+    // The press the capture was taken with.
     PressHold mCapturePress;
     std::string mClickSoundName = "button_clicked_sound";
     Mutex mLock;

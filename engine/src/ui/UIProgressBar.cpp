@@ -15,13 +15,18 @@ float unitClamp(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0
 }  // namespace
 
 int32_t UIProgressBar::processMessage(int32_t message) {
+    // The thumb follows only a press that began on the bar, up to its release.
     UIManager* manager = UIManager::getInstance();
-    if (UIMessage::kind(message) == UIMessage::LeftDown && !mLocked) {
-        mDragging = true;
-        manager->setCapture(this);
-    } else {
+    switch (UIMessage::kind(message)) {
+    case UIMessage::LeftPressed:
+        mDragging = !mLocked && manager->takePress(this);
+        break;
+    case UIMessage::LeftReleased:
+        manager->endPress(this);
         mDragging = false;
-        manager->releaseCapture(this);
+        break;
+    default:
+        break;
     }
     return 0;
 }
@@ -59,6 +64,9 @@ void UIProgressBar::updateDerived(float dt) {
         const Vector2<float> extent = getExtent();
         mLength = (vertical ? extent.y : extent.x) - mLROffsets.x - mLROffsets.y;
     }
+    // A press that ended with no release (the focus went, something else spent it) ends the drag.
+    if (mDragging && !UIManager::getInstance()->ownsReachablePress(this))
+        mDragging = false;
     if (mDragging && std::fabs(mLength) >= 1e-6f) {
         const Vector2<float> pointer = UIManager::getInstance()->getController()->getPointerPosition();
         const Vector2<float> origin = getAbsolutePosition();
