@@ -44,11 +44,14 @@
 #include "facebook/UserDataSerializer.h"
 #include "game_level/GameLevel.h"
 #include "store/Store.h"
+#include "animationeditor/SceneNode.h"
+#include "support/FramePixels.h"
 #include "support/LogCapture.h"
 #include "support/RenderDevice.h"
 #include "states/LogoGameState.h"
 #include "support/TempDir.h"
 #include "tutorial/TutorialList.h"
+#include "ui/UIWidget.h"
 
 namespace gameapp {
 
@@ -201,6 +204,31 @@ public:
                 frame(1.0 / 30.0);
         }
         return begun();
+    }
+    // The frame drawn again with no time passing, read back from the frame target.
+    testsupport::Image renderedFrame() {
+        app->render();
+        const TK::GL::Framebuffer& target = TK::RenderSystem::getInstance()->getFrameTarget();
+        return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
+    }
+    // The rectangle a scene node or a widget of the shown screen covers on the frame (drawn at the
+    // design size), read from the pixels: where the frame drawn with it differs from the same frame drawn without it; empty
+    // when it is not drawn.
+    testsupport::DrawnRect drawnRect(AE::ISceneNode* node) {
+        const bool enabled = node->isEnabled();
+        return drawnRectWithout([&] { node->setEnabled(false); }, [&] { node->setEnabled(enabled); });
+    }
+    testsupport::DrawnRect drawnRect(TK::UIWidget* widget) {
+        const bool visible = widget->isVisible();
+        return drawnRectWithout([&] { widget->setVisible(false); }, [&] { widget->setVisible(visible); });
+    }
+    template <class Hide, class Show>
+    testsupport::DrawnRect drawnRectWithout(Hide&& hide, Show&& show) {
+        const testsupport::Image with = renderedFrame();
+        hide();
+        const testsupport::Image without = renderedFrame();
+        show();
+        return testsupport::differingRect(with, without);
     }
     void enterFakeState() {
         app->getStateManager()->addState(new FakeState());

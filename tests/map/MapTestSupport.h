@@ -77,20 +77,8 @@ inline SceneArea spriteArea(AE::ISceneNode* sprite) {
     return area;
 }
 
-// A rectangle of the frame in pixels (design units), empty when right < left.
-struct DrawnRect {
-    int left = 0, top = 0, right = -1, bottom = -1;
-
-    bool empty() const { return right < left; }
-    bool meets(const DrawnRect& o) const {
-        return !empty() && !o.empty() && left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
-    }
-    std::string text() const {
-        return empty() ? "(not drawn)"
-                       : "[" + std::to_string(left) + ", " + std::to_string(top) + " .. " + std::to_string(right) +
-                             ", " + std::to_string(bottom) + "]";
-    }
-};
+// A rectangle of the frame in pixels (design units).
+using testsupport::DrawnRect;
 
 // Noon of a day (days since 1970, UTC).
 inline int64_t noonOf(int64_t day) { return day * 86400 + 12 * 3600; }
@@ -310,34 +298,6 @@ public:
         ASSERT_NO_FATAL_FAILURE(toMainMenu());
         ASSERT_NO_FATAL_FAILURE(menuToMap());
         ASSERT_NO_FATAL_FAILURE(takeDailyReward());
-    }
-    // The rectangle a node of the shown state covers on the frame, read from the pixels: where
-    // the frame drawn with it differs from the same frame drawn without it (no time passes between
-    // the two); empty when it is not drawn.
-    DrawnRect drawnRect(AE::ISceneNode* node) {
-        const auto drawn = [this] {
-            app->render();
-            const TK::GL::Framebuffer& target = TK::RenderSystem::getInstance()->getFrameTarget();
-            return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
-        };
-        const testsupport::Image with = drawn();
-        const bool enabled = node->isEnabled();
-        node->setEnabled(false);
-        const testsupport::Image without = drawn();
-        node->setEnabled(enabled);
-        DrawnRect r{with.width, with.height, -1, -1};
-        for (int y = 0; y < with.height; ++y)
-            for (int x = 0; x < with.width; ++x) {
-                const uint8_t* a = with.at(x, y);
-                const uint8_t* b = without.at(x, y);
-                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 12) {
-                    r.left = std::min(r.left, x);
-                    r.top = std::min(r.top, y);
-                    r.right = std::max(r.right, x);
-                    r.bottom = std::max(r.bottom, y);
-                }
-            }
-        return r.right < 0 ? DrawnRect{} : r;
     }
     testsupport::Image drawnFrame() {
         frame(kStep);

@@ -1,5 +1,6 @@
 #include "support/FramePixels.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -49,6 +50,48 @@ std::string currentTestName(const std::string& fallback) {
                                          << int(p[1]) << ", " << int(p[2]) << ", " << int(p[3]) << "), expected ("
                                          << e.r << ", " << e.g << ", " << e.b << ", " << e.a
                                          << "); frame written to " << path;
+}
+
+std::string DrawnRect::text() const {
+    return empty() ? "(not drawn)"
+                   : "[" + std::to_string(left) + ", " + std::to_string(top) + " .. " + std::to_string(right) + ", " +
+                         std::to_string(bottom) + "]";
+}
+
+::testing::AssertionResult holdsWithMargin(const DrawnRect& outer, const DrawnRect& inner, int margin) {
+    if (outer.empty() || inner.empty())
+        return ::testing::AssertionFailure() << inner.text() << " in " << outer.text();
+    const struct {
+        const char* edge;
+        int room;
+    } edges[] = {{"left", inner.left - outer.left},
+                 {"top", inner.top - outer.top},
+                 {"right", outer.right - inner.right},
+                 {"bottom", outer.bottom - inner.bottom}};
+    std::string close;
+    for (const auto& e : edges)
+        if (e.room < margin)
+            close += std::string(close.empty() ? "" : ", ") + e.edge + " " + std::to_string(e.room);
+    if (close.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << inner.text() << " in " << outer.text() << " leaves less than " << margin
+                                         << " pixels: " << close;
+}
+
+DrawnRect differingRect(const Image& a, const Image& b, int threshold) {
+    DrawnRect r{a.width, a.height, -1, -1};
+    for (int y = 0; y < a.height && y < b.height; ++y)
+        for (int x = 0; x < a.width && x < b.width; ++x) {
+            const uint8_t* p = a.at(x, y);
+            const uint8_t* q = b.at(x, y);
+            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > threshold) {
+                r.left = std::min(r.left, x);
+                r.top = std::min(r.top, y);
+                r.right = std::max(r.right, x);
+                r.bottom = std::max(r.bottom, y);
+            }
+        }
+    return r.right < 0 ? DrawnRect{} : r;
 }
 
 }  // namespace testsupport

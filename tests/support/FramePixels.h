@@ -1,6 +1,7 @@
 #pragma once
-// Pixels read back from a GL framebuffer, and a pixel check that writes the whole picture as PNG
-// (<build>/test-output/<suite>.<test>.png) when it fails.
+// Pixels read back from a GL framebuffer, a pixel check that writes the whole picture as PNG
+// (<build>/test-output/<suite>.<test>.png) when it fails, and the rectangle where two drawings of
+// one moment differ.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -36,5 +37,28 @@ struct Rgba {
 // Checks one pixel within tolerance per channel; on failure the image goes to a PNG named after
 // the test.
 ::testing::AssertionResult pixelNear(const Image& image, int x, int y, Rgba e, int tolerance = 2);
+
+// A rectangle of an image in pixels, its edges included; empty when right < left.
+struct DrawnRect {
+    int left = 0, top = 0, right = -1, bottom = -1;
+
+    bool empty() const { return right < left; }
+    bool meets(const DrawnRect& o) const {
+        return !empty() && !o.empty() && left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+    }
+    // Whether the other one lies wholly inside this one.
+    bool holds(const DrawnRect& o) const {
+        return !empty() && !o.empty() && left <= o.left && o.right <= right && top <= o.top && o.bottom <= bottom;
+    }
+    std::string text() const;
+};
+
+// Whether the inner rectangle lies inside the outer one with at least `margin` pixels between each
+// pair of edges; the failure names the edges that come closer.
+::testing::AssertionResult holdsWithMargin(const DrawnRect& outer, const DrawnRect& inner, int margin);
+
+// The smallest rectangle holding every pixel where the two images (of one size) differ by more
+// than `threshold` (the sum over red, green and blue); empty where they do not.
+DrawnRect differingRect(const Image& a, const Image& b, int threshold = 12);
 
 }  // namespace testsupport
