@@ -1,0 +1,72 @@
+// Room around what the level's screen shows, measured on the drawn frame of the whole game on the
+// bundled levels: each rectangle is where the frame drawn with a node differs from the same moment
+// drawn without it. A goal's picture keeps clear of the goal panel's frame.
+#include <cstdlib>
+#include <string>
+
+#include "animationeditor/SceneNode.h"
+#include "game_helpers/GoalsHelper.h"
+#include "support/FramePixels.h"
+#include "support/TesterLevelFixture.h"
+
+namespace levelscreenmargins {
+
+constexpr uint32_t kSeed = 20261216;
+
+using testsupport::DrawnRect;
+
+class LevelScreenMargins : public testsupport::TesterLevelFixture {
+protected:
+    // Frames until the level's panels have faded in.
+    void settle() {
+        for (int i = 0; i < 20; ++i)
+            step();
+    }
+};
+
+// The rim of the goal panel is light on a dark inside. How many pixels from the panel's outer edge
+// inwards, walking from (x, y) by (dx, dy), are not yet the inside's colour (read `depth` pixels in).
+int rimWidth(const testsupport::Image& frame, int x, int y, int dx, int dy, int depth) {
+    const uint8_t* inside = frame.at(x + dx * depth, y + dy * depth);
+    int width = 0;
+    for (; width < depth; ++width) {
+        const uint8_t* p = frame.at(x + dx * width, y + dy * width);
+        if (std::abs(p[0] - inside[0]) + std::abs(p[1] - inside[1]) + std::abs(p[2] - inside[2]) <= 12)
+            break;
+    }
+    return width;
+}
+
+// The goal's picture keeps clear of the goal panel's frame: at least 4 pixels of the panel's inside
+// between the rim and the picture, above it and left of it.
+TEST_F(LevelScreenMargins, TheGoalPictureKeepsClearOfThePanelsFrame) {
+    struct Case {
+        const char* level;
+        const char* icon;
+    };
+    for (const Case& c : {Case{"course_02", "#icon0"}, Case{"course_07", "#icon1"}, Case{"course_01", "score_icon"}}) {
+        SCOPED_TRACE(c.level);
+        ASSERT_NO_FATAL_FAILURE(startLevel(c.level, kSeed));
+        settle();
+        AE::ISceneNode* dial = mode->getGoalsHelper()->getScene();
+        ASSERT_NE(dial, nullptr);
+        const DrawnRect panel = drawnRect(dial->findNode("panel"));
+        const DrawnRect icon = drawnRect(dial->findNode(c.icon));
+        ASSERT_FALSE(panel.empty());
+        ASSERT_FALSE(icon.empty()) << c.icon;
+        // The rim, read in the panel's bottom-right corner region, which nothing else covers.
+        const testsupport::Image frame = renderedFrame();
+        const int rimX = rimWidth(frame, panel.right, panel.bottom - 20, -1, 0, 20);
+        const int rimY = rimWidth(frame, panel.right - 20, panel.bottom, 0, -1, 20);
+        EXPECT_GT(rimX, 0);
+        EXPECT_GT(rimY, 0);
+        const DrawnRect inside{panel.left + rimX, panel.top + rimY, panel.right - rimX, panel.bottom - rimY};
+        EXPECT_TRUE(testsupport::holdsWithMargin(inside, icon, 4)) << c.icon << " in the goal panel";
+        if (HasFailure()) {
+            testsupport::writePng(frame, testsupport::currentTestName() + "." + c.level);
+            return;
+        }
+    }
+}
+
+}  // namespace levelscreenmargins
