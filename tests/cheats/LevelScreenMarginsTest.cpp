@@ -1,10 +1,12 @@
 // Room around what the level's screen shows, measured on the drawn frame of the whole game on the
 // bundled levels: each rectangle is where the frame drawn with a node differs from the same moment
-// drawn without it. A goal's picture keeps clear of the goal panel's frame.
+// drawn without it. A goal's picture keeps clear of the goal panel's frame; the "Buy" under a
+// booster stands under the middle of its circle.
 #include <cstdlib>
 #include <string>
 
 #include "animationeditor/SceneNode.h"
+#include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/GoalsHelper.h"
 #include "support/FramePixels.h"
 #include "support/TesterLevelFixture.h"
@@ -67,6 +69,36 @@ TEST_F(LevelScreenMargins, TheGoalPictureKeepsClearOfThePanelsFrame) {
             return;
         }
     }
+}
+
+// The "Buy" under each booster's circle is centred under the circle.
+TEST_F(LevelScreenMargins, EachBuyStandsUnderTheMiddleOfItsBoostersCircle) {
+    ASSERT_NO_FATAL_FAILURE(startLevel("booster_comet", kSeed));
+    settle();
+    BonusGoldHelper* panel = mode->getBoosterPanel();
+    ASSERT_NE(panel, nullptr);
+    int checked = 0;
+    for (int slot = 0; slot < BonusGoldHelper::kSlots; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        BoosterButton* button = panel->getButton(slot);
+        if (!button)
+            continue;
+        AE::ISceneNode* buy = button->getScene()->findNode("#buy");
+        ASSERT_NE(buy, nullptr);
+        if (!buy->isEnabled())
+            continue;
+        const DrawnRect circle = drawnRect(button->getScene()->findNode("face"));
+        const DrawnRect label = drawnRect(buy);
+        ASSERT_FALSE(circle.empty());
+        ASSERT_FALSE(label.empty());
+        EXPECT_NEAR(label.left + label.right, circle.left + circle.right, 4)
+            << "Buy " << label.text() << " under the circle " << circle.text();
+        EXPECT_GE(label.top, circle.top + (circle.bottom - circle.top) / 2) << "Buy is under the circle's middle";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "a booster shows its Buy";
+    if (HasFailure())
+        testsupport::writePng(renderedFrame(), testsupport::currentTestName());
 }
 
 }  // namespace levelscreenmargins
