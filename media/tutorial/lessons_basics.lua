@@ -25,16 +25,17 @@ lessons = {
                 data = {
                     level = "course_01_lua",
                     isCell = false,
-                    -- The right edge of the moves counter (160 x 80 at its "moves" anchor).
+                    -- The right edge of the moves counter (160 x 80 at its "moves" anchor); the
+                    -- wide mask's hole, centred on the counter, holds the whole of it.
                     targetH = { 200, 520 },
                     targetV = { 360, 1220 },
                     text = "TUTORIAL_MOVES",
                     hor = "180",
                     ver = "180",
                     maskFile = "tutorial_sprites",
-                    maskTable = "mask_round",
+                    maskTable = "mask_counter",
                     padding = { 0, 0 },
-                    maskOffset = { -144, -64 },
+                    maskOffset = { -200, -64 },
                 },
             },
         },

@@ -4,6 +4,8 @@
 -- outermost texels, which its glow has faded out in.
 mask_round = { Image0 = "tutorial_atlas", SrcRect0 = {2, 2, 130, 130}, Size = {128, 128} }
 mask_button = { Image0 = "tutorial_atlas", SrcRect0 = {138, 2, 266, 130}, Size = {128, 128} }
+-- The button mask drawn wide, for a spotlight on a counter panel of 160 x 80.
+mask_counter = { Image0 = "tutorial_atlas", SrcRect0 = {138, 2, 266, 130}, Size = {240, 128} }
 arrow = { Image0 = "tutorial_atlas", SrcRect0 = {2, 134, 66, 198}, Size = {64, 64} }
 aura = { Image0 = "tutorial_atlas", SrcRect0 = {71, 135, 133, 197}, Size = {64, 64} }
 close = { Image0 = "tutorial_atlas", SrcRect0 = {138, 134, 170, 166}, Size = {32, 32} }

@@ -1,13 +1,16 @@
 // The bundled tutorial played in the whole game application: the first level's multi lesson
 // (a group pointed at and only its cells clickable, then the moves counter pointed at with every
-// board click held back until the window is closed), a level won before that skips its lessons,
-// the goals lesson of the fourth level, the passive-bonus lesson on the level start dialog, and
-// the places the profile keeps, which a restart of the game resumes.
+// board click held back until the window is closed, its spotlight lighting the whole counter), a
+// level won before that skips its lessons, the goals lesson of the fourth level, the passive-bonus
+// lesson on the level start dialog, and the places the profile keeps, which a restart of the game
+// resumes.
 #include "GameProperties.h"
 #include "PlayerProfile.h"
 #include "animationeditor/SceneNode.h"
 #include "dialogs/PlayLevelWindow.h"
+#include "game_helpers/LimitHelper.h"
 #include "lessons/LessonSession.h"
+#include "support/FramePixels.h"
 #include "tutorial/Blackout.h"
 #include "tutorial/DestroyChipTutorialLesson.h"
 #include "tutorial/InfoTutorialLesson.h"
@@ -139,6 +142,50 @@ TEST_F(LessonsInLevel, TheFirstLevelLetsOnlyThePointedGroupBeClickedThenHoldsThe
     // The profile keeps the place.
     ASSERT_TRUE(GameProperties::getInstance()->saveProfile());
     EXPECT_EQ(savedPlace("tutorial_basics_lua"), 1);
+}
+
+// The moves lesson's spotlight lights the whole moves counter: its title, its count and its buy
+// button ("+") show undimmed through the hole. Each part is measured on the drawn frame without the
+// blackout (drawn with and without the part), then compared pixel by pixel with the frame drawn
+// with the blackout.
+TEST_F(LessonsInLevel, TheMovesLessonsSpotlightLightsTheWholeCounter) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_NO_FATAL_FAILURE(takeFirstLevelLessons());
+    ASSERT_NO_FATAL_FAILURE(playLevel(0, 0));
+    ASSERT_TRUE(untilShowing(destroy));
+    untilSettled();
+    clickCell(10, 12);
+    ASSERT_NO_FATAL_FAILURE(untilWindowGone(destroy));
+    ASSERT_EQ(info->getState(), TutorialLesson::SHOWING);
+    steps(30);  // the show marker has played
+    TutorialWindow::BlackoutRenderer* blackout = info->getWindow()->getBlackoutRenderer();
+    LimitHelper* limit = mode->getLimitHelper();
+    ASSERT_NE(limit, nullptr);
+
+    blackout->setVisible(false);
+    const struct {
+        const char* name;
+        testsupport::DrawnRect rect;
+    } parts[] = {{"the title", drawnRect(limit->getScene()->findNode("#title"))},
+                 {"the count", drawnRect(limit->getScene()->findNode("#textNode"))},
+                 {"the buy button", drawnRect(limit->getWindow()->findChild("btnBuy"))}};
+    const testsupport::Image unlit = renderedFrame();
+    blackout->setVisible(true);
+    const testsupport::Image lit = renderedFrame();
+    for (const auto& part : parts) {
+        ASSERT_FALSE(part.rect.empty()) << part.name;
+        int dimmed = 0;
+        for (int y = part.rect.top; y <= part.rect.bottom; ++y)
+            for (int x = part.rect.left; x <= part.rect.right; ++x) {
+                const uint8_t* a = lit.at(x, y);
+                const uint8_t* b = unlit.at(x, y);
+                dimmed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30 ? 1 : 0;
+            }
+        EXPECT_EQ(dimmed, 0) << part.name << " " << part.rect.text() << " lies partly under the blackout (" << dimmed
+                             << " pixels dimmed)";
+    }
+    if (HasFailure())
+        testsupport::writePng(lit, testsupport::currentTestName());
 }
 
 TEST_F(LessonsInLevel, ALevelWonBeforeSkipsItsLessonsWithoutShowingThem) {

@@ -8,7 +8,8 @@
 //   arrow: a yellow triangle pointing right, its tip at the right edge (64 x 64)
 //   aura: a soft white glow (64 x 64)
 //   close button: a red disc with a white cross (32 x 32)
-// tutorial_sprites.lua  their descriptions
+// tutorial_sprites.lua  their descriptions, and the button mask once more drawn at 240 x 128 for
+//                       the spotlight on a counter
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
                   "outermost texels, which its glow has faded out in.");
         d.sprite("mask_round", t, "mask_round");
         d.sprite("mask_button", t, "mask_button");
+        d.comment("The button mask drawn wide, for a spotlight on a counter panel of 160 x 80.");
+        d.sprite("mask_counter", t, "mask_button", 240, 128);
         d.sprite("arrow", t, "arrow");
         d.sprite("aura", t, "aura_glow", 64, 64);
         d.sprite("close", t, "close");
