@@ -6,6 +6,7 @@
 #include "SceneLayout.h"
 #include "animationeditor/SceneNode.h"
 #include "dialogs/DialogWindowManager.h"
+#include "dialogs/PanelFade.h"
 #include "ui/UIManager.h"
 #include "ui/UISceneNode.h"
 
@@ -26,8 +27,14 @@ DialogWindow::DialogWindow(const std::string& uiKey, const std::string& windowNa
     if (mWidget) {
         mTree = mWidget->handle();
         mWidget->hideForcibly();
-        if (auto* sceneWidget = dynamic_cast<TK::UISceneNode*>(mWidget->findChild(sceneChild)))
+        auto* sceneWidget = dynamic_cast<TK::UISceneNode*>(mWidget->findChild(sceneChild));
+        if (sceneWidget)
             mScene = sceneWidget->getNode();
+        if (mScene) {
+            AE::ISceneNode* panel = mScene->findNode("window");
+            mPanelFade = new PanelFade(mWidget, sceneWidget, panel ? panel : mScene);
+            sceneWidget->addComponent(mPanelFade);
+        }
         if (!mScene)
             TK::logf("ERROR: dialog window '%s' has no scene widget '%s'", windowName.c_str(), sceneChild.c_str());
     } else {
@@ -119,19 +126,8 @@ void DialogWindow::hide() {
     if (mHideMarker)
         mHideMarker->play(true);
     setState(HIDING);
-    fadeOutWidgets();
     if (!mHideMarker)
         hideEnded();
-}
-
-void DialogWindow::fadeOutWidgets() {
-    if (!mWidget)
-        return;
-    for (TK::UIWidget* child : mWidget->getChildren()) {
-        auto* sceneWidget = dynamic_cast<TK::UISceneNode*>(child);
-        if (!sceneWidget || sceneWidget->getNode() != mScene)
-            child->setState("onHide");
-    }
 }
 
 void DialogWindow::refresh() {
@@ -204,6 +200,13 @@ void DialogWindow::setState(int32_t state) {
         return;
     mState = state;
     enableInput(state == SHOWN, nullptr);
+    // The widgets of a tree that is still held follow the panel while it fades in or out.
+    if (mPanelFade && mTree.get()) {
+        if (state == SHOWING || state == HIDING)
+            mPanelFade->begin();
+        else
+            mPanelFade->end();
+    }
 }
 
 void DialogWindow::enableInput(bool enable, TK::UIWidget* widget) {

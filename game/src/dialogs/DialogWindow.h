@@ -3,9 +3,12 @@
 //
 // A window is a top-level widget tree loaded from a UI description whose scene widget (default
 // "gui") carries the markers "init", "show" and "hide". show() plays "show", hide() plays "hide";
-// the buttons of the tree take clicks only while the window is fully shown. Listeners are told
-// when the window has finished showing and when it has finished hiding; they then read its result
-// code. Every window registers with the DialogWindowManager, which shows one at a time on request.
+// the buttons of the tree take clicks only while the window is fully shown. While the window shows
+// or hides, the widgets over the scene (buttons, lists) are drawn as strong as the scene's node
+// "window", which carries the panel (the whole scene when it has no such node): they come in and go
+// out with the panel. Listeners are told when the window has finished showing and when it has
+// finished hiding; they then read its result code. Every window registers with the
+// DialogWindowManager, which shows one at a time on request.
 //
 // Lifetime: an owner never deletes a window it made; it calls markForDeletion(), after which it
 // must not touch the window again. The manager drops the window from its lists at its next update
@@ -25,6 +28,7 @@ class ISceneNode;
 }
 
 class DialogWindow;
+class PanelFade;
 
 class DialogWindowListener {
 public:
@@ -57,8 +61,7 @@ public:
     // replace false: the window starts to show at once; replace true: the manager shows it once
     // the visible windows have hidden. Nothing while it is shown or showing.
     virtual void show(bool replace);
-    // Only while shown: plays "hide"; the widgets over the scene (buttons, lists) fade out
-    // meanwhile, as the panel they stand on does.
+    // Only while shown: plays "hide".
     virtual void hide();
     // Lays the scenes of the tree out for the current screen.
     virtual void refresh();
@@ -122,14 +125,12 @@ protected:
 private:
     friend class DialogWindowManager;
     bool findButton(const std::string& name, TK::UIWidget** button) const;
-    // Every child of the tree but the scene widget enters its "onHide" state (a fade to
-    // transparent); the scene fades by its own hide marker.
-    void fadeOutWidgets();
     void notify(bool shown);
 
     TK::UIWidget* mWidget = nullptr;
     TK::UIWidget::Handle mTree;  // reads null once the UI has freed the tree
     AE::ISceneNode* mScene = nullptr;
+    PanelFade* mPanelFade = nullptr;  // owned by the scene widget; valid while mTree reads it
     int32_t mState = HIDDEN;
     std::vector<DialogWindowListener*> mListeners;
     AE::Marker* mShowMarker = nullptr;

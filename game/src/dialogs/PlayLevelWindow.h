@@ -32,6 +32,7 @@ public:
     void loadLevelInfo(LevelInfo* level, bool showCurrencyPanel);
     // The slot node showing that passive bonus kind, or null.
     AE::ISceneNode* findPassiveBonusNode(int32_t kind) const;
+    FriendLists& getFriendLists() { return mFriends; }
 
     void onMarker(AE::Marker* marker) override;
     void hide() override;

@@ -35,6 +35,7 @@ public:
     int32_t getEffectCount() const { return mEffectCount; }
     int32_t getRewardShown() const { return mRewardShown; }
     LevelInfo* getLevel() const { return mLevel; }
+    FriendLists& getFriendLists() { return mFriends; }
 
 protected:
     // The window's own end of the show: shown, then the stars of the score; no shown notice.

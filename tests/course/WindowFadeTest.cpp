@@ -1,0 +1,214 @@
+// The level's windows come in with their panel: the win window after a won level, "Out of
+// moves!" after the moves ran out, the fail window after "End level" and the start window after
+// "Play again", each as the game opens it over the level, with and without the social session (the friends' lists beside and below).
+// In every frame drawn while a window shows, each of its buttons and lists is read back from the
+// frame and found no stronger than the panel it stands on.
+#include "course/CourseFixture.h"
+
+#include "RenderSystem.h"
+#include "facebook/FacebookIntegration.h"
+#include "support/FramePixels.h"
+
+using namespace coursetest;
+
+namespace {
+
+namespace windowfade {
+
+struct Area {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom excluded
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+// One part of a window that can be left out of a frame: the panel node, or a widget over it.
+struct Part {
+    std::string name;
+    AE::ISceneNode* node = nullptr;
+    TK::UIWidget* widget = nullptr;
+
+    void setDrawn(bool drawn) const {
+        if (node)
+            node->setEnabled(drawn);
+        else
+            widget->setVisible(drawn);
+    }
+    // Where the part stands in this frame, a few pixels in from its edges.
+    Area area() const {
+        float left, top, right, bottom;
+        if (node) {
+            float scaleX = 1.0f, scaleY = 1.0f;
+            for (AE::ISceneNode* n = node; n; n = n->getParent()) {
+                scaleX *= n->getScaleX();
+                scaleY *= n->getScaleY();
+            }
+            const TK::Vector2<float> at = node->getWorldPosition();
+            left = at.x;
+            top = at.y;
+            right = at.x + node->getSize().x * scaleX;
+            bottom = at.y + node->getSize().y * scaleY;
+        } else {
+            const TK::Vector2<float> at = widget->getAbsolutePosition();
+            const TK::Rect client = widget->getCustomContentRect();
+            const bool sized = client.right > client.left;
+            left = at.x + (sized ? client.left : 0.0f);
+            top = at.y + (sized ? client.top : 0.0f);
+            right = sized ? at.x + client.right : at.x + widget->getSize().x;
+            bottom = sized ? at.y + client.bottom : at.y + widget->getSize().y;
+        }
+        const int in = 6;
+        return Area{int(left) + in, int(top) + in, int(right) - in, int(bottom) - in};
+    }
+};
+
+// The part's pixels of one frame drawn with it and without it (no time passing between the two).
+struct Sample {
+    Area area;
+    testsupport::Image with, without;
+};
+
+int distance(const uint8_t* a, const uint8_t* b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+// How strong the part was drawn in the sample, 0 (not at all) to 1 (as at rest): per pixel, how far
+// the part moved the frame from what lies under it, over how far the part at rest (`rest`, the
+// frame of the shown window) stands from it, at pixels where the part at rest stands out; their
+// median. Below 0 when no pixel tells.
+float strength(const Sample& s, const testsupport::Image& rest) {
+    std::vector<float> ratios;
+    for (int y = std::max(0, s.area.top); y < std::min(rest.height, s.area.bottom); ++y)
+        for (int x = std::max(0, s.area.left); x < std::min(rest.width, s.area.right); ++x) {
+            const int full = distance(rest.at(x, y), s.without.at(x, y));
+            if (full >= 60)
+                ratios.push_back(float(distance(s.with.at(x, y), s.without.at(x, y))) / float(full));
+        }
+    if (ratios.size() < 40)
+        return -1.0f;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
+}  // namespace windowfade
+
+class WindowFade : public CourseFixture, public ::testing::WithParamInterface<bool> {
+public:
+    void SetUp() override {
+        CourseFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startCourse());
+        if (GetParam())
+            FacebookIntegration::getInstance()->openSession();
+    }
+
+    static testsupport::Image drawn(GameApplication* app) {
+        app->render();
+        TK::RenderSystem* device = TK::RenderSystem::getInstance();
+        device->flush();
+        const TK::GL::Framebuffer& target = device->getFrameTarget();
+        return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
+    }
+
+    // The window's panel, then its buttons and lists that are drawn.
+    static std::vector<windowfade::Part> partsOf(DialogWindow* window) {
+        std::vector<windowfade::Part> parts;
+        AE::ISceneNode* panel = window->getScene()->findNode("panel");
+        EXPECT_NE(panel, nullptr) << "a window without a panel";
+        if (panel)
+            parts.push_back({"the panel", panel, nullptr});
+        for (TK::UIWidget* child : window->getWidget()->getChildren()) {
+            const bool list = child->getName().find("List") != std::string::npos;
+            if (child->isVisible() && (child->getType() == 1 || list))
+                parts.push_back({child->getName(), nullptr, child});
+        }
+        return parts;
+    }
+
+    // From the step where the window starts to show (the frames are drawn from there on) until it
+    // has shown: every frame drawn meanwhile, read with and without each part, and then the
+    // shown window. Each button and list is no stronger than the panel in any of those frames.
+    // With the session open the friends' lists hold three friends' rows (the offline storage
+    // has no friends' results).
+    void expectPartsComeInWithThePanel(DialogWindow* window, FriendLists* friends, const std::string& name) {
+        SCOPED_TRACE(name);
+        for (int i = 0; i < 3000 && window->getState() == DialogWindow::HIDDEN; ++i)
+            step();
+        ASSERT_EQ(window->getState(), DialogWindow::SHOWING) << "the window starts to show";
+        if (friends && GetParam()) {
+            friends->fill({{1, 300}, {2, 200}, {3, 100}});
+            ASSERT_EQ(friends->size(), 3u);
+        }
+        const std::vector<windowfade::Part> parts = partsOf(window);
+        ASSERT_GE(parts.size(), 2u) << "the panel and a button";
+        std::vector<std::vector<windowfade::Sample>> frames;
+        while (window->getState() == DialogWindow::SHOWING && frames.size() < 60) {
+            std::vector<windowfade::Sample> samples;
+            const testsupport::Image with = drawn(app);
+            for (const windowfade::Part& part : parts) {
+                part.setDrawn(false);
+                samples.push_back({part.area(), with, drawn(app)});
+                part.setDrawn(true);
+            }
+            frames.push_back(std::move(samples));
+            frame(kStep);
+        }
+        ASSERT_EQ(window->getState(), DialogWindow::SHOWN);
+        ASSERT_GE(frames.size(), 3u) << "the window comes in over frames";
+        const testsupport::Image rest = drawn(app);
+        std::vector<bool> read(parts.size(), false);
+        for (size_t f = 0; f < frames.size(); ++f) {
+            const float panel = windowfade::strength(frames[f][0], rest);
+            if (panel < 0.0f)
+                continue;
+            read[0] = true;
+            for (size_t p = 1; p < parts.size(); ++p) {
+                const float part = windowfade::strength(frames[f][p], rest);
+                read[p] = read[p] || part >= 0.0f;
+                EXPECT_LE(part, panel + 0.1f) << parts[p].name << " in frame " << f << " of the show: drawn at "
+                                              << part << " of its strength, the panel at " << panel;
+            }
+        }
+        // Every part is read in some frame; the lists show rows only with the session.
+        for (size_t p = 0; p < parts.size(); ++p)
+            if (parts[p].widget == nullptr || parts[p].widget->getType() == 1 || (friends && GetParam()))
+                EXPECT_TRUE(read[p]) << parts[p].name << " is read from the frames";
+        const float first = windowfade::strength(frames.front()[0], rest);
+        EXPECT_LT(first, 0.5f) << "the show starts faint";
+        if (HasFailure()) {
+            const std::string file = testsupport::currentTestName() + "." + window->getWidget()->getName();
+            testsupport::writePng(frames[frames.size() / 2][0].with, file + ".showing");
+            testsupport::writePng(rest, file + ".shown");
+        }
+    }
+};
+
+TEST_P(WindowFade, TheWinWindowsButtonsAndListsComeInWithItsPanel) {
+    ASSERT_NO_FATAL_FAILURE(playFromStartDialog());
+    // The mode's own automatic moves (one each time the board is idle) play the level to its win.
+    WinLevelWindow* win = mode->getWinWindow();
+    for (int i = 0; i < 20000 && win->getState() == DialogWindow::HIDDEN; ++i) {
+        if (mode->getOutcome() == MainMode::Outcome::kNone && !mode->getMoveLimitHelper()->isExhausted())
+            mode->autoMove();
+        step();
+    }
+    ASSERT_EQ(mode->getOutcome(), MainMode::Outcome::kWon);
+    expectPartsComeInWithThePanel(win, &win->getFriendLists(), "the win window");
+}
+
+// Out of moves, "End level" to the fail window, and "Play again" to the start window over the level.
+TEST_P(WindowFade, TheOutOfMovesFailAndStartWindowsButtonsAndListsComeInWithTheirPanel) {
+    ASSERT_NO_FATAL_FAILURE(playFromStartDialog());
+    spendMovesOnSmallGroups();
+    ASSERT_NO_FATAL_FAILURE(expectPartsComeInWithThePanel(mode->getNomovesWindow(), nullptr, "out of moves"));
+    click(mode->getNomovesWindow(), "btnEndLevel");
+    ASSERT_NO_FATAL_FAILURE(expectPartsComeInWithThePanel(mode->getFailWindow(), &mode->getFailWindow()->getFriendLists(),
+                                                            "the fail window"));
+    click(mode->getFailWindow(), "btnReplay");
+    PlayLevelWindow* start = mode->getPlayLevelWindow();
+    expectPartsComeInWithThePanel(start, &start->getFriendLists(), "the start window");
+}
+
+INSTANTIATE_TEST_SUITE_P(Social, WindowFade, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("FriendsLists") : std::string("NoSession");
+                         });
+
+}  // namespace
