@@ -103,7 +103,7 @@ void VideoPlayer::loadSkipLabel(XmlDataReader& reader, MovieEntry& entry) {
     }
 }
 
-void VideoPlayer::updateSkipLabel(MovieEntry& entry) {
+void VideoPlayer::placeSkipLabel(MovieEntry& entry) {
     Vector2<float> fitted, offset;
     float scale = 1.0f;
     computeScreenFit(fitted, offset, scale);
@@ -112,6 +112,10 @@ void VideoPlayer::updateSkipLabel(MovieEntry& entry) {
     const float width = getDesignSize().x;
     entry.labelPosition = Vector2<float>(width - LABEL_MARGIN - entry.labelWidth + offset.x / scale,
                                          LABEL_MARGIN - offset.y / scale);
+}
+
+void VideoPlayer::updateSkipLabel(MovieEntry& entry) {
+    placeSkipLabel(entry);
     mLabelHovered = false;
     if (!InputManager::instancePointer())
         return;
@@ -166,6 +170,8 @@ void VideoPlayer::skipMovie() {
 }
 
 void VideoPlayer::startMovie(MovieEntry& entry) {
+    // The label stands in its place from the movie's first frame on.
+    placeSkipLabel(entry);
     SoundManager* sounds = SoundManager::instancePointer();
     if (sounds)
         sounds->stopAll();

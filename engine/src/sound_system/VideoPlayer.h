@@ -66,6 +66,9 @@ public:
 
 private:
     void loadSkipLabel(XmlDataReader& reader, MovieEntry& entry);
+    // Places the label at the top right of the screen as it is now.
+    void placeSkipLabel(MovieEntry& entry);
+    // Places the label, reads whether the pointer is over it and skips on a press there.
     void updateSkipLabel(MovieEntry& entry);
     void startMovie(MovieEntry& entry);
     void stopMovie(MovieEntry& entry);
