@@ -138,8 +138,7 @@ struct TesterKeys {
             if (map.mode->getHearts() < MainMode::kMaxHearts)
                 map.mode->addHeart();
         } else if (released('R')) {
-            map.unload();
-            map.buildMap();
+            map.rebuild();
             return true;
         } else if (released('B')) {
             TK::logLine("Bonus creator is activated");

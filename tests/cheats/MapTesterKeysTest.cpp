@@ -1,5 +1,8 @@
 // The tester build's keys of the main menu and the level map, each acting on its release.
 #include "map/MapTestSupport.h"
+#include "dialogs/BuyValutaWindow.h"
+#include "dialogs/DialogWindowManager.h"
+#include "dialogs/MapMenuWindow.h"
 #include "modes/MapEpisode.h"
 
 using namespace maptest;
@@ -62,6 +65,46 @@ TEST_F(MapTesterKeys, MapKeysFinishTheLevelFlyStarsUnlockAndShowTheReward) {
     EXPECT_TRUE(m->isInitialised());
     EXPECT_NE(m->getEpisodeScene(), scene);
     EXPECT_EQ(m->getParts().size(), 3u);
+}
+
+// R with the shop over the map, shown or still showing: the shop ends with the old map. Opened
+// again from the new map's interface it stands above it: while it is open the Menu button opens
+// nothing, and its Close closes it.
+TEST_F(MapTesterKeys, RebuildingTheMapEndsTheShopOverIt) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    BuyValutaWindow* shop = BuyValutaWindowSingleton::instancePointer();
+    ASSERT_NE(shop, nullptr);
+    for (const bool waitShown : {true, false}) {
+        SCOPED_TRACE(waitShown ? "shop shown" : "shop still showing");
+        ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnBuyStars"));
+        if (waitShown) {
+            ASSERT_TRUE(until(shop, DialogWindow::SHOWN));
+        } else {
+            ASSERT_EQ(shop->getState(), DialogWindow::SHOWING);
+        }
+        AE::ISceneNode* scene = map()->getEpisodeScene();
+        tap(SDL_SCANCODE_R);
+        ASSERT_NE(map()->getEpisodeScene(), scene) << "the map built anew";
+        steps(30);
+        EXPECT_EQ(shop->getState(), DialogWindow::HIDDEN) << "the shop outlived the map it stood over";
+        EXPECT_FALSE(DialogWindowManager::busyNow());
+        step(true);
+        EXPECT_TRUE(drawnRect(shop->getScene()).empty()) << "the shop is still drawn";
+    }
+
+    // The shop opened from the new interface covers it and answers the pointer.
+    ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnBuyStars"));
+    ASSERT_TRUE(until(shop, DialogWindow::SHOWN));
+    MapMenuWindow* menu = map()->getMapMenu();
+    ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnMapMenu"));
+    steps(30);
+    EXPECT_EQ(menu->getState(), DialogWindow::HIDDEN) << "the menu opened through the shop";
+    EXPECT_EQ(shop->getState(), DialogWindow::SHOWN);
+    ASSERT_NO_FATAL_FAILURE(clickWidget(shop->getWidget(), "btnClose"));
+    EXPECT_TRUE(until(shop, DialogWindow::HIDDEN)) << "the shop's Close does nothing";
+    ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnMapMenu"));
+    EXPECT_TRUE(until(menu, DialogWindow::SHOWN));
+    expectNoLoggedError();
 }
 
 }  // namespace

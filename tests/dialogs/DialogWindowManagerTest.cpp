@@ -51,7 +51,7 @@ protected:
         names.clear();
     }
     // Runs a script of steps: "sA" ordinary show of A, "rA" replace request, "hA" hide, "dA" mark for
-    // deletion, "f" frames until every window rests, "1" one frame.
+    // deletion, "e" every window ended at once, "f" frames until every window rests, "1" one frame.
     void run(const std::vector<std::string>& steps) {
         for (const std::string& step : steps) {
             if (step == "f") {
@@ -64,6 +64,10 @@ protected:
             }
             if (step == "1") {
                 frame();
+                continue;
+            }
+            if (step == "e") {
+                mDialogs->endAll();
                 continue;
             }
             DialogWindow* window = windows.at(step[1]);
@@ -124,6 +128,10 @@ TEST_F(Manager, ReplaceAndPendingRules) {
         {"a visible window marked for deletion goes at the next update", {"sA", "f", "dA", "1"}, "", "-", "x11", false},
         {"a pending window marked for deletion stops counting", {"sA", "f", "rB", "dB", "1"}, "A", "-", "3x1", true},
         {"after the deleted pending window the hide still ends", {"sA", "f", "rB", "dB", "f"}, "", "-", "1x1", false},
+        {"ending all ends a shown window", {"sA", "f", "e", "f"}, "", "-", "111", false},
+        {"ending all ends a window still showing", {"sA", "1", "e", "f"}, "", "-", "111", false},
+        {"ending all ends a hiding window and drops the pending one", {"sA", "f", "rB", "1", "e", "f"}, "", "-", "111", false},
+        {"an ended window shows again", {"sA", "sB", "f", "e", "sB", "f"}, "B", "-", "101", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,6 +206,19 @@ TEST_F(Manager, ListenersAreToldInOrderAndReadTheResult) {
     run({"sA", "f", "hA", "f"});
     EXPECT_EQ(journal, (std::vector<std::string>{"second shown window", "second hidden window result 2"}))
         << "the result stays from the last time";
+}
+
+// Windows ended together (their screen is built anew) tell no listener: nothing acts on an answer
+// they were not given.
+TEST_F(Manager, EndedWindowsTellNoListener) {
+    RecordingListener listener(&journal, "listener");
+    for (char name : std::string("AB"))
+        windows[name]->addListener(&listener);
+    run({"sA", "f"});
+    journal.clear();
+    run({"sB", "e", "f"});
+    EXPECT_TRUE(journal.empty()) << ::testing::PrintToString(journal);
+    EXPECT_EQ(states(), "111");
 }
 
 TEST_F(Manager, ListenerListChangesDuringANotification) {

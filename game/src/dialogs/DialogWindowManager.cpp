@@ -88,6 +88,21 @@ void DialogWindowManager::hidden(DialogWindow* window) {
         mPending->show(false);
 }
 
+void DialogWindowManager::endAll() {
+    mPending = nullptr;
+    const std::vector<DialogWindow*> visible = std::move(mVisible);
+    mVisible.clear();
+    for (DialogWindow* window : visible) {
+        for (AE::Marker* marker : {window->mShowMarker, window->mHideMarker})
+            if (marker)
+                marker->stop(false);
+        window->setState(DialogWindow::HIDDEN);
+        // Hiding the tree drops a press held in it.
+        if (TK::UIWidget* tree = window->mTree.get())
+            tree->hideForcibly();
+    }
+}
+
 void DialogWindowManager::updateDialogs(float dt) {
     const std::vector<DialogWindow*> visible = mVisible;
     for (DialogWindow* window : visible)

@@ -27,6 +27,9 @@ public:
     // The hidden window leaves the visible list; the pending one shows when none is left.
     void hidden(DialogWindow* window) override;
     void onWindowHidden(DialogWindow* window) { hidden(window); }
+    // Ends every visible window at once, with no hide, and drops the pending one; no listener
+    // hears of it. For a screen built anew: what stood over the old one goes with it, unanswered.
+    void endAll();
     // Once a frame, before the game states: updates the visible windows, then drops and frees the
     // windows marked for deletion.
     virtual void updateDialogs(float dt);

@@ -291,6 +291,13 @@ void MainModeMapState::buildMap() {
     setInitialised(true);
 }
 
+void MainModeMapState::rebuild() {
+    if (DialogWindowManager* windows = DialogWindowManager::instancePointer())
+        windows->endAll();
+    unload();
+    buildMap();
+}
+
 void MainModeMapState::buildButtons() {
     if (!episode)
         return;

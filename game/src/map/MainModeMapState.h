@@ -94,6 +94,9 @@ public:
     void initializeAsync();
     // Builds the shown episode's map; nothing when already built.
     void buildMap();
+    // Builds the map anew at once. The windows shown over the old map end with it, unanswered, so
+    // that none stays below the new interface, out of the pointer's reach.
+    void rebuild();
     void readScrollBounds();
     // The camera position that centres the level's button, inside the bounds.
     TK::Vector2<float> scrollTargetFor(int32_t part, int32_t level);
