@@ -43,16 +43,4 @@ PressStep PressHold::update(bool lands, bool reachable) {
     return ended ? PressStep::Ended : PressStep::None;
 }
 
-bool PressButton::update(bool hit, bool reachable) {
-    const bool over = hit && reachable;
-    const PressStep step = mPress.update(over, reachable);
-    mLook = !over ? Look::Idle : isHeld(step) ? Look::Pressed : Look::Hovered;
-    return step == PressStep::Released && over;
-}
-
-void PressButton::reset() {
-    mPress.drop();
-    mLook = Look::Idle;
-}
-
 }  // namespace TK

@@ -55,22 +55,4 @@ private:
     uint32_t mPress = 0;
 };
 
-// A button outside the widget tree (a node of a scene) under the rule above: its look and its
-// click. A press that began elsewhere (on the interface, on the map that is being dragged) neither
-// presses nor clicks it.
-class PressButton {
-public:
-    enum class Look : uint8_t { Idle, Hovered, Pressed };
-
-    // Once per frame, after the input update. `hit`: the pointer is on the button; `reachable`:
-    // nothing covers the button. True when the button is clicked: its own press was let go over it.
-    bool update(bool hit, bool reachable);
-    Look getLook() const { return mLook; }
-    void reset();
-
-private:
-    PressHold mPress;
-    Look mLook = Look::Idle;
-};
-
 }  // namespace TK

@@ -93,24 +93,11 @@ void BoosterButton::setEnabled(bool enabled) {
 void BoosterButton::playHotspot() { play("hotspot"); }
 
 void BoosterButton::show(TK::PressButton::Look look) {
-    const int32_t target = look == TK::PressButton::Look::Pressed   ? kPressed
-                           : look == TK::PressButton::Look::Hovered ? kSelect
-                                                                    : kRegular;
-    if (target == mState)
-        return;
-    // The scene has the steps regular > select > pressed > regular; a longer way takes them in turn.
-    if (mState == kRegular && target == kPressed) {
-        play("regular>select");
-        play("select>pressed");
-    } else if (mState == kPressed && target == kSelect) {
-        play("pressed>regular");
-        play("regular>select");
-    } else if (mState == kSelect) {
-        play(target == kPressed ? "select>pressed" : "select>regular");
-    } else {
-        play(mState == kPressed ? "pressed>regular" : "regular>select");
-    }
-    mState = target;
+    const auto shown = static_cast<TK::PressButton::Look>(mState);
+    TK::showLookChange(shown, look, {"regular", "select", "pressed"}, [this](const std::string& marker) {
+        return mScene && mScene->playMarkerIfExists(marker, true);
+    });
+    mState = static_cast<int32_t>(look);
 }
 
 bool BoosterButton::hits(const TK::Point& point) const { return mScene && mScene->hitTest(point.x, point.y, true); }

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "PressHold.h"
+#include "PressButton.h"
 #include "Vector2.h"
 #include "animationeditor/markers/Marker.h"
 #include "game_helpers/GameHelper.h"

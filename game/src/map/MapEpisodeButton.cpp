@@ -25,27 +25,6 @@ MapEpisodeButton::MapEpisodeButton(AE::ISceneNode* node, MapButtonListener* list
         mNode->playMarkerIfExists("regular", true);
 }
 
-std::string MapEpisodeButton::stateName(int32_t state) {
-    switch (state) {
-    case kRegular:
-        return "regular";
-    case kSelected:
-        return "selected";
-    case kPressed:
-        return "pressed";
-    default:
-        return std::string();
-    }
-}
-
-void MapEpisodeButton::setState(int32_t state) {
-    if (state == mState)
-        return;
-    if (mNode)
-        mNode->playMarkerIfExists(stateName(mState) + ">" + stateName(state), true);
-    mState = state;
-}
-
 bool MapEpisodeButton::isUnderPointer() const {
     TK::MouseDeviceBase* mouse = TK::findMouseDevice();
     if (!mNode || !mouse)
@@ -58,20 +37,9 @@ void MapEpisodeButton::update(bool reachable) {
     if (!mNode || !TK::findMouseDevice())
         return;
     const bool clicked = mButton.update(isUnderPointer(), reachable);
-    switch (mButton.getLook()) {
-    case TK::PressButton::Look::Idle:
-        setState(kRegular);
-        break;
-    case TK::PressButton::Look::Hovered:
-        setState(kSelected);
-        break;
-    case TK::PressButton::Look::Pressed:
-        // A press that comes with the pointer (a tap) passes through the hover in the same update.
-        if (mState == kRegular)
-            setState(kSelected);
-        setState(kPressed);
-        break;
-    }
+    TK::showLookChange(static_cast<TK::PressButton::Look>(mState), mButton.getLook(), {"regular", "selected", "pressed"},
+                       [this](const std::string& marker) { return mNode->playMarkerIfExists(marker, true); });
+    mState = static_cast<int32_t>(mButton.getLook());
     if (clicked && mListener)
         mListener->onButtonPressed(this);
 }

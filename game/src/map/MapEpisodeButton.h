@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "PressHold.h"
+#include "PressButton.h"
 #include "Vector2.h"
 
 namespace AE {
@@ -26,16 +26,12 @@ public:
 
     MapEpisodeButton(AE::ISceneNode* node, MapButtonListener* listener);
 
-    // "regular", "selected", "pressed"; the empty name for any other value.
-    static std::string stateName(int32_t state);
-
     // Follows the pointer. reachable: the map takes presses and nothing above it (its interface,
     // a dialog) takes the pointer; otherwise the pointer is not on the node, and a press the arrow
     // holds ends.
     void update(bool reachable);
     // The pointer is on the node now (whatever the button's state).
     bool isUnderPointer() const;
-    void setState(int32_t state);
     int32_t getState() const { return mState; }
     AE::ISceneNode* getNode() const { return mNode; }
 
