@@ -147,3 +147,4 @@ s_super_wave_ver = { Image0 = "chips_sprites_png", SrcRect0 = {210, 418, 258, 46
 s_super_wave_dside = { Image0 = "chips_sprites_png", SrcRect0 = {262, 418, 310, 466} }
 s_super_cross = { Image0 = "chips_sprites_png", SrcRect0 = {314, 418, 362, 466} }
 s_chain_bomb = { Image0 = "chips_sprites_png", SrcRect0 = {366, 418, 414, 466} }
+s_counter_badge = { Image0 = "chips_sprites_png", SrcRect0 = {418, 418, 466, 466} }

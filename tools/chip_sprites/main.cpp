@@ -330,8 +330,8 @@ bool draw(const std::string& folder) {
     gem(c, 11, 7, rgb(255, 214, 90));
     arrowsHorizontal(c, 11, 7, rgb(140, 40, 20), 5.0f);
 
-    // Sparks of the fuse (three sizes), the flash, the super waves, the super cross and the
-    // chain bomb.
+    // Sparks of the fuse (three sizes), the flash, the super waves, the super cross, the chain
+    // bomb and the counter's badge.
     c.fill(0, 8, star(24, 24, 4, 3, 11), rgb(255, 230, 120));
     c.fill(1, 8, star(24, 24, 4, 4, 16, 0.4f), rgb(255, 190, 80));
     c.fill(2, 8, star(24, 24, 6, 5, 21), rgb(255, 140, 40));
@@ -347,6 +347,10 @@ bool draw(const std::string& folder) {
     arrowsVertical(c, 6, 8, rgb(140, 40, 20), 5.0f);
     bomb(c, 7, 8, rgb(120, 120, 130), 15.0f);
     chain(c, 7, 8, false);
+    // The badge a chip's counter stands on: a dark disc with a light rim, so that a light digit
+    // reads over any picture.
+    c.fill(8, 8, disc(24, 24, 23), rgb(150, 160, 200));
+    c.fill(8, 8, disc(24, 24, 20), rgb(40, 44, 66));
 
     tools::PixelCanvas sheet(c.width(), c.height());
     sheet.rgba = c.bytes();

@@ -45,6 +45,7 @@ inline const std::vector<ChipLook>& neutralChipLooks() {
         {"s_cell_blue", 8, 7},    {"s_cell_orange", 9, 7},   {"s_wave_dside", 10, 7},   {"s_super_wave_hor", 11, 7},
         {"s_spark_small", 0, 8},  {"s_spark", 1, 8},         {"s_spark_big", 2, 8},     {"s_flash", 3, 8},
         {"s_super_wave_ver", 4, 8}, {"s_super_wave_dside", 5, 8}, {"s_super_cross", 6, 8}, {"s_chain_bomb", 7, 8},
+        {"s_counter_badge", 8, 8},
     };
     return looks;
 }
