@@ -60,28 +60,63 @@ struct Part {
     }
 };
 
-// The part's pixels of one frame drawn with it and without it (no time passing between the two).
+// The part's pixels of one frame drawn with it and without it (no time passing between the two),
+// inside its area.
 struct Sample {
     Area area;
-    testsupport::Image with, without;
+    testsupport::Image with, without;  // the area's pixels only
+
+    const uint8_t* withAt(int x, int y) const { return with.at(x - area.left, y - area.top); }
+    const uint8_t* withoutAt(int x, int y) const { return without.at(x - area.left, y - area.top); }
 };
+
+// The area (cut to the image) of a frame.
+testsupport::Image cut(const testsupport::Image& image, Area& area) {
+    area.left = std::max(area.left, 0);
+    area.top = std::max(area.top, 0);
+    area.right = std::max(area.left, std::min(area.right, image.width));
+    area.bottom = std::max(area.top, std::min(area.bottom, image.height));
+    testsupport::Image out;
+    out.width = area.right - area.left;
+    out.height = area.bottom - area.top;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint8_t* row = image.rgba.data() + size_t(y) * size_t(image.width) * 4;
+        out.rgba.insert(out.rgba.end(), row + size_t(area.left) * 4, row + size_t(area.right) * 4);
+    }
+    return out;
+}
 
 int distance(const uint8_t* a, const uint8_t* b) {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
 
-// How strong the part was drawn in the sample, 0 (not at all) to 1 (as at rest): per pixel, how far
-// the part moved the frame from what lies under it, over how far the part at rest (`rest`, the
-// frame of the shown window) stands from it, at pixels where the part at rest stands out; their
-// median. Below 0 when no pixel tells.
-float strength(const Sample& s, const testsupport::Image& rest) {
+// The pixels where the part draws at rest: where the shown window's frame (`rest`) differs from
+// the same frame drawn without the part (`restWithout`).
+template <class Each>
+void forDrawnPixels(const Area& area, const testsupport::Image& rest, const testsupport::Image& restWithout, Each each) {
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (distance(rest.at(x, y), restWithout.at(x, y)) >= 60)
+                each(x, y);
+}
+
+// Whether the part draws anything at rest.
+bool draws(const Area& area, const testsupport::Image& rest, const testsupport::Image& restWithout) {
+    int count = 0;
+    forDrawnPixels(area, rest, restWithout, [&](int, int) { ++count; });
+    return count >= 40;
+}
+
+// How strong the part was drawn in the sample, 0 (not at all) to 1 (as at rest): at the pixels
+// where it draws at rest, how far it moved the frame from what lies under it, over how far its
+// colour at rest stands from that; their median. Below 0 when no pixel tells.
+float strength(const Sample& s, const testsupport::Image& rest, const testsupport::Image& restWithout) {
     std::vector<float> ratios;
-    for (int y = std::max(0, s.area.top); y < std::min(rest.height, s.area.bottom); ++y)
-        for (int x = std::max(0, s.area.left); x < std::min(rest.width, s.area.right); ++x) {
-            const int full = distance(rest.at(x, y), s.without.at(x, y));
-            if (full >= 60)
-                ratios.push_back(float(distance(s.with.at(x, y), s.without.at(x, y))) / float(full));
-        }
+    forDrawnPixels(s.area, rest, restWithout, [&](int x, int y) {
+        const int full = distance(rest.at(x, y), s.withoutAt(x, y));
+        if (full >= 30)
+            ratios.push_back(float(distance(s.withAt(x, y), s.withoutAt(x, y))) / float(full));
+    });
     if (ratios.size() < 40)
         return -1.0f;
     std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
@@ -143,9 +178,12 @@ public:
             std::vector<windowfade::Sample> samples;
             const testsupport::Image with = drawn(app);
             for (const windowfade::Part& part : parts) {
+                windowfade::Sample sample{part.area(), {}, {}};
                 part.setDrawn(false);
-                samples.push_back({part.area(), with, drawn(app)});
+                sample.without = windowfade::cut(drawn(app), sample.area);
                 part.setDrawn(true);
+                sample.with = windowfade::cut(with, sample.area);
+                samples.push_back(std::move(sample));
             }
             frames.push_back(std::move(samples));
             frame(kStep);
@@ -153,28 +191,38 @@ public:
         ASSERT_EQ(window->getState(), DialogWindow::SHOWN);
         ASSERT_GE(frames.size(), 3u) << "the window comes in over frames";
         const testsupport::Image rest = drawn(app);
-        std::vector<bool> read(parts.size(), false);
-        for (size_t f = 0; f < frames.size(); ++f) {
-            const float panel = windowfade::strength(frames[f][0], rest);
-            if (panel < 0.0f)
-                continue;
-            read[0] = true;
-            for (size_t p = 1; p < parts.size(); ++p) {
-                const float part = windowfade::strength(frames[f][p], rest);
-                read[p] = read[p] || part >= 0.0f;
-                EXPECT_LE(part, panel + 0.1f) << parts[p].name << " in frame " << f << " of the show: drawn at "
-                                              << part << " of its strength, the panel at " << panel;
-            }
+        std::vector<testsupport::Image> restWithout;
+        for (const windowfade::Part& part : parts) {
+            part.setDrawn(false);
+            restWithout.push_back(drawn(app));
+            part.setDrawn(true);
         }
-        // Every part is read in some frame; the lists show rows only with the session.
-        for (size_t p = 0; p < parts.size(); ++p)
-            if (parts[p].widget == nullptr || parts[p].widget->getType() == 1 || (friends && GetParam()))
-                EXPECT_TRUE(read[p]) << parts[p].name << " is read from the frames";
-        const float first = windowfade::strength(frames.front()[0], rest);
+        // Each part that draws at rest (an invisible button over the scene does not) is read in
+        // some frame of the show; with the session the lists hold rows and draw.
+        for (size_t p = 0; p < parts.size(); ++p) {
+            const bool drawsAtRest = windowfade::draws(frames.back()[p].area, rest, restWithout[p]);
+            if (parts[p].widget && friends && GetParam() && parts[p].widget->getType() != 1) {
+                EXPECT_TRUE(drawsAtRest) << parts[p].name << " shows its rows";
+            }
+            if (!drawsAtRest)
+                continue;
+            bool read = false;
+            for (size_t f = 0; f < frames.size(); ++f) {
+                const float panel = windowfade::strength(frames[f][0], rest, restWithout[0]);
+                const float part = windowfade::strength(frames[f][p], rest, restWithout[p]);
+                read = read || part >= 0.0f;
+                if (p > 0 && panel >= 0.0f) {
+                    EXPECT_LE(part, panel + 0.1f) << parts[p].name << " in frame " << f << " of the show: drawn at "
+                                                  << part << " of its strength, the panel at " << panel;
+                }
+            }
+            EXPECT_TRUE(read) << parts[p].name << " is read from the frames";
+        }
+        const float first = windowfade::strength(frames.front()[0], rest, restWithout[0]);
         EXPECT_LT(first, 0.5f) << "the show starts faint";
         if (HasFailure()) {
             const std::string file = testsupport::currentTestName() + "." + window->getWidget()->getName();
-            testsupport::writePng(frames[frames.size() / 2][0].with, file + ".showing");
+            testsupport::writePng(frames[frames.size() / 2][0].with, file + ".showing_panel");
             testsupport::writePng(rest, file + ".shown");
         }
     }
