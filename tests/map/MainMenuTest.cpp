@@ -5,10 +5,8 @@
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/ConfirmWindow.h"
 #include "dialogs/MapMenuWindow.h"
-#include "dialogs/OptionsWindow.h"
 #include "facebook/FacebookIntegration.h"
 #include "facebook/FacebookMessageDispatcher.h"
-#include "facebook/FacebookMessageWnd.h"
 #include "facebook/FacebookRequestWnd.h"
 #include "animationeditor/markers/Marker.h"
 #include "mesh_anim/MeshSceneNode.h"
@@ -120,10 +118,7 @@ TEST_F(MainMenuTest, WithASessionTheMapShowsTheRequestsMail) {
     steps(3);
     ASSERT_TRUE(FacebookIntegration::getInstance()->isSessionOpen());
     // The options' message window reports the connection; the player closes it.
-    FacebookMessageWnd* message = OptionsWindow::getInstance()->getSocialMessageWindow();
-    ASSERT_TRUE(until(message, DialogWindow::SHOWN));
-    ASSERT_NO_FATAL_FAILURE(clickWidget(message->getWidget(), "btnClose"));
-    ASSERT_TRUE(until(message, DialogWindow::HIDDEN));
+    ASSERT_NO_FATAL_FAILURE(closeConnectedMessage());
     ASSERT_NO_FATAL_FAILURE(menuToMap());
     ASSERT_NO_FATAL_FAILURE(takeDailyReward());
     MainModeMapState* m = map();

@@ -11,6 +11,8 @@
 #include "app/GameApplicationFixture.h"
 #include "dialogs/CalendarClock.h"
 #include "dialogs/EverydayBonusWindow.h"
+#include "dialogs/OptionsWindow.h"
+#include "facebook/FacebookMessageWnd.h"
 #include "dialogs/PlayLevelWindow.h"
 #include "map/MainModeMapState.h"
 #include "modes/MainMode.h"
@@ -285,6 +287,15 @@ public:
         }
         ASSERT_TRUE(untilState(MainModeMapState::kName));
         step();  // the map's first frame
+    }
+    // The options' message window that reports a new social session, shown and closed with its
+    // button.
+    void closeConnectedMessage() {
+        FacebookMessageWnd* message = OptionsWindow::getInstance()->getSocialMessageWindow();
+        ASSERT_NE(message, nullptr);
+        ASSERT_TRUE(until(message, DialogWindow::SHOWN));
+        ASSERT_NO_FATAL_FAILURE(clickWidget(message->getWidget(), "btnClose"));
+        ASSERT_TRUE(until(message, DialogWindow::HIDDEN));
     }
     // The daily reward shown at the day's first map is taken with its button.
     void takeDailyReward() {

@@ -27,6 +27,8 @@ DialogWindow::DialogWindow(const std::string& uiKey, const std::string& windowNa
     if (mWidget) {
         mTree = mWidget->handle();
         mWidget->hideForcibly();
+        for (TK::UIWidget* child : mWidget->getChildren())
+            mPlaces.emplace_back(child, child->getPosition());
         auto* sceneWidget = dynamic_cast<TK::UISceneNode*>(mWidget->findChild(sceneChild));
         if (sceneWidget)
             mScene = sceneWidget->getNode();
@@ -133,6 +135,13 @@ void DialogWindow::hide() {
 void DialogWindow::refresh() {
     if (mWidget)
         layoutSceneTree(mWidget);
+}
+
+void DialogWindow::setContentOffset(const TK::Vector2<float>& offset) {
+    if (!mTree.get())
+        return;
+    for (const auto& [child, place] : mPlaces)
+        child->setPosition(place + offset);
 }
 
 void DialogWindow::update(float /*dt*/) {}

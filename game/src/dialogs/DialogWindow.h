@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "IFunction.h"
@@ -65,6 +66,9 @@ public:
     virtual void hide();
     // Lays the scenes of the tree out for the current screen.
     virtual void refresh();
+    // Moves everything the window shows (its scene, dimmer included, and every widget) by the
+    // offset from where its description places it; {0, 0} puts it back.
+    void setContentOffset(const TK::Vector2<float>& offset);
     virtual void update(float dt);
 
     void addListener(DialogWindowListener* listener);
@@ -131,6 +135,7 @@ private:
     TK::UIWidget::Handle mTree;  // reads null once the UI has freed the tree
     AE::ISceneNode* mScene = nullptr;
     PanelFade* mPanelFade = nullptr;  // owned by the scene widget; valid while mTree reads it
+    std::vector<std::pair<TK::UIWidget*, TK::Vector2<float>>> mPlaces;  // the tree's children as described
     int32_t mState = HIDDEN;
     std::vector<DialogWindowListener*> mListeners;
     AE::Marker* mShowMarker = nullptr;

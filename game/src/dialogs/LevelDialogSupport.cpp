@@ -1,5 +1,8 @@
 #include "dialogs/LevelDialogSupport.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "StringUtils.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/TextSceneNode.h"
@@ -66,16 +69,58 @@ bool isSocialSessionOpen() {
     return social && social->isSessionOpen();
 }
 
+namespace {
+
+// Widens [left, right] over the span along x of every enabled sprite under the node (itself
+// included), in the coordinates of `frame`, one of their ancestors, by the nodes' own places and
+// scales.
+void gatherSpans(AE::ISceneNode* node, AE::ISceneNode* frame, float& left, float& right) {
+    if (!node->isEnabled())
+        return;
+    if (node->getType() == AE::SCENE_NODE_SPRITE) {
+        float from = 0.0f, to = node->getSize().x;
+        for (AE::ISceneNode* n = node; n && n != frame; n = n->getParent()) {
+            from = n->getPosition().x + from * n->getScaleX();
+            to = n->getPosition().x + to * n->getScaleX();
+        }
+        left = std::min({left, from, to});
+        right = std::max({right, from, to});
+    }
+    for (AE::ISceneNode* child : node->getChildren())
+        gatherSpans(child, frame, left, right);
+}
+
+// How far the window moves along x so that its panel and the friends' panels shown beside it
+// stand centred where the panel alone stands.
+float friendsShift(AE::ISceneNode* scene) {
+    AE::ISceneNode* panel = scene->findNode("panel");
+    AE::ISceneNode* frame = panel ? panel->getParent() : nullptr;
+    if (!frame)
+        return 0.0f;
+    float left = INFINITY, right = -INFINITY;
+    gatherSpans(panel, frame, left, right);
+    const float alone = (left + right) / 2.0f;
+    for (const char* name : {"#left_list_title", "#bottom_list_title"})
+        if (AE::ISceneNode* title = scene->findNode(name))
+            gatherSpans(title, frame, left, right);
+    return std::isfinite(left) ? alone - (left + right) / 2.0f : 0.0f;
+}
+
+}  // namespace
+
 void showSocialState(DialogWindow& window) {
     const bool open = isSocialSessionOpen();
     if (TK::UIWidget* widget = window.getWidget())
         for (const char* name : {"facebook_btn_left", "facebook_btn_bottom"})
             if (TK::UIWidget* button = widget->findChild(name))
                 button->setVisible(!open);
-    if (AE::ISceneNode* scene = window.getScene())
-        for (const char* name : {"#left_list_title", "#bottom_list_title"})
-            if (AE::ISceneNode* title = scene->findNode(name))
-                title->setEnabled(open);
+    AE::ISceneNode* scene = window.getScene();
+    if (!scene)
+        return;
+    for (const char* name : {"#left_list_title", "#bottom_list_title"})
+        if (AE::ISceneNode* title = scene->findNode(name))
+            title->setEnabled(open);
+    window.setContentOffset(TK::Vector2<float>(friendsShift(scene), 0.0f));
 }
 
 }  // namespace leveldialog

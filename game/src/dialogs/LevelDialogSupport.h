@@ -36,7 +36,9 @@ void setTitle(AE::ISceneNode* scene, const std::string& node, const LevelInfo& l
 bool isSocialSessionOpen();
 // The connect buttons "facebook_btn_left" and "facebook_btn_bottom" (when present) are visible
 // exactly when no session is open, the list titles "#left_list_title" and "#bottom_list_title"
-// drawn exactly when one is.
+// (each carrying the panel of its friends' list) drawn exactly when one is. The window then moves
+// sideways so that its panel and the friends' panels beside it stand centred together where the
+// panel alone stands.
 void showSocialState(DialogWindow& window);
 
 }  // namespace leveldialog
