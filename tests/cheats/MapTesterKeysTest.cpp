@@ -108,3 +108,30 @@ TEST_F(MapTesterKeys, RebuildingTheMapEndsTheShopOverIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A press held on a level button while the map is built again (key R) was made on the old map: let
+// go over the new button standing in the same place, it opens nothing; the new button's own click
+// opens the level's window.
+TEST_F(MapTesterKeys, APressHeldWhileTheMapIsBuiltAgainClicksNoButtonOfTheNewMap) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    centreOn(buttonAt(0, 0));
+    const AE::ISceneNode::Handle pressed = buttonAt(0, 0)->handle();
+    const TK::Point at = toWindow(onScreen(buttonAt(0, 0)));
+    mouse(SDL_MOUSEMOTION, at.x, at.y);
+    mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
+    tap(SDL_SCANCODE_R);
+    ASSERT_EQ(pressed.get(), nullptr) << "the map was built again";
+    const TK::Point now = toWindow(onScreen(buttonAt(0, 0)));
+    ASSERT_EQ(now.x, at.x);
+    ASSERT_EQ(now.y, at.y);
+    mouse(SDL_MOUSEBUTTONUP, at.x, at.y);
+    steps(20);
+    EXPECT_EQ(mode()->getPlayLevelWindow()->getState(), DialogWindow::HIDDEN) << "the old map's press clicked";
+    clickAt(at.x, at.y);
+    EXPECT_TRUE(until(mode()->getPlayLevelWindow(), DialogWindow::SHOWN)) << "the new button's click";
+    expectNoLoggedError();
+}
+
+}  // namespace

@@ -318,6 +318,33 @@ TEST(SceneNode, DeletingARootDeletesTheTreeAndUnlistsIt) {
     EXPECT_FALSE(AE::isLoadedScene(root));
 }
 
+// A node's handle reads it while it lives and null once it is deleted, by itself or with its tree;
+// a node made later in the place of a deleted one does not pass for it, nor does a clone.
+TEST(SceneNode, AHandleReadsTheNodeUntilItIsDeletedAndNeverAnotherInItsPlace) {
+    auto* root = new ISceneNode();
+    auto* child = new ISceneNode();
+    root->addChild(child, true);
+    const ISceneNode::Handle rootHandle = root->handle();
+    const ISceneNode::Handle childHandle = child->handle();
+    std::unique_ptr<ISceneNode> copy(child->clone(nullptr));
+    EXPECT_EQ(rootHandle.get(), root);
+    EXPECT_EQ(childHandle.get(), child);
+    EXPECT_EQ(copy->handle().get(), copy.get());
+    const ISceneNode* place = child;
+    delete root;
+    EXPECT_EQ(rootHandle.get(), nullptr);
+    EXPECT_EQ(childHandle.get(), nullptr) << "deleted with its parent";
+    EXPECT_EQ(ISceneNode::Handle().get(), nullptr);
+
+    // Glibc's allocator hands the place last freed back first; one under a sanitizer keeps it.
+    std::vector<std::unique_ptr<ISceneNode>> made;
+    for (int i = 0; i < 64 && (made.empty() || made.back().get() != place); ++i)
+        made.emplace_back(new ISceneNode());
+    if (made.back().get() != place)
+        GTEST_SKIP() << "no new node took the freed place";
+    EXPECT_EQ(childHandle.get(), nullptr) << "a node in the freed place passed for the deleted one";
+}
+
 TEST(SceneNode, ACloneIsAnIndependentCopyOfTheSubtree) {
     std::unique_ptr<ISceneNode> root(ramp("root"));
     ISceneNode* a = ramp("a", root.get());

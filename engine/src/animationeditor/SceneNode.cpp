@@ -113,6 +113,7 @@ void ISceneNode::bindTracks() {
 }
 
 ISceneNode::~ISceneNode() {
+    mLife.clear();
     while (!mChildren.empty())
         delete mChildren.back();  // the child's destruction takes it out of the list
     for (Marker* marker : mMarkers)

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Color.h"
+#include "LifeHandle.h"
 #include "Matrix3.h"
 #include "Transform2D.h"
 #include "Vector2.h"
@@ -50,6 +51,9 @@ enum SceneNodeKind : int {
 class ISceneNode {
 public:
     using V2 = TK::Vector2<float>;
+    // Reads the node while it lives and null once it is deleted; a node made later in the same
+    // place does not pass for it.
+    using Handle = TK::LifeHandle<ISceneNode>;
 
     ISceneNode();
     // Copies the node for a new parent (null: a detached copy): names, transform, colour, flags, a
@@ -101,6 +105,8 @@ public:
     virtual void writeState(DataStream& stream, bool relative);
     virtual void readState(DataStream& stream);
     virtual void draw() {}
+
+    Handle handle() const { return mLife.handle(); }
 
     // --- Tree ---
     // keepLocal false keeps the world transform (the local values are recomputed).
@@ -272,6 +278,7 @@ protected:
     TK::Matrix3 mShear;
     std::vector<Marker*> mMarkers;
     bool mParallaxEnabled = true;
+    TK::LifeCell<ISceneNode> mLife{this};
 };
 
 // The sprite node whose sprite is in the stencil buffer during one render() (null outside it).

@@ -129,15 +129,15 @@ MainModeMapState::MapTarget MainModeMapState::mapTargetAt(int x, int y) const {
         const PartEntry& entry = parts[c];
         if (partClosed(c) && c > 0 && parts[c - 1].part && parts[c - 1].part->isFinished() && entry.blocker &&
             entry.blocker->hitTest(x, y, true))
-            return {MapTarget::kBlocker, entry.blocker, c, 0};
+            return {MapTarget::kBlocker, entry.blocker->handle(), c, 0};
         for (size_t i = 0; i < entry.buttons.size(); ++i) {
             AE::ISceneNode* roller = entry.buttons[i]->findNode("#roller");
             if (roller && roller->isEnabled() && roller->hitTest(x, y, true))
-                return {MapTarget::kRoller, roller, c, i};
+                return {MapTarget::kRoller, roller->handle(), c, i};
         }
         for (size_t i = 0; i < entry.buttons.size(); ++i)
             if (entry.buttons[i]->hitTest(x, y, true))
-                return {MapTarget::kLevel, entry.buttons[i], c, i};
+                return {MapTarget::kLevel, entry.buttons[i]->handle(), c, i};
         if (partClosed(c))
             break;
     }
@@ -145,13 +145,16 @@ MainModeMapState::MapTarget MainModeMapState::mapTargetAt(int x, int y) const {
 }
 
 void MainModeMapState::clickTarget(const MapTarget& target) {
+    AE::ISceneNode* node = target.node.get();
+    if (!node)
+        return;
     switch (target.kind) {
     case MapTarget::kBlocker:
         if (blockerMessage)
             blockerMessage->show(true);
         break;
     case MapTarget::kRoller:
-        if ((target.node->getDerivedColor().argb >> 24) >= 200)
+        if ((node->getDerivedColor().argb >> 24) >= 200)
             parts[target.part].buttons[target.level]->playMarkerIfExists("expand", true);
         break;
     case MapTarget::kLevel: {
@@ -180,7 +183,7 @@ bool MainModeMapState::handleMapClick() {
             under = mapTargetAt(int(at.x), int(at.y));
         }
     }
-    switch (buttonPress.update(under.node != nullptr, reachable)) {
+    switch (buttonPress.update(under.node.get() != nullptr, reachable)) {
     case TK::PressStep::Began:
         pressedTarget = under;
         return true;
@@ -189,7 +192,7 @@ bool MainModeMapState::handleMapClick() {
     case TK::PressStep::Released: {
         const MapTarget target = pressedTarget;
         pressedTarget = {};
-        if (under.node == target.node)
+        if (target.node.get() && under.node.get() == target.node.get())
             clickTarget(target);
         return true;
     }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "GameState.h"
+#include "LifeHandle.h"
 #include "PressHold.h"
 #include "Vector2.h"
 #include "animationeditor/markers/Marker.h"
@@ -156,10 +157,13 @@ public:
     void leaveHoveredButton();
     // What a press of the map lands on (map coordinates): the first blocker, roller or level
     // button there, in the order the parts are drawn.
+    // A node of the map that takes clicks. Held by the node's handle: a target kept across frames
+    // (the pressed one) reads null once its node is gone, and a node built later in the same
+    // place is not taken for it.
     struct MapTarget {
         enum Kind : uint8_t { kNone, kBlocker, kRoller, kLevel };
         Kind kind = kNone;
-        AE::ISceneNode* node = nullptr;
+        TK::LifeHandle<AE::ISceneNode> node;
         size_t part = 0;
         size_t level = 0;
     };
