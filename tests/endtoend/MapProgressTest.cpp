@@ -247,9 +247,7 @@ enum class Finish { kKeyO, kWon };
 class PartOpening : public MapProgress, public ::testing::WithParamInterface<std::tuple<TK::Point, Finish>> {};
 
 TEST_P(PartOpening, TheOpenedPartShowsAtOnce) {
-    windowWidth = std::get<0>(GetParam()).x;
-    windowHeight = std::get<0>(GetParam()).y;
-    ASSERT_NO_FATAL_FAILURE(toMap());
+    ASSERT_NO_FATAL_FAILURE(toMapOn(std::get<0>(GetParam())));
     finishWithKeyO(3);
     ASSERT_EQ(mode()->getCurrentLevelIndex(), 3);
     MainModeMapState* m = map();

@@ -524,11 +524,7 @@ TEST_F(LevelMapTest, TheEpisodeArrowsSwitchEpisodes) {
 class EpisodeArrowLanding : public LevelMapTest, public ::testing::WithParamInterface<TK::Point> {
 public:
     // The game on a window of the parameter's size, from its start to the map.
-    void toMapOnDisplay() {
-        windowWidth = GetParam().x;
-        windowHeight = GetParam().y;
-        toMap();
-    }
+    void toMapOnDisplay() { toMapOn(GetParam()); }
     // A press, moves of at most 40 units a frame, and a release where the pointer last was (no
     // glide), all in design units.
     void drag(V2 from, V2 to) {
@@ -597,13 +593,13 @@ public:
             testsupport::writePng(image, testsupport::currentTestName() + "." + what);
     }
     // The level's button with its stars above and its pin (the player's marker stands on "#user",
-    // up to 114 units above the button's centre) inside the window and none of it under the top
+    // above the stars, up to 136 units above the button's centre) inside the window and none of it under the top
     // panel; drawn, its face shows where it stands.
     void expectLevelShown(AE::ISceneNode* button, const std::string& what) {
         SCOPED_TRACE(what);
         const V2 at = onScreen(button);
         const V2 design = MainModeMapState::designSize();
-        for (const V2& point : {at + V2(-46, -114), at + V2(46, -114), at + V2(-46, 56), at + V2(46, 56), at}) {
+        for (const V2& point : {at + V2(-46, -136), at + V2(46, -136), at + V2(-46, 56), at + V2(46, 56), at}) {
             EXPECT_TRUE(point.x >= 0 && point.x < design.x && point.y >= 0 && point.y < design.y)
                 << "(" << point.x << ", " << point.y << ") off the window";
             EXPECT_FALSE(map()->getGui()->hitTest(int(point.x), int(point.y), true))

@@ -310,6 +310,12 @@ public:
         ASSERT_NO_FATAL_FAILURE(menuToMap());
         ASSERT_NO_FATAL_FAILURE(takeDailyReward());
     }
+    // toMap on a window of that size (a display the game fills).
+    void toMapOn(const TK::Point& size) {
+        windowWidth = size.x;
+        windowHeight = size.y;
+        toMap();
+    }
     testsupport::Image drawnFrame() {
         frame(kStep);
         TK::RenderSystem* device = TK::RenderSystem::getInstance();

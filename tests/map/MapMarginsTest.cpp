@@ -1,0 +1,99 @@
+// The level map's margins as a player sees them, full screen at 1366 x 768 and 1920 x 1080, in
+// rectangles measured from the frame's pixels: each level's stars stand clear of the path's stones
+// and of the player's pin.
+#include "MapTestSupport.h"
+#include "modes/MapEpisode.h"
+
+using namespace maptest;
+
+namespace {
+
+using V2 = TK::Vector2<float>;
+
+// Pixels at least between a level's star and a stone or the pin.
+constexpr int kMargin = 4;
+
+// The pixels between two drawn rectangles along the axis that parts them; 0 when they meet.
+int gap(const DrawnRect& a, const DrawnRect& b) {
+    const int dx = std::max({0, b.left - a.right - 1, a.left - b.right - 1});
+    const int dy = std::max({0, b.top - a.bottom - 1, a.top - b.bottom - 1});
+    return std::max(dx, dy);
+}
+
+class MapMargins : public MapApplication, public ::testing::WithParamInterface<TK::Point> {
+public:
+    // The episode's map built, with what opened there faded in.
+    void showMap(int32_t episode) {
+        map()->showEpisode(episode);
+        ASSERT_TRUE(untilState(MainModeMapState::kName));
+        steps(30);
+    }
+    // The drawn stones of the path (and the bridge) within `reach` scene units of the node.
+    std::vector<AE::ISceneNode*> stonesNear(AE::ISceneNode* node, float reach) const {
+        std::vector<AE::ISceneNode*> near;
+        for (AE::ISceneNode* piece : map()->getEpisodeScene()->getChildren()) {
+            const std::string& name = piece->getName();
+            const V2 d = piece->getWorldPosition() - node->getWorldPosition();
+            if ((name.rfind("path", 0) == 0 || name == "bridge") && std::abs(d.x) < reach && std::abs(d.y) < reach)
+                near.push_back(piece);
+        }
+        return near;
+    }
+    // Each level of the shown map drawn with the camera over it: its three stars whole and at
+    // least kMargin pixels from the stones around it and from the pin standing on it.
+    void expectStarsClear(const std::string& episode) {
+        for (const MainModeMapState::PartEntry& entry : map()->getParts())
+            for (AE::ISceneNode* button : entry.buttons) {
+                const std::string level = episode + " " + button->getName();
+                SCOPED_TRACE(level);
+                map()->getCamera()->setPosition(map()->centredOn(button->getWorldPosition()));
+                step(true);
+                std::vector<std::pair<std::string, DrawnRect>> others;
+                for (AE::ISceneNode* stone : stonesNear(button, 120.0f))
+                    others.emplace_back(stone->getName(), drawnRect(stone));
+                AE::ISceneNode* pin = map()->getPlayer();
+                if (pin->isEnabled() && pin->getWorldPosition() == button->findNode("#user")->getWorldPosition())
+                    others.emplace_back("the pin", drawnRect(pin));
+                bool clear = true;
+                for (const char* name : {"s1", "s2", "s3"}) {
+                    const DrawnRect star = drawnRect(button->findNode(name));
+                    ASSERT_FALSE(star.empty()) << name << " is not drawn";
+                    for (const auto& [what, rect] : others)
+                        if (gap(star, rect) < kMargin) {
+                            clear = false;
+                            ADD_FAILURE() << "star " << name << " " << star.text() << " is " << gap(star, rect)
+                                          << " pixels from " << what << " " << rect.text();
+                        }
+                }
+                if (!clear)
+                    testsupport::writePng(drawnFrame(), testsupport::currentTestName() + "." + button->getName());
+            }
+    }
+};
+
+// Every level won with three stars: the player stands at the last level, its stars under the pin.
+TEST_P(MapMargins, EachLevelsStarsStandClearOfTheStonesAndThePin) {
+    ASSERT_NO_FATAL_FAILURE(toMapOn(GetParam()));
+    for (const auto& episode : mode()->getEpisodes())
+        for (const auto& part : episode->parts) {
+            part->locked = false;
+            for (const auto& level : part->levels) {
+                level->finished = true;
+                level->bestScore = level->stars[2];
+            }
+        }
+    mode()->updateCurrentLevel();
+    for (int32_t episode = 0; episode < int32_t(mode()->getEpisodes().size()); ++episode) {
+        ASSERT_NO_FATAL_FAILURE(showMap(episode));
+        ASSERT_NO_FATAL_FAILURE(expectStarsClear("episode " + std::to_string(episode + 1)));
+    }
+    ASSERT_TRUE(map()->getPlayer()->isEnabled()) << "the pin stands on the last map";
+    expectNoLoggedError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, MapMargins, ::testing::Values(TK::Point(1366, 768), TK::Point(1920, 1080)),
+                         [](const ::testing::TestParamInfo<TK::Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+}  // namespace
