@@ -1,6 +1,6 @@
 // The level map's margins as a player sees them, full screen at 1366 x 768 and 1920 x 1080, in
 // rectangles measured from the frame's pixels: each level's stars stand clear of the path's stones
-// and of the player's pin.
+// and of the player's pin, and the stones pass under the top bar unseen.
 #include "MapTestSupport.h"
 #include "modes/MapEpisode.h"
 
@@ -88,6 +88,42 @@ TEST_P(MapMargins, EachLevelsStarsStandClearOfTheStonesAndThePin) {
         ASSERT_NO_FATAL_FAILURE(expectStarsClear("episode " + std::to_string(episode + 1)));
     }
     ASSERT_TRUE(map()->getPlayer()->isEnabled()) << "the pin stands on the last map";
+    expectNoLoggedError();
+}
+
+// The first map with the camera at the height where the top rows of stones pass under the top bar,
+// from its left to its right: a stone wholly under the bar's body (clear of its rounded ends) is
+// not drawn at all.
+TEST_P(MapMargins, TheStonesPassUnderTheTopBarUnseen) {
+    ASSERT_NO_FATAL_FAILURE(toMapOn(GetParam()));
+    steps(20);
+    MainModeMapState* m = map();
+    const DrawnRect bar = drawnRect(m->getGui()->findNode("top_panel"));
+    ASSERT_FALSE(bar.empty());
+    const SceneArea body{float(bar.left + 60), float(bar.top), float(bar.right - 60), float(bar.bottom - 3)};
+    const auto& bounds = m->getBounds();
+    int under = 0;
+    for (float x = bounds.left; x <= bounds.right; x += 200.0f) {
+        const V2 camera(std::trunc(x), 300.0f);
+        m->getCamera()->setPosition(camera);
+        step(true);
+        for (AE::ISceneNode* stone : m->getEpisodeScene()->getChildren()) {
+            if (stone->getName().rfind("path", 0) != 0)
+                continue;
+            const SceneArea area = spriteArea(stone).movedBy(V2() - camera);
+            if (!(body.holds({area.left, area.top}) && body.holds({area.right, area.bottom})))
+                continue;
+            ++under;
+            const DrawnRect seen = drawnRect(stone);
+            EXPECT_TRUE(seen.empty()) << stone->getName() << " shows through the top bar " << bar.text() << " at "
+                                      << seen.text() << " (camera at " << camera.x << ")";
+        }
+    }
+    EXPECT_GT(under, 10) << "the stones were not brought under the bar";
+    if (HasFailure()) {
+        m->getCamera()->setPosition(V2(400.0f, 300.0f));
+        testsupport::writePng(drawnFrame(), testsupport::currentTestName());
+    }
     expectNoLoggedError();
 }
 

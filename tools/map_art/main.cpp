@@ -210,7 +210,8 @@ void bridge(Canvas& c, const Cell& r) {
         }
 }
 
-// The title plate: a rounded dark panel with a golden border, 20 texels in from the cell's edges.
+// The title plate: a rounded dark panel with a golden border, 20 texels in from the cell's edges,
+// opaque but for its anti-aliased edge (the map's top bar is one: nothing may show through it).
 void plate(Canvas& c, const Cell& r) {
     for (int y = 0; y < r.h; ++y)
         for (int x = 0; x < r.w; ++x) {
@@ -220,7 +221,7 @@ void plate(Canvas& c, const Cell& r) {
             if (a <= 0.0f)
                 continue;
             const bool border = d > -5.0f;
-            c.setClamped(r.x + x, r.y + y, border ? 225 : 40, border ? 180 : 45, border ? 60 : 70, int(235 * a));
+            c.setClamped(r.x + x, r.y + y, border ? 225 : 40, border ? 180 : 45, border ? 60 : 70, int(255 * a));
         }
 }
 
