@@ -55,6 +55,36 @@ TK::Point Desktop::pointerIn(SDL_Window* window) const {
     return TK::Point(x, y);
 }
 
+namespace {
+
+void waitForMapState(Display* display, ::Window window, int state) {
+    XWindowAttributes attributes{};
+    for (int i = 0; i < 200 && XGetWindowAttributes(display, window, &attributes) && attributes.map_state != state; ++i)
+        SDL_Delay(5);
+}
+
+}  // namespace
+
+void Desktop::hideWindow(SDL_Window* window) {
+    Display* display = static_cast<Display*>(mDisplay);
+    const ::Window xwindow = xWindowOf(window);
+    if (!display || !xwindow)
+        return;
+    XUnmapWindow(display, xwindow);
+    sync();
+    waitForMapState(display, xwindow, IsUnmapped);
+}
+
+void Desktop::showWindow(SDL_Window* window) {
+    Display* display = static_cast<Display*>(mDisplay);
+    const ::Window xwindow = xWindowOf(window);
+    if (!display || !xwindow)
+        return;
+    XMapRaised(display, xwindow);
+    sync();
+    waitForMapState(display, xwindow, IsViewable);
+}
+
 TK::Point Desktop::screenOrigin(SDL_Window* window) const {
     Display* display = static_cast<Display*>(mDisplay);
     const ::Window xwindow = xWindowOf(window);

@@ -25,6 +25,10 @@ public:
     void placeWindow(SDL_Window* window, int x, int y, int width, int height);
     // Where the pointer is relative to the window's drawing area; (-1, -1) when it cannot be told.
     TK::Point pointerIn(SDL_Window* window) const;
+    // The window hidden (as a window manager hides a window it minimises) and shown again; both
+    // return once the X server has done it.
+    void hideWindow(SDL_Window* window);
+    void showWindow(SDL_Window* window);
     // Where the window's drawing area begins on the screen.
     TK::Point screenOrigin(SDL_Window* window) const;
     // Returns once the X server has done all that was asked of it.

@@ -100,6 +100,44 @@ TEST_P(FocusReturnAt, TheFirstClickAfterAPressLetGoElsewhereActs) {
     expectNoLoggedError();
 }
 
+// The window is pressed while another program has the focus, and hidden (minimised) before the
+// button is let go, so that the release goes elsewhere; when it is shown and given the focus again,
+// the first click acts.
+TEST_F(FocusReturn, TheFirstClickAfterAPressMadeWithoutTheFocusActs) {
+    ASSERT_NO_FATAL_FAILURE(startInWindow());
+    TK::UIWidget* button = menu()->getMenuWidget()->findChild("btnOptions");
+    ASSERT_NE(button, nullptr);
+    const TK::Point target = toWindow(widgetMiddle(button));
+    const TK::Point idle = toWindow(TK::Vector2<float>(60.0f, 700.0f));
+    const TK::Point origin = desktop.screenOrigin(window);
+    const TK::Point other(origin.x + (target.x < 640 ? 900 : 100), origin.y + 300);
+    desktop.openOwnWindow(other.x, other.y, 200, 150);
+    desktop.focusOwnWindow();
+    pump();
+
+    moveTo(idle);
+    desktop.pressButton(1);
+    pump();
+    desktop.hideWindow(window);
+    pump();
+    desktop.movePointer(TK::Point(other.x + 100, other.y + 75));
+    desktop.releaseButton(1);
+    pump();
+    ASSERT_FALSE(desktop.isButtonDown(1));
+    desktop.closeOwnWindow();
+    desktop.showWindow(window);
+    desktop.focusWindow(window);
+    pump();
+    ASSERT_EQ(OptionsWindow::getInstance()->getState(), DialogWindow::HIDDEN);
+
+    moveTo(target);
+    click();
+    steps(10);
+    EXPECT_NE(OptionsWindow::getInstance()->getState(), DialogWindow::HIDDEN)
+        << "the first click after the focus came back was lost";
+    expectNoLoggedError();
+}
+
 INSTANTIATE_TEST_SUITE_P(Places, FocusReturnAt, ::testing::ValuesIn(kPlaces),
                          [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
 
