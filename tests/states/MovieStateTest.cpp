@@ -218,6 +218,30 @@ TEST_F(MovieTest, OnlyAPressThatBeganOnTheCutSceneIsItsClick) {
     }
 }
 
+// The scene is built on a loading job; once the state counts as built the main thread updates it,
+// so by then the job has laid it out and touches it no more. Watched from the main thread while the
+// job runs, with a scene large enough that its layout takes a while.
+TEST_F(MovieTest, TheSceneIsLaidOutBeforeTheStateCountsAsBuilt) {
+    std::string objects;
+    for (int i = 0; i < 3000; ++i)
+        objects += "<Object name=\"n" + std::to_string(i) +
+                   "\"><Parameters X=\"0\" Y=\"0\" scaleX=\"1\" scaleY=\"1\" A=\"1\" Enable=\"1\"/>"
+                   "<markers><m0><name>#hor:l-100</name><playList/></m0></markers></Object>";
+    addFile("cut_xml", "/cut.xml", "<Scene>" + objects + "</Scene>");
+    movie = new MovieState();
+    states().addState(movie);
+    movie->setSceneName("cut_xml");
+    states().setState("MovieState");
+    while (!movie->isInitialised() && mJobs->update() > 0) {
+    }
+    ASSERT_TRUE(movie->isInitialised());
+    const float seen = movie->getScene()->findNode("n2999")->getPosition().x;
+    finishJobs();
+    const float laidOut = movie->getScene()->findNode("n2999")->getPosition().x;
+    EXPECT_GE(laidOut, 100.0f);
+    EXPECT_EQ(seen, laidOut) << "the scene was still being laid out when the state counted as built";
+}
+
 TEST_F(MovieTest, AMovieWithoutPartsOrWithoutASceneEndsAtTheFirstClick) {
     struct Case {
         const char* name;

@@ -72,9 +72,11 @@ void MovieState::initialize(bool onJob) {
     mStartPending = onJob || jobsRunning();
     if (!mStartPending)
         startPlayback();
+    // Laid out before the state counts as built: from then on the main thread updates, draws and
+    // may let go of the scene, while this may still run on a loading job.
+    if (GameStateManager::instancePointer())
+        layoutScene(mScene);
     setInitialised(true);
-    if (GameStateManager* states = GameStateManager::instancePointer())
-        onOrientationChanged(states->getPortrait());
 }
 
 void MovieState::startPlayback() {
