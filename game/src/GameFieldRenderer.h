@@ -91,6 +91,12 @@ public:
     const std::vector<DistortionRecord>& getDistortions() const { return mDistortions; }
     const std::vector<DeferredDraw>& getDeferredDraws() const { return mDeferred; }
     size_t getCellSpriteCount() const { return mCellSprites.size(); }
+    // The tile drawn for a cell of the solidity (null for a hole or a solidity with no tile).
+    TK::Sprite* getCellSprite(int solidity) const {
+        return solidity >= 1 && static_cast<size_t>(solidity) <= mCellSprites.size()
+                   ? mCellSprites[static_cast<size_t>(solidity - 1)]
+                   : nullptr;
+    }
     bool isBlindTilePlaying() const;
     float getDistortionStrength() const { return mDistortionStrength; }
     void setDistortionStrength(float strength) { mDistortionStrength = strength; }

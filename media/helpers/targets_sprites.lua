@@ -1,8 +1,9 @@
 -- Goal icons of the goal dial and the level start window, one per goal kind.
-s_tiles_ui_p_psd = { Image0 = "helpers_atlas", SrcRect0 = {110, 2, 142, 34}, Size = {32, 32} }
--- The walls, falling and strong-wall goals show the board's own pictures of what they count: the
--- bricks of a wall, the goal chip to bring down and the riveted plate of a strong wall.
+-- The walls, tiles, falling and strong-wall goals show the board's own pictures of what they
+-- count: the bricks of a wall, the tile of a reinforced cell, the goal chip to bring down and the
+-- riveted plate of a strong wall.
 s_walls_ui_p_psd = { Image0 = "chips_sprites_png", SrcRect0 = {106, 314, 154, 362}, Size = {32, 32} }
+s_tiles_ui_p_psd = { Image0 = "board_tiles", SrcRect0 = {50, 2, 93, 45}, Size = {32, 32} }
 s_falling_ui_p_psd = { Image0 = "chips_sprites_png", SrcRect0 = {262, 314, 310, 362}, Size = {32, 32} }
 s_strong_wall_ui_p_psd = { Image0 = "chips_sprites_png", SrcRect0 = {210, 314, 258, 362}, Size = {32, 32} }
 s_chip_up_ui_p_psd = { Image0 = "helpers_atlas", SrcRect0 = {218, 2, 250, 34}, Size = {32, 32} }

@@ -1,10 +1,9 @@
 // What the player sees of a level's goals, boosters and passive bonuses, in the whole game on the
-// bundled content: the goal of the falling-chips level shows the very picture of the chips to
-// bring down, that of the walls level the board's wall and that of the strong-walls level the
-// board's strong wall, in the start window and in the goal dial; a booster's count is a digit of
-// readable size on a badge of its own; the passive bonuses of the start window have pictures of
-// their own (a bomb for "Blast", footsteps with a plus for "Extra moves"), read back from the drawn
-// frame.
+// bundled content: each goal kind of the bundled levels shows the board's own picture of what it
+// counts (the wall, the reinforced cell, the goal chip to bring down, the strong wall), in the start
+// window and in the goal dial; a booster's count is a digit of readable size on a badge of its own;
+// the passive bonuses of the start window have pictures of their own (a bomb for "Blast", footsteps
+// with a plus for "Extra moves"), read back from the drawn frame.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -70,6 +69,30 @@ protected:
             }
         return nullptr;
     }
+    // The tile the board draws for the first cell of the solidity.
+    TK::Sprite* cellPicture(int solidity, TK::Point* cell) const {
+        GameField* field = level->getField();
+        for (int y = 1; y <= field->getGridHeight(); ++y)
+            for (int x = 0; x < field->getGridWidth(); ++x)
+                if (field->getSolidity(x, y) == solidity) {
+                    *cell = TK::Point(x, y);
+                    return level->getRenderer()->getCellSprite(solidity);
+                }
+        return nullptr;
+    }
+    // The board drawn again as it stands but for the chip on the cell, so that the cell's own tile
+    // shows; the tiles' shine is let pass first.
+    testsupport::Image boardWithout(const TK::Point& cell) {
+        for (int i = 0; i < 600 && level->getRenderer()->isBlindTilePlaying(); ++i)
+            step();
+        Chip* chip = level->getField()->getCell(cell.x, cell.y)->chip;
+        if (chip)
+            chip->destroyed = true;
+        app->render();
+        if (chip)
+            chip->destroyed = false;
+        return lastFrame();
+    }
     static void expectSamePicture(TK::Sprite* shown, TK::Sprite* chip) {
         ASSERT_NE(shown, nullptr);
         ASSERT_NE(chip, nullptr);
@@ -91,23 +114,27 @@ protected:
     }
 };
 
-// A goal that counts chips of the board shows the board's own picture of them: the bricks of a
-// wall, the goal chip to bring down, the riveted plate of a strong wall. The same sprite in the goal
-// dial and the start window, and on screen the middle half of the window's picture has the colour
-// of the chip's middle half: the same tint, a brightness near it.
+// Each goal kind of the bundled levels shows the board's own picture of what it counts: the bricks
+// of a wall, the tile of a reinforced cell, the goal chip to bring down, the riveted plate of a
+// strong wall. The same sprite in the goal dial and the start window, and on screen the middle half
+// of the window's picture has the colour of the middle half of the chip or cell on the board: the
+// same tint, a brightness near it.
 TEST_F(GoalPictures, GoalsShowTheChipsTheyCount) {
     struct Case {
         const char* level;
-        int32_t type;  // the behavior of the chips the level's first goal counts
+        int32_t type;      // the behavior of the chips the level's first goal counts, or
+        int32_t solidity;  // the solidity of the cells it counts (a reinforced cell wears a layer)
     };
-    const Case cases[] = {
-        {"course_02", BT_WALL}, {"course_04", BT_FALLING_LEVEL_GOAL}, {"course_05", BT_STRONG_WALL}};
+    const Case cases[] = {{"course_02", BT_WALL, 0},
+                          {"course_03", BT_NONE, 2},
+                          {"course_04", BT_FALLING_LEVEL_GOAL, 0},
+                          {"course_05", BT_STRONG_WALL, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         ASSERT_NO_FATAL_FAILURE(startLevel(c.level, kSeed));
         TK::Point chipCell;
-        TK::Sprite* chip = chipPicture(c.type, &chipCell);
-        ASSERT_NE(chip, nullptr) << c.level << " has a chip of its goal on its board";
+        TK::Sprite* chip = c.type != BT_NONE ? chipPicture(c.type, &chipCell) : cellPicture(c.solidity, &chipCell);
+        ASSERT_NE(chip, nullptr) << c.level << " has a chip or cell of its goal on its board";
 
         // The goal dial of the level.
         AE::ISceneNode* dial = mode->getGoalsHelper()->getScene();
@@ -117,8 +144,8 @@ TEST_F(GoalPictures, GoalsShowTheChipsTheyCount) {
             expectSamePicture(spriteOf(dial->findNode("#icon0")), chip);
         }
 
-        // The chip's middle half on screen, read before the start window covers the board.
-        const testsupport::Image board = drawnFrame();
+        // The chip's or cell's middle half on screen, read before the start window covers the board.
+        const testsupport::Image board = c.type != BT_NONE ? drawnFrame() : boardWithout(chipCell);
         GameField* field = level->getField();
         const float size = float(field->getCellSize());
         const TK::Vector2<float> origin = level->getRenderer()->getOrigin();

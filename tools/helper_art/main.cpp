@@ -5,8 +5,8 @@
 //                    apart with gutters
 // helpers_sprites.lua, freezing_ring_sprites.lua, targets_sprites.lua, ui_sprites.lua
 //                    the descriptions of the helpers' interface, the freezing ring, the goal dial
-//                    and the dialogs' icons (the last two also cut "shop_atlas" and
-//                    "chips_sprites_png")
+//                    and the dialogs' icons (the last two also cut "shop_atlas",
+//                    "chips_sprites_png" and "board_tiles")
 // The moves and clock icons are also the limit announcement's icons of "game_field_sprites"
 // (written by tools/board_art).
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "BoardTileAtlas.h"
 #include "ChipAtlas.h"
 #include "HelperAtlas.h"
 #include "ShopAtlas.h"
@@ -206,12 +207,6 @@ Canvas atlas() {
         return (r <= 13 && r >= 10) || (std::fabs(dx) <= 1.2f && dy <= 0 && dy >= -8) ||
                (std::fabs(dy) <= 1.2f && dx >= 0 && dx <= 6);
     });
-    // Tiles: a 2 x 2 checker of raised squares.
-    c.shape("tiles", Rgba{150, 230, 160, 255}, [](float dx, float dy) {
-        const bool a = dx < 0, b = dy < 0;
-        return std::fabs(dx) <= 13 && std::fabs(dy) <= 13 && std::fabs(dx) >= 1.5f && std::fabs(dy) >= 1.5f &&
-               (a == b || (std::fabs(dx) <= 9 && std::fabs(dy) <= 9));
-    });
     // Falling chip: a disc over a down arrow.
     c.shape("falling", Rgba{255, 150, 210, 255}, [](float dx, float dy) {
         const bool disc = dx * dx + (dy + 5) * (dy + 5) <= 64;
@@ -269,10 +264,11 @@ bool writeDescriptions(const std::string& folder) {
 
     tools::SpriteDescriptions targets;
     targets.comment("Goal icons of the goal dial and the level start window, one per goal kind.");
-    targets.sprite("s_tiles_ui_p_psd", h, "tiles");
-    targets.comment("The walls, falling and strong-wall goals show the board's own pictures of what they count: the\n"
-                    "bricks of a wall, the goal chip to bring down and the riveted plate of a strong wall.");
+    targets.comment("The walls, tiles, falling and strong-wall goals show the board's own pictures of what they\n"
+                    "count: the bricks of a wall, the tile of a reinforced cell, the goal chip to bring down and the\n"
+                    "riveted plate of a strong wall.");
     targets.sprite("s_walls_ui_p_psd", tools::chipAtlas(), tools::neutralChipCell("s_wall"), 32, 32);
+    targets.sprite("s_tiles_ui_p_psd", tools::boardTileAtlas(), "reinforced", 32, 32);
     targets.sprite("s_falling_ui_p_psd", tools::chipAtlas(), tools::neutralChipCell("s_goal"), 32, 32);
     targets.sprite("s_strong_wall_ui_p_psd", tools::chipAtlas(), tools::neutralChipCell("s_strong_wall"), 32, 32);
     targets.sprite("s_chip_up_ui_p_psd", h, "chip_up");
