@@ -1,9 +1,9 @@
 // What the player sees of a level's goals, boosters and passive bonuses, in the whole game on the
 // bundled content: each goal kind of the bundled levels shows the board's own picture of what it
-// counts (the wall, the reinforced cell, the goal chip to bring down, the strong wall), in the start
-// window and in the goal dial; a booster's count is a digit of readable size on a badge of its own;
-// the passive bonuses of the start window have pictures of their own (a bomb for "Blast", footsteps
-// with a plus for "Extra moves"), read back from the drawn frame.
+// counts (the wall, the reinforced cell, the goal chip to bring down, the strong wall, the chip to
+// raise), in the start window and in the goal dial; a booster's count is a digit of readable size
+// on a badge of its own; the passive bonuses of the start window have pictures of their own (a bomb
+// for "Blast", footsteps with a plus for "Extra moves"), read back from the drawn frame.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -116,9 +116,9 @@ protected:
 
 // Each goal kind of the bundled levels shows the board's own picture of what it counts: the bricks
 // of a wall, the tile of a reinforced cell, the goal chip to bring down, the riveted plate of a
-// strong wall. The same sprite in the goal dial and the start window, and on screen the middle half
-// of the window's picture has the colour of the middle half of the chip or cell on the board: the
-// same tint, a brightness near it.
+// strong wall, the chip to raise. The same sprite in the goal dial and the start window, and on
+// screen the middle half of the window's picture has the colour of the middle half of the chip or
+// cell on the board: the same tint, a brightness near it.
 TEST_F(GoalPictures, GoalsShowTheChipsTheyCount) {
     struct Case {
         const char* level;
@@ -128,7 +128,8 @@ TEST_F(GoalPictures, GoalsShowTheChipsTheyCount) {
     const Case cases[] = {{"course_02", BT_WALL, 0},
                           {"course_03", BT_NONE, 2},
                           {"course_04", BT_FALLING_LEVEL_GOAL, 0},
-                          {"course_05", BT_STRONG_WALL, 0}};
+                          {"course_05", BT_STRONG_WALL, 0},
+                          {"bonus_chip_up", BT_CHIP_UP, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         ASSERT_NO_FATAL_FAILURE(startLevel(c.level, kSeed));

@@ -2,7 +2,8 @@
 // The cells of "chips_sprites_png" as tools/chip_sprites draws them: 48-pixel cells on a 576 x 432
 // sheet, 12 columns by 9 rows (rows 0-5 the coloured looks, rows 6-8 the looks without colour).
 // The looks without colour are named here once: chip_sprites describes them, and helper_art cuts
-// the wall, the goal chip and the strong wall from the same atlas for the goal pictures.
+// the wall, the goal chip, the strong wall and the chip to raise from the same atlas for the goal
+// pictures.
 #include <stdexcept>
 #include <string>
 #include <vector>

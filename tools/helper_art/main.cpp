@@ -213,12 +213,6 @@ Canvas atlas() {
         const bool arrow = dy >= 5 && dy <= 14 && std::fabs(dx) <= (14 - dy) * 0.9f;
         return disc || arrow;
     });
-    // Chip to raise: an up arrow over a disc.
-    c.shape("chip_up", Rgba{255, 235, 110, 255}, [](float dx, float dy) {
-        const bool disc = dx * dx + (dy - 7) * (dy - 7) <= 36;
-        const bool arrow = dy <= -1 && dy >= -14 && std::fabs(dx) <= (dy + 14) * 0.9f;
-        return disc || arrow;
-    });
     // Stars: lit and dark.
     c.shape("star_on", Rgba{255, 215, 60, 255}, [](float dx, float dy) { return inStar(dx, dy, 14, 6); });
     c.shape("star_off", Rgba{90, 90, 110, 255}, [](float dx, float dy) { return inStar(dx, dy, 14, 6); });
@@ -264,14 +258,14 @@ bool writeDescriptions(const std::string& folder) {
 
     tools::SpriteDescriptions targets;
     targets.comment("Goal icons of the goal dial and the level start window, one per goal kind.");
-    targets.comment("The walls, tiles, falling and strong-wall goals show the board's own pictures of what they\n"
-                    "count: the bricks of a wall, the tile of a reinforced cell, the goal chip to bring down and the\n"
-                    "riveted plate of a strong wall.");
+    targets.comment("Each shows the board's own picture of what it counts: the bricks of a wall, the tile of a\n"
+                    "reinforced cell, the goal chip to bring down, the riveted plate of a strong wall and the chip\n"
+                    "to raise.");
     targets.sprite("s_walls_ui_p_psd", tools::chipAtlas(), tools::neutralChipCell("s_wall"), 32, 32);
     targets.sprite("s_tiles_ui_p_psd", tools::boardTileAtlas(), "reinforced", 32, 32);
     targets.sprite("s_falling_ui_p_psd", tools::chipAtlas(), tools::neutralChipCell("s_goal"), 32, 32);
     targets.sprite("s_strong_wall_ui_p_psd", tools::chipAtlas(), tools::neutralChipCell("s_strong_wall"), 32, 32);
-    targets.sprite("s_chip_up_ui_p_psd", h, "chip_up");
+    targets.sprite("s_chip_up_ui_p_psd", tools::chipAtlas(), tools::neutralChipCell("s_chip_up"), 32, 32);
     targets.comment("Currency marks of the shop rows and offers: silver, gold, stars.");
     targets.sprite("s_Layer_4_panel_valuta_psd", tools::shopAtlas(), "mark_silver");
     targets.sprite("s_Layer_3_panel_valuta_psd", tools::shopAtlas(), "mark_gold");
