@@ -10,7 +10,7 @@ inline const AtlasCells& helperAtlas() {
     static const AtlasCells cells("helpers_atlas", [] {
         // Row by row, column by column; an empty name leaves the grid place free.
         const char* const grid[5][8] = {
-            {"moves", "clock", "", "", "falling", "", "", "star_on"},
+            {"moves", "clock", "", "", "", "", "", "star_on"},
             {"star_off", "thumb", "buy", "panel", "", "", "", ""},
             {"booster_comet", "booster_group", "booster_light", "booster_arrow", "booster_detonate", "booster_lock",
              "booster_plus", "booster_face"},

@@ -207,12 +207,6 @@ Canvas atlas() {
         return (r <= 13 && r >= 10) || (std::fabs(dx) <= 1.2f && dy <= 0 && dy >= -8) ||
                (std::fabs(dy) <= 1.2f && dx >= 0 && dx <= 6);
     });
-    // Falling chip: a disc over a down arrow.
-    c.shape("falling", Rgba{255, 150, 210, 255}, [](float dx, float dy) {
-        const bool disc = dx * dx + (dy + 5) * (dy + 5) <= 64;
-        const bool arrow = dy >= 5 && dy <= 14 && std::fabs(dx) <= (14 - dy) * 0.9f;
-        return disc || arrow;
-    });
     // Stars: lit and dark.
     c.shape("star_on", Rgba{255, 215, 60, 255}, [](float dx, float dy) { return inStar(dx, dy, 14, 6); });
     c.shape("star_off", Rgba{90, 90, 110, 255}, [](float dx, float dy) { return inStar(dx, dy, 14, 6); });
