@@ -8,6 +8,8 @@
 
 #include "RealWindowGame.h"
 #include "dialogs/OptionsWindow.h"
+#include "game_helpers/LimitHelper.h"
+#include "support/BoardMoves.h"
 
 using namespace maptest;
 
@@ -28,6 +30,8 @@ public:
         desktop.releaseButton(1);
         pump();
     }
+
+    int32_t movesBefore = 0;
 };
 
 struct Place {
@@ -55,6 +59,25 @@ const Place kPlaces[] = {
          target = t.toWindow(t.onScreen(t.buttonAt(0, 0)));
      },
      [](FocusReturn& t) { return t.mode()->getPlayLevelWindow()->getState() != DialogWindow::HIDDEN; }},
+    // Pressed on a group of the board; the press is cut short, and the next click plays the group.
+    {"BoardGroup",
+     [](FocusReturn& t, TK::Point& idle, TK::Point& target) {
+         ASSERT_NO_FATAL_FAILURE(t.menuToMap());
+         ASSERT_NO_FATAL_FAILURE(t.takeDailyReward());
+         t.centreOn(t.buttonAt(0, 0));
+         ASSERT_NO_FATAL_FAILURE(t.enterFirstLevel());
+         GameField* board = GameLevel::current()->getField();
+         for (int i = 0; i < 600 && (!board->isAppearanceFinished() || board->isSettling() || board->hasFallingChips());
+              ++i)
+             t.step();
+         const std::vector<testsupport::BoardGroup> groups = testsupport::findGroups(board);
+         ASSERT_FALSE(groups.empty());
+         const TK::Point cell = groups.front().at;
+         target = t.toWindow(board->cellToScreen(TK::Vector2<float>(float(cell.x) + 0.5f, float(cell.y) + 0.5f)));
+         idle = target;
+         t.movesBefore = t.mode()->getMoveLimitHelper()->getMovesLeft();
+     },
+     [](FocusReturn& t) { return t.mode()->getMoveLimitHelper()->getMovesLeft() != t.movesBefore; }},
 };
 
 void PrintTo(const Place& place, std::ostream* out) { *out << place.name; }
