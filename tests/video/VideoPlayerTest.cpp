@@ -5,6 +5,7 @@
 
 #include "platform/Events.h"
 #include "InputManager.h"
+#include "PressHold.h"
 #include "RenderSystem.h"
 #include "ScreenFit.h"
 #include "TextureManager.h"
@@ -288,6 +289,28 @@ TEST_F(VideoPlayback, TheIntrosSubtitleLineKeepsItsDescendersInsideTheStrip) {
     EXPECT_GE(top, stripTop) << "the line starts inside the strip";
     EXPECT_LE(bottom, kHeight - 5) << "the descenders end clear of the bottom edge";
     EXPECT_GE(bottom - top + 1, 10) << "ascenders to descenders (the glyphs' cells are 17 rows)";
+}
+
+// The press that skips a movie is spent: whatever updates after the player in that frame (the
+// screen the movie unveils, an interface) takes neither it nor its release, with either button.
+TEST_F(VideoPlayback, ThePressThatSkipsAMovieIsNoHoldersPress) {
+    for (const auto& [button, which] : {std::pair{SDL_BUTTON_LEFT, TK::MouseButton::Left},
+                                        std::pair{SDL_BUTTON_RIGHT, TK::MouseButton::Right}}) {
+        SCOPED_TRACE(button == SDL_BUTTON_LEFT ? "left" : "right");
+        ASSERT_EQ(player->loadMovie("movie_final_xml"), 0);
+        frame(0.0f);
+        MovieEntry* movie = player->getCurrentMovie();
+        ASSERT_NE(movie, nullptr);
+        const Vector2<float> label = movie->labelPosition + Vector2<float>(movie->labelWidth, movie->labelHeight) * 0.5f;
+        TK::PressHold hold(which);
+        click(int(label.x), int(label.y), button);
+        frame(0.1f);
+        ASSERT_FALSE(player->isPlaying()) << "the press on the label skips the movie";
+        EXPECT_EQ(hold.update(true, true), TK::PressStep::None) << "the skipping press was taken";
+        release(button);
+        frame(0.2f);
+        EXPECT_EQ(hold.update(true, true), TK::PressStep::None) << "its release was taken";
+    }
 }
 
 TEST_F(VideoPlayback, LeftClickOutsideTheLabelDoesNotSkip) {
