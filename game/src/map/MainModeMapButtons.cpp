@@ -192,7 +192,7 @@ bool MainModeMapState::handleMapClick() {
     case TK::PressStep::Released: {
         const MapTarget target = pressedTarget;
         pressedTarget = {};
-        if (target.node.get() && under.node.get() == target.node.get())
+        if (under.node.get() == target.node.get())
             clickTarget(target);
         return true;
     }

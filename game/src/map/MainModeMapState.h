@@ -155,8 +155,6 @@ public:
     void stopDrag();
     // The hovered level button, if any, takes its regular look back.
     void leaveHoveredButton();
-    // What a press of the map lands on (map coordinates): the first blocker, roller or level
-    // button there, in the order the parts are drawn.
     // A node of the map that takes clicks. Held by the node's handle: a target kept across frames
     // (the pressed one) reads null once its node is gone, and a node built later in the same
     // place is not taken for it.
@@ -167,8 +165,10 @@ public:
         size_t part = 0;
         size_t level = 0;
     };
+    // What a press of the map lands on (map coordinates): the first blocker, roller or level
+    // button there, in the order the parts are drawn.
     MapTarget mapTargetAt(int x, int y) const;
-    // The click on the target: the blocker's message, the roller's list, the level's start dialog.
+    // The click on the target (nothing when its node is gone): the blocker's message, the roller's list, the level's start dialog.
     void clickTarget(const MapTarget& target);
     // The hovered level button follows the pointer (map coordinates).
     void updateHover(int x, int y);
