@@ -101,30 +101,6 @@ public:
         AE::ISceneNode* bridge = map()->getEpisodeScene()->findNode("bridge");
         return bridge && (!bridge->isEnabled() || bridge->getDerivedColor().getAlpha() == 0);
     }
-    // Options, "Reset progress", the question's accept held three calendar seconds, and close.
-    void resetFromOptions() {
-        OptionsWindow* options = OptionsWindow::instancePointer();
-        ASSERT_NE(options, nullptr);
-        ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnOptions"));
-        ASSERT_TRUE(until(options, DialogWindow::SHOWN));
-        ASSERT_NO_FATAL_FAILURE(clickWidget(options->getWidget(), "btnReset"));
-        ResetQuestionWindow* question = options->getResetQuestion();
-        ASSERT_TRUE(until(question, DialogWindow::SHOWN));
-        const V2 accept = question->getScene()->findNode("btnAccept")->getWorldPosition() + V2(90.0f, 25.0f);
-        const TK::Point at = toWindow(accept);
-        mouse(SDL_MOUSEMOTION, at.x, at.y);
-        mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
-        ASSERT_TRUE(question->isHolding());
-        for (int second = 0; second < 4 && question->getState() == DialogWindow::SHOWN; ++second) {
-            gCalendar += 1;
-            steps(30);
-        }
-        mouse(SDL_MOUSEBUTTONUP, at.x, at.y);
-        ASSERT_TRUE(until(question, DialogWindow::HIDDEN));
-        EXPECT_EQ(question->getResult(), 0) << "the hold confirmed the reset";
-        ASSERT_NO_FATAL_FAILURE(clickWidget(options->getWidget(), "btnClose"));
-        ASSERT_TRUE(until(options, DialogWindow::HIDDEN));
-    }
     // Every level button of the shown map clicked, after the reset: only the first level's start
     // window shows (and is closed again); every other button opens nothing.
     void expectOnlyTheFirstLevelOpens(const std::string& where) {

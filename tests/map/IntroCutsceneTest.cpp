@@ -1,7 +1,8 @@
 // The intro after Play on a fresh profile, in the whole game application, as the player meets it:
 // the movie (played to its end, or its skip label pressed), then the cut-scene, whose first part
 // goes on at the player's click. The release of a press made before the cut-scene took the mouse
-// is not a click on it; a click or a tap made on the cut-scene is.
+// is not a click on it; a click or a tap made on the cut-scene is. Once seen, the intro is not
+// shown again at later starts of the game until the progress is reset.
 #include "MapTestSupport.h"
 #include "sound_system/VideoSurface.h"
 
@@ -90,6 +91,42 @@ TEST_F(IntroCutscene, ASkipPressReleasedOverTheCutSceneDoesNotSkipItsFirstPart) 
     steps(2);
     clickAt(600, 400);
     EXPECT_EQ(part(), 1u) << "the next click goes on";
+}
+
+// The intro is seen once: the movie to its end and the cut-scene clicked through lead to the map.
+// The game closed there, before any level is won, starts again into the map at Play, at every
+// later start too; the progress reset from the options shows the intro again.
+TEST_F(IntroCutscene, TheIntroPlaysOnceOverRestartsAndAgainAfterTheReset) {
+    ASSERT_NO_FATAL_FAILURE(playToMovie());
+    TK::VideoPlayer::getInstance()->clearQueue();  // the movie has played to its end
+    ASSERT_NO_FATAL_FAILURE(untilCutScene());
+    for (int i = 0; i < 40 && currentState() == MainMode::kMovieState; ++i) {
+        steps(3);
+        clickAt(600, 400);
+    }
+    ASSERT_TRUE(untilState(MainModeMapState::kName)) << "the cut-scene ends at the map";
+    ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        closeGame();
+        ASSERT_NO_FATAL_FAILURE(toMainMenu());
+        ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnPlay"));
+        for (int i = 0; i < 20 && currentState() == MainMenu::kName; ++i)
+            step();
+        EXPECT_EQ(TK::VideoPlayer::getInstance()->getMovieCount(), 0) << "no intro movie";
+        ASSERT_EQ(currentState(), MainModeMapState::kName) << "Play goes to the map";
+        ASSERT_TRUE(untilState(MainModeMapState::kName));
+        steps(10);
+    }
+    closeGame();
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    ASSERT_NO_FATAL_FAILURE(resetFromOptions());
+    ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnPlay"));
+    for (int i = 0; i < 20 && currentState() == MainMenu::kName; ++i)
+        step();
+    EXPECT_EQ(currentState(), MainMode::kMovieState) << "after the reset, Play shows the intro again";
+    EXPECT_EQ(TK::VideoPlayer::getInstance()->getMovieCount(), 1) << "the intro movie is queued";
+    expectNoLoggedError();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "dialogs/OptionsWindow.h"
 #include "facebook/FacebookMessageWnd.h"
 #include "dialogs/PlayLevelWindow.h"
+#include "dialogs/ResetQuestionWindow.h"
 #include "map/MainModeMapState.h"
 #include "modes/MainMode.h"
 #include "sound_system/VideoPlayer.h"
@@ -316,6 +317,33 @@ public:
         windowHeight = size.y;
         toMap();
     }
+    // From the main menu: options, "Reset progress", the question's accept held three calendar
+    // seconds, and close.
+    void resetFromOptions() {
+        OptionsWindow* options = OptionsWindow::instancePointer();
+        ASSERT_NE(options, nullptr);
+        ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnOptions"));
+        ASSERT_TRUE(until(options, DialogWindow::SHOWN));
+        ASSERT_NO_FATAL_FAILURE(clickWidget(options->getWidget(), "btnReset"));
+        ResetQuestionWindow* question = options->getResetQuestion();
+        ASSERT_TRUE(until(question, DialogWindow::SHOWN));
+        const TK::Vector2<float> accept =
+            question->getScene()->findNode("btnAccept")->getWorldPosition() + TK::Vector2<float>(90.0f, 25.0f);
+        const TK::Point at = toWindow(accept);
+        mouse(SDL_MOUSEMOTION, at.x, at.y);
+        mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
+        ASSERT_TRUE(question->isHolding());
+        for (int second = 0; second < 4 && question->getState() == DialogWindow::SHOWN; ++second) {
+            gCalendar += 1;
+            steps(30);
+        }
+        mouse(SDL_MOUSEBUTTONUP, at.x, at.y);
+        ASSERT_TRUE(until(question, DialogWindow::HIDDEN));
+        EXPECT_EQ(question->getResult(), 0) << "the hold confirmed the reset";
+        ASSERT_NO_FATAL_FAILURE(clickWidget(options->getWidget(), "btnClose"));
+        ASSERT_TRUE(until(options, DialogWindow::HIDDEN));
+    }
+
     testsupport::Image drawnFrame() {
         frame(kStep);
         TK::RenderSystem* device = TK::RenderSystem::getInstance();

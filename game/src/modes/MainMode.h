@@ -181,8 +181,8 @@ public:
     // The level of a running id, or null.
     LevelInfo* findLevel(int32_t id) const;
     int32_t getLevelCount() const { return mLevelCount; }
-    // The first level not finished (or the last level when every one is), and the started-before
-    // flag from it.
+    // The first level not finished (or the last level when every one is); a position past the
+    // first level raises the started-before flag (only resetProgress lowers it).
     void updateCurrentLevel();
     int32_t getCurrentEpisode() const { return mPosition[0]; }
     int32_t getCurrentPart() const { return mPosition[1]; }

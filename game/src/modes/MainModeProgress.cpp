@@ -167,7 +167,10 @@ void MainMode::updateCurrentLevel() {
                            ? 0
                            : std::max(0, static_cast<int32_t>(next.parts.back()->levels.size()) - 1);
     }
-    mStartedBefore = !(mPosition[0] == 0 && mPosition[1] == 0 && mPosition[2] == 0);
+    // A position past the first level says the game was played before. The position never lowers
+    // the flag: the intro, once seen, stays seen until the progress is reset.
+    if (mPosition[0] != 0 || mPosition[1] != 0 || mPosition[2] != 0)
+        mStartedBefore = true;
 }
 
 LevelInfo* MainMode::levelAt(int32_t episode, int32_t part, int32_t levelIndex) const {
