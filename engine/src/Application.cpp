@@ -218,7 +218,12 @@ void Application::update() {
 }
 
 void Application::render() {
-    if (!mRunning || !mActive)
+    if (mActive)
+        paint();
+}
+
+void Application::paint() {
+    if (!mRunning)
         return;
     if (mJobManager->update() == 0) {
         if (mVideoPlayer && mVideoPlayer->isPlaying())

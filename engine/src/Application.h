@@ -59,7 +59,11 @@ public:
     // Render device, then input devices; called once the window exists.
     void initDevices();
     void update();
+    // The frame loop's draw: nothing while the application is inactive.
     void render();
+    // The window was uncovered: a frame is drawn whether the application is active or not, since
+    // the window system shows whatever covered it until the program draws again.
+    void paint();
     void activate();
     void deactivate();
     // Shut-down of the game and the managers; every manager pointer is null afterwards.

@@ -294,7 +294,7 @@ intptr_t mainWindowProc(WindowMessage message, uintptr_t wParam, intptr_t lParam
 
     case WindowMessage::Paint:
         if (gApplication)
-            gApplication->render();
+            gApplication->paint();
         return defaultWindowProc(message, wParam, lParam);
 
     case WindowMessage::ActivateApp: {

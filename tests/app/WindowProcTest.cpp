@@ -209,6 +209,14 @@ TEST_F(WindowProc, SuspendQueryRefusedWhenTheUserCanBeAsked) {
 TEST_F(WindowProc, PaintRendersAndCloseSavesOnce) {
     dispatchEvent(translateEvent(windowEvent(SDL_WINDOWEVENT_EXPOSED)));
     EXPECT_EQ(app->calls, std::vector<std::string>({"onRender"}));
+    // Without the focus the frame loop draws nothing, but an uncovered window is drawn again.
+    dispatchEvent(translateEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)));
+    ASSERT_FALSE(app->isActive());
+    app->calls.clear();
+    app->render();
+    EXPECT_TRUE(app->calls.empty());
+    dispatchEvent(translateEvent(windowEvent(SDL_WINDOWEVENT_EXPOSED)));
+    EXPECT_EQ(app->calls, std::vector<std::string>({"onRender"}));
 
     static int saves;
     saves = 0;

@@ -44,8 +44,8 @@ public:
         pump();
     }
     // What the X server did for the desktop is seen by the game: its events go through the
-    // window procedure, and a frame reads them.
-    void pump() {
+    // window procedure, and (unless told not to) a frame reads them.
+    void pump(bool frame = true) {
         desktop.sync();
         for (int i = 0; i < 10; ++i) {
             SDL_PumpEvents();
@@ -54,7 +54,8 @@ public:
         TK::platform::Event event;
         while (TK::platform::pollEvent(&event))
             TK::shell::dispatchEvent(event);
-        step();
+        if (frame)
+            step();
     }
     // Where the X server has the pointer, in the window's drawing area.
     TK::Point pointer() const { return desktop.pointerIn(window); }
