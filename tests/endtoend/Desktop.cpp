@@ -4,7 +4,6 @@
 
 // Xlib last: its macros (None, Bool, Status...) would clash with the headers above.
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 namespace endtoend {
 
@@ -98,26 +97,6 @@ TK::Point Desktop::screenOrigin(SDL_Window* window) const {
 void Desktop::sync() {
     if (mDisplay)
         XSync(static_cast<Display*>(mDisplay), False);
-}
-
-void Desktop::movePointer(const TK::Point& onScreen) {
-    Display* display = static_cast<Display*>(mDisplay);
-    if (!display)
-        return;
-    XTestFakeMotionEvent(display, DefaultScreen(display), onScreen.x, onScreen.y, CurrentTime);
-    sync();
-}
-
-void Desktop::pressButton(int button) {
-    if (mDisplay)
-        XTestFakeButtonEvent(static_cast<Display*>(mDisplay), unsigned(button), True, CurrentTime);
-    sync();
-}
-
-void Desktop::releaseButton(int button) {
-    if (mDisplay)
-        XTestFakeButtonEvent(static_cast<Display*>(mDisplay), unsigned(button), False, CurrentTime);
-    sync();
 }
 
 bool Desktop::isButtonDown(int button) const {

@@ -35,7 +35,9 @@ public:
     void sync();
 
     // The pointer device itself, as the X server takes it from the hardware (the test extension):
-    // it moves to this place of the screen; its button (1 left, 3 right) goes down or up.
+    // whether there is one (a build without libXtst has none), it moves to this place of the
+    // screen; its button (1 left, 3 right) goes down or up.
+    bool hasPointerDevice() const;
     void movePointer(const TK::Point& onScreen);
     void pressButton(int button);
     void releaseButton(int button);

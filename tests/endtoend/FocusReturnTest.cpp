@@ -17,6 +17,11 @@ namespace {
 
 class FocusReturn : public endtoend::RealWindowGame {
 public:
+    void SetUp() override {
+        RealWindowGame::SetUp();
+        if (!IsSkipped() && !HasFatalFailure() && !desktop.hasPointerDevice())
+            GTEST_SKIP() << "needs the X test extension's pointer device (libXtst)";
+    }
     // The pointer device moves to this point of the game's window.
     void moveTo(const TK::Point& inWindow) {
         const TK::Point origin = desktop.screenOrigin(window);
