@@ -1,6 +1,7 @@
 // A tool's staged files moved into their output folder, on real files: a commit that cannot move
 // one of them puts back everything moved before it and says which file stopped it; what cannot be
-// put back is named, and what it replaced is kept.
+// put back is named, and what it replaced is kept; one that cannot list its staging folder moves
+// nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "FailingListing.h"
 #include "StagedFolder.h"
 #include "support/TempDir.h"
 
@@ -125,6 +127,36 @@ TEST(StagedFolder, WhatCannotBePutBackIsNamedAndWhatItReplacedIsKept) {
     EXPECT_EQ(contents(kept / "a.png"), "old a") << "the file a.png replaced is kept";
     EXPECT_EQ(fs::read_symlink(kept / "here"), fs::path(".")) << "the link it replaced is kept";
     EXPECT_EQ(contents(kept.parent_path() / "z.lua"), "new z");
+}
+
+// The staging folder cannot be listed to its end (the file system fails under it): no staged file
+// goes in, not even those listed before the failure. The output folder is reached through a link
+// in it, which a staged link would replace with one that leads nowhere; had any file gone in, the
+// folder could not be put back.
+TEST(StagedFolder, AStagingFolderThatCannotBeListedMovesNothing) {
+    testsupport::TempDir base("staged_folder");
+    ASSERT_TRUE(base.ok());
+    const fs::path real = fs::canonical(base.path());
+    fs::create_directory_symlink(".", real / "here");
+    write(real / "a.png", "old a");
+    const fs::path folder = real / "here";
+    std::map<std::string, std::string> before;
+    std::pair<bool, std::string> result;
+    std::string staging;
+    {
+        tools::StagedFolder staged(folder.string(), "art");
+        staging = staged.path();
+        write(fs::path(staging) / "a.png", "new a");
+        fs::create_symlink("here", fs::path(staging) / "here");
+        before = tree(real, real / fs::path(staging).filename());
+        failinglisting::failNextListingEnd();
+        result = commit(staged);
+        ASSERT_TRUE(failinglisting::takeFailure()) << "the listing failed";
+    }
+    EXPECT_FALSE(result.first);
+    EXPECT_EQ(result.second, "ERROR: cannot read " + staging + ": Input/output error\n");
+    ASSERT_EQ(fs::read_symlink(real / "here"), fs::path(".")) << "the link is as it was";
+    EXPECT_EQ(tree(real), before) << "the folder as it was, no staging folder left";
 }
 
 }  // namespace

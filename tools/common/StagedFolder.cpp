@@ -15,13 +15,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The names in the staging folder but `skipped`, in order. Sets `error` when the folder cannot be read.
+// The names in the staging folder but `skipped`, in order. None, with `error` set, when the folder
+// cannot be read to its end: a part of the files is not a commit.
 std::vector<fs::path> stagedNames(const fs::path& staging, const fs::path& skipped, std::error_code& error) {
     std::vector<fs::path> names;
     const fs::directory_iterator end;
     for (fs::directory_iterator it(staging, error); !error && it != end; it.increment(error))
         if (it->path() != skipped)
             names.push_back(it->path().filename());
+    if (error)
+        return {};
     std::sort(names.begin(), names.end());
     return names;
 }

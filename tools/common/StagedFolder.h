@@ -20,10 +20,11 @@ public:
     // Where the tool writes its files.
     const std::string& path() const { return mStaging; }
     // Renames every staged file into the output folder, in the order of their names, over the file
-    // of the same name. When one cannot be moved, those moved before it are taken back and the files
-    // they replaced restored: false, with a line on standard error that names the file that could
-    // not be moved and every one that could not be put back (what those replaced then stays in the
-    // staging folder, which is kept). Errors of the file system are reported, not thrown.
+    // of the same name; none when the staging folder cannot be listed to its end. When one cannot
+    // be moved, those moved before it are taken back and the files they replaced restored: false,
+    // with a line on standard error that names the file that could not be moved and every one that
+    // could not be put back (what those replaced then stays in the staging folder, which is kept).
+    // Errors of the file system are reported, not thrown.
     bool commit();
 
 private:
