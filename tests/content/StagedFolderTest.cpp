@@ -122,8 +122,10 @@ TEST(StagedFolder, WhatCannotBePutBackIsNamedAndWhatItReplacedIsKept) {
     EXPECT_NE(error.find("cannot move z.lua into " + folder.string()), std::string::npos) << error;
     EXPECT_NE(error.find("could not put back here ("), std::string::npos) << error;
     EXPECT_NE(error.find(", a.png ("), std::string::npos) << error;
-    EXPECT_NE(error.find(fs::path(folder / kept.parent_path().filename() / ".replaced").string()), std::string::npos)
-        << "where the replaced files are: " << error;
+    // The folder is named by a path that still leads there, not through the broken link.
+    const std::string named = (fs::canonical(real) / kept.parent_path().filename() / ".replaced").string();
+    EXPECT_NE(error.find("stays in " + named + "\n"), std::string::npos) << "where the replaced files are: " << error;
+    EXPECT_TRUE(fs::is_directory(named)) << named;
     EXPECT_EQ(contents(kept / "a.png"), "old a") << "the file a.png replaced is kept";
     EXPECT_EQ(fs::read_symlink(kept / "here"), fs::path(".")) << "the link it replaced is kept";
     EXPECT_EQ(contents(kept.parent_path() / "z.lua"), "new z");

@@ -46,7 +46,11 @@ StagedFolder::StagedFolder(const std::string& folder, const std::string& tool) :
     std::string pattern = (fs::path(folder) / ("." + tool + ".XXXXXX")).string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot write into " + folder);
-    mStaging = pattern;
+    // Named by where it really is: a failed commit can leave no path through the output folder
+    // (a link on it replaced), and its message must still lead to what it kept.
+    std::error_code error;
+    const fs::path real = fs::canonical(pattern, error);
+    mStaging = error ? pattern : real.string();
 }
 
 StagedFolder::~StagedFolder() {

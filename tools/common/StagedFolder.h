@@ -17,7 +17,7 @@ public:
     StagedFolder(const StagedFolder&) = delete;
     StagedFolder& operator=(const StagedFolder&) = delete;
 
-    // Where the tool writes its files.
+    // Where the tool writes its files: the staging folder by its real path (no link on the way).
     const std::string& path() const { return mStaging; }
     // Renames every staged file into the output folder, in the order of their names, over the file
     // of the same name; none when the staging folder cannot be listed to its end. When one cannot
