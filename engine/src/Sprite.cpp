@@ -1,5 +1,6 @@
 #include "Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,6 +33,24 @@ float ratioOf(float invScale, float extent, float size) {
     return size != 0.0f ? invScale * std::fabs(extent) / size : 0.0f;
 }
 
+// Two opposite insets fitted into an extent: together wider, both shrink in proportion.
+void fitInsets(float& first, float& second, float extent) {
+    const float sum = first + second;
+    if (sum > extent && sum > 0.0f) {
+        first *= extent / sum;
+        second *= extent / sum;
+    }
+}
+
+// The four grid lines of one axis of a sliced sprite: the two ends and the insets from them.
+void sliceLines(float (&lines)[4], float from, float to, float first, float second) {
+    const float direction = to >= from ? 1.0f : -1.0f;
+    lines[0] = from;
+    lines[1] = from + direction * first;
+    lines[2] = to - direction * second;
+    lines[3] = to;
+}
+
 }  // namespace
 
 Sprite::Sprite() = default;
@@ -52,7 +71,10 @@ Sprite::Sprite(const Sprite& other)
       mSizeY(other.mSizeY),
       mDirty(other.mDirty),
       mCustomMesh(other.mCustomMesh),
-      mMeshUVs(other.mMeshUVs) {
+      mMeshUVs(other.mMeshUVs),
+      mSlice(other.mSlice),
+      mSliced(other.mSliced),
+      mSliceScale(other.mSliceScale) {
     if (other.mQuad)
         mQuad = new RenderData(*other.mQuad);
     if (other.mMesh) {
@@ -134,6 +156,8 @@ void Sprite::setTexture(Texture* texture) {
     mRotationCenter = mSize * 0.5f;
     mClipRect = SpriteCommon::kDefaultClipRect;
     mSizeX = mSizeY = 1;
+    mSlice = Rect();
+    mSliced = 0;
     mMeshPositions.assign(vertexCount(), Vector2<float>());
     updateMeshPositions();
     mMeshUVs.assign(vertexCount(), Vector2<float>());
@@ -275,6 +299,10 @@ Rect Sprite::getFrameRect(int index) const {
 void Sprite::updateMeshPositions() {
     if (mSizeX == 0 || mSizeY == 0)
         return;
+    if (mSliced) {
+        placeSlices(mSliceScale);
+        return;
+    }
     for (unsigned y = 0; y <= mSizeY; ++y)
         for (unsigned x = 0; x <= mSizeX; ++x)
             mMeshPositions[vertexIndex(x, y)] = Vector2<float>(mSize.x * x / mSizeX, mSize.y * y / mSizeY);
@@ -284,12 +312,73 @@ void Sprite::updateMeshUVs() {
     if (mFrameRects.empty() || mSizeX == 0 || mSizeY == 0)
         return;
     const Rect& f = mFrameRects[0];
+    if (mSliced) {
+        float l = mSlice.left, t = mSlice.top, r = mSlice.right, b = mSlice.bottom;
+        fitInsets(l, r, std::fabs(f.right - f.left));
+        fitInsets(t, b, std::fabs(f.bottom - f.top));
+        float us[4], vs[4];
+        sliceLines(us, f.left, f.right, l, r);
+        sliceLines(vs, f.top, f.bottom, t, b);
+        for (unsigned y = 0; y <= 3; ++y)
+            for (unsigned x = 0; x <= 3; ++x)
+                mMeshUVs[vertexIndex(x, y)] = Vector2<float>(us[x], vs[y]);
+        mDirty = 1;
+        return;
+    }
     for (unsigned y = 0; y <= mSizeY; ++y)
         for (unsigned x = 0; x <= mSizeX; ++x) {
             const unsigned i = vertexIndex(x, y);
             TK_ASSERT(i < mMeshUVs.size(), "Bad index specified");
             mMeshUVs[i] = Vector2<float>(f.left + x * (f.right - f.left) / mSizeX, f.top + y * (f.bottom - f.top) / mSizeY);
         }
+}
+
+void Sprite::setSlice(const Rect& insets) {
+    TK_ASSERT(!mCustomMesh, "A sprite with a mesh of its own cannot be sliced");
+    TK_ASSERT(insets.left >= 0.0f && insets.top >= 0.0f && insets.right >= 0.0f && insets.bottom >= 0.0f,
+              "Bad slice specified");
+    mSliced = insets != Rect() ? 1 : 0;
+    mSlice = mSliced ? insets : Rect();
+    const unsigned cells = mSliced ? 3 : 1;
+    if (cells != mSizeX || cells != mSizeY || !mMesh) {
+        const Color color = mVertexColors.empty() ? Color(1.0f, 1.0f, 1.0f, 1.0f) : *mVertexColors[0];
+        mSizeX = mSizeY = cells;
+        mMeshPositions.assign(vertexCount(), Vector2<float>());
+        mMeshUVs.assign(vertexCount(), Vector2<float>());
+        createMesh();
+        if (mQuad)
+            shareQuadIntoMesh();
+        setColor(color);
+        updateTexelScale();
+    }
+    updateMeshPositions();
+    updateMeshUVs();
+    mDirty = 1;
+}
+
+void Sprite::placeSlices(const Vector2<float>& drawnScale) {
+    mSliceScale = drawnScale;
+    const Rect f = getFrameRect(0);
+    const float frameW = std::fabs(f.right - f.left);
+    const float frameH = std::fabs(f.bottom - f.top);
+    float l = mSlice.left, t = mSlice.top, r = mSlice.right, b = mSlice.bottom;
+    fitInsets(l, r, frameW);
+    fitInsets(t, b, frameH);
+    // Drawn units per texel along each axis; the border is drawn at the smaller of the two on both.
+    const float sx = std::fabs(drawnScale.x), sy = std::fabs(drawnScale.y);
+    const float perTexelX = frameW > 0.0f ? sx * std::fabs(mSize.x) / frameW : 0.0f;
+    const float perTexelY = frameH > 0.0f ? sy * std::fabs(mSize.y) / frameH : 0.0f;
+    const float border = std::min(perTexelX, perTexelY);
+    // Local units per texel of the border along each axis.
+    const float localX = sx > 0.0f ? border / sx : 0.0f;
+    const float localY = sy > 0.0f ? border / sy : 0.0f;
+    float xs[4], ys[4];
+    sliceLines(xs, 0.0f, mSize.x, l * localX, r * localX);
+    sliceLines(ys, 0.0f, mSize.y, t * localY, b * localY);
+    for (unsigned y = 0; y <= 3; ++y)
+        for (unsigned x = 0; x <= 3; ++x)
+            mMeshPositions[vertexIndex(x, y)] = Vector2<float>(xs[x], ys[y]);
+    mDirty = 1;
 }
 
 Sprite& Sprite::setMeshPosition(const Vector2<float>& position, unsigned x, unsigned y) {
@@ -346,6 +435,8 @@ void Sprite::updateScreenPositions() {
 void Sprite::render() {
     if (!mMesh || !mQuad)
         return;
+    if (mSliced && mScale != mSliceScale)
+        placeSlices(mScale);
     updateScreenPositions();
     submit();
 }
@@ -353,6 +444,11 @@ void Sprite::render() {
 void Sprite::renderTransformed(const Matrix3& m) {
     if (!mMesh || !mQuad)
         return;
+    if (mSliced) {
+        const Vector2<float> drawnScale(std::hypot(m.m[0], m.m[1]), std::hypot(m.m[3], m.m[4]));
+        if (drawnScale != mSliceScale)
+            placeSlices(drawnScale);
+    }
     const size_t n = mVertexPositions.size();
     for (size_t i = 0; i < n; ++i) {
         const Vector2<float>& p = mMeshPositions[i];

@@ -1,7 +1,8 @@
 #pragma once
 // The general textured sprite: a sizeX x sizeY grid of cells over frame 0 of a texture, placed
 // by position, scale and a rotation about a centre, optionally mirrored, coloured per vertex and
-// clipped to a screen rectangle. Created, owned and destroyed by SpriteManager<Sprite>.
+// clipped to a screen rectangle; or sliced in nine, so that a stretched panel keeps its border's
+// proportions. Created, owned and destroyed by SpriteManager<Sprite>.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -95,6 +96,16 @@ public:
     unsigned getSizeX() const { return mSizeX; }
     unsigned getSizeY() const { return mSizeY; }
     bool hasCustomMesh() const { return mCustomMesh != 0; }
+
+    // Slicing in nine: insets of frame 0 in texels from its left, top, right and bottom edges. The
+    // border they cut off keeps its proportions however the sprite is stretched as drawn: the
+    // corners are drawn at the smaller of the two axes' drawn scales, the edges stretch along
+    // their length only and the middle takes the rest. Two opposite insets wider than the frame
+    // shrink together to fit it. A sliced sprite is a 3 x 3 grid; all-zero insets draw it whole
+    // (1 x 1) again. Fatal for a sprite with a mesh of its own or a negative inset.
+    void setSlice(const Rect& insets);
+    const Rect& getSlice() const { return mSlice; }
+    bool isSliced() const { return mSliced != 0; }
     // Marks the screen positions for recomputation (called by animations after a write).
     void invalidate() { mDirty = 1; }
     bool isDirty() const { return mDirty != 0; }
@@ -135,6 +146,8 @@ private:
     // Hands one quad per cell to the render system.
     void submit();
     void markIfMoved(const Vector2<float>& from, const Vector2<float>& to);
+    // A sliced sprite's grid positions for that drawn scale (local units to drawn units per axis).
+    void placeSlices(const Vector2<float>& drawnScale);
 
     RenderData* mQuad = nullptr;
     RenderData* mMesh = nullptr;
@@ -158,6 +171,10 @@ private:
     uint8_t mCustomMesh = 0;
     std::vector<Vector2<float>> mMeshUVs;
     Vector2<float> mTexelScale;
+    Rect mSlice;
+    uint8_t mSliced = 0;
+    // The drawn scale the sliced grid was last placed for.
+    Vector2<float> mSliceScale{1.0f, 1.0f};
 };
 
 }  // namespace TK

@@ -1,5 +1,6 @@
 // Sprite descriptions: the loaders of TK::Sprite and TK::FastSprite that read a Lua table or an
 // XML node. Both forms have the same keys; two small adapters hide the reader differences.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -74,6 +75,14 @@ int blendModeFromName(const std::string& name) {
     if (name == "add")
         return 2;
     return 0;
+}
+
+// Slice insets are finite and not negative.
+bool validSlice(const Rect& r) {
+    for (float v : {r.left, r.top, r.right, r.bottom})
+        if (!std::isfinite(v) || v < 0.0f)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -178,7 +187,16 @@ struct SpriteLoader {
         if (!src.getColor("Color", &color))
             color = Color(1.0f, 1.0f, 1.0f, 1.0f);
         std::vector<Color> prepared;
+        Rect slice;
+        bool sliced = src.getRect("Slice", &slice);
+        if (sliced && !validSlice(slice)) {
+            logf("ERROR: Bad slice of a sprite (%g, %g, %g, %g): drawn whole", slice.left, slice.top, slice.right,
+                 slice.bottom);
+            sliced = false;
+        }
         if (src.open("Mesh")) {
+            if (sliced)
+                logf("ERROR: A sprite with a mesh of its own cannot be sliced: drawn by its mesh");
             sprite.mCustomMesh = 1;
             int sizeX = 0, sizeY = 0;
             src.getInt("sizeX", &sizeX);
@@ -216,10 +234,12 @@ struct SpriteLoader {
             }
             src.close();
         } else {
-            sprite.mSizeX = sprite.mSizeY = 1;
-            sprite.mMeshPositions.assign(4, Vector2<float>());
+            sprite.mSliced = sliced && slice != Rect() ? 1 : 0;
+            sprite.mSlice = sprite.mSliced ? slice : Rect();
+            sprite.mSizeX = sprite.mSizeY = sprite.mSliced ? 3 : 1;
+            sprite.mMeshPositions.assign(sprite.vertexCount(), Vector2<float>());
             sprite.updateMeshPositions();
-            sprite.mMeshUVs.assign(4, Vector2<float>());
+            sprite.mMeshUVs.assign(sprite.vertexCount(), Vector2<float>());
             sprite.fillWholeTextureUVs();
         }
         sprite.createMesh();

@@ -21,6 +21,7 @@
 #include "TextureManager.h"
 #include "support/EngineManagers.h"
 #include "support/FramePixels.h"
+#include "support/LogCapture.h"
 #include "support/RenderDevice.h"
 
 using TK::Color;
@@ -59,6 +60,7 @@ public:
         ASSERT_TRUE(sEngine.open({.content = std::string(TEST_FIXTURE_DIR) + "/", .files = true, .width = 128,
                                   .height = 64, .sprites = true, .fastSprites = true, .window = "sprite test"}));
         sEngine.map("atlas", "atlas.png");
+        sEngine.map("textured", "textured.lua");
         sTextures = &sEngine.textures();
         sSprites = &sEngine.sprites();
         sFast = &sEngine.fastSprites();
@@ -199,6 +201,101 @@ TEST_F(SpritePixels, VertexColoursModulateAndBlendAcrossCells) {
     EXPECT_TRUE(pixelIs(f, 88, 16, Rgb{c.r * 128 / 255, c.g * 128 / 255, c.b * 128 / 255}, 4));
     sSprites->destroySprite(s);
     sSprites->destroySprite(t);
+}
+
+// A sliced sprite stretched unevenly keeps its border as thick as the smaller scale draws it on
+// every side: the corner cells stay square, the edge cells stretch along their length, the middle
+// fills the rest; both drawing paths, the sprite's own scale and a node's matrix.
+TEST_F(SpritePixels, ASlicedSpriteKeepsItsBorderEvenWhenStretched) {
+    struct Probe {
+        int x, y;
+        Rgb colour;
+    };
+    struct Case {
+        const char* how;
+        V2 scale;
+        bool matrix;  // drawn by renderTransformed with the scale in the matrix, else by render
+        std::vector<Probe> probes;
+    };
+    // Cells (0..2, 0..2) of 16 texels from (8, 8), probed inside the cells' borders. At scale
+    // (2, 1) the corners are 16 pixels: the top edge runs from x 24 to 88 (drawn whole, x 8..40
+    // would be the corner and x 72..104 the other one). At (1, 0.5) they are 8 pixels: the edge
+    // runs from x 16 to 48 (whole, x 40..56 would be the corner).
+    const Case cases[] = {
+        {"own scale 2 x 1",
+         V2(2, 1),
+         false,
+         {{16, 16, cell(0, 0)}, {36, 16, cell(1, 0)}, {76, 16, cell(1, 0)}, {96, 16, cell(2, 0)},
+          {16, 32, cell(0, 1)}, {56, 32, cell(1, 1)}, {96, 32, cell(2, 1)}, {36, 48, cell(1, 2)},
+          {96, 48, cell(2, 2)}, {108, 32, kBackground}}},
+        {"matrix 1 x 0.5",
+         V2(1, 0.5f),
+         true,
+         {{12, 12, cell(0, 0)}, {24, 12, cell(1, 0)}, {44, 12, cell(1, 0)}, {52, 12, cell(2, 0)},
+          {12, 20, cell(0, 1)}, {30, 20, cell(1, 1)}, {52, 20, cell(2, 1)}, {30, 28, cell(1, 2)},
+          {52, 28, cell(2, 2)}, {30, 36, kBackground}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Sprite s;
+        s.loadFromScript("textured", "default", "sliced_cells");
+        ASSERT_TRUE(s.isSliced());
+        EXPECT_EQ(s.getSizeX(), 3u);
+        EXPECT_EQ(s.getSlice(), Rect(16, 16, 16, 16));
+        if (c.matrix) {
+            s.renderTransformed(TK::Matrix3::makeScale(c.scale.x, c.scale.y) * TK::Matrix3::makeTranslation(8, 8));
+        } else {
+            s.setPosition(8, 8);
+            s.setScale(c.scale);
+            s.render();
+        }
+        Frame f = readFrame();
+        for (const Probe& p : c.probes)
+            EXPECT_TRUE(pixelIs(f, p.x, p.y, p.colour)) << "at " << p.x << ", " << p.y;
+        sDevice->endFrame();
+        sDevice->beginFrame();
+    }
+}
+
+// Insets wider than the frame shrink together; all-zero insets, a negative one or a sliced sprite
+// with a mesh of its own draw the frame whole, the faulty descriptions with an error logged.
+TEST_F(SpritePixels, SliceInsetsThatCannotBeKeptDrawTheFrameWholeOrFitted) {
+    testsupport::LogScope log;
+    {
+        // 16 texels, insets 12 and 36 fitted to 4 and 12: the left 4 texels of cell (0, 0), the
+        // empty middle and the right 12 texels, all of the cell from x 8 to 56.
+        Sprite s;
+        s.loadFromScript("textured", "default", "sliced_wide");
+        s.setPosition(8, 8);
+        s.setScale(3, 3);  // 12 and 36 pixels, all of the 48
+        s.render();
+        Frame f = readFrame();
+        EXPECT_TRUE(pixelIs(f, 14, 16, cell(0, 0)));
+        EXPECT_TRUE(pixelIs(f, 50, 16, cell(0, 0)));
+        EXPECT_TRUE(pixelIs(f, 58, 16, kBackground));
+        sDevice->endFrame();
+        sDevice->beginFrame();
+    }
+    for (const char* table : {"sliced_negative", "sliced_mesh"}) {
+        SCOPED_TRACE(table);
+        log.lines->clear();
+        Sprite s;
+        s.loadFromScript("textured", "default", table);
+        EXPECT_FALSE(s.isSliced());
+        EXPECT_TRUE(log.lines->has("ERROR:", "slice")) << "no error logged";
+    }
+    // Insets put back to zero: one cell again, drawn as a whole frame.
+    Sprite s;
+    s.loadFromScript("textured", "default", "sliced_cells");
+    s.setSlice(Rect());
+    EXPECT_FALSE(s.isSliced());
+    EXPECT_EQ(s.getSizeX(), 1u);
+    s.setPosition(8, 8);
+    s.setScale(2, 1);
+    s.render();
+    Frame f = readFrame();
+    EXPECT_TRUE(pixelIs(f, 36, 16, cell(0, 0)));
+    EXPECT_TRUE(pixelIs(f, 76, 16, cell(2, 0)));
 }
 
 TEST_F(SpritePixels, FastSpriteDrawsClipsAndMirrors) {
