@@ -36,7 +36,7 @@ tree = { Image0 = "map_atlas_img", SrcRect0 = {398, 70, 462, 166}, Size = {64, 9
 gate = { Image0 = "map_atlas_img", SrcRect0 = {262, 138, 390, 234}, Size = {128, 96} }
 water = { Image0 = "map_atlas_img", SrcRect0 = {2, 274, 258, 338}, Size = {256, 64} }
 path = { Image0 = "map_atlas_img", SrcRect0 = {2, 342, 258, 406}, Size = {256, 64} }
-plate = { Image0 = "map_atlas_img", SrcRect0 = {262, 274, 518, 402}, Size = {256, 128} }
+plate = { Image0 = "map_atlas_img", SrcRect0 = {262, 274, 518, 402}, Size = {256, 128}, Slice = {22, 22, 22, 22} }
 stone = { Image0 = "map_atlas_img", SrcRect0 = {2, 358, 34, 390}, Size = {32, 32} }
 mail = { Image0 = "map_atlas_img", SrcRect0 = {470, 70, 518, 118}, Size = {48, 48} }
 bridge = { Image0 = "map_atlas_img", SrcRect0 = {398, 174, 494, 214}, Size = {96, 40} }

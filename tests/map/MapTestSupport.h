@@ -83,6 +83,11 @@ inline SceneArea spriteArea(AE::ISceneNode* sprite) {
 // A rectangle of the frame in pixels (design units).
 using testsupport::DrawnRect;
 
+// "<width>x<height>" of a display size a test runs on, as its instance's name.
+inline std::string displayName(const ::testing::TestParamInfo<TK::Point>& info) {
+    return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+}
+
 // Noon of a day (days since 1970, UTC).
 inline int64_t noonOf(int64_t day) { return day * 86400 + 12 * 3600; }
 inline std::atomic<int64_t> gCalendar{noonOf(20000)};

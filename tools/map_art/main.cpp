@@ -210,13 +210,21 @@ void bridge(Canvas& c, const Cell& r) {
         }
 }
 
-// The title plate: a rounded dark panel with a golden border, 20 texels in from the cell's edges,
-// opaque but for its anti-aliased edge (the map's top bar is one: nothing may show through it).
+// The title plate: a rounded dark panel with a golden border, its straight sides kPlateStraight
+// texels in from the cell's edges and rounded out by kPlateRadius (to 2 texels from them), opaque
+// but for its anti-aliased edge (the map's top bar is one: nothing may show through it). Drawn
+// sliced kPlateSlice texels in from each edge, just past where the straight sides begin, so that a
+// plate stretched more one way than the other keeps an even rim and round corners.
+constexpr float kPlateStraight = 20.0f;
+constexpr float kPlateRadius = 18.0f;
+constexpr int kPlateSlice = int(kPlateStraight) + 2;
+
 void plate(Canvas& c, const Cell& r) {
     for (int y = 0; y < r.h; ++y)
         for (int x = 0; x < r.w; ++x) {
-            const float d = tools::roundedBoxDistance(x + 0.5f, y + 0.5f, r.w / 2.0f, r.h / 2.0f, r.w / 2.0f - 20.0f,
-                                                      r.h / 2.0f - 20.0f, 18.0f);
+            const float d = tools::roundedBoxDistance(x + 0.5f, y + 0.5f, r.w / 2.0f, r.h / 2.0f,
+                                                      r.w / 2.0f - kPlateStraight, r.h / 2.0f - kPlateStraight,
+                                                      kPlateRadius);
             const float a = edgeCoverage(d);
             if (a <= 0.0f)
                 continue;
@@ -300,8 +308,15 @@ bool writeDescriptions(const std::string& path) {
     d.comment("The main menu and the level map, cut from \"map_atlas_img\" (drawn by tools/map_art); the mail\n"
               "button's letters.");
     for (const char* cell : {"meadow", "level_button", "level_closed", "star", "star_empty", "coin", "pin", "arrow",
-                             "tree", "gate", "water", "path", "plate", "stone", "mail", "bridge"})
-        d.sprite(cell, m, cell);
+                             "tree", "gate", "water", "path", "plate", "stone", "mail", "bridge"}) {
+        if (std::string(cell) != "plate") {
+            d.sprite(cell, m, cell);
+            continue;
+        }
+        const tools::CellRect& r = m.drawn(cell);
+        const std::string inset = std::to_string(kPlateSlice);
+        d.sprite(cell, m, cell, r.w, r.h, ", Slice = {" + inset + ", " + inset + ", " + inset + ", " + inset + "}");
+    }
     return d.write(path);
 }
 
