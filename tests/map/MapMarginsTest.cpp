@@ -1,6 +1,7 @@
 // The level map's margins as a player sees them, full screen at 1366 x 768 and 1920 x 1080, in
 // rectangles measured from the frame's pixels: each level's stars stand clear of the path's stones
-// and of the player's pin, and the stones pass under the top bar unseen.
+// and of the player's pin, the empty star under the current level clear of its button, and the
+// stones pass under the top bar unseen.
 #include "MapTestSupport.h"
 #include "modes/MapEpisode.h"
 
@@ -88,6 +89,55 @@ TEST_P(MapMargins, EachLevelsStarsStandClearOfTheStonesAndThePin) {
         ASSERT_NO_FATAL_FAILURE(expectStarsClear("episode " + std::to_string(episode + 1)));
     }
     ASSERT_TRUE(map()->getPlayer()->isEnabled()) << "the pin stands on the last map";
+    expectNoLoggedError();
+}
+
+// The empty star under the current level's button (its "mark") stands at least kMargin pixels
+// below the button's face, at rest and while the pointer over the button swells the face; the
+// current level the first, the second and the first behind the gate.
+TEST_P(MapMargins, TheCurrentLevelsMarkStandsClearOfItsButton) {
+    ASSERT_NO_FATAL_FAILURE(toMapOn(GetParam()));
+    struct Case {
+        size_t part, level;
+        int before;  // levels won before it
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{0, 1, 1}, Case{1, 0, 4}}) {
+        SCOPED_TRACE("level " + std::to_string(c.before + 1));
+        int index = 0;
+        for (const auto& part : mode()->getEpisodes()[0]->parts) {
+            part->locked = index > c.before;
+            for (const auto& level : part->levels) {
+                level->finished = index < c.before;
+                level->bestScore = level->finished ? level->stars[0] : 0;
+                ++index;
+            }
+        }
+        mode()->updateCurrentLevel();
+        ASSERT_NO_FATAL_FAILURE(showMap(0));
+        AE::ISceneNode* button = buttonAt(c.part, c.level);
+        centreOn(button);
+        steps(10);
+        AE::ISceneNode* mark = button->findNode("mark");
+        ASSERT_GT(mark->getDerivedColor().getAlpha(), 200) << "the current level shows its mark";
+        const DrawnRect star = drawnRect(mark);
+        const DrawnRect face = drawnRect(button->findNode("face"));
+        ASSERT_FALSE(star.empty());
+        ASSERT_FALSE(face.empty());
+        EXPECT_GE(gap(star, face), kMargin) << "at rest: the mark " << star.text() << ", the face " << face.text();
+        const TK::Point at = toWindow(onScreen(button));
+        mouse(SDL_MOUSEMOTION, at.x, at.y);
+        steps(6);
+        const DrawnRect swollen = drawnRect(button->findNode("face"));
+        EXPECT_GT(swollen.bottom, face.bottom) << "the pointer over the button swells its face";
+        EXPECT_GE(gap(star, swollen), kMargin)
+            << "under the pointer: the mark " << star.text() << ", the face " << swollen.text();
+        if (HasFailure()) {
+            testsupport::writePng(drawnFrame(), testsupport::currentTestName() + "." + std::to_string(c.before + 1));
+            return;
+        }
+        mouse(SDL_MOUSEMOTION, 2, 2);
+        steps(6);
+    }
     expectNoLoggedError();
 }
 
