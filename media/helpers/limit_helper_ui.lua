@@ -11,7 +11,7 @@ LimitHelper = {
   states = shown("LimitHelper"),
   childs = {
     { id = "scene", class = "UISceneNode", scene = "limit_helper_scene_xml", states = shown("scene") },
-    { id = "btnBuy", class = "UIButton", position = {124, 40}, customClientRect = {0, 0, 32, 32},
+    { id = "btnBuy", class = "UIButton", position = {115, 40}, customClientRect = {0, 0, 32, 32},
       childs = {
         { id = "btnBuyFace", class = "UISprite", position = {0, 0}, imagename = "helpers_sprites", tablename = "buy",
           states = shown("btnBuyFace") },

@@ -1,13 +1,15 @@
 // Room around what the level's screen shows, measured on the drawn frame of the whole game on the
 // bundled levels: each rectangle is where the frame drawn with a node differs from the same moment
 // drawn without it. A goal's picture keeps clear of the goal panel's frame; the "Buy" under a
-// booster stands under the middle of its circle.
+// booster stands under the middle of its circle; the limit panel's "+" keeps inside its frame.
 #include <cstdlib>
 #include <string>
 
 #include "animationeditor/SceneNode.h"
 #include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/GoalsHelper.h"
+#include "game_helpers/LimitHelper.h"
+#include "ui/UIWidget.h"
 #include "support/FramePixels.h"
 #include "support/TesterLevelFixture.h"
 
@@ -99,6 +101,49 @@ TEST_F(LevelScreenMargins, EachBuyStandsUnderTheMiddleOfItsBoostersCircle) {
     EXPECT_GT(checked, 0) << "a booster shows its Buy";
     if (HasFailure())
         testsupport::writePng(renderedFrame(), testsupport::currentTestName());
+}
+
+// The "+" badge on the moves panel stands inside the panel's frame, at least 3 pixels clear of its
+// inner edge on every side, on full screens of both sizes.
+TEST_F(LevelScreenMargins, TheMovesPanelsPlusKeepsInsideItsFrame) {
+    struct Case {
+        const char* level;
+        int width, height;
+    };
+    for (const Case& c : {Case{"course_02", 1366, 768}, Case{"course_02", 1920, 1080}, Case{"course_07", 1366, 768},
+                          Case{"course_07", 1920, 1080}}) {
+        SCOPED_TRACE(std::string(c.level) + " at " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        windowWidth = c.width;
+        windowHeight = c.height;
+        ASSERT_NO_FATAL_FAILURE(startLevel(c.level, kSeed));
+        settle();
+        LimitHelper* limit = mode->getLimitHelper();
+        ASSERT_NE(limit, nullptr);
+        TK::UIWidget* buy = limit->getWindow()->findChild("btnBuy");
+        ASSERT_NE(buy, nullptr);
+        ASSERT_TRUE(buy->isVisible()) << "the panel shows its +";
+        const DrawnRect panel = drawnRect(limit->getScene()->findNode("panel"));
+        const DrawnRect badge = drawnRect(buy);
+        ASSERT_FALSE(panel.empty());
+        ASSERT_FALSE(badge.empty());
+        // The frame, read where nothing stands over it: the right side in the panel's upper part
+        // (above the +), the top and bottom two thirds along (past the title and the counter,
+        // before the +).
+        const testsupport::Image frame = renderedFrame();
+        const int middle = panel.left + (panel.right - panel.left) * 2 / 3;
+        const int rimRight = rimWidth(frame, panel.right, panel.top + 12, -1, 0, 20);
+        const int rimBottom = rimWidth(frame, middle, panel.bottom, 0, -1, 20);
+        const int rimTop = rimWidth(frame, middle, panel.top, 0, 1, 20);
+        EXPECT_GT(rimRight, 0);
+        EXPECT_GT(rimBottom, 0);
+        const DrawnRect inside{panel.left + rimRight, panel.top + rimTop, panel.right - rimRight,
+                               panel.bottom - rimBottom};
+        EXPECT_TRUE(testsupport::holdsWithMargin(inside, badge, 3)) << "the + " << badge.text() << " in the frame";
+        if (HasFailure()) {
+            testsupport::writePng(frame, testsupport::currentTestName() + "." + c.level);
+            return;
+        }
+    }
 }
 
 }  // namespace levelscreenmargins
