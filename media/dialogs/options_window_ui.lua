@@ -8,8 +8,8 @@ OptionsWindow = ui.window{
   childs = {
     check("checkFullScreen", 380, 206),
     check("checkGameCursor", 680, 206),
-    button("btnReset", 360, 410, "#RESET_PROGRESS"),
-    button("btnAuthors", 740, 410, "#AUTHORS"),
+    button("btnReset", 360, 424, "#RESET_PROGRESS"),
+    button("btnAuthors", 740, 424, "#AUTHORS"),
     button("btnAccept", 450, 520, "#ACCEPT"),
     button("btnClose", 650, 520, "#CLOSE"),
   },
