@@ -1,10 +1,13 @@
 #include "RenderSystemBase.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "ScreenFit.h"
 #include "SpriteManager.h"
 #include "Texture.h"
+#include "VertexFormat.h"
 
 namespace TK {
 
@@ -41,12 +44,54 @@ void RenderSystemBase::resetBatchState() {
 
 bool RenderSystemBase::hasVisibleVertex(const RenderData* data) {
     const VertexBuffer* vertices = data ? data->getVertexBuffer() : nullptr;
-    if (!vertices)
-        return false;
-    for (uint32_t i = 0; i < vertices->getCount(); ++i)
-        if ((*vertices->color(i) >> 24) != 0)
+    return vertices && hasVisibleVertex(*vertices);
+}
+
+bool RenderSystemBase::hasVisibleVertex(const VertexBuffer& vertices) {
+    for (uint32_t i = 0; i < vertices.getCount(); ++i)
+        if ((*vertices.color(i) >> 24) != 0)
             return true;
     return false;
+}
+
+void RenderSystemBase::pushDrawFrame(const DrawFrame& frame) {
+    DrawFrame composed = frame;
+    if (!mDrawFrames.empty()) {
+        composed.matrix = frame.matrix * mDrawFrames.back().matrix;
+        composed.alpha = frame.alpha * mDrawFrames.back().alpha;
+    }
+    mDrawFrames.push_back(composed);
+}
+
+void RenderSystemBase::popDrawFrame() {
+    if (!mDrawFrames.empty())
+        mDrawFrames.pop_back();
+}
+
+const VertexBuffer& RenderSystemBase::framedVertices(const RenderData& data) {
+    const VertexBuffer& source = *data.getVertexBuffer();
+    if (mDrawFrames.empty() || mDrawFrames.back().isIdentity())
+        return source;
+    const DrawFrame& frame = mDrawFrames.back();
+    const uint32_t count = source.getCount();
+    if (mFramedVertices.getFormatMask() != source.getFormatMask() || mFramedVertices.getCapacity() < count)
+        mFramedVertices.create(std::max(count, 64u), source.getFormatMask());
+    mFramedVertices.setCount(count);
+    if (count)
+        std::memcpy(mFramedVertices.getData(), source.getData(), size_t(count) * source.getStride());
+    const bool colours = (source.getFormatMask() & VertexFormat::DIFFUSE) != 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        float* p = mFramedVertices.position(i);
+        const Vector2<float> at = frame.matrix.transformPoint(Vector2<float>(p[0], p[1]));
+        p[0] = at.x;
+        p[1] = at.y;
+        if (colours) {
+            uint32_t& colour = *mFramedVertices.color(i);
+            const float alpha = std::clamp(float(colour >> 24) * frame.alpha, 0.0f, 255.0f);
+            colour = (colour & 0x00FFFFFFu) | (uint32_t(std::lround(alpha)) << 24);
+        }
+    }
+    return mFramedVertices;
 }
 
 void RenderSystemBase::countOverdraw(const RenderData* data) {

@@ -1,16 +1,29 @@
 #pragma once
 // Device-independent state of the render device: batch state, counters, fade, view transform.
 #include <cstdint>
+#include <vector>
 
 #include "Color.h"
+#include "Matrix3.h"
 #include "RenderData.h"
 #include "Transform2D.h"
+#include "VertexBuffer.h"
 
 namespace TK {
 
 class ApplicationHost;
 class Texture;
 class Sprite;
+
+// A frame that what is drawn passes through: the positions of the vertices handed to the device
+// (as they are handed over, before the view transform) are mapped by the matrix and their alpha
+// is scaled.
+struct DrawFrame {
+    Matrix3 matrix;
+    float alpha = 1.0f;
+
+    bool isIdentity() const { return alpha == 1.0f && matrix == Matrix3(); }
+};
 
 class RenderSystemBase {
 public:
@@ -51,6 +64,14 @@ public:
     // The current view transform (copied by callers that set their own and restore it).
     const Transform2D& getTransform() const { return mTransform; }
 
+    // Draw frames: what is drawn while a frame is pushed passes through it, and through the
+    // frames pushed before it (the new one applies first). Each push is taken off by a pop.
+    void pushDrawFrame(const DrawFrame& frame);
+    // Takes the frame pushed last off (nothing when none is).
+    void popDrawFrame();
+    // The frames pushed, composed; the identity when none is.
+    DrawFrame getDrawFrame() const { return mDrawFrames.empty() ? DrawFrame() : mDrawFrames.back(); }
+
     // The transposed view-projection of the last projection set, and an identity, as 16 floats
     // in row order: the vertex-shader constants "projMat" and the world matrix.
     const float* getShaderViewProjMatrix() const { return mShaderViewProj; }
@@ -62,6 +83,7 @@ public:
 
     // True when the alpha byte of any vertex colour is not 0.
     static bool hasVisibleVertex(const RenderData* data);
+    static bool hasVisibleVertex(const VertexBuffer& vertices);
     // Adds the area of each quad of data (times the view scale) to the overdraw area.
     void countOverdraw(const RenderData* data);
 
@@ -70,6 +92,10 @@ public:
 
 protected:
     enum : int32_t { STATE_UNKNOWN = -1 };
+
+    // The vertices of the data as the draw frame in force draws them: the data's own under the
+    // identity, otherwise a mapped copy that stays valid until the next call.
+    const VertexBuffer& framedVertices(const RenderData& data);
 
     ApplicationHost* mApplication;
     RenderData mBatchData;  // first texture = bound texture; primitive type, blend and address mode
@@ -98,6 +124,8 @@ protected:
     float mShaderWorld[16];
     Texture* mBatchTexture = nullptr;  // what unit 0 holds for the batch (no reference taken)
     bool mBatchTextureKnown = false;
+    std::vector<DrawFrame> mDrawFrames;  // each entry composed with those before it
+    VertexBuffer mFramedVertices;
 };
 
 }  // namespace TK

@@ -650,24 +650,27 @@ void RenderSystemDX8::draw(RenderData* data) {
     for (Texture* texture : data->getTextures())
         if (texture && !texture->isReady())
             return;  // drawn in a later frame, once uploaded
-    if (!hasVisibleVertex(data))
+    if (!data->getVertexBuffer())
         return;
-    const VertexBuffer* vertices = data->getVertexBuffer();
-    TK_ASSERT(vertices->getStride() == mStride, "Render data in another vertex format than the device's");
+    const VertexBuffer& vertices = framedVertices(*data);
+    if (!hasVisibleVertex(vertices))
+        return;
+    TK_ASSERT(vertices.getStride() == mStride, "Render data in another vertex format than the device's");
     // A render data larger than the buffer goes in chunks of whole quads (or line pairs).
-    const uint32_t total = vertices->getCount();
+    const uint32_t total = vertices.getCount();
     for (uint32_t first = 0; first < total; first += MAX_BATCH_VERTICES)
-        appendVertices(data, first, std::min<uint32_t>(total - first, MAX_BATCH_VERTICES));
+        appendVertices(data, vertices, first, std::min<uint32_t>(total - first, MAX_BATCH_VERTICES));
 }
 
-void RenderSystemDX8::appendVertices(const RenderData* data, uint32_t first, uint32_t count) {
+void RenderSystemDX8::appendVertices(const RenderData* data, const VertexBuffer& vertices, uint32_t first,
+                                     uint32_t count) {
     Texture* texture = data->getFirstTexture();
     const bool noTextures = data->getTextures().empty();
     // Only the built-in program and programs that say so read the texture at the vertices' own
     // coordinates.
     const bool point = texture && !mWireframeFill && (mActiveProgram == 0 || mProgramReadsVertexUV) &&
                        data->getPrimitiveType() == RenderData::PT_QUADS && isPixelExact() &&
-                       quadsArePixelExact(*data->getVertexBuffer(), first, count, *texture);
+                       quadsArePixelExact(vertices, first, count, *texture);
     bool close = noTextures || mBatchVertexCount + count > MAX_BATCH_VERTICES || !mBatchTextureKnown ||
                  texture != mBatchTexture || data->getBlendMode() != mBatchData.getBlendMode() ||
                  data->getPrimitiveType() != mBatchData.getPrimitiveType() ||
@@ -678,7 +681,7 @@ void RenderSystemDX8::appendVertices(const RenderData* data, uint32_t first, uin
     // which the rasteriser does with far less work.
     int variant = 0;
     if (mActiveProgram == 0 && !mWireframeFill && (mFormatMask & VertexFormat::DIFFUSE)) {
-        const VertexColours colours = vertexColours(*data->getVertexBuffer(), first, count);
+        const VertexColours colours = vertexColours(vertices, first, count);
         if (colours.white)
             variant |= kPlainVariant;
         if (colours.opaque && (!texture || texture->isOpaque()) && data->getBlendMode() == RenderData::BM_ALPHA &&
@@ -719,7 +722,7 @@ void RenderSystemDX8::appendVertices(const RenderData* data, uint32_t first, uin
         }
     }
     std::memcpy(mVertexWritePointer + size_t(mBatchVertexCount) * mStride,
-                data->getVertexBuffer()->getData() + size_t(first) * mStride, size_t(count) * mStride);
+                vertices.getData() + size_t(first) * mStride, size_t(count) * mStride);
     mBatchVertexCount += count;
     mBatchPrimitiveCount += data->getPrimitiveType() == RenderData::PT_QUADS ? count / 4 : count - 1;
 }

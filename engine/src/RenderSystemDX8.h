@@ -205,7 +205,9 @@ protected:
     void releaseFrameTarget();
     void setFixedState();
     void bindTextureForBatch(Texture* texture);
-    void appendVertices(const RenderData* data, uint32_t first, uint32_t count);
+    // Appends vertices [first, first + count) of `vertices` (the data's own, or their framed copy)
+    // with the data's texture and state.
+    void appendVertices(const RenderData* data, const VertexBuffer& vertices, uint32_t first, uint32_t count);
     void applyCullMode();
     void clearTarget(uint32_t buffers, const Color& color);  // GL::ClearBits
     // Gives the bound frame target its depth-stencil, cleared, before the frame's first stencil
