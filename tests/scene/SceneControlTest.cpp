@@ -222,6 +222,17 @@ TEST(SceneKeys, WorldValuesAtAFrameUseTheAncestorsKeysOfThatFrame) {
         EXPECT_NEAR(world.m[i], expected.m[i], 1e-3f) << "entry " << i;
     const V2 mid = child->getWorldMatrixAtFrame(5).getTranslation();
     EXPECT_NEAR(mid.x, 10.0f, 1e-4f) << "frame 5 lies in the segment that starts at frame 0";
+    // The node's own key alone: the child's local place at frame 10 is not turned by the root.
+    EXPECT_NEAR(child->getLocalMatrixAtFrame(10).getTranslation().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(child->getLocalMatrixAtFrame(10).getTranslation().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(root->getLocalMatrixAtFrame(10).m[1], 1.0f, 1e-4f) << "the root's key of frame 10 turns";
+    // The colour of the key that starts the segment holding the frame.
+    ISceneNode* faded = node("faded", root.get());
+    faded->setKeyFrame(0, 0, 0, 0, 1, 1, Color::fromARGB(0x00FFFFFFu), V2(0, 0), Matrix3(), 0);
+    faded->setKeyFrame(0, 0, 0, 0, 1, 1, Color::fromARGB(0xFF808080u), V2(0, 0), Matrix3(), 6);
+    EXPECT_EQ(faded->getColorAtFrame(3).argb, 0x00FFFFFFu);
+    EXPECT_EQ(faded->getColorAtFrame(6).argb, 0xFF808080u);
+    EXPECT_EQ(faded->getColorAtFrame(40).argb, 0xFF808080u);
 }
 
 namespace {

@@ -252,6 +252,29 @@ TEST_F(WidgetTest, DrawSkipsInvisibleSubtreesAndTransparentWidgetsOnly) {
     EXPECT_FALSE(b1->isDrawnThisFrame());
 }
 
+TEST_F(WidgetTest, ComponentsAreToldAroundTheDrawingOfEachChild) {
+    struct Recorder : TK::UIComponent {
+        uitest::Journal* log;
+        explicit Recorder(uitest::Journal* l) : log(l) {}
+        void widgetChildDrawing(UIWidget* child) override { log->add("before " + child->getName()); }
+        void widgetChildDrawn(UIWidget* child) override { log->add("after " + child->getName()); }
+    };
+    uitest::ProbeWidget root("root", nullptr, &journal);
+    auto* a = new uitest::ProbeWidget("a", nullptr, &journal);
+    auto* b = new uitest::ProbeWidget("b", nullptr, &journal);
+    root.addChild(a);
+    root.addChild(b);
+    a->addChild(new uitest::ProbeWidget("a1", nullptr, &journal));
+    root.addComponent(new Recorder(&journal));
+    root.draw(false);
+    EXPECT_EQ(journal.take(), "draw root before a draw a draw a1 after a before b draw b after b");
+    // A child that is not drawn is still framed by the calls: they pair up whatever it does.
+    root.resetDrawn();
+    b->setVisible(false);
+    root.draw(false);
+    EXPECT_EQ(journal.take(), "draw root before a draw a draw a1 after a before b after b");
+}
+
 // ---- states ------------------------------------------------------------------------------------------
 
 TEST_F(WidgetTest, StateEntryMatrix) {

@@ -227,6 +227,10 @@ public:
     // The world matrix from the keys of the segment that holds the frame (this node's and its
     // ancestors'); a node without keys uses its current local matrix.
     TK::Matrix3 getWorldMatrixAtFrame(uint32_t frame) const;
+    // The node's own local matrix and colour from the key that starts the segment holding the
+    // frame; without keys, its current ones.
+    TK::Matrix3 getLocalMatrixAtFrame(uint32_t frame) const;
+    TK::Color getColorAtFrame(uint32_t frame) const;
 
 protected:
     // Pre-order passes of update().

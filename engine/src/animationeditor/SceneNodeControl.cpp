@@ -288,15 +288,34 @@ uint32_t ISceneNode::getKeyFrameNumber(uint32_t index) const {
     return mAnimation->getFrameData(index, &frame) ? frame : 0;
 }
 
+namespace {
+
+// The index of the key that starts the segment holding the frame (the first key before it).
+uint32_t keyHolding(const std::vector<uint32_t>& frames, uint32_t frame) {
+    uint32_t k = 0;
+    for (uint32_t i = 0; i < frames.size(); ++i)
+        if (frames[i] <= frame)
+            k = i;
+    return k;
+}
+
+}  // namespace
+
 TK::Matrix3 ISceneNode::getWorldMatrixAtFrame(uint32_t frame) const {
+    const TK::Matrix3 local = getLocalMatrixAtFrame(frame);
+    return mParent ? local * mParent->getWorldMatrixAtFrame(frame) : local;
+}
+
+TK::Color ISceneNode::getColorAtFrame(uint32_t frame) const {
+    const std::vector<uint32_t>& frames = mAnimation->getFrames();
+    return frames.empty() ? mColor : mAnimation->getValue<TK::Color>("color", keyHolding(frames, frame));
+}
+
+TK::Matrix3 ISceneNode::getLocalMatrixAtFrame(uint32_t frame) const {
     TK::Matrix3 local = mLocalMatrix;
     const std::vector<uint32_t>& frames = mAnimation->getFrames();
     if (!frames.empty()) {
-        // The key that starts the segment holding the frame (the first key before it).
-        uint32_t k = 0;
-        for (uint32_t i = 0; i < frames.size(); ++i)
-            if (frames[i] <= frame)
-                k = i;
+        const uint32_t k = keyHolding(frames, frame);
         SceneNodeAnimation& a = *mAnimation;
         TK::Matrix3 shear;
         shear.m[0] = a.getValue<float>("shear00", k);
@@ -308,7 +327,7 @@ TK::Matrix3 ISceneNode::getWorldMatrixAtFrame(uint32_t frame) const {
                                      V2(a.getValue<float>("scaleX", k), a.getValue<float>("scaleY", k)),
                                      a.getValue<V2>("pivotPoint", k), shear);
     }
-    return mParent ? local * mParent->getWorldMatrixAtFrame(frame) : local;
+    return local;
 }
 
 // ---- snapshots -------------------------------------------------------------------------------

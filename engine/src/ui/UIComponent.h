@@ -13,6 +13,10 @@ public:
     virtual ~UIComponent() = default;
     virtual void load(LuaScript2& script) { (void)script; }
     virtual void widgetRendered() {}
+    // Around the drawing of each child of the owner (the child and everything below it), in
+    // every frame the owner is drawn.
+    virtual void widgetChildDrawing(UIWidget* child) { (void)child; }
+    virtual void widgetChildDrawn(UIWidget* child) { (void)child; }
     virtual void widgetUpdated(float dt) { (void)dt; }
     virtual void widgetStateChanged(UIState* state) { (void)state; }
     virtual void widgetShown() {}

@@ -313,8 +313,11 @@ void UIWidget::draw(bool force) {
         render();
         tellComponents([](UIComponent* c) { c->widgetRendered(); });
     }
-    for (UIWidget* child : mChildren)
+    for (UIWidget* child : mChildren) {
+        tellComponents([child](UIComponent* c) { c->widgetChildDrawing(child); });
         child->draw(force);
+        tellComponents([child](UIComponent* c) { c->widgetChildDrawn(child); });
+    }
     if (mTransparency > 0.0f)
         renderAfterChildren();
     mDrawnThisFrame = true;

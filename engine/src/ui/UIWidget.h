@@ -159,7 +159,7 @@ public:
     // Steps the current state, then the class's own update, the components and the children.
     void update(float dt);
     // Draws the widget and its subtree once per frame; an invisible widget skips its subtree,
-    // a fully transparent one only its own drawing.
+    // a fully transparent one only its own drawing. The components are told around each child.
     void draw(bool force);
     void resetDrawn();
     bool isDrawnThisFrame() const { return mDrawnThisFrame; }
