@@ -301,7 +301,8 @@ TEST_F(LevelDialogs, TheWinDialogPlaysTheStarsThenCountsScoreAndReward) {
 
 // After "Next" the win dialog's buttons fade out with its panel and are gone when it is. Read back
 // from the frames drawn while it hides: at a point of each button's face and at a point of the
-// panel, how much of the shown ink is left (0 gone, 1 full strength).
+// panel, each followed where the shrinking panel takes it, how much of the shown ink is left (0
+// gone, 1 full strength).
 TEST_F(LevelDialogs, TheWinDialogsButtonsFadeOutWithItsPanel) {
     auto* win = new WinLevelWindow();
     win->showResult(&level, 900, 95);
@@ -317,11 +318,16 @@ TEST_F(LevelDialogs, TheWinDialogsButtonsFadeOutWithItsPanel) {
     // of each face, clear of its caption.
     const Spot panel{"panel", 540, 310};
     const Spot buttons[] = {{"btnNext", 672, 435}, {"btnClose", 452, 435}};
+    AE::ISceneNode* panelNode = win->getScene()->findNode("window");
+    ASSERT_NE(panelNode, nullptr);
+    const TK::Matrix3 atRest = panelNode->getWorldMatrix().inverse();
     click(win, "btnNext");
     ASSERT_EQ(win->getState(), DialogWindow::HIDING);
     std::vector<testsupport::Image> hiding;
+    std::vector<TK::Matrix3> moved;  // from the shown frame to each hiding frame
     for (int i = 0; i < 120 && win->getState() == DialogWindow::HIDING; ++i) {
         hiding.push_back(drawFrame());
+        moved.push_back(atRest * panelNode->getWorldMatrix());
         frame();
     }
     ASSERT_EQ(win->getState(), DialogWindow::HIDDEN);
@@ -330,16 +336,18 @@ TEST_F(LevelDialogs, TheWinDialogsButtonsFadeOutWithItsPanel) {
     const auto distance = [](const uint8_t* a, const uint8_t* b) {
         return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
     };
-    const auto left = [&](const testsupport::Image& image, const Spot& spot) {
-        return float(distance(image.at(spot.x, spot.y), gone.at(spot.x, spot.y))) /
+    const auto left = [&](size_t frame, const Spot& spot) {
+        const TK::Vector2<float> to = moved[frame].transformPoint(TK::Vector2<float>(float(spot.x), float(spot.y)));
+        const int x = int(std::lround(to.x)), y = int(std::lround(to.y));
+        return float(distance(hiding[frame].at(x, y), gone.at(x, y))) /
                float(distance(shown.at(spot.x, spot.y), gone.at(spot.x, spot.y)));
     };
     for (const Spot& spot : {panel, buttons[0], buttons[1]})
         ASSERT_GT(distance(shown.at(spot.x, spot.y), gone.at(spot.x, spot.y)), 60) << spot.what << " drawn when shown";
     for (size_t i = 0; i < hiding.size(); ++i) {
-        const float panelLeft = left(hiding[i], panel);
+        const float panelLeft = left(i, panel);
         for (const Spot& button : buttons) {
-            const float buttonLeft = left(hiding[i], button);
+            const float buttonLeft = left(i, button);
             EXPECT_LE(buttonLeft, panelLeft + 0.2f) << button.what << ", hiding frame " << i << ": the panel keeps "
                                                      << panelLeft << " of its ink, the button " << buttonLeft;
             if (panelLeft < 0.15f) {

@@ -2,7 +2,9 @@
 // the main menu, the intro, the day's reward, the level map, the first level's start dialog, the
 // level played to a win by the tester's automatic play (key A), the win dialog, the map again with
 // the next level open, the shop, the map menu back to the main menu, the options, the exit
-// question; then a second start that finds the progress saved.
+// question; then a second start that finds the progress saved. Each window but the day's reward and
+// the win dialog (once a day, once a win) is opened twice on the way, and its second picture shows
+// its buttons as the first did.
 //
 // Every screen on the way is drawn and read back from the frame, and must be a real picture. With
 // PELLORAN_SAVE_SCREENS set (the run in a real window under Xvfb sets it) each screen is also
@@ -94,6 +96,31 @@ public:
             testsupport::writePng(image, step);
         return image;
     }
+    // The window's picture at its second showing against its first: inside each of its buttons,
+    // where its description places it, the same pixels but for a few.
+    static void expectShownAsBefore(DialogWindow* window, const testsupport::Image& first,
+                                    const testsupport::Image& again, const std::string& step) {
+        const TK::Vector2<float> design = TK::getDesignSize();
+        const float sx = float(first.width) / design.x, sy = float(first.height) / design.y;
+        int buttons = 0;
+        for (TK::UIWidget* child : window->getWidget()->getChildren()) {
+            const TK::Rect& area = child->getCustomContentRect();
+            if (child->getType() != 1 || !child->isVisible() || area.right <= area.left)
+                continue;
+            ++buttons;
+            const TK::Vector2<float> at = child->getAbsolutePosition();
+            int off = 0, all = 0;
+            for (int y = int((at.y + area.top) * sy); y < int((at.y + area.bottom) * sy); ++y)
+                for (int x = int((at.x + area.left) * sx); x < int((at.x + area.right) * sx); ++x, ++all) {
+                    const uint8_t* a = first.at(x, y);
+                    const uint8_t* b = again.at(x, y);
+                    off += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
+                }
+            EXPECT_LE(off, all / 50) << step << ": " << child->getName() << " shows " << off << " of its " << all
+                                     << " pixels otherwise than at the first showing";
+        }
+        EXPECT_GE(buttons, 1) << step;
+    }
     // Pixels of the rectangle whose three channels are all at least 200: white text and marks.
     static int whitePixels(const testsupport::Image& image, int left, int top, int width, int height) {
         int count = 0;
@@ -136,7 +163,13 @@ TEST_F(GameJourney, FromTheLogosThroughAWonLevelTheShopAndTheOptionsToTheExitAnd
     ASSERT_NO_FATAL_FAILURE(clickNode(buttonAt(0, 0)));
     ASSERT_TRUE(until(start, DialogWindow::SHOWN));
     EXPECT_EQ(start->getLevel(), mode()->findLevel(0));
-    ASSERT_NO_FATAL_FAILURE(screen("06_level_start_dialog"));
+    const testsupport::Image startScreen = screen("06_level_start_dialog");
+    // Closed by its X and opened again, it shows as it did.
+    ASSERT_NO_FATAL_FAILURE(clickWidget(start->getWidget(), "btnClose"));
+    ASSERT_TRUE(until(start, DialogWindow::HIDDEN));
+    ASSERT_NO_FATAL_FAILURE(clickNode(buttonAt(0, 0)));
+    ASSERT_TRUE(until(start, DialogWindow::SHOWN));
+    expectShownAsBefore(start, startScreen, screen("06b_level_start_dialog_again"), "the start dialog");
     ASSERT_NO_FATAL_FAILURE(clickWidget(start->getWidget(), "btnPlay"));
     ASSERT_TRUE(untilLevelBegun());
     EXPECT_EQ(mode()->getLevelKey(), "course_01_lua");
@@ -177,8 +210,18 @@ TEST_F(GameJourney, FromTheLogosThroughAWonLevelTheShopAndTheOptionsToTheExitAnd
         step();
     ASSERT_TRUE(until(start, DialogWindow::SHOWN));
     EXPECT_EQ(start->getLevel(), mode()->findLevel(1));
-    ASSERT_NO_FATAL_FAILURE(clickWidget(start->getWidget(), "btnClose"));
-    ASSERT_TRUE(until(start, DialogWindow::HIDDEN));
+    const testsupport::Image nextScreen = screen("10a_next_level_start_dialog");
+    expectShownAsBefore(start, startScreen, nextScreen, "the next level's start dialog");
+    for (int showing = 0; showing < 2; ++showing) {
+        ASSERT_NO_FATAL_FAILURE(clickWidget(start->getWidget(), "btnClose"));
+        ASSERT_TRUE(until(start, DialogWindow::HIDDEN));
+        if (showing == 0) {
+            ASSERT_NO_FATAL_FAILURE(clickNode(buttonAt(0, 1)));
+            ASSERT_TRUE(until(start, DialogWindow::SHOWN));
+            expectShownAsBefore(start, nextScreen, screen("10b_next_level_start_dialog_again"),
+                                "the next level's start dialog");
+        }
+    }
     ASSERT_NO_FATAL_FAILURE(screen("10_map_next_level_open"));
     EXPECT_FALSE(closed(buttonAt(0, 1))) << "the next level is open";
     EXPECT_TRUE(closed(buttonAt(0, 2)));
@@ -200,12 +243,22 @@ TEST_F(GameJourney, FromTheLogosThroughAWonLevelTheShopAndTheOptionsToTheExitAnd
         << "the offers' texts are dimmed; frame written to " << testsupport::writePng(shopScreen, "failed_11_shop");
     ASSERT_NO_FATAL_FAILURE(clickWidget(shop->getWidget(), "btnClose"));
     ASSERT_TRUE(until(shop, DialogWindow::HIDDEN));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnBuyStars"));
+    ASSERT_TRUE(until(shop, DialogWindow::SHOWN));
+    expectShownAsBefore(shop, shopScreen, screen("11b_shop_again"), "the shop");
+    ASSERT_NO_FATAL_FAILURE(clickWidget(shop->getWidget(), "btnClose"));
+    ASSERT_TRUE(until(shop, DialogWindow::HIDDEN));
 
     // The map menu leads back to the main menu.
     MapMenuWindow* mapMenu = map()->getMapMenu();
     ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnMapMenu"));
     ASSERT_TRUE(until(mapMenu, DialogWindow::SHOWN));
-    ASSERT_NO_FATAL_FAILURE(screen("12_map_menu"));
+    const testsupport::Image mapMenuScreen = screen("12_map_menu");
+    ASSERT_NO_FATAL_FAILURE(clickWidget(mapMenu->getWidget(), "btnClose"));
+    ASSERT_TRUE(until(mapMenu, DialogWindow::HIDDEN));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnMapMenu"));
+    ASSERT_TRUE(until(mapMenu, DialogWindow::SHOWN));
+    expectShownAsBefore(mapMenu, mapMenuScreen, screen("12b_map_menu_again"), "the map menu");
     ASSERT_NO_FATAL_FAILURE(clickWidget(mapMenu->getWidget(), "btnMainMenu"));
     ASSERT_TRUE(untilState(MainMenu::kName));
     steps(15);
@@ -215,7 +268,12 @@ TEST_F(GameJourney, FromTheLogosThroughAWonLevelTheShopAndTheOptionsToTheExitAnd
     ASSERT_NE(options, nullptr);
     ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnOptions"));
     ASSERT_TRUE(until(options, DialogWindow::SHOWN));
-    ASSERT_NO_FATAL_FAILURE(screen("13_options"));
+    const testsupport::Image optionsScreen = screen("13_options");
+    ASSERT_NO_FATAL_FAILURE(clickWidget(options->getWidget(), "btnClose"));
+    ASSERT_TRUE(until(options, DialogWindow::HIDDEN));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnOptions"));
+    ASSERT_TRUE(until(options, DialogWindow::SHOWN));
+    expectShownAsBefore(options, optionsScreen, screen("13b_options_again"), "the options");
     ASSERT_NO_FATAL_FAILURE(clickWidget(options->getWidget(), "btnClose"));
     ASSERT_TRUE(until(options, DialogWindow::HIDDEN));
 
@@ -224,7 +282,14 @@ TEST_F(GameJourney, FromTheLogosThroughAWonLevelTheShopAndTheOptionsToTheExitAnd
     ConfirmWindow* question = menu()->getExitWindow();
     ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnExit"));
     ASSERT_TRUE(until(question, DialogWindow::SHOWN));
-    ASSERT_NO_FATAL_FAILURE(screen("14_exit_question"));
+    const testsupport::Image questionScreen = screen("14_exit_question");
+    // "No" keeps the game; asked again, the question shows as it did.
+    ASSERT_NO_FATAL_FAILURE(clickWidget(question->getWidget(), "btnReject"));
+    ASSERT_TRUE(until(question, DialogWindow::HIDDEN));
+    EXPECT_EQ(gExitRequests, 0);
+    ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnExit"));
+    ASSERT_TRUE(until(question, DialogWindow::SHOWN));
+    expectShownAsBefore(question, questionScreen, screen("14b_exit_question_again"), "the exit question");
     ASSERT_NO_FATAL_FAILURE(clickWidget(question->getWidget(), "btnAccept"));
     ASSERT_TRUE(until(question, DialogWindow::HIDDEN));
     EXPECT_EQ(gExitRequests, 1);

@@ -6,7 +6,7 @@
 #include "SceneLayout.h"
 #include "animationeditor/SceneNode.h"
 #include "dialogs/DialogWindowManager.h"
-#include "dialogs/PanelFade.h"
+#include "dialogs/PanelFrame.h"
 #include "ui/UIManager.h"
 #include "ui/UISceneNode.h"
 
@@ -34,8 +34,7 @@ DialogWindow::DialogWindow(const std::string& uiKey, const std::string& windowNa
             mScene = sceneWidget->getNode();
         if (mScene) {
             AE::ISceneNode* panel = mScene->findNode("window");
-            mPanelFade = new PanelFade(mWidget, sceneWidget, panel ? panel : mScene);
-            sceneWidget->addComponent(mPanelFade);
+            mWidget->addComponent(new PanelFrame(sceneWidget, panel ? panel : mScene, mScene->findMarker("show")));
         }
         if (!mScene)
             TK::logf("ERROR: dialog window '%s' has no scene widget '%s'", windowName.c_str(), sceneChild.c_str());
@@ -102,6 +101,9 @@ void DialogWindow::show(bool replace) {
         return;
     const std::shared_ptr<bool> alive = mAlive;
     if (!replace) {
+        // Every widget of the tree comes in as it looks at rest (its hide left it transparent, and
+        // a disabled widget keeps that when shown); the buttons wait for the show's end to click.
+        enableInput(true, nullptr);
         if (mWidget)
             mWidget->showForcibly();
         if (mHideMarker)
@@ -209,13 +211,6 @@ void DialogWindow::setState(int32_t state) {
         return;
     mState = state;
     enableInput(state == SHOWN, nullptr);
-    // The widgets of a tree that is still held follow the panel while it fades in or out.
-    if (mPanelFade && mTree.get()) {
-        if (state == SHOWING || state == HIDING)
-            mPanelFade->begin();
-        else
-            mPanelFade->end();
-    }
 }
 
 void DialogWindow::enableInput(bool enable, TK::UIWidget* widget) {

@@ -3,10 +3,10 @@
 //
 // A window is a top-level widget tree loaded from a UI description whose scene widget (default
 // "gui") carries the markers "init", "show" and "hide". show() plays "show", hide() plays "hide";
-// the buttons of the tree take clicks only while the window is fully shown. While the window shows
-// or hides, the widgets over the scene (buttons, lists) are drawn as strong as the scene's node
-// "window", which carries the panel (the whole scene when it has no such node): they come in and go
-// out with the panel. Listeners are told when the window has finished showing and when it has
+// the buttons of the tree take clicks only while the window is fully shown. The widgets over the
+// scene (buttons, lists) are drawn in the frame of the scene's node "window", which carries the
+// panel (the whole scene when it has no such node): in every frame they move, scale and fade with
+// the panel as its children would (dialogs/PanelFrame.h). Listeners are told when the window has finished showing and when it has
 // finished hiding; they then read its result code. Every window registers with the
 // DialogWindowManager, which shows one at a time on request.
 //
@@ -29,7 +29,6 @@ class ISceneNode;
 }
 
 class DialogWindow;
-class PanelFade;
 
 class DialogWindowListener {
 public:
@@ -134,7 +133,6 @@ private:
     TK::UIWidget* mWidget = nullptr;
     TK::UIWidget::Handle mTree;  // reads null once the UI has freed the tree
     AE::ISceneNode* mScene = nullptr;
-    PanelFade* mPanelFade = nullptr;  // owned by the scene widget; valid while mTree reads it
     std::vector<std::pair<TK::UIWidget*, TK::Vector2<float>>> mPlaces;  // the tree's children as described
     int32_t mState = HIDDEN;
     std::vector<DialogWindowListener*> mListeners;

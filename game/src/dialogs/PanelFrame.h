@@ -1,0 +1,38 @@
+#pragma once
+// The frame a window's widgets are drawn in. A window's scene carries its panel on one node that
+// the scene's markers scale, move and fade while the window shows and hides; the widgets over the
+// scene (buttons, lists) are placed where the panel stands at rest. While the tree is drawn, every
+// child of it but the scene widget is drawn through the panel node's pose and alpha relative to
+// its resting pose, the pose the "show" marker ends in: the widgets move, scale and fade as
+// children of the panel would. The frame is derived from the scene each time a widget is drawn;
+// at rest it is the identity and the widgets draw as they are.
+//
+// A component of the window's top widget: it lives and dies with the tree.
+#include "RenderSystemBase.h"
+#include "ui/UIComponent.h"
+
+namespace AE {
+class ISceneNode;
+class Marker;
+}  // namespace AE
+
+class PanelFrame : public TK::UIComponent {
+public:
+    // sceneWidget: the tree's scene widget, drawn as it is; panel: the node that carries the panel;
+    // show: the scene's "show" marker, whose segment of the panel ends at the resting pose (null,
+    // or no segment of the panel: the panel's own values now are its resting pose).
+    PanelFrame(TK::UIWidget* sceneWidget, AE::ISceneNode* panel, AE::Marker* show);
+
+    // Where and how strong what rests on the panel is drawn now: the map from the panel's resting
+    // frame to its frame now, and its alpha now over its alpha at rest. Within a thousandth of a
+    // pixel (and half an alpha step) of the identity it is the identity.
+    TK::DrawFrame current() const;
+
+    void widgetChildDrawing(TK::UIWidget* child) override;
+    void widgetChildDrawn(TK::UIWidget* child) override;
+
+private:
+    TK::UIWidget* mSceneWidget;
+    AE::ISceneNode* mPanel;
+    AE::Marker* mShow;
+};
