@@ -64,6 +64,11 @@ public:
     // whenever they run low, so that the play wins whatever the board deals.
     void playToWinFromButton(AE::ISceneNode* button, const LevelInfo* level, bool topUp = false) {
         ASSERT_NO_FATAL_FAILURE(clickOnMap(button));
+        ASSERT_NO_FATAL_FAILURE(playOpenedLevelToWin(level, topUp, "btnNext"));
+    }
+    // The same from the start window that a click has opened, the win window closed by its button
+    // leaveBy ("btnNext" or "btnClose").
+    void playOpenedLevelToWin(const LevelInfo* level, bool topUp, const char* leaveBy) {
         ASSERT_TRUE(until(startWindow(), DialogWindow::SHOWN));
         ASSERT_EQ(startWindow()->getLevel(), level);
         ASSERT_NO_FATAL_FAILURE(clickWidget(startWindow()->getWidget(), "btnPlay"));
@@ -90,7 +95,7 @@ public:
         ASSERT_TRUE(until(win, DialogWindow::SHOWN));
         for (int i = 0; i < 300 && win->getPhase() != 2; ++i)
             step();
-        ASSERT_NO_FATAL_FAILURE(clickWidget(win->getWidget(), "btnNext"));
+        ASSERT_NO_FATAL_FAILURE(clickWidget(win->getWidget(), leaveBy));
     }
     // The bridge of the first episode's map is drawn (all but opaque), or not at all.
     bool bridgeShown() const {
@@ -122,6 +127,17 @@ public:
                 ASSERT_TRUE(until(startWindow(), DialogWindow::HIDDEN));
             }
         EXPECT_EQ(currentState(), MainModeMapState::kName);
+    }
+    // Whether the pin is drawn standing on the level's button: its tip, 2 texels above the
+    // picture's bottom, on the button's "#user".
+    ::testing::AssertionResult pinDrawnOn(size_t part, size_t level) {
+        const DrawnRect pin = drawnRect(map()->getPlayer());
+        const V2 stand = userOf(part, level) - map()->getCamera()->getPosition();
+        if (!pin.empty() && std::abs(float(pin.left + pin.right) / 2.0f - stand.x) <= 3.0f &&
+            float(pin.bottom) <= stand.y && float(pin.bottom) >= stand.y - 8.0f)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the pin is drawn at " << pin.text() << ", not over (" << stand.x << ", " << stand.y << ")";
     }
     // Frames of the map standing by itself: no start window opens.
     void expectNothingOpensByItself(const std::string& where) {
@@ -257,12 +273,7 @@ TEST_P(PartOpening, TheOpenedPartShowsAtOnce) {
     const uint8_t* face = image.at(int(at.x) - 20, int(at.y) + 10);
     EXPECT_GT(int(face[2]), int(face[0]) + 60)
         << "the level's face is " << int(face[0]) << "," << int(face[1]) << "," << int(face[2]) << ": still closed";
-    const DrawnRect pin = drawnRect(m->getPlayer());
-    const V2 stand = userOf(1, 0) - m->getCamera()->getPosition();
-    // Its tip, 2 texels above the picture's bottom, stands on the level's "#user".
-    EXPECT_TRUE(!pin.empty() && std::abs(float(pin.left + pin.right) / 2.0f - stand.x) <= 3.0f &&
-                float(pin.bottom) <= stand.y && float(pin.bottom) >= stand.y - 8.0f)
-        << "the pin is drawn at " << pin.text() << ", not over (" << stand.x << ", " << stand.y << ")";
+    EXPECT_TRUE(pinDrawnOn(1, 0));
     if (HasFailure())
         testsupport::writePng(image, testsupport::currentTestName());
     expectNoLoggedError();
@@ -277,5 +288,97 @@ INSTANTIATE_TEST_SUITE_P(
         return std::to_string(size.x) + "x" + std::to_string(size.y) +
                (std::get<1>(info.param) == Finish::kKeyO ? "_KeyO" : "_Won");
     });
+
+// The first episode's last level won by play, full screen at 1920 x 1080 and 1366 x 768, on a
+// profile brought to it by the tester's key O, the map dragged to its top left stop before the
+// level's button is clicked; the win window closed. The map that follows shows the first episode
+// (the gate that closes the second stands at its end) and never the levels around the first; from
+// where it was left the camera goes to that gate, which opens in view with the arrow to the second
+// episode beside it. The arrow then shows the second episode with the pin on its first level.
+class EpisodeEnd : public MapProgress, public ::testing::WithParamInterface<TK::Point> {
+public:
+    // Whether the node's place lies on the shown part of the map.
+    bool inView(AE::ISceneNode* node) const {
+        const V2 at = onScreen(node);
+        const V2 size = TK::getDesignSize();
+        return at.x >= 0.0f && at.y >= 0.0f && at.x < size.x && at.y < size.y;
+    }
+};
+
+TEST_P(EpisodeEnd, TheGateToTheNextEpisodeOpensInViewAfterItsLastWin) {
+    ASSERT_NO_FATAL_FAILURE(toMapOn(GetParam()));
+    finishWithKeyO(6);
+    ASSERT_EQ(mode()->getCurrentPart(), 1);
+    ASSERT_EQ(mode()->getCurrentLevelIndex(), 2);
+    MapPart& nextEpisode = *mode()->getEpisodes()[1]->parts[0];
+    ASSERT_TRUE(nextEpisode.locked);
+
+    // Dragged twice toward the bottom right from the meadow in the middle: the map rests at its top
+    // left stop, where the last level's button shows.
+    const V2 meadow(300.0f, 200.0f);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(map()->mapTargetAt(int(map()->screenToMap(meadow).x), int(map()->screenToMap(meadow).y)).kind,
+                  MainModeMapState::MapTarget::kNone);
+        dragFromTo(meadow, V2(1200.0f, 700.0f));
+        settleMap();
+    }
+    const V2 corner = map()->insideBounds(V2(-1.0e6f, -1.0e6f));
+    ASSERT_EQ(map()->getCamera()->getPosition(), V2(std::trunc(corner.x), std::trunc(corner.y)));
+    AE::ISceneNode* last = buttonAt(1, 2);
+    ASSERT_TRUE(inView(last));
+    ASSERT_NO_FATAL_FAILURE(clickNode(last));
+    ASSERT_NO_FATAL_FAILURE(playOpenedLevelToWin(mode()->findLevel(6), true, "btnClose"));
+    ASSERT_TRUE(untilState(MainModeMapState::kName));
+    ASSERT_EQ(mode()->getCurrentEpisode(), 1);
+    MainModeMapState* m = map();
+    ASSERT_EQ(m->getShownEpisode(), 0) << "the episode at whose end the gate stands";
+    AE::ISceneNode* gate = m->getParts().back().blocker;
+    ASSERT_NE(gate, nullptr);
+    ASSERT_NE(m->getNextEpisodeButton(), nullptr);
+    const V2 atGate = m->centredOn(gate->getWorldPosition());
+
+    // Frame by frame until the gate has opened: never the first level in view; while the gate's
+    // opening plays the camera stands over it, and it is drawn there with the arrow.
+    bool openingSeen = false;
+    for (int i = 0; i < 600; ++i) {
+        ASSERT_FALSE(inView(buttonAt(0, 0))) << "the map shows the first levels, frame " << i;
+        if (!nextEpisode.locked && m->getBlockerState() == 0)
+            break;
+        if (m->getBlockerState() == 2 && !openingSeen) {
+            openingSeen = true;
+            EXPECT_EQ(m->getCamera()->getPosition(), atGate) << "the gate opens out of view";
+            const DrawnRect drawnGate = drawnRect(gate);
+            const DrawnRect arrow = drawnRect(m->getNextEpisodeButton()->getNode());
+            const DrawnRect screen{0, 0, int(TK::getDesignSize().x) - 1, int(TK::getDesignSize().y) - 1};
+            EXPECT_TRUE(screen.holds(drawnGate)) << "the gate is drawn at " << drawnGate.text();
+            EXPECT_TRUE(screen.holds(arrow)) << "the arrow is drawn at " << arrow.text();
+        }
+        step();
+    }
+    EXPECT_TRUE(openingSeen) << "the gate's opening never played";
+    EXPECT_FALSE(nextEpisode.locked) << "the gate opened";
+    settleMap();
+    EXPECT_EQ(m->getCamera()->getPosition(), atGate);
+    EXPECT_EQ(gate->findNode("gate")->getDerivedColor().getAlpha(), 0) << "the gate is gone";
+
+    // The arrow clicked where it shows: the second episode with the pin on its first level, in view.
+    AE::ISceneNode* arrow = m->getNextEpisodeButton()->getNode();
+    ASSERT_TRUE(inView(arrow));
+    ASSERT_NO_FATAL_FAILURE(clickNode(arrow));
+    for (int i = 0; i < 2000 && !(map()->isInitialised() && map()->getShownEpisode() == 1); ++i)
+        step();
+    ASSERT_TRUE(untilState(MainModeMapState::kName));
+    settleMap();
+    ASSERT_EQ(map()->getShownEpisode(), 1);
+    EXPECT_TRUE(inView(buttonAt(0, 0)));
+    EXPECT_TRUE(map()->getPlayer()->isEnabled());
+    EXPECT_TRUE(pinDrawnOn(0, 0));
+    expectNoLoggedError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, EpisodeEnd, ::testing::Values(TK::Point(1920, 1080), TK::Point(1366, 768)),
+                         [](const ::testing::TestParamInfo<TK::Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace

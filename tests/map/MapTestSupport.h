@@ -129,7 +129,17 @@ public:
         delete PlatformConfig::instancePointer();
         logged = nullptr;  // went with the game's log
     }
-    bool loggedError() { return logged && logged->has("ERROR:", ""); }
+    // An error logged, but for the sound manager's refusal of an effect while five louder ones
+    // sound, which its admission rule logs as one: a level played here runs its frames faster
+    // than the sounds play out.
+    bool loggedError() {
+        if (!logged)
+            return false;
+        for (const std::string& line : logged->lines())
+            if (line.rfind("ERROR:", 0) == 0 && line.find("Sound can not be queued") == std::string::npos)
+                return true;
+        return false;
+    }
     // Fails with every line logged when one was an error.
     void expectNoLoggedError() {
         if (loggedError())
@@ -213,6 +223,19 @@ public:
                                        testsupport::mouseButtonEvent(SDL_MOUSEBUTTONUP, x, y)})
             TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
         step();
+    }
+    // The left button pressed at one design point, the pointer moved to another in ten steps and
+    // let go there, a frame each: a drag with no fling.
+    void dragFromTo(const TK::Vector2<float>& from, const TK::Vector2<float>& to) {
+        const TK::Point start = toWindow(from);
+        mouse(SDL_MOUSEMOTION, start.x, start.y);
+        mouse(SDL_MOUSEBUTTONDOWN, start.x, start.y);
+        for (int i = 1; i <= 10; ++i) {
+            const TK::Point at = toWindow(from + (to - from) * (float(i) / 10.0f));
+            mouse(SDL_MOUSEMOTION, at.x, at.y);
+        }
+        const TK::Point end = toWindow(to);
+        mouse(SDL_MOUSEBUTTONUP, end.x, end.y);
     }
     void clickWidget(TK::UIWidget* root, const std::string& name) {
         TK::UIWidget* widget = root ? root->findChild(name) : nullptr;

@@ -251,7 +251,7 @@ void MainModeMapState::buildMap() {
         savedScroll.y = scrollRequest == 1 ? b.bottom : b.top;
         scrollRequest = 0;
     } else if (savedScroll.x == 0.0f && savedScroll.y == 0.0f) {
-        savedScroll = scrollTargetFor(P, L);
+        savedScroll = startPlace(E, P, L);
     }
     // The scene's bounds are its edges, not camera positions: its bottom would show a window's
     // height below the map. Every start, a saved place too, keeps the whole window on the map.
@@ -431,6 +431,14 @@ void MainModeMapState::readScrollBounds() {
 TK::Vector2<float> MainModeMapState::scrollTargetFor(int32_t part, int32_t level) {
     AE::ISceneNode* node = button(part, level);
     return centredOn(node ? node->getWorldPosition() : TK::Vector2<float>());
+}
+
+TK::Vector2<float> MainModeMapState::startPlace(int32_t E, int32_t P, int32_t L) {
+    if (shownEpisode == E)
+        return scrollTargetFor(P, L);
+    AE::ISceneNode* arrow = episodeScene ? episodeScene->findNode(E > shownEpisode ? "@nextEpisode" : "@prevEpisode")
+                                         : nullptr;
+    return arrow ? centredOn(arrow->getWorldPosition()) : insideBounds(TK::Vector2<float>());
 }
 
 TK::Vector2<float> MainModeMapState::centredOn(const TK::Vector2<float>& at) const {

@@ -101,6 +101,10 @@ public:
     void readScrollBounds();
     // The camera position that centres the level's button, inside the bounds.
     TK::Vector2<float> scrollTargetFor(int32_t part, int32_t level);
+    // Where the camera starts with no place saved: over the player's current level (episode,
+    // part, level) on the player's episode; on another episode's map over the arrow that leads
+    // toward the player's, whose places mean nothing there.
+    TK::Vector2<float> startPlace(int32_t episode, int32_t part, int32_t level);
     // The camera position that centres the map point, inside the bounds.
     TK::Vector2<float> centredOn(const TK::Vector2<float>& at) const;
     // The camera position cut into the bounds of the window's orientation.
@@ -113,6 +117,9 @@ public:
     // --- the frame (MainModeMapUpdate.cpp) ---
     void updateScroll(float dt);
     void checkBlockers();
+    // The camera goes to the gate in front of the entry of `parts` (blockerState 1); there the gate
+    // opens in view (2), and the entry's part opens (3).
+    void beginGateOpening(size_t entry);
     void updateBlockerOpening(float dt);
     void startPlayerMove();
     void updatePlayerMove(float dt);
@@ -308,6 +315,7 @@ private:
     AE::ISceneNode* silverIcon = nullptr;
     AE::ISceneNode* starIcon = nullptr;
     int32_t blockerState = 0;
+    size_t openingGate = 0;
     AE::Marker* blockerMarker = nullptr;
     float socialTimer = 0.0f;
     MapEpisodeButton* prevEpisodeButton = nullptr;

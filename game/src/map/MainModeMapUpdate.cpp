@@ -243,18 +243,22 @@ void MainModeMapState::checkBlockers() {
         if (P < 0 || size_t(P) >= parts.size() || !partClosed(size_t(P)) || !parts[size_t(P)].blocker ||
             blockerPrice(parts[size_t(P)].part) > totalStars())
             return;
-        blockerState = 1;
-        savedScroll = cameraPosition();
-        scrollTarget = centredOn(parts[size_t(P)].blocker->getWorldPosition());
-        moveTimer = kStepTime;
+        beginGateOpening(size_t(P));
     } else if (!parts.empty() && parts.back().buttons.empty() && parts.back().part && parts.back().part->locked &&
                blockerPrice(parts.back().part) <= totalStars() && episode->isFinished()) {
-        parts.back().part->locked = false;
-        if (parts.back().blocker)
-            parts.back().blocker->playMarkerIfExists("open", true);
-        playOpenMarkerBefore(parts.size() - 1);
-        saveProgress();
+        // The gate that closes the next episode, which the player has reached, opens in view too:
+        // the way on, with the arrow to the next episode beside it.
+        beginGateOpening(parts.size() - 1);
     }
+}
+
+void MainModeMapState::beginGateOpening(size_t entry) {
+    blockerState = 1;
+    openingGate = entry;
+    savedScroll = cameraPosition();
+    AE::ISceneNode* blocker = parts[entry].blocker;
+    scrollTarget = blocker ? centredOn(blocker->getWorldPosition()) : savedScroll;
+    moveTimer = kStepTime;
 }
 
 void MainModeMapState::updateBlockerOpening(float dt) {
@@ -264,8 +268,7 @@ void MainModeMapState::updateBlockerOpening(float dt) {
         if (moveTimer == 0.0f) {
             springBack = true;
             blockerState = 2;
-            const int32_t P = mode->getCurrentPart();
-            AE::ISceneNode* blocker = size_t(P) < parts.size() ? parts[size_t(P)].blocker : nullptr;
+            AE::ISceneNode* blocker = openingGate < parts.size() ? parts[openingGate].blocker : nullptr;
             blockerMarker = blocker ? blocker->findMarker("open") : nullptr;
             if (playable(blockerMarker)) {
                 blockerMarker->addListener(this);
@@ -277,16 +280,20 @@ void MainModeMapState::updateBlockerOpening(float dt) {
         }
     } else if (blockerState == 3) {
         blockerState = 0;
-        const int32_t P = mode->getCurrentPart();
+        const size_t gate = openingGate;
+        if (gate < parts.size() && parts[gate].part)
+            parts[gate].part->locked = false;
+        playOpenMarkerBefore(gate);
+        blockerMarker = nullptr;
+        saveProgress();
+        // The gate of the next episode: the player walks there on that episode's own map.
+        if (shownEpisode != mode->getCurrentEpisode())
+            return;
+        const int32_t P = int32_t(gate);
         previousPart = std::max(P - 1, 0);
         previousLevel = episode && size_t(previousPart) < episode->parts.size()
                             ? int32_t(episode->parts[size_t(previousPart)]->levels.size()) - 1
                             : 0;
-        if (size_t(P) < parts.size() && parts[size_t(P)].part)
-            parts[size_t(P)].part->locked = false;
-        playOpenMarkerBefore(size_t(P));
-        blockerMarker = nullptr;
-        saveProgress();
         if (P > 0) {
             // Whatever opened the gate (a won level, stars bought, the tester's key), the player
             // walks on from the part before it into the opened part, which shows open.
