@@ -128,6 +128,17 @@ TEST_F(WidgetTest, AbsolutePositionAddsParentPositionAndOffset) {
     EXPECT_EQ(child->getAbsolutePosition(), V(94, 61));
 }
 
+// Puts the widget at (100, 100) with size 50 x 20 and gives it a child at (100, 200) of 10 x 10.
+UIWidget* placeWithChild(UIWidget& w) {
+    auto* child = new UIWidget("c", nullptr);
+    w.addChild(child);
+    w.setPosition(V(100, 100));
+    w.setSize(V(50, 20));
+    child->setPosition(V(0, 100));
+    child->setSize(V(10, 10));
+    return child;
+}
+
 TEST_F(WidgetTest, HitTestTable) {
     struct Row {
         const char* name;
@@ -138,7 +149,7 @@ TEST_F(WidgetTest, HitTestTable) {
         V point;
         bool hit;
     };
-    // The widget lies at (100, 100) with size 50 x 20 and has a child at (100, 200) of 10 x 10.
+    // The widget and its child where placeWithChild puts them.
     const Row rows[] = {
         {"inside", {}, false, {}, false, {120, 110}, true},
         {"top-left corner", {}, false, {}, false, {100, 100}, true},
@@ -158,18 +169,43 @@ TEST_F(WidgetTest, HitTestTable) {
     };
     for (const Row& row : rows) {
         UIWidget w("w", nullptr);
-        auto* child = new UIWidget("c", nullptr);
-        w.addChild(child);
-        w.setPosition(V(100, 100));
-        w.setSize(V(50, 20));
-        child->setPosition(V(0, 100));
-        child->setSize(V(10, 10));
+        placeWithChild(w);
         w.setCustomContentRect(row.customRect);
         w.setCustomContentRectEnabled(row.customEnabled);
         w.setSelectable(!row.notSelecting);
         if (row.clip)
             w.setClipRect(*row.clip);
         EXPECT_EQ(w.hitTest(row.point), row.hit) << row.name;
+    }
+}
+
+// An invisible widget takes no pointer, over its own area or its children's; an invisible child no
+// longer widens its parent's area; made visible again, it takes the pointer again.
+TEST_F(WidgetTest, AnInvisibleWidgetTakesNoPointer) {
+    struct Row {
+        const char* name;
+        bool child;  // the child is made invisible, else the widget
+        V point;
+    };
+    // The widget and its child where placeWithChild puts them.
+    const V own(120, 110), overChild(105, 205);
+    const Row rows[] = {
+        {"invisible", false, own},
+        {"invisible, over its child", false, overChild},
+        {"invisible child", true, overChild},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UIWidget w("w", nullptr);
+        UIWidget* child = placeWithChild(w);
+        UIWidget& target = row.child ? *child : w;
+        ASSERT_TRUE(w.hitTest(row.point));
+        target.setVisible(false);
+        EXPECT_FALSE(w.hitTest(row.point));
+        EXPECT_FALSE(target.hitTest(row.point));
+        EXPECT_EQ(w.hitTest(own), row.child) << "the widget's own area";
+        target.setVisible(true);
+        EXPECT_TRUE(w.hitTest(row.point)) << "visible again";
     }
 }
 

@@ -55,7 +55,7 @@ void UIWidget::connect(const std::string&, IFunction* function) { delete functio
 int32_t UIWidget::processMessage(int32_t) { return mProcessMessageReturnValue; }
 
 bool UIWidget::hitTest(const Vector2<float>& point) {
-    if (mNotSelecting)
+    if (mNotSelecting || !mVisible)
         return false;
     const Vector2<float> origin = getAbsolutePosition();
     Rect area;

@@ -36,6 +36,8 @@ public:
     // The base widget has no slots: the function is deleted at once.
     virtual void connect(const std::string& slotName, IFunction* function);
     virtual int32_t processMessage(int32_t message);
+    // Whether the point lies on the widget's area or, without a custom rectangle, a child's; an
+    // invisible widget is not shown and takes no pointer, nor does its subtree.
     virtual bool hitTest(const Vector2<float>& point);
     // Stores the rectangle, turns clipping on, passes it to every child, then clipRectChanged().
     virtual void setClipRect(const Rect& rect);
