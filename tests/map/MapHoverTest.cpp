@@ -1,6 +1,7 @@
 // The level map's buttons follow the pointer only where the map shows: their hover look once a
 // window above has gone (the gifts behind the mail accepted where the window's Accept lies over a
-// level's button, then the pointer taken far away), and an arrow beneath the map's interface.
+// level's button, then the pointer taken far away), an arrow beneath the map's interface, and a
+// button in the corner of the mail while it is hidden.
 #include "MapTestSupport.h"
 #include "dialogs/BuyValutaWindow.h"
 #include "facebook/FacebookIntegration.h"
@@ -96,6 +97,71 @@ TEST_F(MapHoverTest, AnArrowBeneathTheInterfaceIsOutOfReach) {
     EXPECT_EQ(map()->getShownEpisode(), 0);
     expectNoLoggedError();
 }
+
+// The bottom left corner of the map, where the mail shows while requests wait, full screen at
+// 1920 x 1080 and 1366 x 768: with none waiting the mail is hidden, and the first level's button
+// dragged there takes the hover and a click there opens the level. Requests arrive: the mail shows
+// and the same click opens it; all taken, the corner is the map's again.
+class MailCorner : public MapHoverTest, public ::testing::WithParamInterface<TK::Point> {
+public:
+    // A click at the design point opens the first level's start window, which is closed again.
+    void expectTheLevelOpensAt(const TK::Vector2<float>& at) {
+        PlayLevelWindow* start = mode()->getPlayLevelWindow();
+        const TK::Point p = toWindow(at);
+        mouse(SDL_MOUSEMOTION, p.x, p.y);
+        steps(5);
+        EXPECT_EQ(map()->getHoveredButton(), buttonAt(0, 0)) << "the button takes no hover";
+        clickAt(p.x, p.y);
+        steps(10);
+        ASSERT_NE(start->getState(), DialogWindow::HIDDEN) << "the level does not open";
+        ASSERT_TRUE(until(start, DialogWindow::SHOWN));
+        EXPECT_EQ(start->getLevel(), mode()->findLevel(0));
+        ASSERT_NO_FATAL_FAILURE(clickWidget(start->getWidget(), "btnClose"));
+        ASSERT_TRUE(until(start, DialogWindow::HIDDEN));
+    }
+};
+
+TEST_P(MailCorner, TheHiddenMailLeavesItsCornerToTheMap) {
+    ASSERT_NO_FATAL_FAILURE(toMapOn(GetParam()));
+    FacebookRequestWnd* requests = map()->getRequestsWindow();
+    ASSERT_FALSE(requests->hasRequests());
+    TK::UIWidget* mail = map()->getInterface()->findChild("btnMail");
+    const TK::Vector2<float> corner = widgetMiddle(mail);
+
+    // The map dragged from the meadow until the first level's button lies in the mail's middle.
+    AE::ISceneNode* first = buttonAt(0, 0);
+    const TK::Vector2<float> from(700.0f, 300.0f);
+    const TK::Vector2<float> onMap = map()->screenToMap(from);
+    ASSERT_EQ(map()->mapTargetAt(int(onMap.x), int(onMap.y)).kind, MainModeMapState::MapTarget::kNone);
+    dragFromTo(from, from + (corner - onScreen(first)));
+    steps(30);
+    const TK::Vector2<float> at = onScreen(first);
+    ASSERT_LE(std::abs(at.x - corner.x), 2.0f);
+    ASSERT_LE(std::abs(at.y - corner.y), 2.0f);
+    ASSERT_NO_FATAL_FAILURE(expectTheLevelOpensAt(at));
+
+    // Requests arrive: the mail shows in the corner and takes the click.
+    FacebookIntegration::getInstance()->openSession();
+    FacebookIntegration::getInstance()->loadRequests();
+    steps(15);
+    ASSERT_TRUE(requests->hasRequests());
+    const TK::Point p = toWindow(at);
+    clickAt(p.x, p.y);
+    ASSERT_TRUE(until(requests, DialogWindow::SHOWN)) << "the mail does not open";
+    EXPECT_EQ(mode()->getPlayLevelWindow()->getState(), DialogWindow::HIDDEN);
+    ASSERT_NO_FATAL_FAILURE(clickWidget(requests->getWidget(), "btnSelectAll"));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(requests->getWidget(), "btnOk"));
+    ASSERT_TRUE(until(requests, DialogWindow::HIDDEN));
+    ASSERT_FALSE(requests->hasRequests());
+    steps(15);
+    ASSERT_NO_FATAL_FAILURE(expectTheLevelOpensAt(at));
+    expectNoLoggedError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, MailCorner, ::testing::Values(TK::Point(1920, 1080), TK::Point(1366, 768)),
+                         [](const ::testing::TestParamInfo<TK::Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 }  // namespace maptest

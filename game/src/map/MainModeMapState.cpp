@@ -272,7 +272,9 @@ void MainModeMapState::buildMap() {
         setNumber(goldText, profile->getGold());
     friendsShown = playerPortraitSet = false;
     // 25. The mail scroll opens when requests wait.
-    if (requestsWindow && requestsWindow->hasRequests() && gui)
+    const bool requestsWaiting = requestsWindow && requestsWindow->hasRequests();
+    showMailButton(requestsWaiting);
+    if (requestsWaiting && gui)
         if (AE::Marker* scroll = gui->findMarker("scroll_open")) {
             scroll->setReversed(false);
             scroll->play(true);

@@ -244,8 +244,10 @@ private:
     // The daily reward rule: opens the window when a reward is due.
     void checkDailyReward();
     void grantDailyReward();
-    // The mail scroll of the interface follows whether requests wait.
+    // The mail scroll of the interface follows whether requests wait, and its button with it.
     void showMailScroll(bool requestsWaiting);
+    // The mail's button shows, and takes the pointer, only while requests wait (its icon shows).
+    void showMailButton(bool requestsWaiting);
     // Camera position (x, y) of the camera node.
     TK::Vector2<float> cameraPosition() const;
     void setCameraPosition(const TK::Vector2<float>& position);

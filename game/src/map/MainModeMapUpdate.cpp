@@ -121,9 +121,9 @@ bool MainModeMapState::interfaceTakesPoint(const V2& point) const {
         return false;
     if (gui && gui->hitTest(int(point.x), int(point.y), true))
         return true;
-    // The interface's buttons (the scene widget "gui" answers by its drawn nodes above).
+    // The interface's buttons that show (the scene widget "gui" answers by its drawn nodes above).
     for (TK::UIWidget* child : ui->getChildren())
-        if (child->isVisible() && child->getName() != "gui" && child->hitTest(point))
+        if (child->getName() != "gui" && child->hitTest(point))
             return true;
     return false;
 }
@@ -579,7 +579,13 @@ void MainModeMapState::showMail() {
         requestsWindow->show(true);
 }
 
+void MainModeMapState::showMailButton(bool requestsWaiting) {
+    if (TK::UIWidget* mail = ui ? ui->findChild("btnMail") : nullptr)
+        mail->setVisible(requestsWaiting);
+}
+
 void MainModeMapState::showMailScroll(bool requestsWaiting) {
+    showMailButton(requestsWaiting);
     AE::Marker* scroll = gui ? gui->findMarker("scroll_open") : nullptr;
     if (!scroll || scroll->isReversed() == !requestsWaiting)
         return;
