@@ -238,9 +238,12 @@ void MouseDevice::handleEvent(const platform::Event& event) {
     default:
         return;
     }
-    if (mPending.size() >= kMostPending) {
-        apply(mPending.front());
-        mPending.erase(mPending.begin());
+    if (!pending.isButton && !mPending.empty() && !mPending.back().isButton) {
+        Pending& last = mPending.back();
+        last.at = pending.at;
+        last.motion.x += pending.motion.x;
+        last.motion.y += pending.motion.y;
+        return;
     }
     mPending.push_back(pending);
 }

@@ -136,7 +136,9 @@ protected:
 // Mouse fed by motion, button and wheel events. The button and motion events wait in arrival order
 // and each update takes them up to the second change of one button: a button goes down or up at most
 // once a frame, so that a release and a new press, or a whole double click, that arrived between two
-// frames are each seen as the edges and presses they were, at the place they were made.
+// frames are each seen as the edges and presses they were, at the place they were made. Motions in a
+// row wait as one (the last place, the summed movement), so that a flood of them between two frames
+// (a fast mouse over a slow frame) keeps the queue short; a button change is never merged or dropped.
 class MouseDevice : public MouseDeviceBase {
 public:
     void update() override;
@@ -156,10 +158,6 @@ private:
     void apply(const Pending& pending);
     // True when the event changes a button that already changed in this update.
     bool secondChange(const Pending& pending, const bool changed[2]) const;
-
-    // Past this many waiting events (a flood no frame rate keeps up with) the oldest is applied at
-    // once, so that input never lags further behind.
-    static constexpr size_t kMostPending = 256;
 
     std::vector<Pending> mPending;
     Point mLivePosition;

@@ -277,6 +277,48 @@ TEST_F(InputManagerTest, ButtonsPutUpDropTheChangesStillWaiting) {
     EXPECT_TRUE(mouse().isLeftButtonPressed()) << "the next press is a press";
 }
 
+// A flood of moves between two frames (a 1000 Hz mouse over a long frame) loses no button change:
+// a click made before it is still a press and a release, each in a frame of its own; the moves add
+// up and the pointer ends where the last one taken left it.
+TEST_F(InputManagerTest, AFloodOfMovesLosesNoButtonChange) {
+    send(motionEvent(100, 100, 0, 0));
+    frame();
+    send(buttonEvent(SDL_BUTTON_LEFT, true, 100, 100));
+    send(buttonEvent(SDL_BUTTON_LEFT, false, 100, 100));
+    for (int i = 1; i <= 300; ++i)
+        send(motionEvent(100 + i, 100, 1, 0));
+    send(buttonEvent(SDL_BUTTON_RIGHT, true, 400, 100));
+    for (int i = 1; i <= 300; ++i)
+        send(motionEvent(400, 100 + i, 0, 1));
+    send(buttonEvent(SDL_BUTTON_RIGHT, false, 400, 400));
+
+    // The left press; its release waits for the next frame with all after it.
+    frame();
+    EXPECT_TRUE(mouse().isLeftButtonPressed());
+    EXPECT_EQ(mouse().getPressPosition(), TK::Point(100, 100));
+    EXPECT_EQ(mouse().getPosition(), TK::Point(100, 100));
+    // The left release, the moves, the right press, the moves; the right release waits.
+    frame();
+    EXPECT_TRUE(mouse().isLeftButtonReleased());
+    EXPECT_TRUE(mouse().isRightButtonPressed());
+    EXPECT_EQ(mouse().getPressPosition(), TK::Point(400, 100));
+    EXPECT_EQ(mouse().getPosition(), TK::Point(400, 400));
+    frame();
+    EXPECT_TRUE(mouse().isRightButtonReleased());
+    frame();
+    EXPECT_FALSE(mouse().isLeftButtonDown() || mouse().isLeftButtonReleased());
+    EXPECT_FALSE(mouse().isRightButtonDown() || mouse().isRightButtonReleased());
+
+    // The relative movement of the flood, as a pointer held by the program reads it.
+    mouse().setExclusive(true);
+    const TK::Point before = mouse().getClientPosition();
+    for (int i = 0; i < 1000; ++i)
+        send(motionEvent(0, 0, 1, -1));
+    frame();
+    EXPECT_EQ(mouse().getClientPosition(), TK::Point(before.x + 1000, before.y - 1000));
+    mouse().setExclusive(false);
+}
+
 // A holder's press, frame by frame: taken only at its own down edge where it lands, acted on only
 // at its own release while the holder is reached; cut short by the buttons put up without a
 // release (the focus went), by a window over the holder, or by something else spending the press.
