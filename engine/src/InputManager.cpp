@@ -163,6 +163,7 @@ void MouseDeviceBase::reset() {
     mLeft = mRight = mLeftBefore = mRightBefore = 0;
     mPosition = Point(0, 0);
     mPressPosition = Point(0, 0);
+    mLeftEdgePosition = mRightEdgePosition = Point(0, 0);
     mHandedOut = InputManager::windowToScreen(mPosition);
     mWheel = 0;
 }
@@ -215,8 +216,20 @@ Vector2<float> MouseDeviceBase::getPositionF() {
     return Vector2<float>(static_cast<float>(position.x), static_cast<float>(position.y));
 }
 
+Point MouseDeviceBase::getEdgePosition(MouseButton button) const {
+    const bool left = button == MouseButton::Left;
+    const bool changed = isPressed(button) || isReleased(button);
+    return InputManager::windowToScreen(changed ? (left ? mLeftEdgePosition : mRightEdgePosition) : mPosition);
+}
+
+Vector2<float> MouseDeviceBase::getEdgePositionF(MouseButton button) const {
+    const Point position = getEdgePosition(button);
+    return Vector2<float>(static_cast<float>(position.x), static_cast<float>(position.y));
+}
+
 void MouseDevice::handleEvent(const platform::Event& event) {
     Pending pending{};
+    pending.placesPointer = true;
     switch (event.type) {
     case platform::EventType::MouseMotion:
         pending.at = Point(event.x, event.y);
@@ -240,6 +253,7 @@ void MouseDevice::handleEvent(const platform::Event& event) {
     }
     if (!pending.isButton && !mPending.empty() && !mPending.back().isButton) {
         Pending& last = mPending.back();
+        last.placesPointer = true;
         last.at = pending.at;
         last.motion.x += pending.motion.x;
         last.motion.y += pending.motion.y;
@@ -249,12 +263,16 @@ void MouseDevice::handleEvent(const platform::Event& event) {
 }
 
 void MouseDevice::apply(const Pending& pending) {
-    mLivePosition = pending.at;
+    if (pending.placesPointer)
+        mLivePosition = pending.at;
     mPendingMotion.x += pending.motion.x;
     mPendingMotion.y += pending.motion.y;
     if (!pending.isButton)
         return;
-    bool& live = pending.button == VK::LButton ? mLiveLeft : mLiveRight;
+    const bool left = pending.button == VK::LButton;
+    bool& live = left ? mLiveLeft : mLiveRight;
+    if (pending.down != live)
+        (left ? mLeftEdgePosition : mRightEdgePosition) = pending.at;
     if (pending.down && !live)
         mLivePressPosition = pending.at;
     live = pending.down;
@@ -312,9 +330,10 @@ void MouseDevice::releaseButtons() {
 void MouseDevice::placePointer(const Point& client) {
     MouseDeviceBase::placePointer(client);
     mLivePosition = client;
-    // The moves still waiting were measured before the window changed under the pointer.
+    // The events still waiting were measured before the window changed under the pointer: none of
+    // them moves it any more, and each press or release still acts where it was made.
     for (Pending& pending : mPending)
-        pending.at = client;
+        pending.placesPointer = false;
 }
 
 // ---- manager ----------------------------------------------------------------------------------------

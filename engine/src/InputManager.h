@@ -88,6 +88,11 @@ public:
     // The position in design coordinates (through the screen fit).
     Point getPosition();
     Vector2<float> getPositionF();
+    // Where the button's press or release of this frame was made, in design coordinates; the
+    // pointer's place when the button did not change in this frame. A press or a release acts where
+    // it was made, whatever moves came after it before the frame.
+    Point getEdgePosition(MouseButton button = MouseButton::Left) const;
+    Vector2<float> getEdgePositionF(MouseButton button = MouseButton::Left) const;
     // Window pixels.
     Point getClientPosition() const { return mPosition; }
     Point getPressPosition() const { return mPressPosition; }
@@ -116,6 +121,9 @@ protected:
     Point mPosition;
     Point mHandedOut;
     Point mPressPosition;
+    // Window pixels where the buttons changed in this frame (see getEdgePosition).
+    Point mLeftEdgePosition;
+    Point mRightEdgePosition;
     uint8_t mLeft = 0;
     uint8_t mRight = 0;
     uint8_t mLeftBefore = 0;
@@ -151,6 +159,8 @@ private:
         bool isButton;
         bool down;
         uint8_t button;
+        // The pointer goes to `at` (false once the pointer was placed afresh after the event came).
+        bool placesPointer;
         Point at;
         Point motion;
     };

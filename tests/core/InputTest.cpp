@@ -277,9 +277,53 @@ TEST_F(InputManagerTest, ButtonsPutUpDropTheChangesStillWaiting) {
     EXPECT_TRUE(mouse().isLeftButtonPressed()) << "the next press is a press";
 }
 
+// A press and a release are where their own events were made, whatever moves came after them
+// before the frame; the pointer is where the last move left it. A button that did not change in the
+// frame is at the pointer.
+TEST_F(InputManagerTest, APressAndAReleaseAreWhereTheirEventsWereMade) {
+    struct Frame {
+        TK::Point left, right;  // the buttons' edge places in the frame
+        TK::Point pointer;
+    };
+    const struct {
+        const char* name;
+        std::vector<SDL_Event> between;  // the events before the frames
+        std::vector<Frame> frames;
+    } cases[] = {
+        {"pressed at A and moved to B",
+         {buttonEvent(SDL_BUTTON_LEFT, true, 10, 20), motionEvent(300, 200, 290, 180)},
+         {{{10, 20}, {300, 200}, {300, 200}}, {{300, 200}, {300, 200}, {300, 200}}}},
+        {"let go at A and moved to B, after a press elsewhere",
+         {buttonEvent(SDL_BUTTON_LEFT, true, 5, 5), motionEvent(40, 50, 35, 45),
+          buttonEvent(SDL_BUTTON_LEFT, false, 40, 50), motionEvent(90, 80, 50, 30)},
+         {{{5, 5}, {40, 50}, {40, 50}}, {{40, 50}, {90, 80}, {90, 80}}, {{90, 80}, {90, 80}, {90, 80}}}},
+        {"the right button pressed at A while the left one is let go at B",
+         {buttonEvent(SDL_BUTTON_LEFT, true, 1, 1), buttonEvent(SDL_BUTTON_RIGHT, true, 7, 8),
+          buttonEvent(SDL_BUTTON_LEFT, false, 30, 40), motionEvent(60, 70, 0, 0)},
+         {{{1, 1}, {7, 8}, {7, 8}}, {{30, 40}, {60, 70}, {60, 70}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const SDL_Event& event : c.between)
+            send(event);
+        int index = 0;
+        for (const Frame& f : c.frames) {
+            SCOPED_TRACE("frame " + std::to_string(index++));
+            frame();
+            EXPECT_EQ(mouse().getEdgePosition(TK::MouseButton::Left), f.left);
+            EXPECT_EQ(mouse().getEdgePosition(TK::MouseButton::Right), f.right);
+            EXPECT_EQ(mouse().getPosition(), f.pointer);
+        }
+        send(buttonEvent(SDL_BUTTON_LEFT, false, 0, 0));
+        send(buttonEvent(SDL_BUTTON_RIGHT, false, 0, 0));
+        frame();
+        frame();
+    }
+}
+
 // A flood of moves between two frames (a 1000 Hz mouse over a long frame) loses no button change:
-// a click made before it is still a press and a release, each in a frame of its own; the moves add
-// up and the pointer ends where the last one taken left it.
+// a click made before it is still a press and a release, each in a frame of its own at its own
+// place; the moves add up and the pointer ends where the last one taken left it.
 TEST_F(InputManagerTest, AFloodOfMovesLosesNoButtonChange) {
     send(motionEvent(100, 100, 0, 0));
     frame();
@@ -295,16 +339,18 @@ TEST_F(InputManagerTest, AFloodOfMovesLosesNoButtonChange) {
     // The left press; its release waits for the next frame with all after it.
     frame();
     EXPECT_TRUE(mouse().isLeftButtonPressed());
-    EXPECT_EQ(mouse().getPressPosition(), TK::Point(100, 100));
+    EXPECT_EQ(mouse().getEdgePosition(TK::MouseButton::Left), TK::Point(100, 100));
     EXPECT_EQ(mouse().getPosition(), TK::Point(100, 100));
     // The left release, the moves, the right press, the moves; the right release waits.
     frame();
     EXPECT_TRUE(mouse().isLeftButtonReleased());
+    EXPECT_EQ(mouse().getEdgePosition(TK::MouseButton::Left), TK::Point(100, 100));
     EXPECT_TRUE(mouse().isRightButtonPressed());
-    EXPECT_EQ(mouse().getPressPosition(), TK::Point(400, 100));
+    EXPECT_EQ(mouse().getEdgePosition(TK::MouseButton::Right), TK::Point(400, 100));
     EXPECT_EQ(mouse().getPosition(), TK::Point(400, 400));
     frame();
     EXPECT_TRUE(mouse().isRightButtonReleased());
+    EXPECT_EQ(mouse().getEdgePosition(TK::MouseButton::Right), TK::Point(400, 400));
     frame();
     EXPECT_FALSE(mouse().isLeftButtonDown() || mouse().isLeftButtonReleased());
     EXPECT_FALSE(mouse().isRightButtonDown() || mouse().isRightButtonReleased());
@@ -317,6 +363,25 @@ TEST_F(InputManagerTest, AFloodOfMovesLosesNoButtonChange) {
     frame();
     EXPECT_EQ(mouse().getClientPosition(), TK::Point(before.x + 1000, before.y - 1000));
     mouse().setExclusive(false);
+}
+
+// After the window moved under the pointer, the pointer is where the system says; a press and a
+// release still waiting keep the places they were made at.
+TEST_F(InputManagerTest, APointerPlacedAfreshKeepsTheWaitingPressesPlaces) {
+    send(buttonEvent(SDL_BUTTON_LEFT, true, 10, 10));
+    send(buttonEvent(SDL_BUTTON_LEFT, false, 12, 10));
+    mouse().placePointer(TK::Point(500, 300));
+    frame();
+    EXPECT_TRUE(mouse().isLeftButtonPressed());
+    EXPECT_EQ(mouse().getEdgePosition(TK::MouseButton::Left), TK::Point(10, 10));
+    EXPECT_EQ(mouse().getPosition(), TK::Point(500, 300));
+    frame();
+    EXPECT_TRUE(mouse().isLeftButtonReleased());
+    EXPECT_EQ(mouse().getEdgePosition(TK::MouseButton::Left), TK::Point(12, 10));
+    EXPECT_EQ(mouse().getPosition(), TK::Point(500, 300));
+    send(motionEvent(40, 30, 0, 0));
+    frame();
+    EXPECT_EQ(mouse().getPosition(), TK::Point(40, 30)) << "a move after the placing moves the pointer";
 }
 
 // A holder's press, frame by frame: taken only at its own down edge where it lands, acted on only
