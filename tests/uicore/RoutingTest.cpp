@@ -101,6 +101,12 @@ protected:
             manager->addWidget(widget);
         return widget;
     }
+    // A window with a button at (10, 10) and a label at (100, 100).
+    void windowWithButtonAndLabel() {
+        ProbeWidget* win = probe("win", nullptr, 0, 0, 200, 200);
+        probe("btn", win, 10, 10, 50, 50);
+        probe("lbl", win, 100, 100, 20, 20);
+    }
 
     TK::InputManager input;
     int mX = 0;
@@ -108,9 +114,7 @@ protected:
 };
 
 TEST_F(RoutingTest, HoverFollowsThePointerAndMouseMessagesReachTheWidgetsUnderIt) {
-    ProbeWidget* win = probe("win", nullptr, 0, 0, 200, 200);
-    probe("btn", win, 10, 10, 50, 50);
-    probe("lbl", win, 100, 100, 20, 20);
+    windowWithButtonAndLabel();
     play({
         {"move 20 20", "btn>onSelect win>onSelect"},
         {"press", "btn:1 win:1"},
@@ -122,6 +126,20 @@ TEST_F(RoutingTest, HoverFollowsThePointerAndMouseMessagesReachTheWidgetsUnderIt
         {"wheel 0", ""},
         {"move 300 300", "win>onIdle lbl>onIdle"},  // the window's "onIdle" reaches its children
     });
+}
+
+// A press and a release made before a move of the same frame are routed where they were made; the
+// button held goes on at the pointer.
+TEST_F(RoutingTest, APressAndAReleaseAreRoutedWhereTheyWereMade) {
+    windowWithButtonAndLabel();
+    play({
+        {"move 20 20", "btn>onSelect win>onSelect"},
+        {"press; move 105 105", "btn:1 win:1"},
+        {"", "btn>onIdle lbl>onSelect lbl:2 win:2"},
+        {"move 20 20; release; move 105 105", "btn>onSelect btn:3 lbl>onIdle win:3"},
+        {"", "btn>onIdle lbl>onSelect"},
+    });
+    EXPECT_EQ(manager->getController()->getPressPosition(), TK::Vector2<float>(20, 20));
 }
 
 TEST_F(RoutingTest, PressPositionFollowsBothButtons) {

@@ -104,11 +104,15 @@ void UIPCController::update() {
     int32_t message = UIMessage::None;
     mLeftButtonPressed = false;
     if (mouse && keyboard) {
-        mPointerPosition = mouse->getPositionF();
+        // A frame's press or release is tested where it was made, not where later moves left the
+        // pointer.
+        mPointerPosition = mouse->getEdgePositionF(MouseButton::Left);
         mLeftButtonDown = mouse->isLeftButtonDown();
         mLeftButtonPressed = mouse->isLeftButtonPressed();
-        if (mouse->isLeftButtonPressed() || mouse->isRightButtonPressed())
+        if (mouse->isLeftButtonPressed())
             mPressPosition = mPointerPosition;
+        else if (mouse->isRightButtonPressed())
+            mPressPosition = mouse->getEdgePositionF(MouseButton::Right);
         message = makeMessage(mouse->isLeftButtonPressed(), mouse->isLeftButtonDown(), mouse->isLeftButtonReleased(),
                               keyboard->getPressedKey(), keyboard->getReleasedKey(), keyboard->getDownKey(),
                               mouse->getWheel());

@@ -105,7 +105,11 @@ bool BoosterButton::hits(const TK::Point& point) const { return mScene && mScene
 void BoosterButton::update(bool reachable) {
     if (!mEnabled || !mScene)
         return;
-    const bool clicked = mButton.update(hits(TK::getMousePosition()), reachable);
+    const TK::MouseDeviceBase* mouse = TK::findMouseDevice();
+    if (!mouse)
+        return;
+    // A press and a release count where they were made.
+    const bool clicked = mButton.update(hits(mouse->getEdgePosition()), reachable);
     show(mButton.getLook());
     if (clicked && mPanel)
         mPanel->onButtonClicked(this);

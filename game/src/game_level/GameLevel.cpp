@@ -364,16 +364,20 @@ void GameLevel::takeClick() {
     if (!input || !input->getMouseDevice())
         return;
     // The board is a holder like the buttons around it: it plays the release of a press that
-    // began on it while it could be reached, over the group under the release.
+    // began on it while it could be reached, over the group under the release. Each button's press
+    // and release are tested where they were made.
     const bool reachable = !isDialogOpen() && mInputLocks == 0;
-    const TK::Point cursor = TK::getMousePosition();
-    const bool over = reachable && boardTakesPoint(cursor);
-    const bool left = mLeftPress.update(over, reachable) == TK::PressStep::Released;
-    const bool right = mRightPress.update(over, reachable) == TK::PressStep::Released;
+    TK::MouseDeviceBase* mouse = input->getMouseDevice();
+    const TK::Point atLeft = mouse->getEdgePosition(TK::MouseButton::Left);
+    const TK::Point atRight = mouse->getEdgePosition(TK::MouseButton::Right);
+    const bool overLeft = reachable && boardTakesPoint(atLeft);
+    const bool overRight = reachable && boardTakesPoint(atRight);
+    const bool left = mLeftPress.update(overLeft, reachable) == TK::PressStep::Released;
+    const bool right = mRightPress.update(overRight, reachable) == TK::PressStep::Released;
     if (!left && !right)
         return;
-    if (over) {
-        const TK::Point local = mField->screenToLocal(cursor);
+    if (left ? overLeft : overRight) {
+        const TK::Point local = mField->screenToLocal(left ? atLeft : atRight);
         mField->clickAt(TK::Vector2<float>(static_cast<float>(local.x), static_cast<float>(local.y)), left);
     }
     mClickTaken = true;

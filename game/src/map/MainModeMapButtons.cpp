@@ -174,11 +174,11 @@ bool MainModeMapState::handleMapClick() {
     MapTarget under;
     // While the map moves (dragged or gliding) its buttons take neither the hover nor a press.
     if (reachable && !dragging && !inertia) {
-        if (interfaceTakesPoint(m->getPositionF())) {
+        if (interfaceTakesPoint(m->getEdgePositionF())) {
             // The interface covers the map there: no button of the map is under the pointer.
             leaveHoveredButton();
         } else {
-            const TK::Vector2<float> at = screenToMap(m->getPositionF());
+            const TK::Vector2<float> at = screenToMap(m->getEdgePositionF());
             updateHover(int(at.x), int(at.y));
             under = mapTargetAt(int(at.x), int(at.y));
         }

@@ -90,7 +90,7 @@ void MainModeMapState::update(float dt) {
         setNumber(goldText, player->getGold());
     // The arrows beneath the interface are out of the pointer's reach.
     TK::MouseDeviceBase* pointer = TK::findMouseDevice();
-    const bool reachable = takesPresses() && !(pointer && interfaceTakesPoint(pointer->getPositionF()));
+    const bool reachable = takesPresses() && !(pointer && interfaceTakesPoint(pointer->getEdgePositionF()));
     if (nextEpisodeButton)
         nextEpisodeButton->update(reachable);
     if (prevEpisodeButton)
@@ -132,19 +132,21 @@ void MainModeMapState::updateScroll(float dt) {
     V2 c = cameraPosition();
     TK::MouseDeviceBase* m = TK::findMouseDevice();
     const V2 pointer = m ? m->getPositionF() : V2();
+    // A press and a release count where they were made; a held press follows the pointer.
+    const V2 edge = m ? m->getEdgePositionF() : V2();
     if (m) {
         const auto arrowTakesPress = [](const MapEpisodeButton* arrow) {
             return arrow && (arrow->getState() != MapEpisodeButton::kRegular || arrow->isUnderPointer());
         };
         const bool reachable = takesPresses();
-        const bool lands = reachable && !interfaceTakesPoint(pointer) && !arrowTakesPress(prevEpisodeButton) &&
+        const bool lands = reachable && !interfaceTakesPoint(edge) && !arrowTakesPress(prevEpisodeButton) &&
                            !arrowTakesPress(nextEpisodeButton);
         switch (dragPress.update(lands, reachable)) {
         case TK::PressStep::Began:
             velocity = V2();
             dragging = true;
             springBack = false;
-            lastMouse = pointer;
+            lastMouse = edge;
             break;
         case TK::PressStep::Held:
             c = c + (lastMouse - pointer);
@@ -153,7 +155,7 @@ void MainModeMapState::updateScroll(float dt) {
         case TK::PressStep::Released:
             dragging = false;
             springBack = true;
-            velocity = dt > 0.0f ? (lastMouse - pointer) / dt * kReleaseFactor : V2();
+            velocity = dt > 0.0f ? (lastMouse - edge) / dt * kReleaseFactor : V2();
             velocity = V2(restOrKeep(velocity.x), restOrKeep(velocity.y));
             inertia = velocity.x != 0.0f || velocity.y != 0.0f;
             break;

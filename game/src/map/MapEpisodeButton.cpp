@@ -29,7 +29,7 @@ bool MapEpisodeButton::isUnderPointer() const {
     TK::MouseDeviceBase* mouse = TK::findMouseDevice();
     if (!mNode || !mouse)
         return false;
-    const TK::Vector2<float> at = screenToScene(mNode, mouse->getPositionF());
+    const TK::Vector2<float> at = screenToScene(mNode, mouse->getEdgePositionF());
     return mNode->hitTest(int(at.x), int(at.y), true);
 }
 

@@ -1,0 +1,188 @@
+// A press and a release act where they were made, in the running game with the events a window
+// system sends between two frames of a slow frame rate: a press on a target followed by a move away
+// before the frame, a release on the target followed by a move away before the frame, and a click
+// followed by a flood of moves (a fast mouse over a long frame) before the frame. Each is a click on
+// the target: the widgets, the map's buttons and the board test each press and each release at the
+// place its own event carries, and no button change is lost in the flood.
+#include "MapTestSupport.h"
+#include "dialogs/OptionsWindow.h"
+#include "game_helpers/Bonus.h"
+#include "game_helpers/BonusGoldHelper.h"
+#include "game_helpers/LimitHelper.h"
+#include "modes/MapEpisode.h"
+#include "support/BoardMoves.h"
+
+namespace maptest {
+namespace pressplace {
+
+class PressPlaceTest;
+
+struct Target {
+    const char* name;
+    // Brings the game there; sets where the click is aimed and a place away from it, where a press
+    // or a release acts on nothing.
+    void (*open)(PressPlaceTest&);
+    // What a click on the target does has happened.
+    bool (*clicked)(PressPlaceTest&);
+};
+
+enum class Gesture { PressThenMoveAway, ReleaseThenMoveAway, ClickThenManyMoves };
+
+struct Case {
+    Target target;
+    Gesture gesture;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    static const char* const kGestures[] = {"PressThenMoveAway", "ReleaseThenMoveAway", "ClickThenManyMoves"};
+    *out << c.target.name << "_" << kGestures[int(c.gesture)];
+}
+
+class PressPlaceTest : public MapApplication, public ::testing::WithParamInterface<Case> {
+public:
+    // Events queued for the next frame, as the window system delivers them between two frames.
+    static void send(const SDL_Event& event) {
+        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
+    }
+    static void moveTo(const TK::Point& at) { send(testsupport::mouseMotionEvent(at.x, at.y)); }
+    static void button(uint32_t type, const TK::Point& at) { send(testsupport::mouseButtonEvent(type, at.x, at.y)); }
+
+    TK::Point target;
+    TK::Point away;
+    int32_t movesBefore = 0;
+};
+
+const Target kTargets[] = {
+    {"MainMenuOptions",
+     [](PressPlaceTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.toMainMenu());
+         TK::UIWidget* options = t.menu()->getMenuWidget()->findChild("btnOptions");
+         ASSERT_NE(options, nullptr);
+         t.target = t.toWindow(PressPlaceTest::widgetMiddle(options));
+         t.away = t.toWindow(TK::Vector2<float>(60.0f, 700.0f));  // the grass
+     },
+     [](PressPlaceTest&) {
+         OptionsWindow* options = OptionsWindow::instancePointer();
+         return options && options->getState() != DialogWindow::HIDDEN;
+     }},
+    {"StartWindowPlay",
+     [](PressPlaceTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.toMap());
+         t.centreOn(t.buttonAt(0, 0));
+         ASSERT_NO_FATAL_FAILURE(t.clickNode(t.buttonAt(0, 0)));
+         ASSERT_TRUE(t.until(t.mode()->getPlayLevelWindow(), DialogWindow::SHOWN));
+         TK::UIWidget* play = t.mode()->getPlayLevelWindow()->getWidget()->findChild("btnPlay");
+         ASSERT_NE(play, nullptr);
+         t.target = t.toWindow(PressPlaceTest::widgetMiddle(play));
+         t.away = TK::Point(t.target.x, t.target.y - 260);  // the window's text, no button
+     },
+     // Play hides the window and loads the level.
+     [](PressPlaceTest& t) {
+         return GameLevel::current() && t.mode()->getPlayLevelWindow()->getState() == DialogWindow::HIDDEN;
+     }},
+    {"MapLevelButton",
+     [](PressPlaceTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.toMap());
+         t.centreOn(t.buttonAt(0, 0));
+         t.target = t.toWindow(t.onScreen(t.buttonAt(0, 0)));
+         t.away = t.toWindow(TK::Vector2<float>(60.0f, 420.0f));  // the map beside the path
+     },
+     [](PressPlaceTest& t) { return t.mode()->getPlayLevelWindow()->getState() != DialogWindow::HIDDEN; }},
+    {"BoardGroup",
+     [](PressPlaceTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.toMap());
+         t.centreOn(t.buttonAt(0, 0));
+         ASSERT_NO_FATAL_FAILURE(t.enterFirstLevel());
+         GameField* board = GameLevel::current()->getField();
+         for (int i = 0; i < 600 && (board->isSettling() || board->hasFallingChips()); ++i)
+             t.step();
+         const std::vector<testsupport::BoardGroup> groups = testsupport::findGroups(board);
+         ASSERT_FALSE(groups.empty());
+         const TK::Point cell = groups.front().at;
+         t.target = t.toWindow(board->cellToScreen(TK::Vector2<float>(float(cell.x) + 0.5f, float(cell.y) + 0.5f)));
+         t.away = t.toWindow(TK::Vector2<float>(8.0f, 8.0f));  // the screen's corner, off the board
+         t.movesBefore = t.mode()->getMoveLimitHelper()->getMovesLeft();
+     },
+     [](PressPlaceTest& t) { return t.mode()->getMoveLimitHelper()->getMovesLeft() != t.movesBefore; }},
+    {"EpisodeArrow",
+     [](PressPlaceTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.toMap());
+         AE::ISceneNode* arrow = t.map()->getNextEpisodeButton()->getNode();
+         t.centreOn(arrow);
+         t.target = t.toWindow(t.onScreen(arrow));
+         t.away = t.toWindow(TK::Vector2<float>(60.0f, 420.0f));
+     },
+     [](PressPlaceTest& t) { return t.map()->getShownEpisode() == 1; }},
+    // With none held, a click on a booster offers it for sale.
+    {"Booster",
+     [](PressPlaceTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.toMap());
+         GameProperties::getInstance()->getProfile()->unlockBooster(Bonus::kComet);
+         t.centreOn(t.buttonAt(0, 0));
+         ASSERT_NO_FATAL_FAILURE(t.enterFirstLevel());
+         const TK::Vector2<float> centre = t.mode()->getBoosterPanel()->getButtonCenter(Bonus::kComet);
+         ASSERT_GT(centre.x, 0.0f);
+         t.target = t.toWindow(centre);
+         t.away = t.toWindow(TK::Vector2<float>(8.0f, 8.0f));
+     },
+     [](PressPlaceTest& t) { return t.mode()->getBoosterBuyWindow()->getState() != DialogWindow::HIDDEN; }},
+};
+
+std::vector<Case> allCases() {
+    std::vector<Case> cases;
+    for (const Target& target : kTargets)
+        for (Gesture gesture : {Gesture::PressThenMoveAway, Gesture::ReleaseThenMoveAway, Gesture::ClickThenManyMoves})
+            cases.push_back({target, gesture});
+    return cases;
+}
+
+TEST_P(PressPlaceTest, APressAndItsReleaseActWhereTheyWereMade) {
+    const Case& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(c.target.open(*this));
+    moveTo(away);
+    steps(3);
+    ASSERT_FALSE(c.target.clicked(*this));
+
+    switch (c.gesture) {
+    case Gesture::PressThenMoveAway:
+        // Pressed on the target and moved off it before the frame; back on it, let go.
+        moveTo(target);
+        button(SDL_MOUSEBUTTONDOWN, target);
+        moveTo(away);
+        step();
+        moveTo(target);
+        step();
+        button(SDL_MOUSEBUTTONUP, target);
+        break;
+    case Gesture::ReleaseThenMoveAway:
+        // Pressed on the target; let go there and moved off it before the frame.
+        moveTo(target);
+        button(SDL_MOUSEBUTTONDOWN, target);
+        step();
+        button(SDL_MOUSEBUTTONUP, target);
+        moveTo(away);
+        break;
+    case Gesture::ClickThenManyMoves:
+        // A whole click on the target, then a fast mouse's 300 moves away before the frame.
+        moveTo(target);
+        button(SDL_MOUSEBUTTONDOWN, target);
+        button(SDL_MOUSEBUTTONUP, target);
+        for (int i = 1; i <= 300; ++i)
+            moveTo(TK::Point(target.x + (away.x - target.x) * i / 300, target.y + (away.y - target.y) * i / 300));
+        break;
+    }
+    for (int i = 0; i < 60 && !c.target.clicked(*this); ++i)
+        step();
+    EXPECT_TRUE(c.target.clicked(*this));
+    expectNoLoggedError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PressPlaceTest, ::testing::ValuesIn(allCases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
+
+}  // namespace pressplace
+}  // namespace maptest
