@@ -22,20 +22,6 @@ public:
         if (!IsSkipped() && !HasFatalFailure() && !desktop.hasPointerDevice())
             GTEST_SKIP() << "needs the X test extension's pointer device (libXtst)";
     }
-    // The pointer device moves to this point of the game's window.
-    void moveTo(const TK::Point& inWindow) {
-        const TK::Point origin = desktop.screenOrigin(window);
-        desktop.movePointer(TK::Point(origin.x + inWindow.x, origin.y + inWindow.y));
-        pump();
-    }
-    // A click of the pointer device where it is, a frame for the press and one for the release.
-    void click() {
-        desktop.pressButton(1);
-        pump();
-        desktop.releaseButton(1);
-        pump();
-    }
-
     int32_t movesBefore = 0;
 };
 

@@ -59,6 +59,19 @@ public:
     }
     // Where the X server has the pointer, in the window's drawing area.
     TK::Point pointer() const { return desktop.pointerIn(window); }
+    // The pointer device moves to this point of the game's window.
+    void moveTo(const TK::Point& inWindow) {
+        const TK::Point origin = desktop.screenOrigin(window);
+        desktop.movePointer(TK::Point(origin.x + inWindow.x, origin.y + inWindow.y));
+        pump();
+    }
+    // A click of the pointer device where it is, a frame for the press and one for the release.
+    void click() {
+        desktop.pressButton(1);
+        pump();
+        desktop.releaseButton(1);
+        pump();
+    }
 
     Desktop desktop;
     std::unique_ptr<TK::platform::WindowHost> host;

@@ -103,10 +103,43 @@ Event translateEvent(const SDL_Event& event) {
     return out;
 }
 
+namespace {
+
+// The last mouse button change the X server sent, waiting for the SDL button event made of it.
+struct ServerButton {
+    bool waiting = false;
+    uint8_t button = 0;
+    bool down = false;
+    Point at;
+};
+ServerButton sServerButton;
+
+}  // namespace
+
 bool pollEvent(Event* event) {
     SDL_Event raw;
     if (!SDL_PollEvent(&raw))
         return false;
+    if (raw.type == SDL_SYSWMEVENT) {
+        ServerButton read;
+        if (readX11Button(raw.syswm.msg, &read.button, &read.down, &read.at)) {
+            read.waiting = true;
+            sServerButton = read;
+        }
+        *event = Event{};
+        return true;
+    }
+    if (raw.type == SDL_MOUSEBUTTONDOWN || raw.type == SDL_MOUSEBUTTONUP) {
+        // A press or a release is where the server says it was made.
+        *event = translateEvent(raw);
+        const ServerButton server = sServerButton;
+        sServerButton.waiting = false;
+        if (server.waiting && server.button == raw.button.button && server.down == event->down) {
+            event->x = server.at.x;
+            event->y = server.at.y;
+        }
+        return true;
+    }
     if (raw.type == SDL_WINDOWEVENT &&
         (raw.window.event == SDL_WINDOWEVENT_FOCUS_LOST || raw.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
         // A release that went to another program's window is never seen: the buttons' state is

@@ -21,7 +21,14 @@ bool startWindowSystem(std::string* error) {
 
 void sleepMilliseconds(uint32_t milliseconds) { SDL_Delay(milliseconds); }
 
-bool startEventQueue() { return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0; }
+bool startEventQueue() {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        return false;
+    // The window system's own messages: they tell where a mouse button's press or release was made
+    // (see pollEvent).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return true;
+}
 
 void stopEventQueue() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
 

@@ -80,4 +80,28 @@ void releaseX11Buttons(SDL_Window* window, bool onlyReleased) {
 #endif
 }
 
+bool readX11Button(const SDL_SysWMmsg* message, uint8_t* button, bool* down, Point* at) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!message || message->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& event = message->msg.x11.event;
+    if (event.type != ButtonPress && event.type != ButtonRelease)
+        return false;
+    // The server's buttons 4 to 7 are the wheel's; 8 and 9 are SDL's two extra buttons.
+    const unsigned int number = event.xbutton.button;
+    if (number >= 4 && number <= 7)
+        return false;
+    *button = static_cast<uint8_t>(number >= 8 ? number - 8 + SDL_BUTTON_X1 : number);
+    *down = event.type == ButtonPress;
+    *at = Point(event.xbutton.x, event.xbutton.y);
+    return true;
+#else
+    (void)message;
+    (void)button;
+    (void)down;
+    (void)at;
+    return false;
+#endif
+}
+
 }  // namespace TK::platform

@@ -1,9 +1,12 @@
 #pragma once
 // The pointer as the X server has it, for the window hosts and the event pump over SDL's X11 video
 // driver: its place, and the buttons SDL takes for down.
+#include <cstdint>
+
 #include "Point.h"
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace TK::platform {
 
@@ -20,5 +23,12 @@ bool queryX11Pointer(SDL_Window* window, Point* client);
 // (the focus went: the program ends the held press there anyway) or, with onlyReleased, those
 // the X server has up (the focus came back). Does nothing when the window is not an X11 window.
 void releaseX11Buttons(SDL_Window* window, bool onlyReleased);
+
+// A mouse button's press or release as the X server sent it, read from the window-system message
+// SDL hands over before the button event it makes of it: SDL's button number (SDL_BUTTON_LEFT...),
+// whether it went down, and the place in the window the server gave it. SDL's own button event
+// carries instead the place of the last motion SDL saw, which is stale once the window moved under a
+// pointer that stayed (no motion comes). False for any other message.
+bool readX11Button(const SDL_SysWMmsg* message, uint8_t* button, bool* down, Point* at);
 
 }  // namespace TK::platform
