@@ -33,6 +33,12 @@ protected:
         input.update();
     }
     void beginPress() { frameWith(true, true); }
+    // The widget takes the capture as the widgets do, through the press rule: the controller reads
+    // this frame's input (the press at (0, 0)), then the widget asks for the press.
+    bool take(UIWidget* widget, bool exclusive = false) {
+        manager->getController()->update();
+        return manager->takePress(widget, exclusive);
+    }
 
     TK::InputManager input;
 };
@@ -246,7 +252,8 @@ TEST_F(ManagerTest, FreeingATreeTakesItsShownDescendantsOffTheList) {
     button->show();
     EXPECT_EQ(manager->getShownWidgets(), (Widgets{window, other, button}));
     beginPress();
-    EXPECT_TRUE(manager->setCapture(button));
+    EXPECT_TRUE(take(button));
+    journal.take();
 
     manager->destroyWidget(window);
     EXPECT_EQ(manager->getShownWidgets(), (Widgets{other}));
@@ -265,7 +272,7 @@ TEST_F(ManagerTest, MarkedTreesAreFreedByTheNextUpdate) {
     manager->addWidget(window);
     child->show();
     beginPress();
-    ASSERT_TRUE(manager->setCapture(child, true));
+    ASSERT_TRUE(take(child, true));
     window->markForDeletion();
     window->show();
     EXPECT_EQ(manager->getShownWidgets(), (Widgets{window, child})) << "a marked widget is not moved";
@@ -294,21 +301,31 @@ TEST_F(ManagerTest, ATreeFreedByAnotherTreesUpdateIsNotUpdated) {
     EXPECT_EQ(manager->getTopLevelWidgets(), (Widgets{first, third}));
 }
 
+// The press rule is the only way to the capture: a capture held is nobody else's to take, exclusive
+// or not, until its press ends.
 TEST_F(ManagerTest, CaptureRules) {
     UIWidget a("a", nullptr);
     UIWidget b("b", nullptr);
     EXPECT_TRUE(manager->isCaptureExclusive());
     beginPress();
-    EXPECT_TRUE(manager->setCapture(&a));
+    EXPECT_TRUE(take(&a));
     EXPECT_FALSE(manager->isCaptureExclusive());
-    EXPECT_FALSE(manager->setCapture(&b));
+    EXPECT_FALSE(manager->takePress(&b));
+    EXPECT_FALSE(manager->takePress(&b, true)) << "an exclusive capture takes no capture held";
     EXPECT_EQ(manager->getCapturedWidget(), &a);
+    EXPECT_FALSE(manager->isCaptureExclusive());
     EXPECT_FALSE(manager->releaseCapture(&b));
-    EXPECT_TRUE(manager->setCapture(&b, true));
+    EXPECT_TRUE(manager->releaseCapture(&a));
+    EXPECT_FALSE(manager->releaseCapture(&a));
+    EXPECT_EQ(manager->getCapturedWidget(), nullptr);
+
+    frameWith(false, true);
+    EXPECT_FALSE(take(&b, true)) << "no press begins now";
+    beginPress();
+    EXPECT_TRUE(take(&b, true));
     EXPECT_EQ(manager->getCapturedWidget(), &b);
     EXPECT_TRUE(manager->isCaptureExclusive());
     EXPECT_TRUE(manager->releaseCapture(&b));
-    EXPECT_FALSE(manager->releaseCapture(&b));
     EXPECT_EQ(manager->getCapturedWidget(), nullptr);
 }
 
@@ -345,7 +362,7 @@ TEST_F(ManagerTest, ACaptureLastsAsLongAsThePressItWasTakenWith) {
             frameWith(true, false);
         if (c.before == Spend)
             mouse->claimPress(TK::MouseButton::Left);
-        EXPECT_EQ(manager->setCapture(widget), c.taken);
+        EXPECT_EQ(take(widget), c.taken);
         EXPECT_EQ(manager->getCapturedWidget(), c.taken ? widget : nullptr);
         switch (c.then) {
         case Held: frameWith(true, false); break;
@@ -376,11 +393,11 @@ TEST_F(ManagerTest, ACaptureLastsAsLongAsThePressItWasTakenWith) {
 TEST_F(ManagerTest, AFreedWidgetLeavesNoCapture) {
     beginPress();
     auto* held = new UIWidget("held", nullptr);
-    ASSERT_TRUE(manager->setCapture(held));
+    ASSERT_TRUE(take(held));
     delete held;
     UIWidget other("other", nullptr);
     EXPECT_EQ(manager->getCapturedWidget(), nullptr);
-    EXPECT_TRUE(manager->setCapture(&other, true)) << "the press is the capture's to give again";
+    EXPECT_TRUE(manager->takePress(&other, true)) << "the press is the capture's to give again";
     manager->update();
     EXPECT_EQ(manager->getCapturedWidget(), &other);
 }

@@ -226,10 +226,7 @@ TEST_F(RoutingTest, CaptureKeepsTheMouseMessages) {
         probe("item", area, 10, 10, 20, 20);
         area->onMessage = [this, area, exclusive = c.exclusive](int32_t message) {
             if (message == TK::UIMessage::LeftPressed) {
-                if (exclusive)
-                    manager->setCapture(area, true);
-                else
-                    manager->setCapture(area);
+                manager->takePress(area, exclusive);
             } else if (message == TK::UIMessage::LeftReleased) {
                 manager->releaseCapture(area);
             }

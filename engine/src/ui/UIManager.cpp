@@ -491,12 +491,6 @@ UIWidget* UIManager::findInTrees(const std::string& name) {
 
 // ---- capture and signals ---------------------------------------------------------------------------
 
-bool UIManager::setCapture(UIWidget* widget) {
-    return !getCapturedWidget() && capture(widget, false);
-}
-
-bool UIManager::setCapture(UIWidget* widget, bool exclusive) { return capture(widget, exclusive); }
-
 bool UIManager::capture(UIWidget* widget, bool exclusive) {
     PressHold press;
     if (!widget || !press.take())
@@ -524,11 +518,11 @@ void UIManager::dropCaptureIn(const UIWidget* root) {
         endCapture();
 }
 
-bool UIManager::takePress(UIWidget* widget) {
+bool UIManager::takePress(UIWidget* widget, bool exclusive) {
     if (!widget || !widget->hitTest(mController->getPressPosition()))
         return false;
     UIWidget* holder = getCapturedWidget();
-    return (!holder || holder == widget) && capture(widget, false);
+    return (!holder || holder == widget) && capture(widget, exclusive);
 }
 
 bool UIManager::ownsReachablePress(UIWidget* widget) {

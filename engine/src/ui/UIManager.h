@@ -74,16 +74,12 @@ public:
 
     // The capture: while a widget holds it, every message goes to that widget (and, unless the
     // capture is exclusive, to its children). One rule for every capture, that of PressHold: it is
-    // taken only with a press of the left button at that press's own down edge (not one something
-    // else spent), and it lasts as long as that press: once the press ends by its release, by the
+    // taken only through takePress, with a press of the left button at that press's own down edge
+    // (not one something else spent) that landed on the widget while no other widget holds the
+    // capture, and it lasts as long as that press: once the press ends by its release, by the
     // buttons put up without one (the focus went with the button down), by a new press or by
     // something else spending it, the capture ends at the next update and its widget takes its idle
     // look. A widget freed while it holds the capture leaves no capture behind.
-    // False when a widget holds the capture already or no press begins now; otherwise a
-    // non-exclusive capture.
-    bool setCapture(UIWidget* widget);
-    // Takes the capture from any widget holding it; false when no press begins now.
-    bool setCapture(UIWidget* widget, bool exclusive);
     bool releaseCapture(UIWidget* widget);
     UIWidget* getCapturedWidget() const { return mCaptured.get(); }
     bool isCaptureExclusive() const { return mCaptureExclusive; }
@@ -93,8 +89,9 @@ public:
     // holding the capture from the press to the release, and acts on it only while it holds it
     // and can be reached (no shown modal window lies above it).
     // At the press: takes it for the widget when the controller's press position hits the widget
-    // and no other widget holds the capture. True when the widget owns the press.
-    bool takePress(UIWidget* widget);
+    // and no other widget holds the capture. True when the widget owns the press. An exclusive
+    // capture keeps the messages from the widget's children while it holds the press.
+    bool takePress(UIWidget* widget, bool exclusive = false);
     // The widget owns the press it took and can be reached now.
     bool ownsReachablePress(UIWidget* widget);
     // At the release: whether the widget may act on it (ownsReachablePress); the press is let go in
