@@ -129,4 +129,17 @@ TEST_F(IntroCutscene, TheIntroPlaysOnceOverRestartsAndAgainAfterTheReset) {
     expectNoLoggedError();
 }
 
+// A press on the skip label skips the movie even when the pointer went on before the frame.
+TEST_F(IntroCutscene, APressOnTheSkipLabelSkipsWhereverThePointerWentBeforeTheFrame) {
+    ASSERT_NO_FATAL_FAILURE(playToMovie());
+    const TK::Point label = skipLabel();
+    mouse(SDL_MOUSEMOTION, label.x, label.y);
+    TK::InputManager* input = TK::InputManager::getInstance();
+    for (const SDL_Event& event : {testsupport::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, label.x, label.y),
+                                   testsupport::mouseMotionEvent(600, 400)})
+        input->handleEvent(TK::platform::translateEvent(event));
+    steps(2);
+    EXPECT_FALSE(TK::VideoPlayer::getInstance()->isPlaying());
+}
+
 }  // namespace

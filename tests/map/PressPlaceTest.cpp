@@ -5,7 +5,9 @@
 // the target: the widgets, the map's buttons and the board test each press and each release at the
 // place its own event carries, and no button change is lost in the flood.
 #include "MapTestSupport.h"
+#include "dialogs/MapMenuWindow.h"
 #include "dialogs/OptionsWindow.h"
+#include "dialogs/ResetQuestionWindow.h"
 #include "game_helpers/Bonus.h"
 #include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/LimitHelper.h"
@@ -15,15 +17,15 @@
 namespace maptest {
 namespace pressplace {
 
-class PressPlaceTest;
+class PressPlaceFixture;
 
 struct Target {
     const char* name;
     // Brings the game there; sets where the click is aimed and a place away from it, where a press
     // or a release acts on nothing.
-    void (*open)(PressPlaceTest&);
+    void (*open)(PressPlaceFixture&);
     // What a click on the target does has happened.
-    bool (*clicked)(PressPlaceTest&);
+    bool (*clicked)(PressPlaceFixture&);
 };
 
 enum class Gesture { PressThenMoveAway, ReleaseThenMoveAway, ClickThenManyMoves };
@@ -38,7 +40,7 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.target.name << "_" << kGestures[int(c.gesture)];
 }
 
-class PressPlaceTest : public MapApplication, public ::testing::WithParamInterface<Case> {
+class PressPlaceFixture : public MapApplication {
 public:
     // Events queued for the next frame, as the window system delivers them between two frames.
     static void send(const SDL_Event& event) {
@@ -54,42 +56,42 @@ public:
 
 const Target kTargets[] = {
     {"MainMenuOptions",
-     [](PressPlaceTest& t) {
+     [](PressPlaceFixture& t) {
          ASSERT_NO_FATAL_FAILURE(t.toMainMenu());
          TK::UIWidget* options = t.menu()->getMenuWidget()->findChild("btnOptions");
          ASSERT_NE(options, nullptr);
-         t.target = t.toWindow(PressPlaceTest::widgetMiddle(options));
+         t.target = t.toWindow(PressPlaceFixture::widgetMiddle(options));
          t.away = t.toWindow(TK::Vector2<float>(60.0f, 700.0f));  // the grass
      },
-     [](PressPlaceTest&) {
+     [](PressPlaceFixture&) {
          OptionsWindow* options = OptionsWindow::instancePointer();
          return options && options->getState() != DialogWindow::HIDDEN;
      }},
     {"StartWindowPlay",
-     [](PressPlaceTest& t) {
+     [](PressPlaceFixture& t) {
          ASSERT_NO_FATAL_FAILURE(t.toMap());
          t.centreOn(t.buttonAt(0, 0));
          ASSERT_NO_FATAL_FAILURE(t.clickNode(t.buttonAt(0, 0)));
          ASSERT_TRUE(t.until(t.mode()->getPlayLevelWindow(), DialogWindow::SHOWN));
          TK::UIWidget* play = t.mode()->getPlayLevelWindow()->getWidget()->findChild("btnPlay");
          ASSERT_NE(play, nullptr);
-         t.target = t.toWindow(PressPlaceTest::widgetMiddle(play));
+         t.target = t.toWindow(PressPlaceFixture::widgetMiddle(play));
          t.away = TK::Point(t.target.x, t.target.y - 260);  // the window's text, no button
      },
      // Play hides the window and loads the level.
-     [](PressPlaceTest& t) {
+     [](PressPlaceFixture& t) {
          return GameLevel::current() && t.mode()->getPlayLevelWindow()->getState() == DialogWindow::HIDDEN;
      }},
     {"MapLevelButton",
-     [](PressPlaceTest& t) {
+     [](PressPlaceFixture& t) {
          ASSERT_NO_FATAL_FAILURE(t.toMap());
          t.centreOn(t.buttonAt(0, 0));
          t.target = t.toWindow(t.onScreen(t.buttonAt(0, 0)));
          t.away = t.toWindow(TK::Vector2<float>(60.0f, 420.0f));  // the map beside the path
      },
-     [](PressPlaceTest& t) { return t.mode()->getPlayLevelWindow()->getState() != DialogWindow::HIDDEN; }},
+     [](PressPlaceFixture& t) { return t.mode()->getPlayLevelWindow()->getState() != DialogWindow::HIDDEN; }},
     {"BoardGroup",
-     [](PressPlaceTest& t) {
+     [](PressPlaceFixture& t) {
          ASSERT_NO_FATAL_FAILURE(t.toMap());
          t.centreOn(t.buttonAt(0, 0));
          ASSERT_NO_FATAL_FAILURE(t.enterFirstLevel());
@@ -103,19 +105,19 @@ const Target kTargets[] = {
          t.away = t.toWindow(TK::Vector2<float>(8.0f, 8.0f));  // the screen's corner, off the board
          t.movesBefore = t.mode()->getMoveLimitHelper()->getMovesLeft();
      },
-     [](PressPlaceTest& t) { return t.mode()->getMoveLimitHelper()->getMovesLeft() != t.movesBefore; }},
+     [](PressPlaceFixture& t) { return t.mode()->getMoveLimitHelper()->getMovesLeft() != t.movesBefore; }},
     {"EpisodeArrow",
-     [](PressPlaceTest& t) {
+     [](PressPlaceFixture& t) {
          ASSERT_NO_FATAL_FAILURE(t.toMap());
          AE::ISceneNode* arrow = t.map()->getNextEpisodeButton()->getNode();
          t.centreOn(arrow);
          t.target = t.toWindow(t.onScreen(arrow));
          t.away = t.toWindow(TK::Vector2<float>(60.0f, 420.0f));
      },
-     [](PressPlaceTest& t) { return t.map()->getShownEpisode() == 1; }},
+     [](PressPlaceFixture& t) { return t.map()->getShownEpisode() == 1; }},
     // With none held, a click on a booster offers it for sale.
     {"Booster",
-     [](PressPlaceTest& t) {
+     [](PressPlaceFixture& t) {
          ASSERT_NO_FATAL_FAILURE(t.toMap());
          GameProperties::getInstance()->getProfile()->unlockBooster(Bonus::kComet);
          t.centreOn(t.buttonAt(0, 0));
@@ -125,8 +127,10 @@ const Target kTargets[] = {
          t.target = t.toWindow(centre);
          t.away = t.toWindow(TK::Vector2<float>(8.0f, 8.0f));
      },
-     [](PressPlaceTest& t) { return t.mode()->getBoosterBuyWindow()->getState() != DialogWindow::HIDDEN; }},
+     [](PressPlaceFixture& t) { return t.mode()->getBoosterBuyWindow()->getState() != DialogWindow::HIDDEN; }},
 };
+
+class PressPlaceTest : public PressPlaceFixture, public ::testing::WithParamInterface<Case> {};
 
 std::vector<Case> allCases() {
     std::vector<Case> cases;
@@ -177,12 +181,75 @@ TEST_P(PressPlaceTest, APressAndItsReleaseActWhereTheyWereMade) {
     expectNoLoggedError();
 }
 
+// What keeps a press from its down edge (the reset question's hold, a volume bar) takes a press made
+// on it and followed by a move away before the frame.
+struct Holder {
+    const char* name;
+    void (*open)(PressPlaceFixture&);
+    bool (*holding)(PressPlaceFixture&);
+};
+
+void PrintTo(const Holder& holder, std::ostream* out) { *out << holder.name; }
+
+ResetQuestionWindow* resetQuestion() {
+    OptionsWindow* options = OptionsWindow::instancePointer();
+    return options ? options->getResetQuestion() : nullptr;
+}
+
+ScrollBar* musicBar(PressPlaceFixture& t) { return &t.map()->getMapMenu()->getBars().getMusicBar(); }
+
+const Holder kHolders[] = {
+    {"ResetQuestionHold",
+     [](PressPlaceFixture& t) {
+         ASSERT_NO_FATAL_FAILURE(t.toMainMenu());
+         ASSERT_NO_FATAL_FAILURE(t.clickWidget(t.menu()->getMenuWidget(), "btnOptions"));
+         ASSERT_TRUE(t.until(OptionsWindow::instancePointer(), DialogWindow::SHOWN));
+         ASSERT_NO_FATAL_FAILURE(t.clickWidget(OptionsWindow::instancePointer()->getWidget(), "btnReset"));
+         ASSERT_TRUE(t.until(resetQuestion(), DialogWindow::SHOWN));
+         AE::ISceneNode* accept = resetQuestion()->getScene()->findNode("btnAccept");
+         t.target = t.toWindow(accept->getWorldPosition() + TK::Vector2<float>(90.0f, 25.0f));
+         t.away = TK::Point(t.target.x, t.target.y - 200);
+     },
+     [](PressPlaceFixture&) { return resetQuestion()->isHolding(); }},
+    {"VolumeBar",
+     [](PressPlaceFixture& t) {
+         ASSERT_NO_FATAL_FAILURE(t.toMap());
+         t.map()->showMenu();
+         ASSERT_TRUE(t.until(t.map()->getMapMenu(), DialogWindow::SHOWN));
+         const TK::Vector2<float> origin = musicBar(t)->getRoot()->getWorldPosition();
+         t.target = t.toWindow(origin + TK::Vector2<float>(90.0f, 0.0f));
+         t.away = TK::Point(t.target.x, t.target.y - 200);
+     },
+     [](PressPlaceFixture& t) { return musicBar(t)->isHeld(); }},
+};
+
+class HoldPlaceTest : public PressPlaceFixture, public ::testing::WithParamInterface<Holder> {};
+
+TEST_P(HoldPlaceTest, AHoldBeginsWhereItsPressWasMade) {
+    const Holder& holder = GetParam();
+    ASSERT_NO_FATAL_FAILURE(holder.open(*this));
+    moveTo(away);
+    steps(3);
+    ASSERT_FALSE(holder.holding(*this));
+    moveTo(target);
+    button(SDL_MOUSEBUTTONDOWN, target);
+    moveTo(away);
+    step();
+    EXPECT_TRUE(holder.holding(*this));
+    button(SDL_MOUSEBUTTONUP, away);
+    step();
+    expectNoLoggedError();
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, PressPlaceTest, ::testing::ValuesIn(allCases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              std::ostringstream name;
                              PrintTo(info.param, &name);
                              return name.str();
                          });
+
+INSTANTIATE_TEST_SUITE_P(Holders, HoldPlaceTest, ::testing::ValuesIn(kHolders),
+                         [](const ::testing::TestParamInfo<Holder>& info) { return std::string(info.param.name); });
 
 }  // namespace pressplace
 }  // namespace maptest

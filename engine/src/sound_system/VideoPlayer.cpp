@@ -119,20 +119,27 @@ void VideoPlayer::updateSkipLabel(MovieEntry& entry) {
     mLabelHovered = false;
     if (!InputManager::instancePointer())
         return;
-    const Point cursor = getMousePosition();
-    const float x = float(cursor.x), y = float(cursor.y);
-    mLabelHovered = x > entry.labelPosition.x && x < entry.labelPosition.x + entry.labelWidth &&
-                    y > entry.labelPosition.y && y < entry.labelPosition.y + entry.labelHeight;
+    const auto onLabel = [&entry](const Point& at) {
+        const float x = float(at.x), y = float(at.y);
+        return x > entry.labelPosition.x && x < entry.labelPosition.x + entry.labelWidth &&
+               y > entry.labelPosition.y && y < entry.labelPosition.y + entry.labelHeight;
+    };
+    mLabelHovered = onLabel(getMousePosition());
     MouseDeviceBase* mouse = findMouseDevice();
-    if (!mLabelHovered || !mouse || !(mouse->isLeftButtonPressed() || mouse->isRightButtonPressed()))
+    if (!mouse)
+        return;
+    // A press counts where it was made.
+    const bool left = mouse->isLeftButtonPressed() && onLabel(mouse->getEdgePosition(MouseButton::Left));
+    const bool right = mouse->isRightButtonPressed() && onLabel(mouse->getEdgePosition(MouseButton::Right));
+    if (!left && !right)
         return;
     // The press that skips the movie is spent here: what shows next never takes its release. This
     // update runs before the frame's input update and nothing else reads the mouse while a movie
     // plays, so no holder has seen the press's down edge either (a holder takes a press only there);
     // the claim keeps it so whatever the order of the frame's updates.
-    if (mouse->isLeftButtonPressed())
+    if (left)
         mouse->claimPress(MouseButton::Left);
-    if (mouse->isRightButtonPressed())
+    if (right)
         mouse->claimPress(MouseButton::Right);
     skipMovie();
 }

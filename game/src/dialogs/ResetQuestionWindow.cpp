@@ -44,9 +44,10 @@ void ResetQuestionWindow::endHold() {
 
 void ResetQuestionWindow::update(float dt) {
     DialogWindow::update(dt);
-    if (!TK::InputManager::instancePointer())
+    const TK::MouseDeviceBase* device = TK::findMouseDevice();
+    if (!device)
         return;
-    const TK::Point mouse = TK::getMousePosition();
+    const TK::Point mouse = device->getEdgePosition();  // a press counts where it was made
     const bool onAccept = mAcceptNode && mAcceptNode->hitTest(mouse.x, mouse.y, true);
     switch (mPress.update(onAccept, isTopmost())) {
     case TK::PressStep::Began:

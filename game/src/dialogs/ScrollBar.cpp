@@ -46,13 +46,15 @@ void ScrollBar::showValue() {
 }
 
 void ScrollBar::update(float /*dt*/) {
-    if (!mRoot || !mThumb || !TK::InputManager::instancePointer()) {
+    const TK::MouseDeviceBase* device = TK::findMouseDevice();
+    if (!mRoot || !mThumb || !device) {
         mPress.drop();
         return;
     }
-    const TK::Point mouse = TK::getMousePosition();
-    if (!TK::isHeld(mPress.update(mRoot->hitTest(mouse.x, mouse.y, false), mActive)))
+    const TK::Point pressed = device->getEdgePosition();  // a press counts where it was made
+    if (!TK::isHeld(mPress.update(mRoot->hitTest(pressed.x, pressed.y, false), mActive)))
         return;
+    const TK::Point mouse = TK::getMousePosition();
     const char* axis = mVertical ? "posY" : "posX";
     AE::SceneNodeAnimation* animation = mThumb->getAnimation();
     if (!animation || animation->getFrameCount() == 0 || !animation->findTrack(axis))
