@@ -15,13 +15,8 @@ using namespace maptest;
 
 namespace {
 
-class FocusReturn : public endtoend::RealWindowGame {
+class FocusReturn : public endtoend::PointerDeviceGame {
 public:
-    void SetUp() override {
-        RealWindowGame::SetUp();
-        if (!IsSkipped() && !HasFatalFailure() && !desktop.hasPointerDevice())
-            GTEST_SKIP() << "needs the X test extension's pointer device (libXtst)";
-    }
     int32_t movesBefore = 0;
 };
 

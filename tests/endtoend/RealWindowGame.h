@@ -77,4 +77,15 @@ public:
     std::unique_ptr<TK::platform::WindowHost> host;
 };
 
+// The same, for tests that press the pointer device itself (the X test extension): skipped where
+// the build has no such device.
+class PointerDeviceGame : public RealWindowGame {
+public:
+    void SetUp() override {
+        RealWindowGame::SetUp();
+        if (!IsSkipped() && !HasFatalFailure() && !desktop.hasPointerDevice())
+            GTEST_SKIP() << "needs the X test extension's pointer device (libXtst)";
+    }
+};
+
 }  // namespace endtoend

@@ -11,7 +11,7 @@ using namespace maptest;
 
 namespace {
 
-class WindowMovedPress : public endtoend::RealWindowGame {
+class WindowMovedPress : public endtoend::PointerDeviceGame {
 public:
     // The button goes down where the pointer is; the desktop moves the window so that the pointer,
     // which does not move, lies over `over` in it; the button comes up.
