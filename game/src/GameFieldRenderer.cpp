@@ -128,6 +128,27 @@ void GameFieldRenderer::setFieldOffset(const TK::Point& point) {
     mTransform.position = TK::Vector2<float>(static_cast<float>(point.x), static_cast<float>(point.y) + cellSize);
 }
 
+bool GameFieldRenderer::getTilesRect(TK::Rect& rect) const {
+    if (!mField || !mField->hasCells())
+        return false;
+    int left = mField->getGridWidth(), top = mField->getGridHeight() + 1, right = -1, bottom = -1;
+    for (int y = 1; y <= mField->getGridHeight(); ++y)
+        for (int x = 0; x < mField->getGridWidth(); ++x)
+            if (mField->getSolidity(x, y) >= 1) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return false;
+    const float size = static_cast<float>(mField->getCellSize());
+    const TK::Vector2<float>& origin = mTransform.position;
+    rect.set(origin.x + static_cast<float>(left) * size, origin.y + static_cast<float>(top) * size,
+             origin.x + static_cast<float>(right + 1) * size, origin.y + static_cast<float>(bottom + 1) * size);
+    return true;
+}
+
 bool GameFieldRenderer::isBlindTilePlaying() const { return mBlindAnimation && mBlindAnimation->isPlaying(); }
 
 void GameFieldRenderer::updateDistortion(float dt) {

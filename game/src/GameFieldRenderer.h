@@ -15,6 +15,7 @@
 
 #include "DistortionStrategy.h"
 #include "Point.h"
+#include "Rect.h"
 #include "Transform2D.h"
 #include "Vector2.h"
 
@@ -59,6 +60,9 @@ public:
     // The board's origin on screen becomes the point shifted down by one cell.
     void setFieldOffset(const TK::Point& point);
     const TK::Vector2<float>& getOrigin() const { return mTransform.position; }
+    // The screen rectangle the tiles of the played rows cover at rest (every cell that is not a
+    // hole); false, and the rectangle untouched, when the board has no such cell.
+    bool getTilesRect(TK::Rect& rect) const;
 
     // Per frame: the shine of reinforced cells, torch flames, the distortions.
     void updateDistortion(float dt);

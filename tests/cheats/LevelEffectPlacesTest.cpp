@@ -2,9 +2,8 @@
 // content: the warning that pulses while five moves or fewer are left, through the tester's
 // automatic play (the board's cascades) and when five more moves fly in after "Continue" on the
 // out-of-moves window, and the end effect's banner. The warning glows around the moves counter and
-// nothing of it reaches the screen's bottom-right corner; the banner swells over the field's centre.
+// nothing of it reaches the screen's bottom-right corner; the banner's words read on the board.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "GameProperties.h"
@@ -17,6 +16,8 @@
 #include "support/BoardMoves.h"
 #include "support/FramePixels.h"
 #include "support/TesterLevelFixture.h"
+
+#include "EndBannerCheck.h"
 
 namespace leveleffectplacestest {
 
@@ -89,11 +90,9 @@ protected:
         } else if (shownWarning() != 5) {
             beforeFive = image;
         }
-        if (level->isEffectPlaying()) {
-            const TK::Vector2<float> centre = level->getLayoutPoint("fieldCenter").position;
-            const uint8_t* p = image.at(int(centre.x), int(centre.y));
-            bannerSeen = bannerSeen || (std::abs(p[0] - 255) <= 40 && std::abs(p[1] - 217) <= 40 && p[2] <= 130);
-        }
+        // The end effect's banner, read once it has swollen in.
+        if (level->isEffectPlaying() && ++effectFrames == 12)
+            banner = endbanner::read(*this, level, windowWidth);
     }
     static Box grown(const Box& b, int by) { return {b.left - by, b.top - by, b.right + by, b.bottom + by}; }
 
@@ -115,7 +114,8 @@ protected:
     long long yellowCount = 0, yellowX = 0, yellowY = 0;
     long long yellowLeft = 0, yellowRight = 0, yellowAbove = 0, yellowBelow = 0;
     bool cornerShot = false;
-    bool bannerSeen = false;
+    int effectFrames = 0;
+    endbanner::Reading banner;
 };
 
 TEST_F(LevelEffectPlaces, TheWarningGlowsAroundTheCounterThroughAutomaticPlayAndTheBannerTheBoard) {
@@ -127,7 +127,8 @@ TEST_F(LevelEffectPlaces, TheWarningGlowsAroundTheCounterThroughAutomaticPlayAnd
     ASSERT_EQ(mode->getOutcome(), MainMode::Outcome::kWon);
     EXPECT_EQ(movesLeft(), 0) << "the level's own moves played out what was left";
     expectHaloAroundCounter();
-    EXPECT_TRUE(bannerSeen) << "the win's golden banner shows over the field's centre";
+    EXPECT_EQ(level->getCurrentEffect(), kEffectWin);
+    EXPECT_TRUE(endbanner::readsOnTheBoard(banner)) << "the win's banner";
 }
 
 TEST_F(LevelEffectPlaces, TheWarningGlowsAroundTheCounterWhenFiveMoreMovesFlyIn) {

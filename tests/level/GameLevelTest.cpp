@@ -130,14 +130,31 @@ TEST_F(LevelState, AnEndEffectReportsToTheModeWhenItsInitMarkerEnds) {
     untilBegun();
     level->showEffect(kEffectWin);
     EXPECT_TRUE(level->isEffectPlaying());
-    EXPECT_EQ(level->getCurrentEffectScene()->getWorldPosition(), TK::Vector2<float>(300.0f, 200.0f))
-        << "placed at the anchor fieldCenter";
+    // The tiles of the 6 x 5 board of 10-pixel cells stand at (100, 70) .. (160, 120).
+    EXPECT_EQ(level->getCurrentEffectScene()->getWorldPosition(), TK::Vector2<float>(130.0f, 95.0f))
+        << "placed in the middle of the board as drawn";
     frames(20);  // 12 frames of 24 per second: half a second
     EXPECT_TRUE(mode.only("effect").empty());
     frames(20);
     EXPECT_EQ(mode.only("effect"), std::vector<std::string>{"effect 0"});
     EXPECT_FALSE(level->isEffectPlaying());
     EXPECT_NE(level->getCurrentEffectScene(), nullptr) << "the scene stays shown until the next activation";
+}
+
+// Holes around the cells: the effect stands in the middle of the tiles, not of the grid, and it
+// shakes with the board.
+TEST_F(LevelState, AnEndEffectStandsInTheMiddleOfTheTilesAndShakesWithTheBoard) {
+    addResource("test_level_lua", boardtest::levelFromMap({"######", "##RRGG", "##GGRR", "######", "######"}));
+    enter();
+    untilBegun();
+    level->showEffect(kEffectFail);
+    // Columns 2 to 5 of rows 2 and 3 from the origin (100, 60): (120, 80) .. (160, 100).
+    EXPECT_EQ(level->getCurrentEffectScene()->getWorldPosition(), TK::Vector2<float>(140.0f, 90.0f));
+    level->playBackgroundAnimation("shake");
+    frames(4);
+    const TK::Vector2<float> shift = level->getRenderer()->getOrigin() - TK::Vector2<float>(100.0f, 60.0f);
+    ASSERT_NE(shift, TK::Vector2<float>()) << "the board is shaken";
+    EXPECT_EQ(level->getCurrentEffectScene()->getWorldPosition(), TK::Vector2<float>(140.0f, 90.0f) + shift);
 }
 
 TEST_F(LevelState, ASecondEffectReplacesTheFirstAndOnlyItsEndIsReported) {

@@ -240,7 +240,16 @@ void GameLevel::onOrientationChanged(int portrait) {
             mInterface->setPosition(getLayoutPoint("menuButton").position);
     }
     if (mEffectScene)
-        mEffectScene->setWorldPosition(getLayoutPoint("fieldCenter").position);
+        mEffectScene->setWorldPosition(getBoardCentre());
+}
+
+TK::Vector2<float> GameLevel::getBoardCentre() const {
+    if (!mRenderer)
+        return TK::Vector2<float>();
+    TK::Rect tiles;
+    if (!mRenderer->getTilesRect(tiles))
+        return mRenderer->getOrigin();
+    return TK::Vector2<float>((tiles.left + tiles.right) / 2.0f, (tiles.top + tiles.bottom) / 2.0f);
 }
 
 LayoutPoint GameLevel::getLayoutPoint(const std::string& name) const {
@@ -318,7 +327,7 @@ void GameLevel::showEffect(GameLevelEffect effect) {
         if (TK::SoundManager* sounds = TK::SoundManager::instancePointer())
             sounds->setSoundVolume(mAmbientHandle, 0.0f);
     if (mEffectScene)
-        mEffectScene->setWorldPosition(getLayoutPoint("fieldCenter").position);
+        mEffectScene->setWorldPosition(getBoardCentre());
     // An effect that can never end would leave the mode waiting for ever: report it at once.
     if (!mEffectMarker && mMode)
         mMode->onEffectPlayed(effect);
@@ -425,6 +434,9 @@ void GameLevel::update(float dt) {
         if (mBackgroundMarker && mRenderer)
             mRenderer->setFieldOffset(toPoint(pivotOf(mFieldNode)));
     }
+    // The end effect stands on the board as it is drawn this frame (it may shake).
+    if (mEffectScene)
+        mEffectScene->setWorldPosition(getBoardCentre());
     if (mField)
         mField->update(dt);
     if (mRenderer)

@@ -98,6 +98,9 @@ public:
     // The anchor "@v:NAME" (portrait) or "@h:NAME" (landscape) of the second background; a
     // default point (origin, depth 0) when there is no such anchor.
     LayoutPoint getLayoutPoint(const std::string& name) const;
+    // The middle of the board as it is drawn for the level: of the rectangle its tiles cover; the
+    // board's origin while it has no tile. The end effects stand there.
+    TK::Vector2<float> getBoardCentre() const;
     void setInterfaceEnabled(bool enabled);
     TK::UIWidget* getInterface() const { return mInterface; }
 
