@@ -1,14 +1,16 @@
 // Where the level's own effects show, read back from the frames of the whole game on the bundled
 // content: the warning that pulses while five moves or fewer are left, through the tester's
 // automatic play (the board's cascades) and when five more moves fly in after "Continue" on the
-// out-of-moves window, and the end effect's banner. The warning glows around the moves counter and
-// nothing of it reaches the screen's bottom-right corner; the banner's words read on the board.
+// out-of-moves window, also with the counter moved elsewhere by the layout, and the end effect's
+// banner. The warning glows around the moves counter wherever it stands and nothing of it reaches
+// the screen's bottom-right corner; the banner's words read on the board.
 #include <algorithm>
 #include <string>
 
 #include "GameProperties.h"
 #include "PlayerProfile.h"
 #include "RenderSystem.h"
+#include "animationeditor/SceneNode.h"
 #include "dialogs/NomovesLevelWindow.h"
 #include "game_helpers/LimitHelper.h"
 #include "game_level/GameLevel.h"
@@ -94,6 +96,20 @@ protected:
         if (level->isEffectPlaying() && ++effectFrames == 12)
             banner = endbanner::read(*this, level, windowWidth);
     }
+    // Whenever the board rests, its smallest group is clicked, while `more` holds; every frame is
+    // played as above.
+    template <class More>
+    void playSmallestGroupsWhile(More&& more) {
+        GameField* field = level->getField();
+        for (int move = 0; move < 400 && more(); ++move) {
+            for (int i = 0; i < 600 && !ready(); ++i)
+                playFrame();
+            const TK::Point smallest = testsupport::smallestGroup(field);
+            if (smallest.x >= 0)
+                field->onCellClicked(smallest, true);
+            playFrame();
+        }
+    }
     static Box grown(const Box& b, int by) { return {b.left - by, b.top - by, b.right + by, b.bottom + by}; }
 
     // The warning's yellow showed on every side of the counter's panel, around its middle.
@@ -133,15 +149,7 @@ TEST_F(LevelEffectPlaces, TheWarningGlowsAroundTheCounterThroughAutomaticPlayAnd
 
 TEST_F(LevelEffectPlaces, TheWarningGlowsAroundTheCounterWhenFiveMoreMovesFlyIn) {
     ASSERT_NO_FATAL_FAILURE(startLevel("booster_comet", kSeed));
-    GameField* field = level->getField();
-    for (int move = 0; move < 400 && !mode->getMoveLimitHelper()->isExhausted(); ++move) {
-        for (int i = 0; i < 600 && !ready(); ++i)
-            playFrame();
-        const TK::Point smallest = testsupport::smallestGroup(field);
-        if (smallest.x >= 0)
-            field->onCellClicked(smallest, true);
-        playFrame();
-    }
+    playSmallestGroupsWhile([this] { return !mode->getMoveLimitHelper()->isExhausted(); });
     NomovesLevelWindow* nomoves = mode->getNomovesWindow();
     ASSERT_NE(nomoves, nullptr);
     for (int i = 0; i < 6000 && nomoves->getState() != DialogWindow::SHOWN; ++i)
@@ -154,6 +162,23 @@ TEST_F(LevelEffectPlaces, TheWarningGlowsAroundTheCounterWhenFiveMoreMovesFlyIn)
     for (int i = 0; i < 120 && movesLeft() != 5; ++i)
         playFrame();
     ASSERT_EQ(movesLeft(), 5) << "five more moves flew in";
+    for (int i = 0; i < 60; ++i)
+        playFrame();
+    expectHaloAroundCounter();
+}
+
+// The counter stands elsewhere: its anchor moved and the level's interface laid out again, as
+// another background places it. The warning comes up around the counter where it now stands.
+TEST_F(LevelEffectPlaces, TheWarningGlowsAroundTheCounterWhereverTheLayoutPutsIt) {
+    ASSERT_NO_FATAL_FAILURE(startLevel("booster_comet", kSeed));
+    AE::ISceneNode* anchor = level->getBackground2()->findNode("@h:moves");
+    ASSERT_NE(anchor, nullptr);
+    anchor->setPosition(TK::Vector2<float>(40.0f, 580.0f));
+    level->getBackground2()->update(0.0f);
+    mode->layoutInterface(false);
+    ASSERT_EQ(counterBox().top, 580) << "the counter's anchor moved";
+    playSmallestGroupsWhile([this] { return movesLeft() > 5; });
+    ASSERT_EQ(movesLeft(), 5);
     for (int i = 0; i < 60; ++i)
         playFrame();
     expectHaloAroundCounter();

@@ -192,6 +192,14 @@ bool LimitHelper::takesPoint(const TK::Point& point) {
     return mWindow && mWindow->isVisible() && mWindow->hitTest(TK::Vector2<float>(float(point.x), float(point.y)));
 }
 
+TK::Vector2<float> LimitHelper::getPanelCentre() const {
+    if (AE::ISceneNode* panel = mScene ? mScene->findNode("panel") : nullptr)
+        return panel->getWorldMatrix().transformPoint(panel->getSize() * 0.5f);
+    if (!mWindow)
+        return TK::Vector2<float>();
+    return mWindow->getAbsolutePosition() + mWindow->getSize() * 0.5f;
+}
+
 std::string LimitHelper::getCounterText() const {
     return mCounterText ? TK::wideToUtf8(mCounterText->getText()) : std::string();
 }

@@ -100,6 +100,9 @@ public:
     AE::ISceneNode* getPreview() const { return mPreview.get(); }
     // What the counter shows now ("" without a counter text).
     std::string getCounterText() const;
+    // The middle of the counter's panel as it is drawn now: of the scene's sprite "panel", else of
+    // the window's box; the origin without a window.
+    TK::Vector2<float> getPanelCentre() const;
 
     void onMarker(AE::Marker* marker) override;
 
@@ -181,6 +184,7 @@ public:
     void addMoves(int32_t count);
     int32_t getMovesLeft() const override { return mMovesLeft; }
     int32_t getPendingMoves() const override { return mPendingMoves; }
+    TK::Vector2<float> getCounterCentre() const override { return getPanelCentre(); }
 
 private:
     int32_t mMovesLeft = 0;

@@ -2,25 +2,13 @@
 
 #include <string>
 
-#include "SceneLayout.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
-#include "game_level/GameLevel.h"
 #include "game_level/MoveCount.h"
 
-namespace {
-int32_t currentPortrait() {
-    GameLevel* level = GameLevel::current();
-    return level && level->isPortrait() ? 1 : 0;
-}
-}  // namespace
-
 MoveWarning::MoveWarning() : mScene(AE::loadScene("move_warning_xml")) {
-    mPortrait = currentPortrait();
-    if (mScene) {
-        layoutScene(mScene);
+    if (mScene)
         mScene->stop(true);
-    }
 }
 
 MoveWarning::~MoveWarning() { delete mScene; }
@@ -38,12 +26,8 @@ void MoveWarning::setSource(const MoveCount* source) {
 void MoveWarning::update(float dt) {
     if (!mScene)
         return;
-    const int32_t portrait = currentPortrait();
-    if (portrait != mPortrait) {
-        layoutScene(mScene);
-        mPortrait = portrait;
-    }
     if (mSource) {
+        mScene->setWorldPosition(mSource->getCounterCentre());
         const int32_t value = sourceValue();
         if (value >= 0 && value <= 5 && value != mShown) {
             mShown = value;

@@ -1,7 +1,8 @@
 #pragma once
 // The warning shown when few moves are left: the scene "move_warning_xml" plays its marker "0" to
-// "5" whenever the moves left (with the moves still to be added) change into that range. It plays
-// nothing without a source (a level without a move limit).
+// "5" whenever the moves left (with the moves still to be added) change into that range, its
+// origin kept in the middle of the panel that shows the count. It plays nothing without a source
+// (a level without a move limit).
 #include <cstdint>
 
 class MoveCount;
@@ -32,5 +33,4 @@ private:
     const MoveCount* mSource = nullptr;
     AE::ISceneNode* mScene = nullptr;
     int32_t mShown = -1;
-    int32_t mPortrait = 0;
 };
