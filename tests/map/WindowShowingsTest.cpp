@@ -19,23 +19,14 @@
 #include "facebook/FacebookIntegration.h"
 #include "facebook/FacebookRequestWnd.h"
 #include "support/BoardMoves.h"
-#include "ui/UISceneNode.h"
+#include "support/WindowShowing.h"
 
 namespace maptest {
 namespace {
 
-// What a shown window draws at rest: the frame, and where each of its widgets draws on it.
-struct Showing {
-    testsupport::Image frame;
-    std::vector<std::pair<std::string, DrawnRect>> widgets;  // in the tree's order
-
-    const DrawnRect* rectOf(const std::string& name) const {
-        for (const auto& [widget, rect] : widgets)
-            if (widget == name)
-                return &rect;
-        return nullptr;
-    }
-};
+using testsupport::Showing;
+using testsupport::expectAsFirst;
+using testsupport::widgetsOf;
 
 class WindowShowings : public MapApplication {
 public:
@@ -53,54 +44,12 @@ public:
     };
 
 protected:
-    // The widgets of the window's tree over its scene: every child but the scene widget.
-    static std::vector<TK::UIWidget*> widgetsOf(DialogWindow* window) {
-        std::vector<TK::UIWidget*> widgets;
-        for (TK::UIWidget* child : window->getWidget()->getChildren()) {
-            auto* scene = dynamic_cast<TK::UISceneNode*>(child);
-            if (!(scene && scene->getNode() == window->getScene()) && child->isVisible())
-                widgets.push_back(child);
-        }
-        return widgets;
-    }
     // Frames until the window has shown and its widgets' own fade (0.2 s) is over, then the frame
     // and where each widget draws on it.
     Showing atRest(DialogWindow* window) {
-        Showing showing;
         EXPECT_TRUE(until(window, DialogWindow::SHOWN));
         steps(12);
-        showing.frame = renderedFrame();
-        for (TK::UIWidget* widget : widgetsOf(window))
-            showing.widgets.emplace_back(widget->getName(), drawnRect(widget));
-        return showing;
-    }
-    // Each widget drawn at the first showing is drawn again in the same rectangle, and inside it
-    // the frame's pixels are those of the first showing (but for a few, where the map moving
-    // under the dimmer shows through an edge).
-    void expectAsFirst(const Showing& first, const Showing& now, const std::string& what) {
-        SCOPED_TRACE(what);
-        int drawn = 0;
-        for (const auto& [name, rect] : first.widgets) {
-            if (rect.empty())
-                continue;
-            ++drawn;
-            const DrawnRect* again = now.rectOf(name);
-            ASSERT_NE(again, nullptr) << name << " is in the tree again";
-            EXPECT_EQ(again->text(), rect.text()) << name << " draws where it drew the first time";
-            int off = 0, all = 0;
-            for (int y = rect.top; y <= rect.bottom; ++y)
-                for (int x = rect.left; x <= rect.right; ++x, ++all) {
-                    const uint8_t* a = first.frame.at(x, y);
-                    const uint8_t* b = now.frame.at(x, y);
-                    off += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
-                }
-            EXPECT_LE(off, all / 50) << name << ": " << off << " of its " << all << " pixels differ from the first showing";
-        }
-        EXPECT_GE(drawn, 1) << "the window draws a widget";
-        if (HasFailure()) {
-            testsupport::writePng(first.frame, testsupport::currentTestName() + ".first");
-            testsupport::writePng(now.frame, testsupport::currentTestName() + ".again");
-        }
+        return testsupport::showingOf(*this, window);
     }
     // Opens the window with the player's action, closes it with its button; the showing at rest.
     Showing openAndClose(DialogWindow* window, const std::function<void()>& open, const std::string& close) {

@@ -15,6 +15,8 @@
 #include "game_helpers/GoalsHelper.h"
 #include "game_helpers/LimitHelper.h"
 #include "game_level/LevelTester.h"
+#include "support/ScriptedInput.h"
+#include "ui/UIWidget.h"
 
 namespace testsupport {
 
@@ -127,6 +129,19 @@ void TesterLevelFixture::tap(SDL_Scancode key) {
     event.type = SDL_KEYUP;
     TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
     frame(kStep);
+}
+
+void TesterLevelFixture::clickButton(TK::UIWidget* tree, const std::string& name) {
+    TK::UIWidget* widget = tree ? tree->findChild(name) : nullptr;
+    ASSERT_NE(widget, nullptr) << name;
+    const TK::Vector2<float> at = widget->getAbsolutePosition();
+    const TK::Rect& area = widget->getCustomContentRect();
+    const int x = int(at.x + (area.left + area.right) / 2), y = int(at.y + (area.top + area.bottom) / 2);
+    for (uint32_t type : {uint32_t(SDL_MOUSEMOTION), uint32_t(SDL_MOUSEBUTTONDOWN), uint32_t(SDL_MOUSEBUTTONUP)}) {
+        const SDL_Event event = type == SDL_MOUSEMOTION ? mouseMotionEvent(x, y) : mouseButtonEvent(type, x, y);
+        TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
+        step();
+    }
 }
 
 bool TesterLevelFixture::ready() {

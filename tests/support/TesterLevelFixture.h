@@ -128,6 +128,9 @@ public:
     }
     // Presses and releases a key, a drawn frame after each.
     void tap(SDL_Scancode key);
+    // The pointer moves over the middle of the named widget of the tree and the left button goes
+    // down and up there, a frame each (the window is the design size).
+    void clickButton(TK::UIWidget* tree, const std::string& name);
     // The board at rest, ready for a click.
     bool ready();
 
