@@ -18,6 +18,8 @@
 #include "dialogs/WinLevelWindow.h"
 #include "facebook/FacebookIntegration.h"
 #include "facebook/FacebookRequestWnd.h"
+#include "facebook/FriendPassedWnd.h"
+#include "facebook/HelpRandomFriendsWnd.h"
 #include "support/BoardMoves.h"
 #include "support/WindowShowing.h"
 
@@ -43,7 +45,15 @@ public:
         void step() { test->step(); }
     };
 
+    void TearDown() override {
+        PlayerProfile::setClock(nullptr);
+        MapApplication::TearDown();
+    }
+
 protected:
+    // The profile's clock, for an account's age.
+    static inline int64_t sProfileNow = 0;
+    static int64_t profileClock() { return sProfileNow; }
     // Frames until the window has shown and its widgets' own fade (0.2 s) is over, then the frame
     // and where each widget draws on it.
     Showing atRest(DialogWindow* window) {
@@ -176,6 +186,41 @@ TEST_F(WindowShowings, TheSocialWindowsDrawAtEveryShowingWhatTheyDrewAtTheFirst)
     ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getMapMenu()->getWidget(), "btnMainMenu"));
     ASSERT_TRUE(untilState(MainMenu::kName));
     expectAsFirst(first, openAndClose(message, connect, "btnClose"), "the social message, shown again");
+    expectNoLoggedError();
+}
+
+// The ask-friends window, which each map offers an account two days old while a session is open,
+// on two maps with the main menu between them; and the friend-passed window, shown twice over the
+// map as the mode shows it with a level's result when the player's new score passed a friend's
+// (the bundled levels carry no friends' results, so play itself never leads to it).
+TEST_F(WindowShowings, TheFriendsWindowsDrawAtEveryShowingWhatTheyDrewAtTheFirst) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    sProfileNow = int64_t(GameProperties::getInstance()->getProfile()->getCreatedAt()) + 2 * 86400;
+    PlayerProfile::setClock(&profileClock);
+    FacebookIntegration* social = FacebookIntegration::getInstance();
+    social->openSession();
+    std::vector<Showing> asks;
+    for (int visit = 0; visit < 2; ++visit) {
+        ASSERT_NO_FATAL_FAILURE(menuToMap());
+        if (map()->getDailyRewardWindow()->getState() != DialogWindow::HIDDEN) {
+            ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+        }
+        asks.push_back(openAndClose(map()->getHelpFriendsWindow(), [] {}, "btnClose"));
+        if (visit == 0) {
+            ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnMapMenu"));
+            ASSERT_TRUE(until(map()->getMapMenu(), DialogWindow::SHOWN));
+            ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getMapMenu()->getWidget(), "btnMainMenu"));
+            ASSERT_TRUE(untilState(MainMenu::kName));
+        }
+    }
+    expectAsFirst(asks[0], asks[1], "the ask-friends window on the next map");
+
+    ASSERT_FALSE(social->getFriends().empty()) << "the offline session has friends";
+    auto* passed = new FriendPassedWnd();
+    const LevelInfo::Result friendsResult{social->getFriends().front()->id, 400};
+    const auto open = [this, passed, friendsResult] { passed->show(mode()->findLevel(0), 500, friendsResult); };
+    expectShowingsAlike(passed, open, "btnClose", "the friend-passed window");
+    passed->markForDeletion();
     expectNoLoggedError();
 }
 
