@@ -1,7 +1,7 @@
-// The options window's rows as a player sees them, opened from the main menu in windows and on
-// full screens of three sizes: the check boxes, the sound bar, the music bar, the
-// reset and authors buttons and the accept and close buttons stand one under another with even room
-// between them, each row's rectangle measured from the drawn frame.
+// The options window's rows as a player sees them, opened from the main menu twice (closed with
+// its X between) in windows and on full screens of three sizes: the check boxes, the sound bar,
+// the music bar, the reset and authors buttons and the accept and close buttons stand one under
+// another with even room between them, each row's rectangle measured from the drawn frame.
 #include "MapTestSupport.h"
 
 using namespace maptest;
@@ -83,10 +83,14 @@ TEST_P(OptionsLayout, TheRowsStandOneUnderAnotherWithEvenRoom) {
     ASSERT_NO_FATAL_FAILURE(toMainMenu());
     OptionsWindow* options = OptionsWindow::instancePointer();
     ASSERT_NE(options, nullptr);
-    ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnOptions"));
-    ASSERT_TRUE(until(options, DialogWindow::SHOWN));
-    steps(20);  // the widgets have faded in
-    ASSERT_NO_FATAL_FAILURE(expectEvenRows(options, "opened"));
+    for (const char* when : {"opened", "opened again"}) {
+        ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnOptions"));
+        ASSERT_TRUE(until(options, DialogWindow::SHOWN));
+        steps(20);  // the widgets have faded in
+        ASSERT_NO_FATAL_FAILURE(expectEvenRows(options, when));
+        ASSERT_NO_FATAL_FAILURE(clickWidget(options->getWidget(), "btnClose"));
+        ASSERT_TRUE(until(options, DialogWindow::HIDDEN)) << "the options close";
+    }
     expectNoLoggedError();
 }
 
