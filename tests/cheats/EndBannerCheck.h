@@ -118,4 +118,16 @@ inline ::testing::AssertionResult readsOnTheBoard(const Reading& r) {
     return ::testing::AssertionSuccess();
 }
 
+// A display the game fills and the level it shows there; the test instance's name.
+struct Display {
+    int width, height;
+    const char* level;
+};
+
+inline void PrintTo(const Display& d, std::ostream* out) { *out << d.width << "x" << d.height << " " << d.level; }
+
+inline std::string displayName(const ::testing::TestParamInfo<Display>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" + info.param.level;
+}
+
 }  // namespace endbanner

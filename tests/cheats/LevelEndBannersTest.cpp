@@ -73,12 +73,7 @@ protected:
     }
 };
 
-struct Display {
-    int width, height;
-    const char* level;
-};
-
-void PrintTo(const Display& d, std::ostream* out) { *out << d.width << "x" << d.height << " " << d.level; }
+using endbanner::Display;
 
 class EndBannersOnDisplays : public EndBanners, public ::testing::WithParamInterface<Display> {
 protected:
@@ -116,10 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Displays, EndBannersOnDisplays,
                          ::testing::Values(Display{1920, 1080, "course_01"}, Display{1920, 1080, "course_02"},
                                            Display{1366, 768, "course_01"}, Display{1366, 768, "course_02"},
                                            Display{800, 450, "course_01"}, Display{800, 450, "course_02"}),
-                         [](const ::testing::TestParamInfo<Display>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
-                                    "_" + info.param.level;
-                         });
+                         endbanner::displayName);
 
 // The tester's automatic play wins the level: the win's banner reads on the board.
 TEST_F(EndBanners, TheWinOfAutomaticPlay) {

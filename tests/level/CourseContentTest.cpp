@@ -94,7 +94,7 @@ TEST_F(CourseContent, TheLevelScreensLoadWithTheMarkersTheLevelPlays) {
     std::unique_ptr<AE::ISceneNode> back2(AE::loadScene("level_back2_xml"));
     ASSERT_NE(back2->findNode("#game_field"), nullptr);
     ASSERT_NE(back2->findNode("#shaker"), nullptr);
-    for (const char* anchor : {"fieldCenter", "menuButton", "score", "goals", "moves", "bonusPanel", "passiveBonusPanel"})
+    for (const char* anchor : {"menuButton", "score", "goals", "moves", "bonusPanel", "passiveBonusPanel"})
         for (const char* prefix : {"@h:", "@v:"})
             EXPECT_NE(back2->findNode(std::string(prefix) + anchor), nullptr) << prefix << anchor;
 }

@@ -54,8 +54,7 @@ inline std::string background2() {
     const struct {
         const char* name;
         int x, y, z;
-    } points[] = {{"fieldCenter", 300, 200, 0}, {"menuButton", 900, 10, 0}, {"score", 10, 10, 30},
-                  {"goals", 10, 100, 20},       {"moves", 10, 200, 10}};
+    } points[] = {{"menuButton", 900, 10, 0}, {"score", 10, 10, 30}, {"goals", 10, 100, 20}, {"moves", 10, 200, 10}};
     for (const auto& p : points) {
         for (const char* prefix : {"@h:", "@v:"}) {
             const int shift = prefix[1] == 'v' ? 1000 : 0;

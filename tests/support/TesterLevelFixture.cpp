@@ -31,7 +31,7 @@ void TesterLevelFixture::TearDown() {
     forgetLevel();
 }
 
-void TesterLevelFixture::startLevel(const std::string& name, uint32_t seed) {
+void TesterLevelFixture::startLevel(const std::string& name, uint32_t seed, bool (*reached)()) {
     closeGame();
     TK::setFixedRandomSeed(seed);
     std::string option = "--level=" + name;
@@ -45,7 +45,7 @@ void TesterLevelFixture::startLevel(const std::string& name, uint32_t seed) {
         TK::LogSystem::getInstance()->addOutput(errors);
     });
     gameapp::completeTutorials();  // the lessons would hold the level for their own clicks
-    ASSERT_TRUE(untilLevelBegins(begun, [this] { step(); })) << name << " does not begin";
+    ASSERT_TRUE(untilLevelBegins(reached, [this] { step(); })) << name << " does not begin";
     level = GameLevel::current();
     mode = dynamic_cast<MainMode*>(level->getMode());
     ASSERT_NE(mode, nullptr);

@@ -54,8 +54,9 @@ public:
     void TearDown() override;
 
     // Starts the game on the level (its script key without "_lua") at the seed and plays frames
-    // until the level has begun and its limit is shown. The game started before is closed first.
-    void startLevel(const std::string& name, uint32_t seed);
+    // until `reached` holds: by default until the level has begun and its limit is shown. The game
+    // started before is closed first.
+    void startLevel(const std::string& name, uint32_t seed, bool (*reached)() = &begun);
     // Closes the game (when one runs) and lets go of what the level tester made for it.
     void closeGame();
     static void forgetLevel();

@@ -163,9 +163,9 @@ void LimitHelper::setUpPreview(const char* iconSprite, const char* titleKey) {
     }
 }
 
-void LimitHelper::setFieldCenter(const TK::Vector2<float>& position) {
-    mPreviewStart = position;
-    placePreview(position);
+TK::Vector2<float> LimitHelper::previewStart() const {
+    const GameLevel* level = getLevel();
+    return level ? level->getBoardCentre() : TK::Vector2<float>();
 }
 
 void LimitHelper::placePreview(const TK::Vector2<float>& position) {
@@ -247,7 +247,7 @@ void LimitHelper::beginAnnouncement(const std::string& amountText) {
         holdField(true);
     if (mPreview) {
         mPreview->setEnabled(true);
-        placePreview(mPreviewStart);
+        placePreview(previewStart());
         if (auto* text = dynamic_cast<AE::TextSceneNode*>(mPreview->findNode("#limit_text"))) {
             text->setLocalized(false);
             text->setText(amountText);
@@ -271,8 +271,12 @@ void LimitHelper::onMarker(AE::Marker* marker) {
 }
 
 void LimitHelper::updatePreviewScene(float dt) {
-    if (mPreview)
-        mPreview->update(dt);
+    if (!mPreview)
+        return;
+    // Until it flies the preview stands on the board as it is drawn this frame.
+    if (mState == 0 && mPreview->isEnabled())
+        placePreview(previewStart());
+    mPreview->update(dt);
 }
 
 bool LimitHelper::updateFlight(float dt) {
@@ -281,10 +285,10 @@ bool LimitHelper::updateFlight(float dt) {
     if (mFlightTimer <= 0.0f)
         return true;
     mFlightTimer = std::max(mFlightTimer - dt, 0.0f);
-    const TK::Vector2<float> centre = mWidgetCenter ? mWidgetCenter->getWorldPosition() : mPreviewStart;
+    const TK::Vector2<float> start = previewStart();
+    const TK::Vector2<float> centre = mWidgetCenter ? mWidgetCenter->getWorldPosition() : start;
     const float r = mFlightTimer / kFlightTime;
-    placePreview(TK::Vector2<float>(centre.x - (centre.x - mPreviewStart.x) * r,
-                                    centre.y - (centre.y - mPreviewStart.y) * r));
+    placePreview(TK::Vector2<float>(centre.x - (centre.x - start.x) * r, centre.y - (centre.y - start.y) * r));
     return false;
 }
 

@@ -75,8 +75,6 @@ public:
     virtual void onMove() {}
     // The counter runs down from its value to 0; nothing is sent.
     virtual void drainToZero() = 0;
-    // The preview's start point (the "fieldCenter" anchor).
-    virtual void setFieldCenter(const TK::Vector2<float>& position);
     // The level begins: announces the allowance.
     virtual void start() = 0;
     virtual bool isLow() const = 0;
@@ -145,6 +143,9 @@ private:
     // effect list, the booster panel and the level's input.
     void holdField(bool hold);
     void placePreview(const TK::Vector2<float>& position);
+    // Where the preview shows before it flies: the middle of the level's board as it is drawn
+    // now (the origin without a level).
+    TK::Vector2<float> previewStart() const;
 
     TK::UIWidget* mWindow = nullptr;
     AE::ISceneNode* mScene = nullptr;
@@ -154,7 +155,6 @@ private:
     std::unique_ptr<AE::ISceneNode> mPreview;
     AE::Marker* mPreviewMarker = nullptr;
     AE::ISceneNode* mWidgetCenter = nullptr;
-    TK::Vector2<float> mPreviewStart;
     float mFlightTimer = 0.0f;
     bool mDialogBusy = false;
     int mFlightSound = 0;

@@ -112,7 +112,6 @@ void MainMode::placeHelpers(bool /*portrait*/) {
         const LayoutPoint moves = l->getLayoutPoint("moves");
         mLimitHelper->setPosition(moves.position);
         mLimitHelper->setPriority(moves.depth);
-        mLimitHelper->setFieldCenter(l->getLayoutPoint("fieldCenter").position);
     }
 }
 
