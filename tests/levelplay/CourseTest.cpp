@@ -368,10 +368,11 @@ TEST_F(Course, ASavedPositionOutsideTheCourseBecomesTheFirstLevelNotFinished) {
         int32_t episode, part, level;
     };
     const Case cases[] = {{0, 0, 2}, {0, 2, 0}, {2, 0, 0}, {-1, 0, 0}, {0, -3, 1}, {1, 0, 7}, {0x7FFFFFFF, 0, 0}};
-    // The block with the position replaced and the started-before flag set.
-    auto withPosition = [](std::vector<uint8_t> bytes, int32_t episode, int32_t part, int32_t level) {
+    // The block with the position replaced and the started-before flag set (or cleared).
+    auto withPosition = [](std::vector<uint8_t> bytes, int32_t episode, int32_t part, int32_t level,
+                           uint8_t startedBefore = 1) {
         const int32_t at[3] = {episode, part, level};
-        bytes[16] = 1;
+        bytes[16] = startedBefore;
         for (int v = 0; v < 3; ++v)
             for (int i = 0; i < 4; ++i)
                 bytes[21 + 4 * v + i] = uint8_t(uint32_t(at[v]) >> (8 * i));
@@ -392,6 +393,14 @@ TEST_F(Course, ASavedPositionOutsideTheCourseBecomesTheFirstLevelNotFinished) {
         EXPECT_EQ(levelAt(0, 0, 0).bestScore, 120);
         EXPECT_TRUE(mode->isStartedBefore()) << "as saved";
         EXPECT_TRUE(logScope->lines->has("ERROR:", "position"));
+
+        // Saved without the flag: the first level not finished lies past the first level, which
+        // says the game was played before; putting the saved flag back must not lower it.
+        std::vector<uint8_t> unflagged = withPosition(good, c.episode, c.part, c.level, 0);
+        SaveReader unflaggedIn(unflagged);
+        ASSERT_TRUE(mode->load(unflaggedIn));
+        EXPECT_EQ(position(), "0,0,1");
+        EXPECT_TRUE(mode->isStartedBefore()) << "raised by the position taken";
     }
     // A position inside the course stays as saved, even past the first level not finished.
     std::vector<uint8_t> bytes = withPosition(good, 1, 0, 1);

@@ -362,8 +362,8 @@ bool MainMode::load(SaveReader& in) {
     if (!mEpisodes.empty() && !levelAt(mPosition[0], mPosition[1], mPosition[2])) {
         TK::logf("ERROR: the saved course position %d/%d/%d names no level; the first level not finished is taken",
                  mPosition[0], mPosition[1], mPosition[2]);
+        // The flag was read above; the walk can only raise it (only the progress reset lowers it).
         updateCurrentLevel();
-        mStartedBefore = startedBefore;
     }
     return true;
 }
