@@ -151,7 +151,9 @@ bool GameProperties::loadProfile(uint64_t id) {
         return false;
     if (parseProfileData(data))
         return true;
-    // A damaged file counts as a missing one: nothing read from it stays.
+    // A damaged file counts as a missing one: nothing read from it stays, and its bytes are kept
+    // aside before the next save writes over them.
+    refuseSaveFile(profileFileName(id).c_str(), "its data does not parse as a profile");
     resetAll();
     return false;
 }

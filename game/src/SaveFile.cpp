@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "LogSystem.h"
 #include "PlatformConfig.h"
@@ -135,6 +137,31 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
     return 0;
 }
 
+void refuseSaveFile(const std::string& folder, const char* name, const char* reason) {
+    namespace fs = std::filesystem;
+    const std::string path = folder + name;
+    const std::string kept = path + kDamagedSaveSuffix;
+    // The copy goes in under a temporary name first: an end of the program half-way through the
+    // copy leaves the previous copy whole.
+    const std::string temporary = kept + ".tmp";
+    std::error_code error;
+    const bool copied = fs::copy_file(path, temporary, fs::copy_options::overwrite_existing, error) &&
+                        (fs::rename(temporary, kept, error), !error);
+    if (!copied)
+        fs::remove(temporary, error);
+    char line[2048];
+    if (copied)
+        std::snprintf(line, sizeof line, "WARNING: The save file %s is refused (%s) and read as missing; a copy is kept as %s",
+                      path.c_str(), reason, kept.c_str());
+    else
+        std::snprintf(line, sizeof line,
+                      "WARNING: The save file %s is refused (%s) and read as missing; no copy could be kept as %s",
+                      path.c_str(), reason, kept.c_str());
+    TK::logLine(line);
+}
+
+void refuseSaveFile(const char* name, const char* reason) { refuseSaveFile(saveFolder(), name, reason); }
+
 bool readSaveFileDataFrom(const std::string& folder, const char* name, uint32_t versionWord, std::vector<uint8_t>& data) {
     data.clear();
     if (folder.empty())
@@ -144,17 +171,29 @@ bool readSaveFileDataFrom(const std::string& folder, const char* name, uint32_t 
     if (fd < 0)
         return false;
     const long long length = fileLength(fd);
-    bool ok = length > 8 && length - 8 <= kMaxSaveDataSize;
+    const char* refusal = nullptr;
     uint8_t header[8];
-    if (ok) {
+    if (length < 0) {
+        refusal = "not a regular file";
+    } else if (length <= 8) {
+        refusal = "size: shorter than its header and one data byte";
+    } else if (length - 8 > kMaxSaveDataSize) {
+        refusal = "size: longer than the largest save";
+    } else {
         data.resize(static_cast<size_t>(length - 8));
-        ok = readAll(fd, header, sizeof header) && readAll(fd, data.data(), data.size());
+        if (!readAll(fd, header, sizeof header) || !readAll(fd, data.data(), data.size()))
+            refusal = "read error";
+        else if (getU32(header + 4) != versionWord)
+            refusal = "version: written by another version or platform";
+        else if (getU32(header) != saveFileByteSum(data.data(), data.size()))
+            refusal = "checksum: the bytes do not match";
     }
     ::close(fd);
-    ok = ok && getU32(header) == saveFileByteSum(data.data(), data.size()) && getU32(header + 4) == versionWord;
-    if (!ok)
-        data.clear();
-    return ok;
+    if (!refusal)
+        return true;
+    data.clear();
+    refuseSaveFile(folder, name, refusal);
+    return false;
 }
 
 bool readSaveFileData(const char* name, std::vector<uint8_t>& data) {

@@ -8,7 +8,10 @@
 // leaves the previous file as it was.
 //
 // Save files are outside input: a file that is shorter than its header, longer than the largest
-// data part, or whose checksum or version word does not match, reads as missing.
+// data part, or whose checksum or version word does not match, reads as missing. Such a file is
+// refused aloud: one "WARNING:" line names it and the reason, and its bytes are copied beside it as
+// "<name>.damaged" (one copy per name, a later refusal replaces it) before any save can overwrite
+// the file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,12 +37,22 @@ int writeSaveFile(const char* name, const void* data, size_t size);
 // The same with an explicit folder (ending with '/') and version word.
 int writeSaveFileTo(const std::string& folder, const char* name, const void* data, size_t size, uint32_t versionWord);
 
+// The suffix of the copy kept of a refused save file.
+constexpr const char* kDamagedSaveSuffix = ".damaged";
+
+// Refuses the save file folder + name for the reason (a few words): logs one "WARNING:" line and
+// copies the file to "<name>.damaged" in the same folder. For files whose header passed but whose
+// data part does not parse; the readers below refuse header faults themselves.
+void refuseSaveFile(const std::string& folder, const char* name, const char* reason);
+void refuseSaveFile(const char* name, const char* reason);
+
 // Copies at most maxSize (> 0) data bytes of a checked save file into buffer; returns the number
 // copied, or -1 when the file is missing or damaged, or maxSize is not positive.
 int readSaveFile(const char* name, void* buffer, int maxSize);
 // The size of the data part as the file's length says (header not checked), or -1.
 int saveFileDataSize(const char* name);
 
-// The whole checked data part of a save file, or false when it is missing or damaged.
+// The whole checked data part of a save file, or false when it is missing or damaged (a damaged
+// one is refused as above).
 bool readSaveFileData(const char* name, std::vector<uint8_t>& data);
 bool readSaveFileDataFrom(const std::string& folder, const char* name, uint32_t versionWord, std::vector<uint8_t>& data);

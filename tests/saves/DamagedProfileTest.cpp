@@ -1,8 +1,13 @@
 // Damaged profile files (from the save tool) give a fresh profile and never stop the game.
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
 
 #include "SaveStream.h"
 #include "SaveTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using savetest::Profiles;
@@ -92,4 +97,127 @@ TEST(DamagedProfile, NegativeLayoutReadsNothing) {
     EXPECT_TRUE(profile.read(in));
     EXPECT_EQ(profile.getGold(), 20);
     EXPECT_TRUE(profile.getMarkers().empty());
+}
+
+namespace {
+
+std::vector<uint8_t> bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> warningLines(testsupport::LogCapture& log) {
+    std::vector<std::string> found;
+    for (const std::string& line : log.lines())
+        if (line.rfind("WARNING:", 0) == 0)
+            found.push_back(line);
+    return found;
+}
+
+// A profile file of more than 200 bytes with gold 999, as profile 0 of the folder.
+void writeGoodProfile(SaveFolder& folder) {
+    int code = 0;
+    runTool({"profile", folder.file("profile_0.dat"), "gold=999", "stars=4", "marker=first:" + std::string(120, 'a'),
+             "marker=second:" + std::string(120, 'b')},
+            &code);
+    ASSERT_EQ(code, 0);
+    runTool({"last", folder.file("last_profile.dat"), "0"}, &code);
+    ASSERT_EQ(code, 0);
+    ASSERT_GT(fs::file_size(folder.file("profile_0.dat")), 200u);
+}
+
+}  // namespace
+
+// A refused profile still gives a fresh start, but not silently: one warning names the file and
+// why, and the bytes are kept beside it as "<name>.damaged" before the first save replaces them.
+TEST(DamagedProfile, ARefusedProfileIsReportedOnceAndItsBytesAreKept) {
+    struct Damage {
+        const char* name;
+        std::function<void(const std::string&)> apply;
+        const char* reason;
+    };
+    const auto tool = [](const char* kind) {
+        return [kind](const std::string& path) {
+            int code = 0;
+            runTool({"damage", path, path, kind}, &code);
+            ASSERT_EQ(code, 0) << kind;
+        };
+    };
+    const Damage damages[] = {
+        {"a flipped bit", [](const std::string& path) {
+             std::vector<uint8_t> bytes = bytesOf(path);
+             bytes[bytes.size() / 2] ^= 0x10;
+             testsupport::writeFile(path, bytes);
+         }, "checksum"},
+        {"cut to 200 bytes", [](const std::string& path) { fs::resize_file(path, 200); }, "checksum"},
+        {"random bytes", [](const std::string& path) {
+             std::mt19937 random(64003);
+             std::vector<uint8_t> bytes(300);
+             for (uint8_t& b : bytes)
+                 b = uint8_t(random());
+             testsupport::writeFile(path, bytes);
+         }, "version"},
+        {"another platform's version word", tool("platform"), "version"},
+        {"cut inside the header", tool("short"), "size"},
+        {"over the largest size", tool("huge"), "size"},
+        {"a profile record cut short", tool("profilecut"), "parse"},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        SaveFolder folder;
+        ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
+        const std::string path = folder.file("profile_0.dat");
+        ASSERT_NO_FATAL_FAILURE(damage.apply(path));
+        const std::vector<uint8_t> damaged = bytesOf(path);
+
+        testsupport::LogScope log;
+        Profiles profiles;
+        expectFresh(profiles.profile());
+        const std::vector<std::string> warnings = warningLines(*log.lines);
+        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.lines->lines());
+        EXPECT_NE(warnings[0].find(path), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(damage.reason), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(path + ".damaged"), std::string::npos) << warnings[0];
+        EXPECT_EQ(bytesOf(path + ".damaged"), damaged);
+
+        // The fresh profile's first save replaces the file; the copy stays as it was.
+        profiles.profile()->setSilver(400);
+        EXPECT_EQ(bytesOf(path + ".damaged"), damaged);
+        EXPECT_EQ(savetest::dumpFields(path)["silver"], "400");
+        EXPECT_EQ(warningLines(*log.lines).size(), 1u);
+        EXPECT_FALSE(fs::exists(path + ".damaged.tmp"));
+    }
+}
+
+TEST(DamagedProfile, AGoodOrMissingProfileKeepsNoCopyAndALaterRefusalReplacesTheCopy) {
+    SaveFolder folder;
+    ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
+    const std::string path = folder.file("profile_0.dat");
+    {
+        testsupport::LogScope log;
+        Profiles profiles;
+        EXPECT_EQ(profiles.profile()->getGold(), 999);
+        EXPECT_TRUE(warningLines(*log.lines).empty());
+    }
+    fs::remove(path);
+    {
+        testsupport::LogScope log;
+        Profiles profiles;
+        expectFresh(profiles.profile());
+        EXPECT_TRUE(warningLines(*log.lines).empty()) << "a missing file is no damage";
+    }
+    EXPECT_FALSE(fs::exists(path + ".damaged"));
+
+    // Two refusals in a row: the copy is that of the later file.
+    ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
+    runTool({"damage", path, path, "flip"});
+    { Profiles profiles; }
+    const std::vector<uint8_t> first = bytesOf(path + ".damaged");
+    ASSERT_FALSE(first.empty());
+    ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
+    runTool({"damage", path, path, "platform"});
+    const std::vector<uint8_t> second = bytesOf(path);
+    ASSERT_NE(first, second);
+    { Profiles profiles; }
+    EXPECT_EQ(bytesOf(path + ".damaged"), second);
 }
