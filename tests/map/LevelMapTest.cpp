@@ -397,16 +397,19 @@ TEST_F(LevelMapTest, TheDailyRewardIsGrantedOncePerDayAndItsRunIsSaved) {
         const int32_t gold = profile->getGold();
         ASSERT_NO_FATAL_FAILURE(menuToMap());
         EXPECT_EQ(map()->isDailyRewardDue(), d.due);
-        EXPECT_EQ(profile->getDailyRewardCount(), d.count);
-        if (d.due)
-            lastDue = d.day;
-        EXPECT_EQ(profile->getDailyRewardDay(), uint64_t(lastDue) * 86400) << "the last due day's midnight";
         if (!d.due) {
+            EXPECT_EQ(profile->getDailyRewardCount(), d.count);
+            EXPECT_EQ(profile->getDailyRewardDay(), uint64_t(lastDue) * 86400) << "the last due day's midnight";
             steps(5);
             EXPECT_NE(map()->getDailyRewardWindow()->getState(), DialogWindow::SHOWN);
             continue;
         }
+        // The day counts as taken once its reward is paid, not before.
+        EXPECT_EQ(profile->getDailyRewardDay(), uint64_t(lastDue) * 86400) << "the previous due day's midnight";
         ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+        lastDue = d.day;
+        EXPECT_EQ(profile->getDailyRewardCount(), d.count);
+        EXPECT_EQ(profile->getDailyRewardDay(), uint64_t(lastDue) * 86400) << "the last due day's midnight";
         int32_t addSilver = 0, addGold = 0;
         for (const Reward& r : Store::getInstance()->everydayReward(int(d.count)))
             (r.currency == 1 ? addSilver : addGold) += r.amount;

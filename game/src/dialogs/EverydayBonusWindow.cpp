@@ -68,9 +68,12 @@ void EverydayBonusWindow::fill(int32_t day) {
     }
 }
 
+void EverydayBonusWindow::setup(uint32_t run) {
+    fill(int32_t(std::min<uint32_t>(run, kDays)));
+    show(false);
+}
+
 void EverydayBonusWindow::setup() {
     PlayerProfile* profile = currentProfile();
-    const uint32_t count = profile ? profile->getDailyRewardCount() : 0;
-    fill(int32_t(std::min<uint32_t>(count, kDays)));
-    show(false);
+    setup(profile ? profile->getDailyRewardCount() : 0);
 }

@@ -241,8 +241,10 @@ private:
     void findInterface();
     void registerCommands();
     void unregisterCommands();
-    // The daily reward rule: opens the window when a reward is due.
+    // The daily reward rule: opens the window when a reward is due. The day is not counted yet: a
+    // game that ends while the window shows owes the reward at its next map.
     void checkDailyReward();
+    // The due day and run counted and the reward paid, in one save.
     void grantDailyReward();
     // The mail scroll of the interface follows whether requests wait, and its button with it.
     void showMailScroll(bool requestsWaiting);
@@ -330,5 +332,7 @@ private:
     bool playerPortraitSet = false;
     bool friendsShown = false;
     bool dailyRewardDue = false;
+    uint64_t dueRewardDay = 0;    // the day and run that the reward due counts once taken
+    uint32_t dueRewardCount = 0;
     bool dailyRewardCheckPending = false;
 };

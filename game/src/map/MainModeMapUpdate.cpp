@@ -514,11 +514,10 @@ void MainModeMapState::checkDailyReward() {
         dailyreward::decide(player->getDailyRewardDay(), player->getDailyRewardCount(), dialogclock::now());
     if (!decision.due)
         return;
-    player->setDailyRewardDay(decision.day);
-    player->setDailyRewardCount(decision.count);
-    saveProgress();
     dailyRewardDue = true;
-    dailyRewardWindow->setup();
+    dueRewardDay = decision.day;
+    dueRewardCount = decision.count;
+    dailyRewardWindow->setup(decision.count);
 }
 
 void MainModeMapState::grantDailyReward() {
@@ -526,6 +525,9 @@ void MainModeMapState::grantDailyReward() {
     Store* store = Store::instancePointer();
     if (!player || !store)
         return;
+    // Counted before the first balance change, whose save then holds the day with its reward.
+    player->setDailyRewardDay(dueRewardDay);
+    player->setDailyRewardCount(dueRewardCount);
     for (const Reward& reward : store->everydayReward(int(player->getDailyRewardCount()))) {
         if (reward.currency == 1) {
             player->setSilver(player->getSilver() + reward.amount);
