@@ -36,6 +36,7 @@
 #include "dialogs/BuyValutaWindow.h"
 #include "dialogs/DialogWindowManager.h"
 #include "dialogs/OptionsWindow.h"
+#include "dialogs/VolumeBars.h"
 #include "facebook/FFIcon.h"
 #include "facebook/FacebookDataSaver.h"
 #include "facebook/FacebookDataStreamer.h"
@@ -313,6 +314,9 @@ void GameApplication::destroy() {
     TK::logLine("void GameApplication::destroy()");
     if (testerHooks().stop)
         testerHooks().stop();
+    // The game ends with the accepted settings: a menu left open drops its volume changes, as its
+    // close does, before anything below saves the profile.
+    VolumeBars::restoreUnaccepted();
     destroySprite(mLeftBorderSprite);
     destroySprite(mTopBorderSprite);
     destroySprite(mCursorSprite);

@@ -1,8 +1,11 @@
-// The game ended at a bad moment, with a window of the map up (its window closed, as a termination
-// signal closes it), keeps what the player was owed: the daily reward shown but not taken is
-// offered again at the next start, and paid once.
+// The game ended at a bad moment, with a window of the map or the menu up (its window closed, as a
+// termination signal closes it), keeps what the player was owed and drops what they did not
+// accept: the daily reward shown but not taken is offered again at the next start, and paid once;
+// volumes dragged in a menu left open are not kept.
 #include "MainWindow.h"
 #include "MapTestSupport.h"
+#include "dialogs/MapMenuWindow.h"
+#include "sound_system/SoundManager.h"
 #include "store/Store.h"
 
 using namespace maptest;
@@ -33,6 +36,12 @@ public:
         ASSERT_NO_FATAL_FAILURE(toMainMenu());
         ASSERT_NO_FATAL_FAILURE(menuToMap());
         steps(10);
+    }
+    // The bar dragged by its thumb from where it stands to share of its track.
+    void dragBar(ScrollBar& bar, float share) {
+        const TK::Vector2<float> origin = bar.getRoot()->getWorldPosition();
+        dragFromTo(origin + TK::Vector2<float>(300.0f * bar.getValue(), 0.0f),
+                   origin + TK::Vector2<float>(300.0f * share, 0.0f));
     }
 };
 
@@ -69,6 +78,69 @@ TEST_F(EndedGame, ADailyRewardShownWhenTheGameEndsIsOwedAtTheNextStartAndPaidOnc
     EXPECT_EQ(profile()->getDailyRewardCount(), 2u);
     EXPECT_EQ(profile()->getSilver(), silver + dailySilver(1) + dailySilver(2));
     expectNoLoggedError();
+}
+
+// Options from the main menu and the map's menu: both bars dragged to the left with the pointer,
+// then the game ends with the window open. The next start plays at the accepted volumes, as the
+// window's close would have left them; accepted, the dragged volumes are kept.
+TEST_F(EndedGame, VolumesDraggedInAMenuLeftOpenAreNotKept) {
+    const auto openOptions = [this](DialogWindow** window, VolumeBars** bars) {
+        ASSERT_NO_FATAL_FAILURE(toMainMenu());
+        OptionsWindow* options = OptionsWindow::getInstance();
+        ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnOptions"));
+        *window = options;
+        *bars = &options->getBars();
+    };
+    const auto openMapMenu = [this](DialogWindow** window, VolumeBars** bars) {
+        ASSERT_NO_FATAL_FAILURE(toMainMenu());
+        ASSERT_NO_FATAL_FAILURE(menuToMap());
+        if (map()->getDailyRewardWindow()->getState() != DialogWindow::HIDDEN) {
+            ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+        }
+        ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnMapMenu"));
+        *window = map()->getMapMenu();
+        *bars = &map()->getMapMenu()->getBars();
+    };
+    struct Opening {
+        const char* what;
+        std::function<void(DialogWindow**, VolumeBars**)> open;
+    };
+    const Opening openings[] = {{"options", openOptions}, {"map menu", openMapMenu}};
+    for (const Opening& opening : openings)
+        for (const bool accept : {false, true}) {
+            SCOPED_TRACE(std::string(opening.what) + (accept ? ", accepted" : ", left open"));
+            DialogWindow* window = nullptr;
+            VolumeBars* bars = nullptr;
+            ASSERT_NO_FATAL_FAILURE(opening.open(&window, &bars));
+            ASSERT_TRUE(until(window, DialogWindow::SHOWN));
+            const float sound = profile()->getEffectsVolume();
+            const float music = profile()->getMusicVolume();
+            ASSERT_GT(sound, 0.5f);
+            ASSERT_GT(music, 0.5f);
+            dragBar(bars->getSoundBar(), 0.067f);
+            dragBar(bars->getMusicBar(), 0.067f);
+            ASSERT_NEAR(profile()->getEffectsVolume(), 0.067f, 0.02f) << "the drag reached the bar";
+            ASSERT_NEAR(profile()->getMusicVolume(), 0.067f, 0.02f);
+            if (accept) {
+                ASSERT_NO_FATAL_FAILURE(clickWidget(window->getWidget(), "btnAccept"));
+                ASSERT_TRUE(until(window, DialogWindow::HIDDEN));
+            }
+            endGame();
+
+            startGame();
+            const float keptSound = accept ? 0.067f : sound;
+            const float keptMusic = accept ? 0.067f : music;
+            EXPECT_NEAR(profile()->getEffectsVolume(), keptSound, 0.02f);
+            EXPECT_NEAR(profile()->getMusicVolume(), keptMusic, 0.02f);
+            steps(2);
+            EXPECT_NEAR(TK::SoundManager::getInstance()->getGroupVolume(0), keptSound, 0.02f) << "played at";
+            EXPECT_NEAR(TK::SoundManager::getInstance()->getGroupVolume(1), keptMusic, 0.02f);
+            // Back to the volumes of a new profile for the next case.
+            profile()->setSoundVolume(0.8f);
+            profile()->setMusicVolume(0.8f);
+            ASSERT_TRUE(GameProperties::getInstance()->saveProfile());
+            closeGame();
+        }
 }
 
 }  // namespace

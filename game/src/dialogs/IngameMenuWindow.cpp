@@ -44,6 +44,7 @@ void IngameMenuWindow::hidden(DialogWindow* window) {
 void IngameMenuWindow::acceptClicked() {
     if (getState() != SHOWN)
         return;
+    mBars.accept();
     dialogreport::saveProgress();
     hide();
 }

@@ -36,6 +36,7 @@ void MapMenuWindow::acceptClicked() {
     if (getState() != SHOWN)
         return;
     setResult(1);
+    mBars.accept();
     dialogreport::saveProgress();
     hide();
 }

@@ -100,6 +100,7 @@ void OptionsWindow::acceptClicked() {
         if (TK::UICheckBox* box = checkBox(*this, "checkGameCursor"))
             profile->setGameCursor(box->isChecked() ? 1 : 0);
     }
+    mBars.accept();
     dialogreport::saveProgress();
     hide();
 }

@@ -1,5 +1,7 @@
 #include "dialogs/VolumeBars.h"
 
+#include <vector>
+
 #include "GameProperties.h"
 #include "PlayerProfile.h"
 #include "animationeditor/SceneNode.h"
@@ -14,9 +16,23 @@ AE::ISceneNode* barNode(DialogWindow& window, const char* name) {
 }  // namespace
 
 VolumeBars::VolumeBars(DialogWindow& window, ScrollBarListener* listener)
-    : mMusic(barNode(window, "#musicBar")), mSound(barNode(window, "#soundBar")) {
+    : mWindow(window), mMusic(barNode(window, "#musicBar")), mSound(barNode(window, "#soundBar")) {
     mMusic.setListener(listener);
     mSound.setListener(listener);
+    all().push_back(this);
+}
+
+VolumeBars::~VolumeBars() { std::erase(all(), this); }
+
+std::vector<VolumeBars*>& VolumeBars::all() {
+    static std::vector<VolumeBars*> bars;
+    return bars;
+}
+
+void VolumeBars::restoreUnaccepted() {
+    for (VolumeBars* bars : all())
+        if (bars->mUnaccepted && bars->mWindow.getState() != DialogWindow::HIDDEN)
+            bars->restore();
 }
 
 void VolumeBars::remember() {
@@ -25,11 +41,13 @@ void VolumeBars::remember() {
         return;
     mSavedMusic = player->getMusicVolume();
     mSavedSound = player->getEffectsVolume();
+    mUnaccepted = true;
     mSound.setValue(mSavedSound);
     mMusic.setValue(mSavedMusic);
 }
 
 void VolumeBars::restore() {
+    mUnaccepted = false;
     if (PlayerProfile* player = currentProfile()) {
         player->setSoundVolume(mSavedSound);
         player->setMusicVolume(mSavedMusic);
