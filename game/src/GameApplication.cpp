@@ -36,6 +36,7 @@
 #include "dialogs/BuyValutaWindow.h"
 #include "dialogs/DialogWindowManager.h"
 #include "dialogs/OptionsWindow.h"
+#include "dialogs/SaveFailedWindow.h"
 #include "dialogs/VolumeBars.h"
 #include "facebook/FFIcon.h"
 #include "facebook/FacebookDataSaver.h"
@@ -164,6 +165,7 @@ void GameApplication::create() {
     mSocialIcon = new FFIcon();
     createIfAbsent<OptionsWindow>();
     createIfAbsent<BuyValutaWindowSingleton>();
+    mSaveFailed = new SaveFailedWindow();
 
     PlayerProfile* profile = GameProperties::getInstance()->getProfile();
     profile->setStartCount(profile->getStartCount() + 1);
@@ -194,6 +196,8 @@ void GameApplication::onUpdate() {
         dialogs->updateDialogs(dt);
     if (mStateManager)
         mStateManager->update(dt);
+    if (mSaveFailed)
+        mSaveFailed->check();
     if (testerHooks().applicationKeys)
         testerHooks().applicationKeys(*this);
     checkOrientation();
@@ -350,6 +354,10 @@ void GameApplication::destroy() {
     clearBehaviorRegistry();
     deleteSingleton<Store>();
     deleteSingleton<FacebookDataSaver>();
+    if (mSaveFailed) {
+        mSaveFailed->markForDeletion();
+        mSaveFailed = nullptr;
+    }
     deleteSingleton<OptionsWindow>();
     deleteSingleton<BuyValutaWindowSingleton>();
     deleteSingleton<DialogWindowManager>();

@@ -10,6 +10,7 @@
 class Font;
 class FFIcon;
 class GameStateManager;
+class SaveFailedWindow;
 class UIFont;
 
 namespace AE {
@@ -42,6 +43,7 @@ public:
     AE::ISceneNode* getLoadingScene() const { return mLoadingScene; }
     TK::Sprite* getCursorSprite() const { return mCursorSprite; }
     FFIcon* getSocialIcon() const { return mSocialIcon; }
+    SaveFailedWindow* getSaveFailedWindow() const { return mSaveFailed; }
     bool isShowingDebugInfo() const { return mShowDebugInfo != 0; }
     bool isSlowMode() const { return mSlowMode != 0; }
     int getPortrait() const { return mPortrait; }
@@ -69,6 +71,7 @@ private:
     FrameTimeAverager mUpdateAverager;
     FrameTimeAverager mRenderAverager;
     FFIcon* mSocialIcon = nullptr;
+    SaveFailedWindow* mSaveFailed = nullptr;  // the message of a failed save
     int mUpdateCounterId = 0;
     int mRenderCounterId = 0;
     int mPortrait = 0;

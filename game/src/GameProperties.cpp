@@ -92,9 +92,12 @@ std::vector<uint8_t> GameProperties::buildProfileData() const {
 bool GameProperties::saveProfile() {
     std::vector<uint8_t> last;
     SaveWriter(last).writeU64(mProfile->getId());
-    writeSaveFile(kLastProfileFile, last.data(), last.size());
+    const bool lastWritten = writeSaveFile(kLastProfileFile, last.data(), last.size()) == 0;
     const std::vector<uint8_t> data = buildProfileData();
-    return writeSaveFile(profileFileName(mProfile->getId()).c_str(), data.data(), data.size()) == 0;
+    const bool written = writeSaveFile(profileFileName(mProfile->getId()).c_str(), data.data(), data.size()) == 0;
+    // Without "last_profile.dat" the next start would not look for the profile file either.
+    mLastSaveFailed = !lastWritten || !written;
+    return written;
 }
 
 bool GameProperties::parseProfileData(const std::vector<uint8_t>& data) {

@@ -43,6 +43,9 @@ public:
 
     // Writes "last_profile.dat" and the profile file; true when the profile file was written.
     bool saveProfile();
+    // The last saveProfile could not write one of its two files: the progress since the last
+    // save that worked is not kept. False before the first save.
+    bool hasLastSaveFailed() const { return mLastSaveFailed; }
     // Resets everything, then reads the profile file of that identifier; false (fresh state with
     // that identifier) when it is missing or damaged.
     bool loadProfile(uint64_t id);
@@ -63,6 +66,7 @@ private:
     ProfileComponent* mTutorial = nullptr;
     Mode* mActiveMode = nullptr;
     std::unique_ptr<PlayerProfile> mProfile;
+    bool mLastSaveFailed = false;
 };
 
 // The running game's profile and its active mode; null while no game properties exist.

@@ -9,6 +9,8 @@ filelist = {
     { name = "blocker_message_window_scene_xml", filename = "/dialogs/blocker_message_window.xml" },
     { name = "exit_question_window_ui", filename = "/dialogs/exit_question_window_ui.lua" },
     { name = "exit_question_window_scene_xml", filename = "/dialogs/exit_question_window.xml" },
+    { name = "save_failed_window_ui", filename = "/dialogs/save_failed_window_ui.lua" },
+    { name = "save_failed_window_scene_xml", filename = "/dialogs/save_failed_window.xml" },
     { name = "confirm_exit_level_window_ui", filename = "/dialogs/confirm_exit_level_window_ui.lua" },
     { name = "confirm_exit_level_window_scene_xml", filename = "/dialogs/confirm_exit_level_window.xml" },
     { name = "play_level_window_ui", filename = "/dialogs/play_level_window_ui.lua" },

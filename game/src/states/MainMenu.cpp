@@ -142,8 +142,17 @@ void MainMenu::onMessage(const FacebookMessage* message) {
 }
 
 void MainMenu::exitCommand() {
-    if (mExitWindow)
-        mExitWindow->show(true);
+    if (!mExitWindow)
+        return;
+    // The question says the progress is saved only while saving works.
+    GameProperties* properties = GameProperties::instancePointer();
+    const bool unsaved = properties && properties->hasLastSaveFailed();
+    AE::ISceneNode* scene = mExitWindow->getScene();
+    if (auto* text = dynamic_cast<AE::TextSceneNode*>(scene ? scene->findNode("text") : nullptr)) {
+        text->setLocalized(true);
+        text->setText(unsaved ? "EXIT_QUESTION_TEXT_UNSAVED" : "EXIT_QUESTION_TEXT");
+    }
+    mExitWindow->show(true);
 }
 
 void MainMenu::activateMode(std::string name) {
