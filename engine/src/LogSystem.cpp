@@ -59,7 +59,6 @@ private:
 }  // namespace
 
 LogSystem::LogSystem() {
-    platform::setLogSink(logPlatformLine);
     mMutex.init(0);
     const char* choice = std::getenv("TK_LOG");
     if (!choice || !*choice) {
@@ -71,6 +70,8 @@ LogSystem::LogSystem() {
         if (std::FILE* file = std::fopen(choice, "ae"))
             mOutputs.push_back(new StreamOutput(file, false, true));
     }
+    // Last: the platform layer's lines from before the log system come at once.
+    platform::setLogSink(logPlatformLine);
 }
 
 LogSystem::~LogSystem() {

@@ -19,6 +19,13 @@ int runProgram(const ProgramHooks& hooks) {
 
     // SIGINT and SIGTERM end the program the way closing the window does.
     installTerminationHandlers();
+
+    // A second start asks the first to raise its window and ends before it opens anything (the
+    // display, the sound device, the content, the log file).
+    static platform::SingleInstance instance;
+    if (instance.activateExistingInstance())
+        return 0;
+
     std::string error;
     if (!platform::startWindowSystem(&error)) {
         const std::string text = "Failed to initialise SDL: " + error;
@@ -26,13 +33,6 @@ int runProgram(const ProgramHooks& hooks) {
     }
 
     gApplication = hooks.createApplication();
-
-    static platform::SingleInstance instance;
-    if (instance.activateExistingInstance()) {
-        delete gApplication;
-        gApplication = nullptr;
-        return 0;
-    }
 
     gApplication->setRunning(false);
     if (hooks.createPlatformConfig)

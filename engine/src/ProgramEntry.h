@@ -18,7 +18,7 @@ struct ProgramHooks {
     void (*onWindowDestroy)() = nullptr;
 };
 
-// The program: content directory, application, single-instance test, window, devices, memory
+// The program: content directory, single-instance test, application, window, devices, memory
 // manager, the game's create, the frame loop and the shut-down (which ends the process with 0).
 // Returns 0 only when another instance was found.
 int runProgram(const ProgramHooks& hooks);

@@ -4,7 +4,7 @@
 namespace TK::platform {
 
 // Where the platform layer's warnings go. The engine's log system sets itself as the sink when it
-// is made; without a sink they are dropped.
+// is made; lines logged before the first sink (up to 32) are handed to it then.
 void setLogSink(void (*sink)(const char* line));
 void logLine(const std::string& line);
 

@@ -1,0 +1,152 @@
+#pragma once
+// The real program (build/Pelloran) in a process of its own, with its per-user folders under a
+// test's folder and a frame counter preloaded (see probe/FrameProbe.c).
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace apptest {
+
+// What the probe counted: idle passes of the frame loop, window raises and windows made.
+struct Counts {
+    long frames = 0, raises = 0, windows = 0;
+};
+
+inline Counts readCounts(const std::string& path) {
+    Counts c;
+    std::ifstream in(path);
+    in >> c.frames >> c.raises >> c.windows;
+    return c;
+}
+
+inline bool waitFor(const std::function<bool()>& condition, int seconds = 30) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
+}
+
+inline std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// How the program is started.
+struct Start {
+    Start(std::string home, std::string probeOut, std::string logFile = "off")
+        : home(std::move(home)), probeOut(std::move(probeOut)), logFile(std::move(logFile)) {}
+
+    std::string home;             // $XDG_RUNTIME_DIR is <home>/run, $XDG_DATA_HOME <home>/data
+    std::string probeOut;         // where the probe writes its counts
+    std::string logFile;          // $TK_LOG
+    std::string display;          // an X display (SDL's x11 driver); empty: the offscreen driver
+    std::string folder;           // the working folder; empty: the test's own
+    std::string errorFile;        // where its standard error goes; empty: the test's own
+};
+
+class Program {
+public:
+    explicit Program(const Start& start) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("XDG_RUNTIME_DIR=", 0) && entry.rfind("XDG_DATA_HOME=", 0) &&
+                entry.rfind("LD_PRELOAD=", 0) && entry.rfind("TK_LOG=", 0) && entry.rfind("DISPLAY=", 0) &&
+                entry.rfind("SDL_VIDEODRIVER=", 0))
+                env.push_back(entry);
+        }
+        env.push_back("XDG_RUNTIME_DIR=" + start.home + "/run");
+        env.push_back("XDG_DATA_HOME=" + start.home + "/data");
+        env.push_back("LD_PRELOAD=" FRAME_PROBE_PATH);
+        env.push_back("FRAME_PROBE_OUT=" + start.probeOut);
+        if (start.display.empty()) {
+            env.push_back("SDL_VIDEODRIVER=offscreen");
+        } else {
+            env.push_back("SDL_VIDEODRIVER=x11");
+            env.push_back("DISPLAY=" + start.display);
+        }
+        env.push_back("TK_LOG=" + start.logFile);
+        std::vector<char*> envp;
+        for (std::string& s : env)
+            envp.push_back(s.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!start.folder.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, start.folder.c_str());
+        if (!start.errorFile.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, start.errorFile.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::string program = PELLORAN_BINARY_DIR "/Pelloran";
+        char* argv[] = {program.data(), nullptr};
+        mStarted = posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv, envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Program() {
+        if (mStarted && !mExited) {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool started() const { return mStarted; }
+    void signal(int number) { kill(mPid, number); }
+    // The exit status (minus the signal's number when a signal ended it), or -1000 when the
+    // program did not end in time.
+    int waitExit(int seconds = 30) {
+        int status = 0;
+        const bool ended = waitFor([&] { return waitpid(mPid, &status, WNOHANG) == mPid; }, seconds);
+        if (!ended)
+            return -1000;
+        mExited = true;
+        if (WIFEXITED(status))
+            return WEXITSTATUS(status);
+        return -WTERMSIG(status);
+    }
+
+private:
+    pid_t mPid = 0;
+    bool mStarted = false;
+    bool mExited = false;
+};
+
+// A test with a folder of its own to hold the program's per-user folders (its home).
+class ProgramHome : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.ok()) << dir.path();
+        home = dir.path().string();
+        std::filesystem::create_directories(home + "/run");
+        std::filesystem::permissions(home + "/run", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+    }
+    // Below /tmp rather than $TMPDIR: the instance socket's path under it must fit in 108 bytes.
+    testsupport::TempDir dir{"pelloran_e2e", "/tmp"};
+    std::string home;
+};
+
+}  // namespace apptest
