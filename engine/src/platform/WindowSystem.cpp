@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/SdlWindowHost.h"
+#include "platform/X11DisplayLoss.h"
 
 namespace TK::platform {
 
@@ -16,6 +17,7 @@ bool startWindowSystem(std::string* error) {
         return false;
     }
     std::atexit(SDL_Quit);
+    endProgramOnDisplayLoss();
     return true;
 }
 

@@ -17,7 +17,8 @@ inline NativeWindow* toNativeWindow(SDL_Window* window) { return reinterpret_cas
 inline SDL_Window* toSdlWindow(NativeWindow* window) { return reinterpret_cast<SDL_Window*>(window); }
 
 // Starts video, events and timers for the program (SDL's own SIGINT/SIGTERM handlers off: the
-// program installs its own); they stop when the process ends. False with the reason in error.
+// program installs its own); they stop when the process ends. A lost X display ends the process
+// (X11DisplayLoss.h). False with the reason in error.
 bool startWindowSystem(std::string* error);
 
 void sleepMilliseconds(uint32_t milliseconds);

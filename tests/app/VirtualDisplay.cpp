@@ -1,0 +1,138 @@
+#include "VirtualDisplay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+// Last: Xlib's macros would break the headers after it.
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace apptest {
+
+namespace {
+
+std::string findXvfb() {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string candidate = folders.substr(start, end - start) + "/Xvfb";
+        if (end > start && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool VirtualDisplay::installed() { return !findXvfb().empty(); }
+
+VirtualDisplay::VirtualDisplay() {
+    const std::string program = findXvfb();
+    int fds[2];
+    if (program.empty() || ::pipe2(fds, O_CLOEXEC) != 0)
+        return;
+    // The server writes its display number to descriptor 3 once it takes connections.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // -noreset: a server resets when its last client leaves (a probe of the test's own), and a
+    // game connecting at that moment is refused.
+    std::vector<std::string> args = {program, "-displayfd", "3", "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                                     "-noreset"};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const bool spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (!spawned) {
+        ::close(fds[0]);
+        return;
+    }
+    mPid = pid;
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    char c = 0;
+    while (::poll(&wait, 1, 30000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(fds[0]);
+    if (number.empty() || c != '\n') {
+        kill();
+        return;
+    }
+    mName = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (mPid > 0) {
+        ::kill(mPid, SIGTERM);
+        ::waitpid(mPid, nullptr, 0);
+    }
+}
+
+void VirtualDisplay::kill() {
+    if (mPid <= 0)
+        return;
+    ::kill(mPid, SIGKILL);
+    ::waitpid(mPid, nullptr, 0);
+    // What the killed server leaves behind, unless another server took its number since.
+    const std::string lock = "/tmp/.X" + mName.substr(mName.empty() ? 0 : 1) + "-lock";
+    std::ifstream lockFile(lock);
+    long owner = 0;
+    if (!mName.empty() && lockFile >> owner && owner == mPid) {
+        std::error_code ignored;
+        std::filesystem::remove("/tmp/.X11-unix/X" + mName.substr(1), ignored);
+        std::filesystem::remove(lock, ignored);
+    }
+    mPid = -1;
+}
+
+bool VirtualDisplay::showsWindow(const std::string& title) const {
+    if (mPid <= 0)
+        return false;
+    Display* display = XOpenDisplay(mName.c_str());
+    if (!display)
+        return false;
+    bool found = false;
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes;
+            char* name = nullptr;
+            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                XFetchName(display, children[i], &name) && name) {
+                found = title == name;
+            }
+            if (name)
+                XFree(name);
+        }
+        if (children)
+            XFree(children);
+    }
+    XCloseDisplay(display);
+    return found;
+}
+
+}  // namespace apptest
