@@ -10,7 +10,7 @@ PACKAGES=(
   libogg-dev libvorbis-dev libtheora-dev libopenal-dev libopenal1
   libutfcpp-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libxtst-dev
+  xvfb xauth libxtst-dev xfonts-base
   clang libclang-rt-14-dev lld
 )
 

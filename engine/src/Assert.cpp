@@ -55,10 +55,12 @@ void reportAssert(const char* name, const char* description, const char* file, i
         log->log(entry, 0);
     }
 
-    if (showMessageBox("An error was occured", text) == MessageBoxAnswer::Cancel) {
+    // Cancel ends the program; so does SIGINT or SIGTERM while the box waits.
+    constexpr int kCancelExitCode = -1;
+    if (showMessageBox("An error was occured", text, kCancelExitCode) == MessageBoxAnswer::Cancel) {
         std::fflush(stdout);
         std::fflush(stderr);
-        _exit(-1);
+        _exit(kCancelExitCode);
     }
     CrashHandler::reportFatal(CrashHandler::kBreakpoint, SIGTRAP);
 }

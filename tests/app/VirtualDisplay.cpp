@@ -11,10 +11,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 // Last: Xlib's macros would break the headers after it.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
@@ -119,14 +121,15 @@ bool VirtualDisplay::showsWindow(const std::string& title) const {
     unsigned int count = 0;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count && !found; ++i) {
+            // The name as its bytes: SDL gives it as UTF-8, which XFetchName does not return.
             XWindowAttributes attributes;
-            char* name = nullptr;
+            XTextProperty name{};
             if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-                XFetchName(display, children[i], &name) && name) {
-                found = title == name;
+                XGetWMName(display, children[i], &name) && name.value && name.format == 8) {
+                found = title == std::string(reinterpret_cast<const char*>(name.value), name.nitems);
             }
-            if (name)
-                XFree(name);
+            if (name.value)
+                XFree(name.value);
         }
         if (children)
             XFree(children);

@@ -13,4 +13,10 @@ bool hasDisplay();
 
 MessageBoxAnswer showMessageBox(const char* caption, const char* text);
 
+// The same box, for a caller that ends the process on Cancel with exitCode: while the box waits,
+// SIGINT and SIGTERM end the process at once with that code, the box's window with it (standard
+// output is flushed before the box shows). Once the box is answered, the signals are handled as
+// they were before it.
+MessageBoxAnswer showMessageBox(const char* caption, const char* text, int exitCode);
+
 }  // namespace TK

@@ -1,0 +1,63 @@
+// The fatal message box of the real program, started from a folder without the game's content:
+// what the log says before it, and how the program ends while it waits.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "RealProgram.h"
+#include "VirtualDisplay.h"
+
+namespace {
+
+using apptest::Program;
+using apptest::Start;
+using apptest::waitFor;
+
+constexpr char kBoxTitle[] = "An error was occured";
+
+class FatalBox : public apptest::ProgramHome {
+protected:
+    // A start from a folder of its own that holds no media/.
+    Start startElsewhere(const std::string& display) {
+        Start start(home, home + "/probe.txt", home + "/log.txt");
+        start.display = display;
+        start.folder = elsewhere.path().string();
+        start.errorFile = home + "/stderr.txt";
+        return start;
+    }
+    testsupport::TempDir elsewhere{"pelloran_elsewhere", "/tmp"};
+};
+
+}  // namespace
+
+TEST_F(FatalBox, TerminationSignalWhileTheBoxWaitsEndsTheProgramAsCancelDoes) {
+    if (!apptest::VirtualDisplay::installed())
+        GTEST_SKIP() << "needs Xvfb (scripts/deps.sh installs the xvfb package)";
+    ASSERT_TRUE(elsewhere.ok());
+    // Without a display the box is answered Cancel at once: Cancel's exit code.
+    int cancelCode = 0;
+    {
+        Program headless(startElsewhere(""));
+        ASSERT_TRUE(headless.started());
+        cancelCode = headless.waitExit();
+        ASSERT_GT(cancelCode, 0);
+    }
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        apptest::VirtualDisplay display;
+        ASSERT_TRUE(display.running()) << "Xvfb did not start";
+        Program program(startElsewhere(display.name()));
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(waitFor([&] { return display.showsWindow(kBoxTitle); }))
+            << "no box shown (its text needs the X server's fonts: xfonts-base, which scripts/deps.sh installs)\n"
+            << apptest::readText(home + "/stderr.txt");
+        program.signal(signal);
+        // Ended at once with Cancel's code (the destructor kills it otherwise), its box with it.
+        EXPECT_EQ(program.waitExit(10), cancelCode);
+        EXPECT_TRUE(waitFor([&] { return !display.showsWindow(kBoxTitle); }, 10));
+    }
+}
