@@ -1,6 +1,10 @@
 #include "ConfigManager.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "Assert.h"
+#include "ContentDirectory.h"
 #include "LogSystem.h"
 #include "LuaScript2.h"
 
@@ -12,6 +16,16 @@ std::string gCurrentPlatformName;
 
 [[noreturn]] void configFault(const char* description, int line) {
     reportAssert("TK", description, "config_manager", line);
+}
+
+// Said before the fatal report of a configuration that cannot be loaded: the content folder is
+// looked for in the folder the game starts from, and a start from any other folder finds none.
+void logContentFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(gContentDirectory, error).lexically_normal();
+    logf("ERROR: Cannot load the configuration from the content folder %s: start the game from the folder "
+         "that holds media/",
+         (error ? gContentDirectory : folder.string()).c_str());
 }
 
 // Truncated toward zero; values beyond the 32-bit range saturate.
@@ -45,8 +59,10 @@ const std::string& ConfigManager::getCurrentPlatformName() { return gCurrentPlat
 
 void ConfigManager::load() {
     LuaScript2 script;
-    if (!script.load("config", "default"))
+    if (!script.load("config", "default")) {
+        logContentFolder();
         configFault("Failed to load config file", __LINE__);
+    }
     if (!script.openTable("config"))
         configFault("Failed to open table", __LINE__);
     if (!script.openTable("platforms"))

@@ -34,6 +34,20 @@ protected:
 
 }  // namespace
 
+TEST_F(FatalBox, LogNamesTheContentFolderItLookedIn) {
+    ASSERT_TRUE(elsewhere.ok());
+    Program program(startElsewhere(""));
+    ASSERT_TRUE(program.started());
+    EXPECT_GT(program.waitExit(), 0);
+    const std::string log = apptest::readText(home + "/log.txt");
+    const std::string folder = std::filesystem::canonical(elsewhere.path()).string() + "/media/";
+    const size_t line = log.find("ERROR: Cannot load the configuration from the content folder " + folder +
+                                 ": start the game from the folder that holds media/");
+    EXPECT_NE(line, std::string::npos) << log;
+    // Before the fatal report and its box.
+    EXPECT_LT(line, log.find("ERROR: Assert occured")) << log;
+}
+
 TEST_F(FatalBox, TerminationSignalWhileTheBoxWaitsEndsTheProgramAsCancelDoes) {
     if (!apptest::VirtualDisplay::installed())
         GTEST_SKIP() << "needs Xvfb (scripts/deps.sh installs the xvfb package)";
