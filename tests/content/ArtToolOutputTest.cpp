@@ -1,16 +1,15 @@
 // The art tools' output folder: a run replaces a tool's pictures and descriptions together, or,
 // when it cannot write one of them, leaves the folder as it was (never a new picture beside old
-// descriptions) and no staging folder behind.
+// descriptions) and no staging folder behind; a folder that does not exist is named before any work.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
 
+#include "ToolRun.h"
 #include "support/TempDir.h"
 
 namespace arttooloutput {
@@ -35,17 +34,9 @@ const ArtTool kTools[] = {
     {"tutorial_art", "tutorial_atlas.png", "tutorial_sprites.lua"},
 };
 
-int runTool(const std::string& tool, const fs::path& folder) {
-    const std::string command =
-        std::string(PELLORAN_BINARY_DIR) + "/tools/" + tool + " '" + folder.string() + "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int runTool(const std::string& tool, const fs::path& folder) { return toolrun::runTool(tool, {folder.string()}).exit; }
 
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using toolrun::contents;
 
 void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
@@ -89,12 +80,32 @@ TEST(ArtToolOutput, ARunReplacesThePicturesAndDescriptionsAndLeavesNoStagingFold
     }
 }
 
-TEST(ArtToolOutput, AMissingOutputFolderIsAnErrorThatWritesNothing) {
-    testsupport::TempDir base("art_tool_output");
-    ASSERT_TRUE(base.ok());
-    EXPECT_EQ(runTool("map_art", base.path() / "missing"), 1);
-    EXPECT_FALSE(fs::exists(base.path() / "missing"));
-    EXPECT_TRUE(entries(base.path()).empty());
+// Every tool that writes into an output folder, with the arguments before the folder.
+struct FolderTool {
+    const char* name;
+    std::vector<std::string> before;
+};
+
+const FolderTool kFolderTools[] = {
+    {"texture_gen", {}}, {"board_art", {}},    {"chip_sprites", {}}, {"logo_art", {}}, {"map_art", {}},
+    {"helper_art", {}},  {"portrait_art", {}}, {"tutorial_art", {}}, {"shop_art", {}}, {"level_art", {}},
+    {"widget_art", {}},  {"movie_gen", {}},    {"sound_gen", {}},    {"font_gen", {"font.ttf"}},
+};
+
+TEST(ArtToolOutput, AMissingOutputFolderIsNamedInOneLineBeforeAnyWork) {
+    for (const FolderTool& tool : kFolderTools) {
+        SCOPED_TRACE(tool.name);
+        testsupport::TempDir base("art_tool_output");
+        ASSERT_TRUE(base.ok());
+        const std::string missing = (base.path() / "missing").string();
+        std::vector<std::string> args = tool.before;
+        args.push_back(missing);
+        const toolrun::Run run = toolrun::runTool(tool.name, args);
+        EXPECT_EQ(run.exit, 1);
+        EXPECT_EQ(run.out, "") << "no work done";
+        EXPECT_EQ(run.err, std::string(tool.name) + ": the output folder " + missing + " does not exist; make it first\n");
+        EXPECT_TRUE(entries(base.path()).empty());
+    }
 }
 
 }  // namespace

@@ -149,15 +149,14 @@ bool writeDescriptions(const std::string& out, int columns) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: board_art output-folder [columns]\n");
-        return 2;
-    }
-    const int columns = argc == 3 ? std::atoi(argv[2]) : 21;
-    if (columns < 1 || columns > 256) {
-        std::fprintf(stderr, "board_art: columns must be 1..256\n");
-        return 2;
-    }
+    const tools::Usage usage("board_art", "usage: board_art output-folder [columns]");
+    if (tools::Usage::asked(argc, argv))
+        return usage.help();
+    if (argc < 2 || argc > 3)
+        return usage.error();
+    int columns = 21;
+    if (argc == 3 && !usage.read("columns", argv[2], columns, 1, 256))
+        return tools::kUsageExit;
 
     return tools::runIntoFolder("board_art", argv[1], [&](const std::string& out) {
         Canvas tiles(256, 64);

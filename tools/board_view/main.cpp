@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -34,6 +35,7 @@
 #include "Behavior.h"
 #include "ChipManager.h"
 #include "ChipSelector.h"
+#include "CommandLine.h"
 #include "FieldHint.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
@@ -51,11 +53,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMostFramesPerStep = 60 * 60;
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: board_view [--seed N] [--click X,Y]... [--clicks FILE] [--idle SECONDS] [--every N]\n"
-                 "                  [--out DIR] [--window] LEVEL\n");
-}
+const tools::Usage kUsage("board_view",
+                          "usage: board_view [--seed N] [--click X,Y]... [--clicks FILE] [--idle SECONDS] [--every N]\n"
+                          "                  [--out DIR] [--window] LEVEL");
 
 // The mode of the viewer: remembers what the board tells it.
 class RecordingMode : public Mode {
@@ -86,11 +86,14 @@ bool parseCell(std::string text, TK::Point& cell) {
     for (char& c : text)
         if (c == ',')
             c = ' ';
-    int x = 0, y = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%d %d %c", &x, &y, &tail) != 2)
+    std::istringstream words(text);
+    std::string x, y, rest;
+    long long column = 0, row = 0;
+    const long long most = std::numeric_limits<int>::max();
+    if (!(words >> x >> y) || (words >> rest) || !tools::parseInteger(x.c_str(), -most, most, column) ||
+        !tools::parseInteger(y.c_str(), -most, most, row))
         return false;
-    cell = TK::Point(x, y);
+    cell = TK::Point(int(column), int(row));
     return true;
 }
 
@@ -148,6 +151,8 @@ bool isStill(GameField& field) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (tools::Usage::asked(argc, argv))
+        return kUsage.help();
     std::string level, outDir = ".";
     std::vector<TK::Point> clicks;
     int seed = 1, every = 0;
@@ -160,35 +165,34 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         TK::Point cell;
-        if (const char* v = value("--seed"))
-            seed = std::atoi(v);
-        else if (const char* v = value("--click")) {
-            if (!parseCell(v, cell)) {
-                usage();
-                return 2;
-            }
+        if (const char* v = value("--seed")) {
+            if (!kUsage.read("--seed", v, seed))
+                return tools::kUsageExit;
+        } else if (const char* v = value("--click")) {
+            if (!parseCell(v, cell))
+                return kUsage.error("--click", std::string("takes a cell X,Y, not '") + v + "'");
             clicks.push_back(cell);
         } else if (const char* v = value("--clicks")) {
             if (!readClicks(v, clicks))
-                return 2;
-        } else if (const char* v = value("--idle"))
-            idle = float(std::atof(v));
-        else if (const char* v = value("--every"))
-            every = std::atoi(v);
-        else if (const char* v = value("--out"))
+                return tools::kUsageExit;
+        } else if (const char* v = value("--idle")) {
+            if (!kUsage.read("--idle", v, idle, 0.0f, 600.0f))
+                return tools::kUsageExit;
+        } else if (const char* v = value("--every")) {
+            if (!kUsage.read("--every", v, every, 0))
+                return tools::kUsageExit;
+        } else if (const char* v = value("--out")) {
             outDir = v;
-        else if (!std::strcmp(argv[i], "--window"))
+        } else if (!std::strcmp(argv[i], "--window")) {
             window = true;
-        else if (argv[i][0] == '-' || !level.empty()) {
-            usage();
-            return 2;
-        } else
+        } else if (argv[i][0] == '-' || !level.empty()) {
+            return kUsage.error();
+        } else {
             level = argv[i];
+        }
     }
-    if (level.empty() || idle < 0.0f || idle > 600.0f || every < 0) {
-        usage();
-        return 2;
-    }
+    if (level.empty())
+        return kUsage.error();
     toolsupport::EngineOptions options;
     options.name = "board_view";
     options.showWindow = window;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "CommandLine.h"
 #include "StagedFolder.h"
 
 namespace tools {
@@ -22,22 +23,25 @@ int runTool(const char* tool, Work&& work) {
 // A tool that writes its files into one folder: work(staging) writes them into a staging folder and
 // says whether all were written; only then do they replace those of the output folder (StagedFolder),
 // so that a failure halfway, thrown or returned, leaves the folder's pictures and descriptions as
-// they were, in step with each other.
+// they were, in step with each other. A folder that does not exist is named before any work.
 template <class Work>
 int runIntoFolder(const char* tool, const std::string& folder, Work&& work) {
+    if (!outputFolderExists(tool, folder))
+        return 1;
     return runTool(tool, [&] {
         StagedFolder staged(folder, tool);
         return work(staged.path()) && staged.commit() ? 0 : 1;
     });
 }
 
-// The usual form of an art tool, "tool output-folder".
+// The usual form of an art tool, "tool output-folder"; "tool --help" prints its usage.
 template <class Work>
 int runFolderTool(int argc, char** argv, const char* tool, Work&& work) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s output-folder\n", tool);
-        return 2;
-    }
+    const Usage usage(tool, std::string("usage: ") + tool + " output-folder");
+    if (Usage::asked(argc, argv))
+        return usage.help();
+    if (argc != 2)
+        return usage.error();
     return runIntoFolder(tool, argv[1], work);
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ImageWriter.h"
+#include "ToolMain.h"
 
 namespace {
 
@@ -166,25 +167,20 @@ bool makeFont(FT_Face face, const std::string& folder, const std::vector<LevelSp
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: font_gen font-file output-folder\n");
-        return 2;
-    }
+// The three fonts from the font file into the folder; false, with a line on standard error, when
+// the font cannot be opened or a file cannot be written.
+bool makeFonts(const char* fontFile, const std::string& folder) {
     FT_Library library;
     if (FT_Init_FreeType(&library) != 0) {
         std::fprintf(stderr, "font_gen: FreeType did not start\n");
-        return 1;
+        return false;
     }
     FT_Face face;
-    if (FT_New_Face(library, argv[1], 0, &face) != 0) {
-        std::fprintf(stderr, "font_gen: cannot open %s\n", argv[1]);
+    if (FT_New_Face(library, fontFile, 0, &face) != 0) {
+        std::fprintf(stderr, "font_gen: cannot open %s\n", fontFile);
         FT_Done_FreeType(library);
-        return 1;
+        return false;
     }
-    const std::string folder = argv[2];
     const std::vector<uint32_t> codes = glyphSet();
     bool ok = makeFont(face, folder, {{"Image", nullptr, 1.0f, "font2_image", "font2_image.png", 14}},
                        {"system_font.lua", "font2.lua"}, codes);
@@ -199,5 +195,16 @@ int main(int argc, char** argv) {
                         {"title_font.lua"}, codes);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
-    return ok ? 0 : 1;
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const tools::Usage usage("font_gen", "usage: font_gen font-file output-folder");
+    if (tools::Usage::asked(argc, argv))
+        return usage.help();
+    if (argc != 3)
+        return usage.error();
+    return tools::runIntoFolder("font_gen", argv[2], [&](const std::string& folder) { return makeFonts(argv[1], folder); });
 }

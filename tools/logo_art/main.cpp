@@ -74,11 +74,7 @@ Canvas title() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: logo_art output-folder\n");
-        return 2;
-    }
-    return tools::runIntoFolder("logo_art", argv[1], [](const std::string& folder) {
+    return tools::runFolderTool(argc, argv, "logo_art", [](const std::string& folder) {
         const bool ok = studio().writePng(folder + "/logo_studio.png") && engine().writePng(folder + "/logo_engine.png") &&
                         title().writePng(folder + "/pelloran.png");
         if (!ok)

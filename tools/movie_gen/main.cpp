@@ -13,6 +13,7 @@
 
 #include "ImageWriter.h"
 #include "TheoraWriter.h"
+#include "ToolMain.h"
 #include "VorbisWriter.h"
 
 namespace {
@@ -58,12 +59,12 @@ std::vector<float> soundTrack(double seconds, double baseHz) {
     return out;
 }
 
-bool write(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (bytes.empty() || !TK::ImageWriter::writeFile(path, bytes)) {
-        std::fprintf(stderr, "ERROR: movie_gen: cannot write %s\n", path.c_str());
+bool write(const std::string& folder, const std::string& file, const std::vector<uint8_t>& bytes) {
+    if (bytes.empty() || !TK::ImageWriter::writeFile(folder + "/" + file, bytes)) {
+        std::fprintf(stderr, "ERROR: movie_gen: cannot write %s\n", file.c_str());
         return false;
     }
-    std::printf("%s: %zu bytes\n", path.c_str(), bytes.size());
+    std::printf("%s: %zu bytes\n", file.c_str(), bytes.size());
     return true;
 }
 
@@ -79,17 +80,13 @@ bool movie(const std::string& folder, const std::string& name, double seconds, b
     const auto video = TK::encodeOggTheora(
         settings, [&](int frame, int x, int y) { return scene(frame, frames, x, y, evening); });
     const auto sound = TK::encodeOggVorbis(soundTrack(seconds, baseHz), 2, 22050, 0.1f);
-    return write(folder + "/" + name + "_video.ogg", video) && write(folder + "/" + name + "_sound.ogg", sound);
+    return write(folder, name + "_video.ogg", video) && write(folder, name + "_sound.ogg", sound);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: movie_gen output-folder\n");
-        return 2;
-    }
-    const std::string folder = argv[1];
-    const bool ok = movie(folder, "intro", 7.0, false, 220.0) && movie(folder, "final", 4.5, true, 196.0);
-    return ok ? 0 : 1;
+    return tools::runFolderTool(argc, argv, "movie_gen", [](const std::string& folder) {
+        return movie(folder, "intro", 7.0, false, 220.0) && movie(folder, "final", 4.5, true, 196.0);
+    });
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "HeadlessEngine.h"
 #include "platform/Events.h"
 #include "InputManager.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-void usage() { std::fprintf(stderr, "usage: movie_view [--window] MOVIE...\n"); }
+const tools::Usage kUsage("movie_view", "usage: movie_view [--window] MOVIE...");
 
 std::string narrow(const std::u16string& text) {
     std::string out;
@@ -38,21 +39,20 @@ std::string narrow(const std::u16string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (tools::Usage::asked(argc, argv))
+        return kUsage.help();
     std::vector<std::string> movies;
     bool window = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--window"))
             window = true;
-        else if (argv[i][0] == '-') {
-            usage();
-            return 2;
-        } else
+        else if (argv[i][0] == '-')
+            return kUsage.error();
+        else
             movies.push_back(argv[i]);
     }
-    if (movies.empty()) {
-        usage();
-        return 2;
-    }
+    if (movies.empty())
+        return kUsage.error();
     // Subtitles draw with the UI fonts and translate their keys through the text manager.
     toolsupport::EngineOptions options;
     options.name = "movie_view";

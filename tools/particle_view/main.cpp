@@ -25,21 +25,21 @@
 #include "ParticleSystem.h"
 #include "Random.h"
 #include "RenderSystem.h"
+#include "CommandLine.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: particle_view [--seed N] [--dt SECONDS] [--frames N] [--every K] [--out PREFIX] "
-                 "[--at X Y] [--move DX DY] EFFECT...\n");
-    return 2;
-}
+const tools::Usage kUsage("particle_view",
+                          "usage: particle_view [--seed N] [--dt SECONDS] [--frames N] [--every K] [--out PREFIX] "
+                          "[--at X Y] [--move DX DY] EFFECT...");
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (tools::Usage::asked(argc, argv))
+        return kUsage.help();
     uint32_t seed = 1;
     float dt = 1.0f / 60.0f;
     int frames = 120;
@@ -50,31 +50,33 @@ int main(int argc, char** argv) {
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         auto more = [&](int n) { return i + n < argc; };
-        if (!std::strcmp(argv[i], "--seed") && more(1)) {
-            seed = uint32_t(std::strtoul(argv[++i], nullptr, 10));
-        } else if (!std::strcmp(argv[i], "--dt") && more(1)) {
-            dt = std::strtof(argv[++i], nullptr);
-        } else if (!std::strcmp(argv[i], "--frames") && more(1)) {
-            frames = std::atoi(argv[++i]);
-        } else if (!std::strcmp(argv[i], "--every") && more(1)) {
-            every = std::atoi(argv[++i]);
-        } else if (!std::strcmp(argv[i], "--out") && more(1)) {
+        const char* option = argv[i];
+        bool ok = true;
+        if (!std::strcmp(option, "--seed") && more(1)) {
+            ok = kUsage.read(option, argv[++i], seed);
+        } else if (!std::strcmp(option, "--dt") && more(1)) {
+            ok = kUsage.read(option, argv[++i], dt, 0.0f);
+        } else if (!std::strcmp(option, "--frames") && more(1)) {
+            ok = kUsage.read(option, argv[++i], frames, 1);
+        } else if (!std::strcmp(option, "--every") && more(1)) {
+            ok = kUsage.read(option, argv[++i], every, 0);
+        } else if (!std::strcmp(option, "--out") && more(1)) {
             prefix = argv[++i];
-        } else if (!std::strcmp(argv[i], "--at") && more(2)) {
+        } else if (!std::strcmp(option, "--at") && more(2)) {
             placed = true;
-            at.x = std::strtof(argv[++i], nullptr);
-            at.y = std::strtof(argv[++i], nullptr);
-        } else if (!std::strcmp(argv[i], "--move") && more(2)) {
-            move.x = std::strtof(argv[++i], nullptr);
-            move.y = std::strtof(argv[++i], nullptr);
-        } else if (argv[i][0] == '-') {
-            return usage();
+            ok = kUsage.read(option, argv[++i], at.x) && kUsage.read(option, argv[++i], at.y);
+        } else if (!std::strcmp(option, "--move") && more(2)) {
+            ok = kUsage.read(option, argv[++i], move.x) && kUsage.read(option, argv[++i], move.y);
+        } else if (option[0] == '-') {
+            return kUsage.error();
         } else {
-            names.push_back(argv[i]);
+            names.push_back(option);
         }
+        if (!ok)
+            return tools::kUsageExit;
     }
-    if (names.empty() || frames < 1 || !(dt >= 0.0f))
-        return usage();
+    if (names.empty())
+        return kUsage.error();
 
     // The window shows while the effects play.
     toolsupport::EngineOptions options;

@@ -123,17 +123,13 @@ bool save(Canvas& c, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: portrait_art output-folder\n");
-        return 2;
-    }
     const Look looks[] = {
         {{110, 170, 230}, {240, 200, 170}, {120, 70, 30}, {60, 90, 160}, 0},
         {{240, 180, 90}, {200, 150, 110}, {40, 30, 30}, {170, 50, 70}, 1},
         {{150, 210, 140}, {250, 215, 190}, {230, 190, 90}, {80, 130, 90}, 2},
         {{200, 150, 220}, {160, 110, 80}, {50, 50, 60}, {200, 120, 40}, 3},
     };
-    return tools::runIntoFolder("portrait_art", argv[1], [&](const std::string& folder) {
+    return tools::runFolderTool(argc, argv, "portrait_art", [&](const std::string& folder) {
         for (int i = 0; i < 4; ++i) {
             Canvas face(64, 64);
             portrait(face, looks[i]);

@@ -20,11 +20,14 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "CommandLine.h"
 
 namespace {
 
@@ -167,6 +170,13 @@ uint64_t toU64(const std::string& s) {
     return v;
 }
 
+float toFloat(const std::string& s) {
+    double v = 0.0;
+    if (!tools::parseDecimal(s.c_str(), std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max(), v))
+        fail("not a number: " + s);
+    return static_cast<float>(v);
+}
+
 struct Record {
     int32_t value = 1;
     uint64_t time = 0;
@@ -220,8 +230,8 @@ void setField(Profile& p, const std::string& key, const std::string& value) {
     else if (key == "stars") p.stars = static_cast<int32_t>(toInt(value));
     else if (key == "fullscreen") p.fullscreen = static_cast<uint8_t>(toInt(value));
     else if (key == "cursor") p.cursor = static_cast<uint8_t>(toInt(value));
-    else if (key == "music") p.music = std::strtof(value.c_str(), nullptr);
-    else if (key == "effects") p.effects = std::strtof(value.c_str(), nullptr);
+    else if (key == "music") p.music = toFloat(value);
+    else if (key == "effects") p.effects = toFloat(value);
     else if (key == "active") p.active = parseList<uint8_t>(value);
     else if (key == "boosters") p.boosters = parseList<int32_t>(value);
     else if (key == "finished") p.finished = static_cast<uint8_t>(toInt(value));
@@ -608,25 +618,27 @@ Bytes damage(Bytes file, const std::string& kind) {
     return file;
 }
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: save_tool profile OUT [--version V] [--platform P] [key=value ...]\n"
-                 "       save_tool last OUT ID [--platform P]\n"
-                 "       save_tool social OUT [first:second ...] [--platform P]\n"
-                 "       save_tool dump FILE [--platform P]\n"
-                 "       save_tool damage IN OUT KIND\n"
-                 "damage kinds:");
+tools::Usage makeUsage() {
+    std::string text =
+        "usage: save_tool profile OUT [--version V] [--platform P] [key=value ...]\n"
+        "       save_tool last OUT ID [--platform P]\n"
+        "       save_tool social OUT [first:second ...] [--platform P]\n"
+        "       save_tool dump FILE [--platform P]\n"
+        "       save_tool damage IN OUT KIND\n"
+        "damage kinds:";
     for (const char* kind : kDamageKinds)
-        std::fprintf(stderr, " %s", kind);
-    std::fprintf(stderr, "\n");
-    return 2;
+        text += std::string(" ") + kind;
+    return tools::Usage("save_tool", text);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const tools::Usage usage = makeUsage();
+    if (tools::Usage::asked(argc, argv))
+        return usage.help();
     if (argc < 3)
-        return usage();
+        return usage.error();
     try {
         const std::string command = argv[1];
         std::vector<std::string> args;
@@ -634,15 +646,19 @@ int main(int argc, char** argv) {
         int version = 10;
         for (int i = 2; i < argc; ++i) {
             const std::string arg = argv[i];
-            if ((arg == "--platform" || arg == "--version") && i + 1 < argc) {
-                (arg == "--platform" ? platform : version) = static_cast<int>(toInt(argv[++i]));
+            if (arg == "--platform" && i + 1 < argc) {
+                if (!usage.read("--platform", argv[++i], platform, 0, 0xFFFF))
+                    return tools::kUsageExit;
+                continue;
+            }
+            if (arg == "--version" && i + 1 < argc) {
+                if (!usage.read("--version", argv[++i], version, 0, 10))
+                    return tools::kUsageExit;
                 continue;
             }
             args.push_back(arg);
         }
         if (command == "profile") {
-            if (version < 0 || version > 10)
-                fail("layouts 0..10 exist");
             Profile profile;
             std::vector<std::pair<std::string, Bytes>> extra;
             for (size_t i = 1; i < args.size(); ++i) {
@@ -663,7 +679,7 @@ int main(int argc, char** argv) {
             writeFile(args.at(0), container(encodeBlocks(blocks), platform));
         } else if (command == "last") {
             if (args.size() != 2)
-                return usage();
+                return usage.error();
             Bytes data;
             putU64(data, toU64(args[1]));
             writeFile(args[0], container(data, platform));
@@ -682,10 +698,10 @@ int main(int argc, char** argv) {
             return dump(args.at(0), platform);
         } else if (command == "damage") {
             if (args.size() != 3)
-                return usage();
+                return usage.error();
             writeFile(args[1], damage(readFile(args[0]), args[2]));
         } else {
-            return usage();
+            return usage.error();
         }
     } catch (const Fail& f) {
         std::fprintf(stderr, "save_tool: %s\n", f.what.c_str());

@@ -5,8 +5,8 @@
 //
 // SCENE is a scene's resource name (for example "demo_scene_xml"). With --marker the scene plays
 // that marker (restarted); without it every node plays forward. Each frame advances the scene by
-// --step seconds (default 1/24 s); N frames are drawn (default 1, 0 with --window: until the
-// window is closed). --png writes the last frame at the design size (a FILE containing "%d" gets
+// --step seconds (default 1/24 s); N frames are drawn (default 1; with --window the default, and
+// 0, mean until the window is closed). --png writes the last frame at the design size (a FILE containing "%d" gets
 // one picture per frame, numbered from 0); --dump writes the state of every node and marker after
 // the last frame. The data version defaults to 1, as in the game; particles draw their random
 // numbers from seed 1, so that runs repeat. Run from the repository root
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
 #include "ImageWriter.h"
@@ -36,11 +37,9 @@
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: scene_view [--marker NAME] [--frames N] [--step SECONDS] [--png FILE] [--dump FILE]\n"
-                 "                  [--data-version V] [--window] SCENE\n");
-}
+const tools::Usage kUsage("scene_view",
+                          "usage: scene_view [--marker NAME] [--frames N] [--step SECONDS] [--png FILE] [--dump FILE]\n"
+                          "                  [--data-version V] [--window] SCENE");
 
 const char* kindName(int kind) {
     static const char* names[] = {"node", "sprite", "particle", "sound", "text", "camera"};
@@ -85,6 +84,8 @@ void dumpNode(const AE::ISceneNode& n, int depth, std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (tools::Usage::asked(argc, argv))
+        return kUsage.help();
     std::string scene, marker, pngPath, dumpPath;
     int frames = -1;
     float step = 1.0f / 24.0f;
@@ -96,30 +97,34 @@ int main(int argc, char** argv) {
                 return nullptr;
             return argv[++i];
         };
-        if (const char* v = value("--marker"))
+        if (const char* v = value("--marker")) {
             marker = v;
-        else if (const char* v = value("--frames"))
-            frames = std::atoi(v);
-        else if (const char* v = value("--step"))
-            step = float(std::atof(v));
-        else if (const char* v = value("--png"))
+        } else if (const char* v = value("--frames")) {
+            if (!kUsage.read("--frames", v, frames, 0))
+                return tools::kUsageExit;
+        } else if (const char* v = value("--step")) {
+            if (!kUsage.read("--step", v, step, 0.0f))
+                return tools::kUsageExit;
+        } else if (const char* v = value("--png")) {
             pngPath = v;
-        else if (const char* v = value("--dump"))
+        } else if (const char* v = value("--dump")) {
             dumpPath = v;
-        else if (const char* v = value("--data-version"))
-            dataVersion = std::atoi(v);
-        else if (!std::strcmp(argv[i], "--window"))
+        } else if (const char* v = value("--data-version")) {
+            if (!kUsage.read("--data-version", v, dataVersion, 0))
+                return tools::kUsageExit;
+        } else if (!std::strcmp(argv[i], "--window")) {
             window = true;
-        else if (argv[i][0] == '-' || !scene.empty()) {
-            usage();
-            return 2;
-        } else
+        } else if (argv[i][0] == '-' || !scene.empty()) {
+            return kUsage.error();
+        } else {
             scene = argv[i];
+        }
     }
-    if (scene.empty()) {
-        usage();
-        return 2;
-    }
+    if (scene.empty())
+        return kUsage.error();
+    // Without a window nothing would ever end a run "until the window closes".
+    if (frames == 0 && !window)
+        return kUsage.error("--frames 0", "(until the window closes) needs --window");
     if (frames < 0)
         frames = window ? 0 : 1;
     toolsupport::EngineOptions options;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolMain.h"
 #include "VorbisWriter.h"
 
 namespace {
@@ -160,38 +161,35 @@ std::vector<float> musicLoop() {
 bool write(const std::string& folder, const std::string& name, const std::vector<float>& samples, int channels,
            float quality) {
     const std::vector<uint8_t> bytes = TK::encodeOggVorbis(samples, channels, kRate, quality);
-    const std::string path = folder + "/" + name + ".ogg";
+    const std::string file = name + ".ogg", path = folder + "/" + file;
     FILE* f = bytes.empty() ? nullptr : std::fopen(path.c_str(), "wb");
     if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-        std::fprintf(stderr, "sound_gen: cannot write %s\n", path.c_str());
+        std::fprintf(stderr, "sound_gen: cannot write %s\n", file.c_str());
         if (f)
             std::fclose(f);
         return false;
     }
     std::fclose(f);
-    std::printf("%s: %zu frames, %zu bytes\n", path.c_str(), samples.size() / size_t(channels), bytes.size());
+    std::printf("%s: %zu frames, %zu bytes\n", file.c_str(), samples.size() / size_t(channels), bytes.size());
     return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: sound_gen output-folder\n");
-        return 2;
-    }
-    const std::string folder = argv[1];
-    bool ok = write(folder, "button_click", click(), 1, 0.3f);
-    ok = write(folder, "wrong_click", buzz(), 1, 0.3f) && ok;
-    ok = write(folder, "click_miss", thud(), 1, 0.3f) && ok;
-    ok = write(folder, "tile_destroy", burst(), 1, 0.3f) && ok;
-    for (int n = 3; n <= 11; ++n)
-        ok = write(folder, "combo" + std::to_string(n), chime(noteHz(3 + 2 * (n - 3)), 0.7), 1, 0.3f) && ok;
-    ok = write(folder, "comet_bonus", sweep(400, 1600, 0.6), 1, 0.3f) && ok;
-    ok = write(folder, "light_bonus", chord({noteHz(3), noteHz(7), noteHz(10), noteHz(15)}, 0.06, 0.9), 1, 0.3f) && ok;
-    ok = write(folder, "fusion_chip_effect", warble(0.6), 1, 0.3f) && ok;
-    ok = write(folder, "flight_silver_star", chord({noteHz(15), noteHz(19), noteHz(22), noteHz(27), noteHz(31)}, 0.08, 0.9),
-               1, 0.3f) && ok;
-    ok = write(folder, "ambient_loop_1", musicLoop(), 2, 0.2f) && ok;
-    return ok ? 0 : 1;
+    return tools::runFolderTool(argc, argv, "sound_gen", [](const std::string& folder) {
+        bool ok = write(folder, "button_click", click(), 1, 0.3f);
+        ok = write(folder, "wrong_click", buzz(), 1, 0.3f) && ok;
+        ok = write(folder, "click_miss", thud(), 1, 0.3f) && ok;
+        ok = write(folder, "tile_destroy", burst(), 1, 0.3f) && ok;
+        for (int n = 3; n <= 11; ++n)
+            ok = write(folder, "combo" + std::to_string(n), chime(noteHz(3 + 2 * (n - 3)), 0.7), 1, 0.3f) && ok;
+        ok = write(folder, "comet_bonus", sweep(400, 1600, 0.6), 1, 0.3f) && ok;
+        ok = write(folder, "light_bonus", chord({noteHz(3), noteHz(7), noteHz(10), noteHz(15)}, 0.06, 0.9), 1, 0.3f) && ok;
+        ok = write(folder, "fusion_chip_effect", warble(0.6), 1, 0.3f) && ok;
+        ok = write(folder, "flight_silver_star", chord({noteHz(15), noteHz(19), noteHz(22), noteHz(27), noteHz(31)}, 0.08, 0.9),
+                   1, 0.3f) && ok;
+        ok = write(folder, "ambient_loop_1", musicLoop(), 2, 0.2f) && ok;
+        return ok;
+    });
 }

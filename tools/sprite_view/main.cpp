@@ -18,6 +18,7 @@
 
 #include <lua.h>
 
+#include "CommandLine.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
 #include "LuaScript2.h"
@@ -60,9 +61,13 @@ std::vector<std::string> describedTables(const std::string& script) {
     return names;
 }
 
+const tools::Usage kUsage("sprite_view", "usage: sprite_view [--frames N] [--png FILE] [SCRIPT [TABLE ...]]");
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (tools::Usage::asked(argc, argv))
+        return kUsage.help();
     int frames = 0;
     const char* pngPath = nullptr;
     std::string script = "demo_sprites";
@@ -70,12 +75,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
-            frames = std::atoi(argv[++i]);
+            if (!kUsage.read("--frames", argv[++i], frames, 1))
+                return tools::kUsageExit;
         } else if (!std::strcmp(argv[i], "--png") && i + 1 < argc) {
             pngPath = argv[++i];
         } else if (argv[i][0] == '-') {
-            std::fprintf(stderr, "usage: sprite_view [--frames N] [--png FILE] [SCRIPT [TABLE ...]]\n");
-            return 2;
+            return kUsage.error();
         } else {
             positional.push_back(argv[i]);
         }

@@ -173,11 +173,7 @@ bool writeImage(const std::string& folder, const std::string& name, const Canvas
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: texture_gen output-folder\n");
-        return 2;
-    }
-    return tools::runIntoFolder("texture_gen", argv[1], [&](const std::string& folder) {
+    return tools::runFolderTool(argc, argv, "texture_gen", [&](const std::string& folder) {
         if (!particleCells().error().empty()) {
             std::fprintf(stderr, "texture_gen: cannot lay out the particle atlas: %s\n", particleCells().error().c_str());
             return false;

@@ -22,6 +22,7 @@
 
 #include <minizip/zip.h>
 
+#include "CommandLine.h"
 #include "LogSystem.h"
 #include "TKPReader.h"
 #include "TkpWriter.h"
@@ -30,13 +31,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: tkp_pack pack ARCHIVE FOLDER [--exclude RELATIVE]...\n"
-                 "       tkp_pack zip ARCHIVE FOLDER [--exclude RELATIVE]...\n"
-                 "       tkp_pack list ARCHIVE\n");
-    return 2;
-}
+const tools::Usage kUsage("tkp_pack",
+                          "usage: tkp_pack pack ARCHIVE FOLDER [--exclude RELATIVE]...\n"
+                          "       tkp_pack zip ARCHIVE FOLDER [--exclude RELATIVE]...\n"
+                          "       tkp_pack list ARCHIVE");
 
 struct Source {
     std::string name;  // "/relative/path"
@@ -177,19 +175,21 @@ int list(const std::string& archive) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (tools::Usage::asked(argc, argv))
+        return kUsage.help();
     if (argc < 3)
-        return usage();
+        return kUsage.error();
     TK::LogSystem log;
     const std::string mode = argv[1], archive = argv[2];
     if (mode == "list")
-        return argc == 3 ? list(archive) : usage();
+        return argc == 3 ? list(archive) : kUsage.error();
     if ((mode != "pack" && mode != "zip") || argc < 4)
-        return usage();
+        return kUsage.error();
     const fs::path folder = argv[3];
     std::vector<std::string> excludes;
     for (int i = 4; i < argc; ++i) {
         if (std::strcmp(argv[i], "--exclude") != 0 || i + 1 >= argc)
-            return usage();
+            return kUsage.error();
         std::string exclude = argv[++i];
         while (!exclude.empty() && exclude.back() == '/')
             exclude.pop_back();

@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "ImageWriter.h"
 #include "PngImage.h"
 #include "TktWriter.h"
 
 int main(int argc, char** argv) {
+    const tools::Usage usage("tkt_write", "usage: tkt_write [--palette] input.png output.tkt");
+    if (tools::Usage::asked(argc, argv))
+        return usage.help();
     bool palette = false;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
@@ -20,10 +24,8 @@ int main(int argc, char** argv) {
         else
             paths.push_back(argv[i]);
     }
-    if (paths.size() != 2) {
-        std::fprintf(stderr, "usage: tkt_write [--palette] input.png output.tkt\n");
-        return 2;
-    }
+    if (paths.size() != 2)
+        return usage.error();
     std::vector<uint8_t> png;
     if (!TK::ImageWriter::readFile(paths[0], png)) {
         std::fprintf(stderr, "tkt_write: cannot read %s\n", paths[0].c_str());

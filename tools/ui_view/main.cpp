@@ -30,6 +30,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "CommandLine.h"
 #include "Random.h"
 #include "platform/Events.h"
 #include "animationeditor/SpriteXmlCache.h"
@@ -201,35 +202,36 @@ void printStates(int frame, const std::string& name, TK::UIManager& ui) {
     std::printf("\n");
 }
 
-int usage() {
-    std::fprintf(stderr, "usage: ui_view [--input FILE] [--frames N] [--out DIR] [--no-boxes] SCRIPT TABLE [TABLE ...]\n");
-    return 2;
-}
+const tools::Usage kUsage("ui_view", "usage: ui_view [--input FILE] [--frames N] [--out DIR] [--no-boxes] SCRIPT TABLE [TABLE ...]");
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (tools::Usage::asked(argc, argv))
+        return kUsage.help();
     const char* inputPath = nullptr;
     int frames = -1;
     std::string outDir = ".";
     bool boxes = true;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--input") && i + 1 < argc)
+        if (!std::strcmp(argv[i], "--input") && i + 1 < argc) {
             inputPath = argv[++i];
-        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
-            frames = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+        } else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
+            if (!kUsage.read("--frames", argv[++i], frames, 1))
+                return tools::kUsageExit;
+        } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
             outDir = argv[++i];
-        else if (!std::strcmp(argv[i], "--no-boxes"))
+        } else if (!std::strcmp(argv[i], "--no-boxes")) {
             boxes = false;
-        else if (argv[i][0] == '-')
-            return usage();
-        else
+        } else if (argv[i][0] == '-') {
+            return kUsage.error();
+        } else {
             positional.push_back(argv[i]);
+        }
     }
     if (positional.size() < 2)
-        return usage();
+        return kUsage.error();
 
     std::vector<Command> commands;
     if (inputPath && !readCommands(inputPath, commands))

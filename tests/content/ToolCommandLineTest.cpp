@@ -1,0 +1,102 @@
+// The tools' command lines as a user types them: "--help" prints the usage of every tool, a value
+// a tool cannot use (not a number, not whole, out of range) stops it at once with a line that names
+// it and the usage line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ToolRun.h"
+#include "support/TempDir.h"
+
+namespace toolcommandline {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isEmpty(const fs::path& folder) { return fs::directory_iterator(folder) == fs::directory_iterator(); }
+
+const char* const kTools[] = {"board_art",   "board_view",  "chip_sprites", "font_gen",     "helper_art", "level_art",
+                              "logo_art",    "map_art",     "movie_gen",    "movie_view",   "particle_view",
+                              "portrait_art", "save_tool",  "scene_view",   "shop_art",     "sound_gen",
+                              "sprite_view", "texture_gen", "tkp_pack",     "tkt_write",    "tutorial_art",
+                              "ui_view",     "widget_art"};
+
+TEST(ToolCommandLine, HelpPrintsTheUsageOfEveryToolAndDoesNothingElse) {
+    for (const char* tool : kTools) {
+        SCOPED_TRACE(tool);
+        // Run where "--help" would be made if a tool took it for a folder or a file.
+        testsupport::TempDir folder("tool_help");
+        ASSERT_TRUE(folder.ok());
+        const toolrun::Run run = toolrun::runTool(tool, {"--help"}, folder.path());
+        EXPECT_EQ(run.exit, 0) << run.err;
+        EXPECT_EQ(run.out.rfind(std::string("usage: ") + tool, 0), 0u) << run.out;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(isEmpty(folder.path())) << "something was written";
+    }
+}
+
+// A command line with one value the tool cannot use; "OUT" stands for a folder of the test's own,
+// where the tool would write what it makes.
+struct BadValue {
+    const char* tool;
+    std::vector<std::string> args;
+    const char* named;  // what the line before the usage names
+    int exit = 2;
+};
+
+const BadValue kBadValues[] = {
+    {"scene_view", {"--frames", "abc", "--png", "OUT/scene.png", "demo_scene_xml"}, "--frames"},
+    {"scene_view", {"--frames", "-5", "--png", "OUT/scene.png", "demo_scene_xml"}, "--frames"},
+    // Until the window closes, with no window: it would never end.
+    {"scene_view", {"--frames", "0", "--png", "OUT/scene%d.png", "demo_scene_xml"}, "--frames 0"},
+    {"scene_view", {"--step", "soon", "--png", "OUT/scene.png", "demo_scene_xml"}, "--step"},
+    {"scene_view", {"--step", "-0.5", "--png", "OUT/scene.png", "demo_scene_xml"}, "--step"},
+    {"scene_view", {"--data-version", "1.5", "--png", "OUT/scene.png", "demo_scene_xml"}, "--data-version"},
+    {"particle_view", {"--frames", "abc", "--out", "OUT/fire", "fire_fx"}, "--frames"},
+    {"particle_view", {"--frames", "99999999999", "--out", "OUT/fire", "fire_fx"}, "--frames"},
+    {"particle_view", {"--dt", "-0.5", "--out", "OUT/fire", "fire_fx"}, "--dt"},
+    {"particle_view", {"--dt", "0x10", "--out", "OUT/fire", "fire_fx"}, "--dt"},
+    {"particle_view", {"--seed", "7x", "--out", "OUT/fire", "fire_fx"}, "--seed"},
+    {"particle_view", {"--every", "-2", "--out", "OUT/fire", "fire_fx"}, "--every"},
+    {"particle_view", {"--at", "10", "y", "--out", "OUT/fire", "fire_fx"}, "--at"},
+    {"particle_view", {"--move", "inf", "0", "--out", "OUT/fire", "fire_fx"}, "--move"},
+    {"board_view", {"--seed", "abc", "--out", "OUT", "level_01_lua"}, "--seed"},
+    {"board_view", {"--idle", "601", "--out", "OUT", "level_01_lua"}, "--idle"},
+    {"board_view", {"--every", "", "--out", "OUT", "level_01_lua"}, "--every"},
+    {"board_view", {"--click", "3,x", "--out", "OUT", "level_01_lua"}, "--click"},
+    {"sprite_view", {"--frames", "abc", "--png", "OUT/sprites.png"}, "--frames"},
+    {"sprite_view", {"--frames", "-5", "--png", "OUT/sprites.png"}, "--frames"},
+    {"ui_view", {"--frames", "abc", "--out", "OUT", "ui_gallery_ui", "UiGallery"}, "--frames"},
+    {"board_art", {"OUT", "0"}, "columns"},
+    {"board_art", {"OUT", "many"}, "columns"},
+    {"save_tool", {"profile", "OUT/profile.dat", "--version", "11"}, "--version"},
+    {"save_tool", {"profile", "OUT/profile.dat", "--platform", "pc"}, "--platform"},
+    // A field's value is not an option: the tool names it and stops, without the usage.
+    {"save_tool", {"profile", "OUT/profile.dat", "music=loud"}, "not a number: loud", 1},
+};
+
+TEST(ToolCommandLine, ABadValueStopsTheToolWithTheUsageLineBeforeAnyWork) {
+    for (const BadValue& bad : kBadValues) {
+        testsupport::TempDir out("tool_bad_value");
+        ASSERT_TRUE(out.ok());
+        std::vector<std::string> args;
+        std::string shown = bad.tool;
+        for (const std::string& arg : bad.args) {
+            args.push_back(arg.rfind("OUT", 0) == 0 ? out.path().string() + arg.substr(3) : arg);
+            shown += " " + arg;
+        }
+        SCOPED_TRACE(shown);
+        const toolrun::Run run = toolrun::runTool(bad.tool, args);
+        EXPECT_EQ(run.exit, bad.exit) << run.err;
+        EXPECT_NE(run.err.find(bad.named), std::string::npos) << run.err;
+        const bool usage = run.err.find(std::string("usage: ") + bad.tool) != std::string::npos;
+        EXPECT_EQ(usage, bad.exit == 2) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(isEmpty(out.path())) << "the tool wrote something";
+    }
+}
+
+}  // namespace
+}  // namespace toolcommandline

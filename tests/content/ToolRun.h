@@ -1,0 +1,54 @@
+#pragma once
+// A content tool of the build run as a user runs it from a shell: its arguments, its working
+// folder, what it prints on each stream and its exit code. Headless (SDL's offscreen driver, the
+// null sound drivers), and stopped after 30 seconds, which shows as exit code 124, so that a tool
+// that would run until killed fails the test instead of hanging it.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace toolrun {
+
+struct Run {
+    int exit = -1;
+    std::string out, err;
+};
+
+inline std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+inline std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs build/tools/<tool> with the arguments in `folder` (the repository root, where "./media/" is,
+// unless given).
+inline Run runTool(const std::string& tool, const std::vector<std::string>& args,
+                   const std::filesystem::path& folder = PELLORAN_SOURCE_DIR) {
+    testsupport::TempDir streams("tool_run");
+    std::string command = "cd " + quoted(folder.string()) +
+                          " && env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy timeout 30 " +
+                          quoted(std::string(PELLORAN_BINARY_DIR) + "/tools/" + tool);
+    for (const std::string& arg : args)
+        command += " " + quoted(arg);
+    command += " >" + quoted(streams.file("out")) + " 2>" + quoted(streams.file("err")) + " </dev/null";
+    const int status = std::system(command.c_str());
+    Run run;
+    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = contents(streams.path() / "out");
+    run.err = contents(streams.path() / "err");
+    return run;
+}
+
+}  // namespace toolrun

@@ -1,0 +1,105 @@
+#include "CommandLine.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace tools {
+
+namespace {
+
+// Text that a number may start with: no space, which strtoll and strtod would skip.
+bool startsLikeANumber(const char* text) {
+    return text && *text && !std::isspace(static_cast<unsigned char>(*text));
+}
+
+// The shortest form of a bound: "600", "0.5".
+std::string bound(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+}  // namespace
+
+bool parseInteger(const char* text, long long low, long long high, long long& value) {
+    if (!startsLikeANumber(text))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long number = std::strtoll(text, &end, 10);
+    if (errno || end == text || *end || number < low || number > high)
+        return false;
+    value = number;
+    return true;
+}
+
+bool parseDecimal(const char* text, double low, double high, double& value) {
+    if (!startsLikeANumber(text))
+        return false;
+    // Only decimal forms: strtod would take hexadecimal ones too.
+    for (const char* c = text; *c; ++c)
+        if (!std::isdigit(static_cast<unsigned char>(*c)) && !std::strchr("+-.eE", *c))
+            return false;
+    errno = 0;
+    char* end = nullptr;
+    const double number = std::strtod(text, &end);
+    if (errno || end == text || *end || !std::isfinite(number) || number < low || number > high)
+        return false;
+    value = number;
+    return true;
+}
+
+bool outputFolderExists(const char* tool, const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (std::filesystem::is_directory(status))
+        return true;
+    if (status.type() == std::filesystem::file_type::not_found || folder.empty())
+        std::fprintf(stderr, "%s: the output folder %s does not exist; make it first\n", tool, folder.c_str());
+    else if (error)
+        std::fprintf(stderr, "%s: cannot reach the output folder %s: %s\n", tool, folder.c_str(),
+                     error.message().c_str());
+    else
+        std::fprintf(stderr, "%s: the output folder %s is not a folder\n", tool, folder.c_str());
+    return false;
+}
+
+bool Usage::asked(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h"))
+            return true;
+    return false;
+}
+
+int Usage::help() const {
+    std::printf("%s\n", mText.c_str());
+    return 0;
+}
+
+int Usage::error() const {
+    std::fprintf(stderr, "%s\n", mText.c_str());
+    return kUsageExit;
+}
+
+int Usage::error(const std::string& what, const std::string& problem) const {
+    std::fprintf(stderr, "%s: %s %s\n", mTool, what.c_str(), problem.c_str());
+    return error();
+}
+
+void Usage::refuse(const char* option, const char* text, const char* kind, double low, double high, bool showLow,
+                   bool showHigh) const {
+    std::string wanted = std::string("takes ") + kind;
+    if (showLow)
+        wanted += " from " + bound(low);
+    if (showHigh)
+        wanted += " up to " + bound(high);
+    error(option, wanted + ", not '" + text + "'");
+}
+
+}  // namespace tools

@@ -1,0 +1,78 @@
+#pragma once
+// The command line of a tool, read the same way by every tool: "--help" (or "-h") prints the usage
+// on standard output and ends with code 0; an argument the tool cannot use, a number among them
+// that is not whole, not a number or out of its range, prints one line that names it and the usage
+// on standard error and ends with code 2, before any work; an output folder that does not exist is
+// named in one line before any work.
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace tools {
+
+// The exit code of a command line the tool cannot use.
+constexpr int kUsageExit = 2;
+
+// A whole decimal number ("-12", "+3"; not "", " 3", "3x", "1e3", "0x10") within [low, high].
+bool parseInteger(const char* text, long long low, long long high, long long& value);
+// A finite decimal number ("0.5", "-2", "1e-3"; not "", "abc", "1.5s", "nan", "inf") within
+// [low, high].
+bool parseDecimal(const char* text, double low, double high, double& value);
+
+// True when `folder` is a folder; otherwise one line on standard error that names it:
+// "<tool>: the output folder <folder> does not exist" (or "is not a folder").
+bool outputFolderExists(const char* tool, const std::string& folder);
+
+class Usage {
+public:
+    // `text`: the whole usage, "usage: <tool> ...", one or more lines without the last line end.
+    Usage(const char* tool, std::string text) : mTool(tool), mText(std::move(text)) {}
+
+    // An argument is "--help" or "-h".
+    static bool asked(int argc, char** argv);
+
+    // The usage on standard output; 0, the exit code.
+    int help() const;
+    // The usage on standard error; kUsageExit.
+    int error() const;
+    // "<tool>: <what> <problem>" and the usage on standard error; kUsageExit.
+    int error(const std::string& what, const std::string& problem) const;
+
+    // Reads the value `text` of `option` (an option's or an argument's name) as a number of type T
+    // within [low, high] (the whole range of T by default). False, with the line that says what
+    // the option takes and the usage on standard error, for anything else; `value` then stays.
+    template <class T>
+    bool read(const char* option, const char* text, T& value, T low = std::numeric_limits<T>::lowest(),
+              T high = std::numeric_limits<T>::max()) const {
+        using Limits = std::numeric_limits<T>;
+        static_assert(!std::is_integral_v<T> || Limits::max() <= std::numeric_limits<long long>::max());
+        if constexpr (std::is_integral_v<T>) {
+            long long number = 0;
+            if (parseInteger(text, static_cast<long long>(low), static_cast<long long>(high), number)) {
+                value = static_cast<T>(number);
+                return true;
+            }
+        } else {
+            double number = 0.0;
+            if (parseDecimal(text, static_cast<double>(low), static_cast<double>(high), number)) {
+                value = static_cast<T>(number);
+                return true;
+            }
+        }
+        refuse(option, text, std::is_integral_v<T> ? "a whole number" : "a number", static_cast<double>(low),
+               static_cast<double>(high), low > Limits::lowest() || std::is_unsigned_v<T>, high < Limits::max());
+        return false;
+    }
+
+private:
+    // The line for a refused number, "<tool>: <option> takes <kind> [from L] [up to H], not '<text>'"
+    // (the bounds that are the type's own left out, but 0 for an unsigned type), then the usage.
+    void refuse(const char* option, const char* text, const char* kind, double low, double high, bool showLow,
+                bool showHigh) const;
+
+    const char* mTool;
+    std::string mText;
+};
+
+}  // namespace tools
