@@ -1,6 +1,6 @@
 // The tools' command lines as a user types them: "--help" prints the usage of every tool, a value
 // a tool cannot use (not a number, not whole, out of range) stops it at once with a line that names
-// it and the usage line.
+// it and the usage line, and a movie is found by its description's file name too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,6 +96,20 @@ TEST(ToolCommandLine, ABadValueStopsTheToolWithTheUsageLineBeforeAnyWork) {
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(isEmpty(out.path())) << "the tool wrote something";
     }
+}
+
+TEST(ToolCommandLine, MovieViewTakesTheDescriptionsFileNameAndNamesTheMoviesThereAre) {
+    const toolrun::Run unknown = toolrun::runTool("movie_view", {"movie_intr"});
+    EXPECT_EQ(unknown.exit, 1);
+    EXPECT_NE(unknown.err.find("movie_intr"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("movie_final_xml, movie_intro_xml"), std::string::npos) << unknown.err;
+    EXPECT_EQ(unknown.out, "") << "nothing played";
+
+    // The shorter movie by its file's name: it plays to its end.
+    const toolrun::Run byFile = toolrun::runTool("movie_view", {"movie_final"});
+    EXPECT_EQ(byFile.exit, 0) << byFile.err;
+    EXPECT_NE(byFile.out.find("playing final_video"), std::string::npos) << byFile.out;
+    EXPECT_NE(byFile.out.find("movie ended after"), std::string::npos) << byFile.out;
 }
 
 }  // namespace

@@ -3,23 +3,29 @@
 //
 //   movie_view [--window] MOVIE...
 //
-// MOVIE is a movie description's resource name (for example "movie_intro_xml"); several play one
-// after the other. Without --window nothing is shown (the offscreen driver) and the movies play
-// all the same; each subtitle line is printed when it first shows, and the frames decoded when a
-// movie ends. Run from the repository root (content directory "./media/").
+// MOVIE is a movie description's resource name (for example "movie_intro_xml") or the name of its
+// file ("movie_intro", "movie_intro.xml"); several play one after the other. A name that is no
+// movie's is reported with the names of the movies there are. Without --window nothing is shown
+// (the offscreen driver) and the movies play all the same; each subtitle line is printed when it
+// first shows, and the frames decoded when a movie ends. Run from the repository root (content
+// directory "./media/").
 #include <SDL2/SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "FileSystem.h"
 #include "HeadlessEngine.h"
 #include "platform/Events.h"
 #include "InputManager.h"
+#include "XmlDataReader.h"
 #include "sound_system/SoundManager.h"
 #include "sound_system/VideoPlayer.h"
 #include "sound_system/VideoSurface.h"
@@ -28,6 +34,42 @@
 namespace {
 
 const tools::Usage kUsage("movie_view", "usage: movie_view [--window] MOVIE...");
+
+// The resource is a movie description: an XML file with a Movie element.
+bool isMovie(const std::string& name) {
+    TK::XmlDataReader reader;
+    return reader.load(name, "default") && reader.openNode("Movie");
+}
+
+// The resource names of the movie descriptions, in order.
+std::vector<std::string> movieNames(const std::map<std::string, std::string>& names) {
+    std::vector<std::string> movies;
+    for (const auto& [name, path] : names)
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".xml") == 0 && isMovie(name))
+            movies.push_back(name);
+    return movies;
+}
+
+// The resource name of the movie description `given` names: itself, or the description whose
+// file is named so, with or without its folder and ".xml". Empty when there is none.
+std::string movieResource(const std::string& given, const std::map<std::string, std::string>& names) {
+    if (names.count(given) && isMovie(given))
+        return given;
+    for (const std::string& movie : movieNames(names)) {
+        const std::filesystem::path file = names.at(movie);
+        if (given == file.filename().string() || given == file.stem().string() ||
+            "/" + given == file.string())
+            return movie;
+    }
+    return {};
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text.empty() ? "none" : text;
+}
 
 std::string narrow(const std::u16string& text) {
     std::string out;
@@ -69,11 +111,18 @@ int main(int argc, char** argv) {
     auto player = std::make_unique<TK::VideoPlayer>();
 
     int status = 0;
-    for (const std::string& movie : movies)
-        if (player->loadMovie(movie) != 0) {
+    const std::map<std::string, std::string> names = TK::FileSystem::getInstance()->getLocations()["default"];
+    for (const std::string& given : movies) {
+        const std::string movie = movieResource(given, names);
+        if (movie.empty()) {
+            std::fprintf(stderr, "movie_view: no movie %s; the movies are: %s\n", given.c_str(),
+                         joined(movieNames(names)).c_str());
+            status = 1;
+        } else if (player->loadMovie(movie) != 0) {
             std::fprintf(stderr, "movie_view: cannot queue %s\n", movie.c_str());
             status = 1;
         }
+    }
     bool running = true;
     const TK::Subtitles::Entry* shown = nullptr;
     TK::MovieEntry* playing = nullptr;
