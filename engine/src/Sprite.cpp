@@ -322,7 +322,8 @@ void Sprite::updateMeshUVs() {
         for (unsigned y = 0; y <= 3; ++y)
             for (unsigned x = 0; x <= 3; ++x)
                 mMeshUVs[vertexIndex(x, y)] = Vector2<float>(us[x], vs[y]);
-        mDirty = 1;
+        // The border's drawn width follows the frame's size in texels: a new frame places it anew.
+        placeSlices(mSliceScale);
         return;
     }
     for (unsigned y = 0; y <= mSizeY; ++y)

@@ -101,8 +101,11 @@ public:
     // border they cut off keeps its proportions however the sprite is stretched as drawn: the
     // corners are drawn at the smaller of the two axes' drawn scales, the edges stretch along
     // their length only and the middle takes the rest. Two opposite insets wider than the frame
-    // shrink together to fit it. A sliced sprite is a 3 x 3 grid; all-zero insets draw it whole
-    // (1 x 1) again. Fatal for a sprite with a mesh of its own or a negative inset.
+    // shrink together to fit it. The border is placed for frame 0 as it is when its texture
+    // coordinates are made (setFrameRect with them, an animation's frame): a new frame of another
+    // size draws its border as wide as its own texels give. A sliced sprite is a 3 x 3 grid;
+    // all-zero insets draw it whole (1 x 1) again. Fatal for a sprite with a mesh of its own or a
+    // negative inset.
     void setSlice(const Rect& insets);
     const Rect& getSlice() const { return mSlice; }
     bool isSliced() const { return mSliced != 0; }

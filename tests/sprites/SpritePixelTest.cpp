@@ -363,3 +363,65 @@ TEST_F(SpritePixels, DeviceFrameAndFadeSpritesAreManagedAndRebuiltAtReset) {
     sDevice->beginFrame();
     sSprites->destroySprite(s);
 }
+
+// A sliced sprite whose frame changes between two drawings (set directly, or stepped by a frame
+// animation) draws its border as the new frame's texels give, at an unchanged drawn scale. The
+// frame (0, 0, 48, 48) shown 48 wide draws the 16-texel border 16 pixels wide; the whole atlas
+// (0, 0, 64, 64) shown 48 wide draws it 12 pixels wide, the middle (cells 1 and 2) from 12 to 36.
+TEST_F(SpritePixels, ASlicedSpritePlacesItsBorderForANewFrame) {
+    struct Probe {
+        int x, y;
+        Rgb colour;
+    };
+    // At 8 + (14, 20): the middle's cell (1, 1), where the old border would show cell (0, 1); at
+    // 8 + (20, 14) cell (1, 1), where the old top edge would show cell (1, 0); at 8 + (34, 20)
+    // cell (2, 1), where the old right border would show cell (3, 1).
+    const Probe probes[] = {{22, 28, cell(1, 1)}, {28, 22, cell(1, 1)}, {42, 28, cell(2, 1)},
+                            {12, 12, cell(0, 0)}, {54, 28, cell(3, 1)}, {60, 28, kBackground}};
+    const Rect first(0, 0, 48, 48), second(0, 0, 64, 64);
+    enum How { Direct, Animated, Matrix };
+    for (How how : {Direct, Animated, Matrix}) {
+        SCOPED_TRACE(how == Direct ? "set directly" : how == Animated ? "frame animation" : "drawn by a matrix");
+        Sprite s;
+        s.loadFromScript("textured", "default", "sliced_cells");
+        ASSERT_TRUE(s.isSliced());
+        ASSERT_EQ(s.getSize(), V2(48, 48));
+        s.setPosition(8, 8);
+        TK::SpriteAnimation animation;
+        if (how == Animated) {
+            s.bindAnimation(animation);
+            for (unsigned i = 0; i < 2; ++i) {
+                animation.addFrame(1);
+                animation.getParameterKey<V2>("pos", i) = V2(8, 8);
+                animation.getParameterKey<V2>("scale", i) = V2(1, 1);
+                animation.getParameterKey<V2>("rotCenter", i) = V2(24, 24);
+                animation.getParameterKey<Color>("color", i) = Color(255, 255, 255, 255);
+                animation.getParameterKey<Rect>("SrcRect0", i) = i == 0 ? first : second;
+            }
+            animation.update(0.5f);
+            ASSERT_EQ(s.getFrameRect(0), first);
+        }
+        const TK::Matrix3 place = TK::Matrix3::makeTranslation(8, 8);
+        auto draw = [&] {
+            if (how == Matrix)
+                s.renderTransformed(place);
+            else
+                s.render();
+        };
+        draw();  // the border placed for the first frame
+        sDevice->endFrame();
+        sDevice->beginFrame();
+        if (how == Animated)
+            animation.update(1.0f);
+        else
+            s.setFrameRect(second, 0, true);
+        ASSERT_EQ(s.getFrameRect(0), second);
+        draw();
+        Frame f = readFrame();
+        // The animation's colour blend of white with white ends a little below white.
+        for (const Probe& p : probes)
+            EXPECT_TRUE(pixelIs(f, p.x, p.y, p.colour, 8)) << "at " << p.x << ", " << p.y;
+        sDevice->endFrame();
+        sDevice->beginFrame();
+    }
+}
