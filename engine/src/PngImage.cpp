@@ -168,10 +168,16 @@ int PngImage::expandToPowerOfTwo() {
         return 1;
     uint32_t w = nextPowerOfTwo(mWidth);
     uint32_t h = nextPowerOfTwo(mHeight);
-    std::vector<uint8_t> padded(size_t(w) * h * 4, 0);
-    for (uint32_t y = 0; y < mHeight; ++y)
-        std::memcpy(padded.data() + size_t(y) * w * 4, mData.data() + size_t(y) * mWidth * 4,
-                    size_t(mWidth) * 4);
+    // The added area repeats the picture's last column and row: a picture drawn filtered takes
+    // the texels beyond its right and bottom edges into those edges, which must find the edges
+    // themselves there, not transparent black.
+    std::vector<uint8_t> padded(size_t(w) * h * 4);
+    for (uint32_t y = 0; y < h; ++y) {
+        uint8_t* row = padded.data() + size_t(y) * w * 4;
+        std::memcpy(row, mData.data() + size_t(std::min(y, mHeight - 1)) * mWidth * 4, size_t(mWidth) * 4);
+        for (uint32_t x = mWidth; x < w; ++x)
+            std::memcpy(row + size_t(x) * 4, row + size_t(mWidth - 1) * 4, 4);
+    }
     mData = std::move(padded);
     mWidth = w;
     mHeight = h;

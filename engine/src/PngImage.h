@@ -23,7 +23,9 @@ public:
     uint32_t getOriginalWidth() const { return mOriginalWidth; }
     uint32_t getOriginalHeight() const { return mOriginalHeight; }
 
-    // Pads a kind-2 image to power-of-two sizes with transparent black: 0 done, 1 not applicable.
+    // Pads a kind-2 image to power-of-two sizes: 0 done, 1 not applicable. The added columns
+    // repeat the picture's last column and the added rows its last row (the corner its last
+    // pixel), so that the picture's edges filter against themselves.
     int expandToPowerOfTwo();
 
     static bool hasPngSignature(const uint8_t* head, size_t size);

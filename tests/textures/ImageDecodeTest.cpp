@@ -1,6 +1,7 @@
 // Decoding of PNG, DDS and TKT images from memory and from real files, damaged files included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -170,7 +171,9 @@ TEST_F(ImageDecode, SixteenBitPngGivesTheSameDataAsItsEightBitTwin) {
     EXPECT_EQ(std::memcmp(a.getData(), b.getData(), a.getDataSize()), 0);
 }
 
-TEST_F(ImageDecode, ExpandToPowerOfTwoPadsWithTransparentBlack) {
+// The padding repeats the picture's last column to the right and its last row below, so that a
+// picture drawn filtered meets its own edge beyond it, never transparent black.
+TEST_F(ImageDecode, ExpandToPowerOfTwoPadsWithThePicturesEdges) {
     std::vector<uint8_t> rgba = pattern(100, 60), file;
     ASSERT_TRUE(ImageWriter::writePngRgba(rgba.data(), 100, 60, file));
     PngImage image;
@@ -190,11 +193,8 @@ TEST_F(ImageDecode, ExpandToPowerOfTwoPadsWithTransparentBlack) {
     for (uint32_t y = 0; y < 64; ++y)
         for (uint32_t x = 0; x < 128; ++x) {
             const uint8_t* p = data + (size_t(y) * 128 + x) * 4;
-            if (x < 100 && y < 60) {
-                ASSERT_EQ(std::memcmp(p, &rgba[(size_t(y) * 100 + x) * 4], 4), 0) << x << "," << y;
-            } else {
-                ASSERT_EQ(p[0] | p[1] | p[2] | p[3], 0) << x << "," << y;
-            }
+            const uint32_t fromX = std::min(x, 99u), fromY = std::min(y, 59u);
+            ASSERT_EQ(std::memcmp(p, &rgba[(size_t(fromY) * 100 + fromX) * 4], 4), 0) << x << "," << y;
         }
 
     // An RGB image is not padded.

@@ -352,7 +352,9 @@ TEST_F(TextureManagerTest, ImagesMadeByTheCallerAreRegistered) {
     manager.update();
     std::vector<uint8_t> got = textest::readTexture(texture->getHandle(), 128, 64);
     EXPECT_EQ(std::memcmp(&got[(59 * 128 + 99) * 4], &rgba[(59 * 100 + 99) * 4], 4), 0);
-    EXPECT_EQ(got[(59 * 128 + 100) * 4 + 3], 0);  // padding is transparent
+    // The padding repeats the picture's edge.
+    EXPECT_EQ(std::memcmp(&got[(59 * 128 + 100) * 4], &rgba[(59 * 100 + 99) * 4], 4), 0);
+    EXPECT_EQ(std::memcmp(&got[(63 * 128 + 127) * 4], &rgba[(59 * 100 + 99) * 4], 4), 0);
 
     // An image that cannot be shown gives no texture.
     auto* empty = new PngImage();
