@@ -51,6 +51,32 @@ void sliceLines(float (&lines)[4], float from, float to, float first, float seco
     lines[3] = to;
 }
 
+// The texture coordinates of one drawn cell, in fractions of the texture.
+struct CellCoordinates {
+    float low[2] = {1.0f, 1.0f};
+    float high[2] = {0.0f, 0.0f};
+
+    void add(float u, float v) {
+        low[0] = std::min(low[0], u);
+        high[0] = std::max(high[0], u);
+        low[1] = std::min(low[1], v);
+        high[1] = std::max(high[1], v);
+    }
+    // Within the texture, and within a texel (texelScale: one texel in fractions) of one of its
+    // edges: a filtered read there takes in texels beyond that edge.
+    bool reachEdgeFromInside(const Vector2<float>& texelScale) const {
+        constexpr float kSlack = 1e-4f;
+        const float texel[2] = {texelScale.x, texelScale.y};
+        bool nearEdge = false;
+        for (int axis = 0; axis < 2; ++axis) {
+            if (low[axis] < -kSlack || high[axis] > 1.0f + kSlack)
+                return false;
+            nearEdge = nearEdge || low[axis] < texel[axis] || high[axis] > 1.0f - texel[axis];
+        }
+        return nearEdge;
+    }
+};
+
 }  // namespace
 
 Sprite::Sprite() = default;
@@ -470,10 +496,16 @@ void Sprite::submit() {
     const Rect frame = mFrameRects.empty() ? Rect() : mFrameRects[0];
     const Vector2<float> ratio(ratioOf(invScale.x, frame.right - frame.left, mSize.x),
                                ratioOf(invScale.y, frame.bottom - frame.top, mSize.y));
+    // A cell that shows the texture up to its edge is drawn clamped where the sprite wraps:
+    // wrapped, the filter would take the far side of the texture (or its padding) into the
+    // picture's edge, a line of another colour along a picture drawn to the screen's edge.
+    // Coordinates beyond the texture repeat it as the sprite asks.
+    const int32_t addressMode = mQuad->getAddressMode();
     for (unsigned y = 0; y < mSizeY; ++y) {
         for (unsigned x = 0; x < mSizeX; ++x) {
             const unsigned corners[4] = {vertexIndex(x, y), vertexIndex(x + 1, y), vertexIndex(x + 1, y + 1),
                                          vertexIndex(x, y + 1)};
+            CellCoordinates drawn;
             float du = 0.0f, dv = 0.0f, dx = 0.0f, dy = 0.0f;
             if (mClipEnabled) {
                 du = mMeshUVs[corners[1]].x - mMeshUVs[corners[0]].x;
@@ -510,12 +542,16 @@ void Sprite::submit() {
                 float* uv = q->texCoord(k);
                 uv[0] = u;
                 uv[1] = v;
+                drawn.add(u, v);
                 *q->color(k) = mVertexColors[i]->argb;
             }
+            const bool clamp = addressMode == RenderData::AM_WRAP && drawn.reachEdgeFromInside(mTexelScale);
+            mQuad->setAddressMode(clamp ? int32_t(RenderData::AM_CLAMP) : addressMode);
             if (renderSystem)
                 renderSystem->draw(mQuad);
         }
     }
+    mQuad->setAddressMode(addressMode);
 }
 
 void Sprite::bindAnimation(SpriteAnimation& animation) {

@@ -114,7 +114,9 @@ public:
     bool isDirty() const { return mDirty != 0; }
     const Vector2<float>& getTexelScale() const { return mTexelScale; }
 
-    // Drawing.
+    // Drawing. The quad's address mode applies to each cell, but for a wrapping quad a cell whose
+    // texture coordinates stay inside the texture and reach its edge is drawn clamped: the texels
+    // beyond a picture's edge are then the edge itself, not the far side of the texture.
     void render();
     void renderTransformed(const Matrix3& m);
 

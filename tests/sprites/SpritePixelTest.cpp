@@ -10,8 +10,10 @@
 #include "Application.h"
 #include "ConfigManager.h"
 #include "FastSprite.h"
+#include "ImageWriter.h"
 #include "LogSystem.h"
 #include "NotificationDispatcher.h"
+#include "PngImage.h"
 #include "RenderSystem.h"
 #include "Sprite.h"
 #include "SpriteAnimation.h"
@@ -421,6 +423,70 @@ TEST_F(SpritePixels, ASlicedSpritePlacesItsBorderForANewFrame) {
         // The animation's colour blend of white with white ends a little below white.
         for (const Probe& p : probes)
             EXPECT_TRUE(pixelIs(f, p.x, p.y, p.colour, 8)) << "at " << p.x << ", " << p.y;
+        sDevice->endFrame();
+        sDevice->beginFrame();
+    }
+}
+
+// A picture drawn over the whole frame, stretched: the frame's outermost pixels show the picture's
+// own edge texels, filtered with nothing beyond them, whether the picture is a whole texture (the
+// far side of the texture lies beyond its edges) or a PNG padded to a power of two (the padding
+// does). Its quarters are blue, yellow, red and green, so that every edge lies against two others
+// across the picture. A frame reaching beyond the texture still repeats it.
+TEST_F(SpritePixels, APictureStretchedToTheFramesEdgesShowsItsOwnEdges) {
+    constexpr uint32_t kW = 10, kH = 6;
+    std::vector<uint8_t> rgba(kW * kH * 4);
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = 0; x < kW; ++x) {
+            const bool right = x >= kW / 2, bottom = y >= kH / 2;
+            const uint32_t argb = !bottom ? (right ? 0xFFFFFF00u : 0xFF0000FFu) : (right ? 0xFF00FF00u : 0xFFFF0000u);
+            uint8_t* p = &rgba[(y * kW + x) * 4];
+            p[0] = uint8_t(argb >> 16);
+            p[1] = uint8_t(argb >> 8);
+            p[2] = uint8_t(argb);
+            p[3] = 255;
+        }
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(TK::ImageWriter::writePngRgba(rgba.data(), kW, kH, png));
+    const Rgb blue{0, 0, 255}, yellow{255, 255, 0}, red{255, 0, 0}, green{0, 255, 0};
+    struct Case {
+        const char* what;
+        bool padded;
+        Rect frame;
+    };
+    const Case cases[] = {{"a whole texture", false, Rect(0, 0, kW, kH)},
+                          {"a padded picture", true, Rect(0, 0, kW, kH)},
+                          {"a frame twice the texture's width", false, Rect(0, 0, 2 * kW, kH)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* image = new TK::PngImage();
+        ASSERT_EQ(image->loadFromMemory(png.data(), png.size(), c.what), 0);
+        if (c.padded) {
+            ASSERT_EQ(image->expandToPowerOfTwo(), 0);
+        }
+        TK::Texture* texture = sTextures->createTextureFromImage(image, c.what, "default");
+        ASSERT_NE(texture, nullptr);
+        sTextures->update();
+        Sprite* s = sSprites->createSprite(texture);
+        s->setFrameRect(c.frame, 0, true);
+        s->setSize(128, 64);
+        s->render();
+        Frame f = readFrame();
+        const bool twice = c.frame.right > float(kW);
+        // The corners and points along the edges; for the repeated picture (6.4 pixels a texel)
+        // points of both of its copies.
+        struct Probe {
+            int x, y;
+            Rgb colour;
+        };
+        const std::vector<Probe> probes =
+            twice ? std::vector<Probe>{{20, 10, blue}, {45, 10, yellow}, {80, 10, blue}, {110, 10, yellow},
+                                       {80, 50, red}, {110, 50, green}}
+                  : std::vector<Probe>{{0, 0, blue}, {127, 0, yellow}, {0, 63, red}, {127, 63, green},
+                                       {0, 16, blue}, {127, 48, green}, {32, 0, blue}, {96, 63, green}};
+        for (const Probe& p : probes)
+            EXPECT_TRUE(pixelIs(f, p.x, p.y, p.colour)) << "at " << p.x << ", " << p.y;
+        sSprites->destroySprite(s);
         sDevice->endFrame();
         sDevice->beginFrame();
     }
