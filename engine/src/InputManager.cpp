@@ -5,6 +5,7 @@
 
 #include "AllocOperators.h"
 #include "Assert.h"
+#include "LogSystem.h"
 #include "MemoryManager.h"
 #include "platform/Events.h"
 #include "platform/VirtualKeys.h"
@@ -251,6 +252,8 @@ void MouseDevice::handleEvent(const platform::Event& event) {
     default:
         return;
     }
+    if (pending.isButton && !keepsButton(pending))
+        return;
     if (!pending.isButton && !mPending.empty() && !mPending.back().isButton) {
         Pending& last = mPending.back();
         last.placesPointer = true;
@@ -260,6 +263,32 @@ void MouseDevice::handleEvent(const platform::Event& event) {
         return;
     }
     mPending.push_back(pending);
+}
+
+bool MouseDevice::keepsButton(const Pending& pending) {
+    const bool left = pending.button == VK::LButton;
+    bool& dropping = mDropping[left ? 0 : 1];
+    if (!pending.down) {
+        // The release of a dropped press goes with it; any other release is kept, past the bound too.
+        const bool keep = !dropping;
+        dropping = false;
+        return keep;
+    }
+    if (mPending.size() < kMostWaiting) {
+        dropping = false;
+        if (mDropped > 0)
+            logf("Mouse: %u presses were dropped with their releases while the input queue was full",
+                 static_cast<unsigned>(mDropped));
+        mDropped = 0;
+        return true;
+    }
+    if (mDropped == 0)
+        logf("WARNING: Mouse: %zu input events wait; dropping the %s press at (%d, %d) and its release, and "
+             "every further press until the queue has room",
+             mPending.size(), left ? "left" : "right", pending.at.x, pending.at.y);
+    ++mDropped;
+    dropping = true;
+    return false;
 }
 
 void MouseDevice::apply(const Pending& pending) {
@@ -321,6 +350,7 @@ void MouseDevice::update() {
 void MouseDevice::releaseButtons() {
     MouseDeviceBase::releaseButtons();
     mLiveLeft = mLiveRight = false;
+    mDropping[0] = mDropping[1] = false;
     // The presses and releases still waiting were made before the buttons went up: none of them is
     // seen; the pointer's moves still are.
     for (Pending& pending : mPending)

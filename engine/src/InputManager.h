@@ -146,7 +146,10 @@ protected:
 // once a frame, so that a release and a new press, or a whole double click, that arrived between two
 // frames are each seen as the edges and presses they were, at the place they were made. Motions in a
 // row wait as one (the last place, the summed movement), so that a flood of them between two frames
-// (a fast mouse over a slow frame) keeps the queue short; a button change is never merged or dropped.
+// (a fast mouse over a slow frame) keeps the queue short. Button changes are never merged: a click
+// stream faster than the frames can take (an auto-clicker, a burst after a stall) would grow the
+// queue without end, so past kMostWaiting waiting events a new press is dropped together with its
+// release, and the log says so; a release whose press is kept is always kept.
 class MouseDevice : public MouseDeviceBase {
 public:
     void update() override;
@@ -168,6 +171,11 @@ private:
     void apply(const Pending& pending);
     // True when the event changes a button that already changed in this update.
     bool secondChange(const Pending& pending, const bool changed[2]) const;
+    // A button event for the queue: false when it is dropped (a press past the bound, or the release
+    // of a press dropped so).
+    bool keepsButton(const Pending& pending);
+
+    static constexpr size_t kMostWaiting = 128;
 
     std::vector<Pending> mPending;
     Point mLivePosition;
@@ -176,6 +184,10 @@ private:
     int32_t mPendingWheel = 0;
     bool mLiveLeft = false;
     bool mLiveRight = false;
+    // By button (left, right): its last press was dropped, and its release goes with it.
+    bool mDropping[2] = {false, false};
+    // Presses dropped since the queue last took one.
+    uint32_t mDropped = 0;
 };
 
 class InputManager : public Singleton<InputManager> {

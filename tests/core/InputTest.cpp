@@ -6,6 +6,7 @@
 #include "PressHold.h"
 #include "platform/Events.h"
 #include "platform/VirtualKeys.h"
+#include "support/LogCapture.h"
 #include "support/ScriptedInput.h"
 
 namespace {
@@ -363,6 +364,80 @@ TEST_F(InputManagerTest, AFloodOfMovesLosesNoButtonChange) {
     frame();
     EXPECT_EQ(mouse().getClientPosition(), TK::Point(before.x + 1000, before.y - 1000));
     mouse().setExclusive(false);
+}
+
+// A click stream faster than the frames take it (an auto-clicker, a burst after a stall) keeps the
+// queue bounded: the clicks past the bound are dropped whole and logged, every press seen has its
+// own release, and the button ends up. A release whose press was kept is kept past the bound too.
+TEST_F(InputManagerTest, AClickStreamPastTheBoundDropsWholeClicksAndSaysSo) {
+    testsupport::LogScope log;
+    struct Case {
+        const char* name;
+        uint8_t button;
+        int clicks;
+    } cases[] = {{"left clicks", SDL_BUTTON_LEFT, 1000}, {"right clicks", SDL_BUTTON_RIGHT, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.lines->clear();
+        const TK::MouseButton which = c.button == SDL_BUTTON_LEFT ? TK::MouseButton::Left : TK::MouseButton::Right;
+        // Clicks with moves between, the last press left down; its release comes after the flood.
+        for (int i = 0; i < c.clicks; ++i) {
+            send(buttonEvent(c.button, true, i, 7));
+            send(motionEvent(i, 8, 0, 1));
+            send(buttonEvent(c.button, false, i, 8));
+            send(motionEvent(i + 1, 7, 1, -1));
+        }
+        send(buttonEvent(c.button, true, 5000, 5));
+        EXPECT_EQ(log.lines->count("dropping the " + std::string(c.button == SDL_BUTTON_LEFT ? "left" : "right") +
+                                   " press at"),
+                  1);
+        int presses = 0, releases = 0;
+        for (int frames = 0; frames < 2 * c.clicks; ++frames) {
+            frame();
+            presses += mouse().isPressed(which) ? 1 : 0;
+            releases += mouse().isReleased(which) ? 1 : 0;
+        }
+        EXPECT_GT(presses, 0);
+        EXPECT_LT(presses, 128) << "the queue holds no more than its bound";
+        EXPECT_EQ(presses, releases) << "every press kept has its release";
+        EXPECT_FALSE(mouse().isDown(which)) << "the last press after the flood was dropped with its release";
+        // The queue has room again: a press is taken and its end says how many went.
+        send(buttonEvent(c.button, false, 5000, 5));
+        send(buttonEvent(c.button, true, 20, 30));
+        EXPECT_EQ(log.lines->count("presses were dropped with their releases"), 1);
+        frame();
+        EXPECT_TRUE(mouse().isPressed(which));
+        EXPECT_EQ(mouse().getEdgePosition(which), TK::Point(20, 30));
+        send(buttonEvent(c.button, false, 20, 30));
+        frame();
+        EXPECT_TRUE(mouse().isReleased(which));
+        frame();
+    }
+}
+
+// A press kept at the last room of the queue keeps its release, which comes past the bound.
+TEST_F(InputManagerTest, AReleaseOfAKeptPressIsKeptPastTheBound) {
+    testsupport::LogScope log;
+    // A move, then clicks (press, release) up to the first one dropped: with the move the queue
+    // reaches its bound at a press, so that the release of that press comes with the queue full.
+    send(motionEvent(3, 3, 3, 3));
+    int sent = 0;
+    while (log.lines->count("dropping the left press") == 0 && sent < 1000) {
+        send(buttonEvent(SDL_BUTTON_LEFT, true, sent, 0));
+        send(buttonEvent(SDL_BUTTON_LEFT, false, sent, 0));
+        ++sent;
+    }
+    ASSERT_LT(sent, 1000) << "the queue has a bound";
+    // The last click sent was dropped whole; the one before it was kept whole: count the edges.
+    int presses = 0, releases = 0;
+    for (int i = 0; i < 4 * sent; ++i) {
+        frame();
+        presses += mouse().isLeftButtonPressed() ? 1 : 0;
+        releases += mouse().isLeftButtonReleased() ? 1 : 0;
+    }
+    EXPECT_EQ(presses, sent - 1);
+    EXPECT_EQ(releases, sent - 1);
+    EXPECT_FALSE(mouse().isLeftButtonDown());
 }
 
 // After the window moved under the pointer, the pointer is where the system says; a press and a
