@@ -105,7 +105,9 @@ Event translateEvent(const SDL_Event& event) {
 
 namespace {
 
-// The last mouse button change the X server sent, waiting for the SDL button event made of it.
+// A mouse button change the X server sent, waiting for the SDL button event made of it. SDL hands
+// over the server's message just before the events it makes of it, so the wait lasts one event:
+// whatever comes next ends it.
 struct ServerButton {
     bool waiting = false;
     uint8_t button = 0;
@@ -120,6 +122,8 @@ bool pollEvent(Event* event) {
     SDL_Event raw;
     if (!SDL_PollEvent(&raw))
         return false;
+    const ServerButton server = sServerButton;
+    sServerButton.waiting = false;
     if (raw.type == SDL_SYSWMEVENT) {
         ServerButton read;
         if (readX11Button(raw.syswm.msg, &read.button, &read.down, &read.at)) {
@@ -130,11 +134,12 @@ bool pollEvent(Event* event) {
         return true;
     }
     if (raw.type == SDL_MOUSEBUTTONDOWN || raw.type == SDL_MOUSEBUTTONUP) {
-        // A press or a release is where the server says it was made.
+        // A press or a release is where the server says it was made: the server's change just
+        // before it, of the same button the same way. One a touch made (SDL's own, which the
+        // server's message for the touch follows) keeps its own place.
         *event = translateEvent(raw);
-        const ServerButton server = sServerButton;
-        sServerButton.waiting = false;
-        if (server.waiting && server.button == raw.button.button && server.down == event->down) {
+        if (server.waiting && raw.button.which != SDL_TOUCH_MOUSEID && server.button == raw.button.button &&
+            server.down == event->down) {
             event->x = server.at.x;
             event->y = server.at.y;
         }
