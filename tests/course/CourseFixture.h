@@ -204,9 +204,9 @@ public:
         TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
         step();
     }
-    void mouse(uint32_t type, int x, int y) {
-        const SDL_Event event =
-            type == SDL_MOUSEMOTION ? testsupport::mouseMotionEvent(x, y) : testsupport::mouseButtonEvent(type, x, y);
+    void mouse(uint32_t type, int x, int y, uint8_t button = SDL_BUTTON_LEFT) {
+        const SDL_Event event = type == SDL_MOUSEMOTION ? testsupport::mouseMotionEvent(x, y)
+                                                        : testsupport::mouseButtonEvent(type, x, y, button);
         TK::InputManager::getInstance()->handleEvent(TK::platform::translateEvent(event));
         step();
     }

@@ -51,17 +51,17 @@ public:
         for (int i = 0; i < 600 && !settled(); ++i)
             step();
     }
-    // A press and release of the left button at a point of the window.
-    void clickAt(int x, int y) {
+    // A press and release of a button (the left unless told) at a point of the window.
+    void clickAt(int x, int y, uint8_t button = SDL_BUTTON_LEFT) {
         mouse(SDL_MOUSEMOTION, x, y);
-        mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        mouse(SDL_MOUSEBUTTONDOWN, x, y, button);
         step();
-        mouse(SDL_MOUSEBUTTONUP, x, y);
+        mouse(SDL_MOUSEBUTTONUP, x, y, button);
     }
     // A click on the centre of a board cell.
-    void clickCell(int x, int y) {
+    void clickCell(int x, int y, uint8_t button = SDL_BUTTON_LEFT) {
         const TK::Vector2<float> at = level->getField()->cellToScreen(TK::Vector2<float>(x + 0.5f, y + 0.5f));
-        clickAt(int(at.x), int(at.y));
+        clickAt(int(at.x), int(at.y), button);
     }
     // Frames until the lesson's window has hidden and told its lesson (at most two seconds).
     template <class Lesson>

@@ -114,13 +114,19 @@ TEST_F(LessonsInLevel, TheFirstLevelLetsOnlyThePointedGroupBeClickedThenHoldsThe
     EXPECT_EQ(basics->getCurrentIndex(), 0) << "the multi lesson is still the sequence's step";
 
     // A click anywhere closes it (its close button covers the screen) and does not reach the
-    // board, even on a group: the press is the button's alone.
+    // board, even on a group: the press is the button's alone. A right click, which the button
+    // does not act on, is the button's all the same: it neither closes the window nor reaches the
+    // board.
     untilSettled();
     steps(30);  // the show marker has played
     const TK::Point group = groupCellOutsideRow(-1);
     ASSERT_GE(group.x, 0);
     Chip* groupChip = level->getField()->getCell(group.x, group.y)->chip;
     const TK::Point clickedBefore = level->getField()->getLastClickedCell();
+    clickCell(group.x, group.y, SDL_BUTTON_RIGHT);
+    steps(10);
+    EXPECT_EQ(level->getField()->getLastClickedCell(), clickedBefore) << "the board took a right click on the button";
+    ASSERT_NE(info->getWindow(), nullptr) << "a right click closed the window";
     clickCell(group.x, group.y);
     EXPECT_EQ(level->getField()->getLastClickedCell(), clickedBefore) << "the board took the close button's click";
     ASSERT_NO_FATAL_FAILURE(untilWindowGone(info));

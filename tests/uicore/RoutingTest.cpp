@@ -145,7 +145,8 @@ TEST_F(RoutingTest, APressAndAReleaseAreRoutedWhereTheyWereMade) {
 TEST_F(RoutingTest, PressPositionFollowsBothButtons) {
     probe("win", nullptr, 0, 0, 200, 200);
     TK::UIController* controller = manager->getController();
-    play({{"move 30 40; rpress", "win>onSelect"}});  // the right button makes no message
+    // The right press is routed on its own, for the widget it lands on to own it.
+    play({{"move 30 40; rpress", "win>onSelect win:9"}});
     EXPECT_EQ(controller->getPressPosition(), TK::Vector2<float>(30, 40));
     EXPECT_FALSE(controller->isLeftButtonDown());
     play({{"rrelease; move 50 60", ""}, {"press", "win:1"}});

@@ -45,6 +45,9 @@ int32_t UIButton::processMessage(int32_t message) {
         // longer press does.
         manager->takePress(this);
         return 1;
+    case UIMessage::RightPressed:
+        manager->takeRightPress(this);
+        return 1;
     case UIMessage::LeftDown:
         // A press this button did not take (another window took it, then went away), or one that
         // a window now covers, does not show it pressed.

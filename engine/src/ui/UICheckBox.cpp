@@ -13,6 +13,9 @@ int32_t UICheckBox::processMessage(int32_t message) {
         if (manager->takePress(this))
             setState("onPress");
         return 1;
+    case UIMessage::RightPressed:
+        manager->takeRightPress(this);
+        return 1;
     case UIMessage::LeftReleased:
         if (manager->endPress(this) && hitTest(manager->getController()->getPointerPosition())) {
             toggle();

@@ -106,13 +106,15 @@ void UIPCController::update() {
     if (mouse && keyboard) {
         // A frame's press or release is tested where it was made, not where later moves left the
         // pointer.
+        if (mouse->isRightButtonPressed()) {
+            mPointerPosition = mPressPosition = mouse->getEdgePositionF(MouseButton::Right);
+            processMessage(UIMessage::RightPressed);
+        }
         mPointerPosition = mouse->getEdgePositionF(MouseButton::Left);
         mLeftButtonDown = mouse->isLeftButtonDown();
         mLeftButtonPressed = mouse->isLeftButtonPressed();
         if (mouse->isLeftButtonPressed())
             mPressPosition = mPointerPosition;
-        else if (mouse->isRightButtonPressed())
-            mPressPosition = mouse->getEdgePositionF(MouseButton::Right);
         message = makeMessage(mouse->isLeftButtonPressed(), mouse->isLeftButtonDown(), mouse->isLeftButtonReleased(),
                               keyboard->getPressedKey(), keyboard->getReleasedKey(), keyboard->getDownKey(),
                               mouse->getWheel());

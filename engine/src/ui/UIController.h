@@ -11,7 +11,7 @@ class UIWidget;
 // high 16 bits.
 namespace UIMessage {
 constexpr int32_t None = 0, LeftPressed = 1, LeftDown = 2, LeftReleased = 3, KeyPressed = 4, KeyDown = 5,
-                  KeyReleased = 6, WheelUp = 7, WheelDown = 8;
+                  KeyReleased = 6, WheelUp = 7, WheelDown = 8, RightPressed = 9;
 inline int32_t kind(int32_t message) { return message & 0xFFFF; }
 inline int32_t key(int32_t message) { return (message >> 16) & 0xFFFF; }
 inline bool isKey(int32_t message) {
@@ -20,13 +20,15 @@ inline bool isKey(int32_t message) {
 }
 inline bool isMouse(int32_t message) {
     const int32_t k = kind(message);
-    return k == LeftPressed || k == LeftDown || k == LeftReleased || k == WheelUp || k == WheelDown;
+    return k == LeftPressed || k == LeftDown || k == LeftReleased || k == WheelUp || k == WheelDown || k == RightPressed;
 }
 inline int32_t make(int32_t kind, int32_t key) { return static_cast<int32_t>((uint32_t(key) << 16) | uint32_t(kind)); }
 }  // namespace UIMessage
 
 // Turns the input devices into one UI message per frame and routes it through the shown widget
-// trees; the signals widgets post meanwhile are emitted afterwards, outside the UI lock.
+// trees; the signals widgets post meanwhile are emitted afterwards, outside the UI lock. A frame's
+// right press is routed on its own before it (RightPressed), so that the widget it lands on owns
+// it as a left press is owned (UIManager::takeRightPress).
 class UIController {
 public:
     UIController() = default;

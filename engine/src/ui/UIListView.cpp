@@ -48,6 +48,9 @@ int32_t UIListView::processMessage(int32_t message) {
     case UIMessage::LeftPressed:
         manager->takePress(this);
         break;
+    case UIMessage::RightPressed:
+        manager->takeRightPress(this);
+        break;
     case UIMessage::LeftDown:
         if (manager->ownsReachablePress(this))
             setState("onPress");

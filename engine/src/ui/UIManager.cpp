@@ -525,6 +525,23 @@ bool UIManager::takePress(UIWidget* widget, bool exclusive) {
     return (!holder || holder == widget) && capture(widget, exclusive);
 }
 
+bool UIManager::takeRightPress(UIWidget* widget) {
+    if (!widget || !widget->hitTest(mController->getPressPosition()) || holdsPress(MouseButton::Right))
+        return false;
+    PressHold press(MouseButton::Right);
+    if (!press.take())
+        return false;
+    mRightHolder = widget->handle();
+    mRightPress = press;
+    return true;
+}
+
+bool UIManager::holdsPress(MouseButton button) const {
+    if (button == MouseButton::Left)
+        return getCapturedWidget() != nullptr;
+    return mRightHolder.get() && mRightPress.isCurrent();
+}
+
 bool UIManager::ownsReachablePress(UIWidget* widget) {
     return widget && getCapturedWidget() == widget && isReachable(widget) && mCapturePress.isCurrent();
 }

@@ -92,6 +92,12 @@ public:
     // and no other widget holds the capture. True when the widget owns the press. An exclusive
     // capture keeps the messages from the widget's children while it holds the press.
     bool takePress(UIWidget* widget, bool exclusive = false);
+    // A right press, which no widget acts on, is owned all the same by the widget it lands on, so
+    // that nothing beneath (the board) takes it: at the press, for the first widget the
+    // controller's press position hits. True when the widget owns the press.
+    bool takeRightPress(UIWidget* widget);
+    // A widget owns the button's current press (for the left, holds the capture).
+    bool holdsPress(MouseButton button) const;
     // The widget owns the press it took and can be reached now.
     bool ownsReachablePress(UIWidget* widget);
     // At the release: whether the widget may act on it (ownsReachablePress); the press is let go in
@@ -174,6 +180,9 @@ private:
     bool mCaptureExclusive = true;
     // The press the capture was taken with.
     PressHold mCapturePress;
+    // The widget that owns the right press, and that press (see takeRightPress).
+    LifeHandle<UIWidget> mRightHolder;
+    PressHold mRightPress{MouseButton::Right};
     std::string mClickSoundName = "button_clicked_sound";
     Mutex mLock;
     std::map<std::string, ComponentFactory> mComponentFactories;

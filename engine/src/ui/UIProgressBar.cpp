@@ -21,6 +21,10 @@ int32_t UIProgressBar::processMessage(int32_t message) {
     case UIMessage::LeftPressed:
         mDragging = !mLocked && manager->takePress(this);
         break;
+    case UIMessage::RightPressed:
+        if (!mLocked)
+            manager->takeRightPress(this);
+        break;
     case UIMessage::LeftReleased:
         manager->endPress(this);
         mDragging = false;

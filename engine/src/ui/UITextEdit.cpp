@@ -70,6 +70,8 @@ int32_t UITextEdit::processMessage(int32_t message) {
     switch (UIMessage::kind(message)) {
     case UIMessage::LeftPressed:
         return manager->takePress(this) ? 1 : 0;
+    case UIMessage::RightPressed:
+        return manager->takeRightPress(this) ? 1 : 0;
     case UIMessage::LeftDown:
         return manager->ownsReachablePress(this) ? 1 : 0;
     case UIMessage::LeftReleased:

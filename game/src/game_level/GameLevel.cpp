@@ -379,12 +379,12 @@ void GameLevel::takeClick() {
     TK::MouseDeviceBase* mouse = input->getMouseDevice();
     const TK::Point atLeft = mouse->getEdgePosition(TK::MouseButton::Left);
     const TK::Point atRight = mouse->getEdgePosition(TK::MouseButton::Right);
-    // A left press a widget took (a tutorial window's close button over the cells) is the widget's
-    // alone: the widgets see the press first, and the one that takes it holds the capture.
+    // A press a widget took (a tutorial window's close button over the cells) is the widget's
+    // alone, with either button: the widgets see the press first.
     const TK::UIManager* ui = TK::UIManager::instancePointer();
-    const bool widgetHolds = ui && ui->getCapturedWidget();
-    const bool overLeft = reachable && !widgetHolds && boardTakesPoint(atLeft);
-    const bool overRight = reachable && boardTakesPoint(atRight);
+    const auto widgetHolds = [ui](TK::MouseButton button) { return ui && ui->holdsPress(button); };
+    const bool overLeft = reachable && !widgetHolds(TK::MouseButton::Left) && boardTakesPoint(atLeft);
+    const bool overRight = reachable && !widgetHolds(TK::MouseButton::Right) && boardTakesPoint(atRight);
     const bool left = mLeftPress.update(overLeft, reachable) == TK::PressStep::Released;
     const bool right = mRightPress.update(overRight, reachable) == TK::PressStep::Released;
     if (!left && !right)
