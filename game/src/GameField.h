@@ -126,6 +126,9 @@ public:
     TK::Vector2<float> cellToScreen(const TK::Vector2<float>& position) const;
     TK::Point screenToLocal(const TK::Point& point) const;
     TK::Point screenToCell(const TK::Point& point) const;
+    // A press at this board-local point begins on one of the board's drawn cells (not a hole, nor
+    // the grid's empty room around the cells as drawn).
+    bool isDrawnAt(const TK::Point& local) const;
 
     // --- state ---
     const GameFieldParameters& getParameters() const { return mParams; }

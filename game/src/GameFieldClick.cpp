@@ -22,6 +22,14 @@ void GameField::clickAt(const TK::Vector2<float>& point, bool left) {
     onCellClicked(TK::Point(static_cast<int>(point.x / size), static_cast<int>(point.y / size)), left);
 }
 
+bool GameField::isDrawnAt(const TK::Point& local) const {
+    const int size = mParams.cellSize;
+    if (local.x < 0 || local.y < 0 || size <= 0)
+        return false;
+    const int x = local.x / size, y = local.y / size;
+    return isInside(x, y) && getSolidity(x, y) >= 1;
+}
+
 void GameField::onCellClicked(const TK::Point& at, bool left) {
     if (!mAppearance->isFinished() || mTasks->hasTasks())
         return;

@@ -5,6 +5,7 @@
 // the target: the widgets, the map's buttons and the board test each press and each release at the
 // place its own event carries, and no button change is lost in the flood.
 #include "MapTestSupport.h"
+#include "TaskManager.h"
 #include "dialogs/MapMenuWindow.h"
 #include "dialogs/OptionsWindow.h"
 #include "dialogs/ResetQuestionWindow.h"
@@ -178,6 +179,68 @@ TEST_P(PressPlaceTest, APressAndItsReleaseActWhereTheyWereMade) {
     for (int i = 0; i < 60 && !c.target.clicked(*this); ++i)
         step();
     EXPECT_TRUE(c.target.clicked(*this));
+    expectNoLoggedError();
+}
+
+// The board's presses are those begun on its drawn cells: the grid reaches past them (the first
+// level's grid is much wider than its cells as drawn), and a press on that dark room beside the
+// board, let go over a group, plays nothing, with either button; a press begun on a drawn cell and
+// let go over the group plays it.
+TEST_F(PressPlaceFixture, TheBoardTakesOnlyPressesBegunOnItsDrawnCells) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    centreOn(buttonAt(0, 0));
+    ASSERT_NO_FATAL_FAILURE(enterFirstLevel());
+    GameField* board = GameLevel::current()->getField();
+    const auto settle = [&] {
+        for (int i = 0; i < 600 && (board->isSettling() || board->hasFallingChips() || board->getTaskManager()->hasTasks());
+             ++i)
+            step();
+    };
+    const auto inWindow = [&](float x, float y) { return toWindow(board->cellToScreen(TK::Vector2<float>(x, y))); };
+    struct Press {
+        const char* name;
+        uint8_t button;
+        int column;  // from the row's first drawn cell
+        bool plays;
+    } presses[] = {
+        {"left, on the room left of the board", SDL_BUTTON_LEFT, -1, false},
+        {"right, on the room left of the board", SDL_BUTTON_RIGHT, -1, false},
+        {"left, two cells out", SDL_BUTTON_LEFT, -2, false},
+        {"left, on the first drawn cell", SDL_BUTTON_LEFT, 0, true},
+        {"right, on the first drawn cell", SDL_BUTTON_RIGHT, 0, true},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.name);
+        settle();
+        steps(5);
+        const std::vector<testsupport::BoardGroup> groups = testsupport::findGroups(board);
+        ASSERT_FALSE(groups.empty());
+        const TK::Point group = groups.back().at;
+        int first = 0;
+        while (first < board->getGridWidth() && board->getSolidity(first, group.y) < 1)
+            ++first;
+        ASSERT_GE(first + p.column, 0) << "the grid has room left of the drawn cells";
+        ASSERT_TRUE(board->isInside(first + p.column, group.y));
+        const TK::Point pressAt = inWindow(float(first + p.column) + 0.5f, float(group.y) + 0.5f);
+        const TK::Point releaseAt = inWindow(float(group.x) + 0.5f, float(group.y) + 0.5f);
+        const int32_t moves = mode()->getMoveLimitHelper()->getMovesLeft();
+        const TK::Point clickedBefore = board->getLastClickedCell();
+
+        moveTo(pressAt);
+        send(testsupport::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, pressAt.x, pressAt.y, p.button));
+        step();
+        moveTo(releaseAt);
+        step();
+        send(testsupport::mouseButtonEvent(SDL_MOUSEBUTTONUP, releaseAt.x, releaseAt.y, p.button));
+        steps(3);
+        if (p.plays) {
+            EXPECT_EQ(mode()->getMoveLimitHelper()->getMovesLeft(), moves - 1);
+            EXPECT_EQ(board->getLastClickedCell(), group);
+        } else {
+            EXPECT_EQ(mode()->getMoveLimitHelper()->getMovesLeft(), moves);
+            EXPECT_EQ(board->getLastClickedCell(), clickedBefore) << "the board took a press begun off its cells";
+        }
+    }
     expectNoLoggedError();
 }
 

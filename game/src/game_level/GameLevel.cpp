@@ -385,8 +385,10 @@ void GameLevel::takeClick() {
     const auto widgetHolds = [ui](TK::MouseButton button) { return ui && ui->holdsPress(button); };
     const bool overLeft = reachable && !widgetHolds(TK::MouseButton::Left) && boardTakesPoint(atLeft);
     const bool overRight = reachable && !widgetHolds(TK::MouseButton::Right) && boardTakesPoint(atRight);
-    const bool left = mLeftPress.update(overLeft, reachable) == TK::PressStep::Released;
-    const bool right = mRightPress.update(overRight, reachable) == TK::PressStep::Released;
+    // The board's own presses begin on its drawn cells, not on the grid's empty room around them.
+    const auto lands = [this](const TK::Point& at) { return mField->isDrawnAt(mField->screenToLocal(at)); };
+    const bool left = mLeftPress.update(overLeft && lands(atLeft), reachable) == TK::PressStep::Released;
+    const bool right = mRightPress.update(overRight && lands(atRight), reachable) == TK::PressStep::Released;
     if (!left && !right)
         return;
     if (left ? overLeft : overRight) {
