@@ -2,9 +2,9 @@
 
 namespace TK {
 
-bool PressButton::update(bool hit, bool reachable) {
-    const bool over = hit && reachable;
-    const PressStep step = mPress.update(over, reachable);
+bool PressButton::update(const HitAt& hitAt, bool reachable) {
+    const bool over = reachable && findMouseDevice() && hitAt(mPress.place());
+    const PressStep step = mPress.update([over](const Point&) { return over; }, reachable);
     mLook = !over ? Look::Idle : isHeld(step) ? Look::Pressed : Look::Hovered;
     return step == PressStep::Released && over;
 }

@@ -15,9 +15,13 @@ class PressButton {
 public:
     enum class Look : uint8_t { Idle, Hovered, Pressed };
 
-    // Once per frame, after the input update. `hit`: the pointer is on the button; `reachable`:
+    // Whether the button lies at a place (design coordinates).
+    using HitAt = std::function<bool(const Point& at)>;
+
+    // Once per frame, after the input update. `hitAt` is asked at the place the press rule gives
+    // (PressHold::place: a press or a release where it was made, else the pointer); `reachable`:
     // nothing covers the button. True when the button is clicked: its own press was let go over it.
-    bool update(bool hit, bool reachable);
+    bool update(const HitAt& hitAt, bool reachable);
     Look getLook() const { return mLook; }
     void reset();
 

@@ -26,7 +26,17 @@ bool PressHold::releasedNow() const {
     return mouse && mouse->isReleased(mButton);
 }
 
-PressStep PressHold::update(bool lands, bool reachable) {
+Point PressHold::place() const {
+    const MouseDeviceBase* mouse = findMouseDevice();
+    return mouse ? mouse->getEdgePosition(mButton) : Point(0, 0);
+}
+
+Vector2<float> PressHold::placeF() const {
+    const Point at = place();
+    return Vector2<float>(static_cast<float>(at.x), static_cast<float>(at.y));
+}
+
+PressStep PressHold::update(const LandsAt& landsAt, bool reachable) {
     bool ended = false;
     if (mPress != 0) {
         if (releasedNow()) {
@@ -38,7 +48,8 @@ PressStep PressHold::update(bool lands, bool reachable) {
         drop();
         ended = true;
     }
-    if (lands && reachable && take())
+    const MouseDeviceBase* mouse = findMouseDevice();
+    if (reachable && mouse && mouse->isPressed(mButton) && landsAt(place()) && take())
         return PressStep::Began;
     return ended ? PressStep::Ended : PressStep::None;
 }

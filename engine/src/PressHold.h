@@ -9,7 +9,11 @@
 // - only the release of that same press, while the holder can still be reached, acts on it.
 // - a press something else spent (MouseDeviceBase::claimPress) is no holder's.
 // Presses are told apart by the number the mouse device gives each press (MouseDeviceBase::getPress).
+// The rule also gives the place where a holder tests its press and its release (place): where each
+// was made, whatever moves came after it before the frame. A holder never tests them at the
+// pointer's place by itself.
 #include <cstdint>
+#include <functional>
 
 #include "InputManager.h"
 
@@ -31,9 +35,18 @@ class PressHold {
 public:
     explicit PressHold(MouseButton button = MouseButton::Left) : mButton(button) {}
 
-    // Once per frame, after the input update. `lands`: this frame's press (if any) landed on the
-    // holder; `reachable`: the holder can be reached now.
-    PressStep update(bool lands, bool reachable);
+    // Whether a press made at a place (design coordinates) lands on the holder.
+    using LandsAt = std::function<bool(const Point& at)>;
+
+    // Once per frame, after the input update. `landsAt` is asked, only when a press of the button
+    // begins in this frame, with the place that press was made at; `reachable`: the holder can be
+    // reached now.
+    PressStep update(const LandsAt& landsAt, bool reachable);
+    // Where this frame's step is tested, in design coordinates: where the button's press or
+    // release of this frame was made; the pointer's place when the button did not change in this
+    // frame (a press going on follows the pointer). (0, 0) without a mouse.
+    Point place() const;
+    Vector2<float> placeF() const;
 
     // At a press's down edge: the holder holds that press. False when no press began in this frame.
     bool take();

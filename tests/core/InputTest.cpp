@@ -515,10 +515,50 @@ TEST_F(InputManagerTest, AHoldFollowsOnlyItsOwnPressToItsOwnRelease) {
             frame();
             if (f.input == Spend || f.input == DownSpent)
                 mouse().claimPress(TK::MouseButton::Left);
-            EXPECT_EQ(int(hold.update(f.lands, f.reachable)), int(f.expected));
+            EXPECT_EQ(int(hold.update([&f](const TK::Point&) { return f.lands; }, f.reachable)), int(f.expected));
         }
         send(buttonEvent(SDL_BUTTON_LEFT, false, 10, 10));
         frame();
+        frame();
+    }
+}
+
+// The press rule gives the place a holder tests: a press where it was made though the pointer moved
+// on before the frame, through the screen fit; a release where it was let go; the pointer while the
+// press goes on. The landing test is asked only when a press begins, at the press's place.
+TEST_F(InputManagerTest, ThePressRuleGivesThePlaceOfEachPressAndRelease) {
+    TK::InputManager::setWindowToScreen([](const TK::Point& p) { return TK::Point(p.x / 2, p.y / 2); });
+    for (const TK::MouseButton which : {TK::MouseButton::Left, TK::MouseButton::Right}) {
+        SCOPED_TRACE(which == TK::MouseButton::Left ? "left" : "right");
+        const uint8_t button = which == TK::MouseButton::Left ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
+        TK::PressHold hold(which);
+        std::vector<TK::Point> asked;
+        const auto landsAt = [&asked](const TK::Point& at) {
+            asked.push_back(at);
+            return at == TK::Point(50, 60);
+        };
+        send(motionEvent(100, 120, 0, 0));
+        frame();
+        EXPECT_EQ(hold.update(landsAt, true), TK::PressStep::None);
+        EXPECT_TRUE(asked.empty()) << "no press began";
+        // Pressed at (100, 120), moved on before the frame.
+        send(buttonEvent(button, true, 100, 120));
+        send(motionEvent(300, 320, 200, 200));
+        frame();
+        EXPECT_EQ(hold.place(), TK::Point(50, 60));
+        EXPECT_EQ(hold.update(landsAt, true), TK::PressStep::Began);
+        EXPECT_EQ(asked, std::vector<TK::Point>{TK::Point(50, 60)});
+        send(motionEvent(200, 220, -100, -100));
+        frame();
+        EXPECT_EQ(hold.update(landsAt, true), TK::PressStep::Held);
+        EXPECT_EQ(hold.place(), TK::Point(100, 110)) << "a press going on follows the pointer";
+        // Let go at (200, 220), moved on before the frame.
+        send(buttonEvent(button, false, 200, 220));
+        send(motionEvent(600, 620, 400, 400));
+        frame();
+        EXPECT_EQ(hold.update(landsAt, true), TK::PressStep::Released);
+        EXPECT_EQ(hold.placeF(), TK::Vector2<float>(100.0f, 110.0f));
+        EXPECT_EQ(asked.size(), 1u);
         frame();
     }
 }

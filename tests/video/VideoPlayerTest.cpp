@@ -306,10 +306,12 @@ TEST_F(VideoPlayback, ThePressThatSkipsAMovieIsNoHoldersPress) {
         click(int(label.x), int(label.y), button);
         frame(0.1f);
         ASSERT_FALSE(player->isPlaying()) << "the press on the label skips the movie";
-        EXPECT_EQ(hold.update(true, true), TK::PressStep::None) << "the skipping press was taken";
+        EXPECT_EQ(hold.update([](const TK::Point&) { return true; }, true), TK::PressStep::None)
+            << "the skipping press was taken";
         release(button);
         frame(0.2f);
-        EXPECT_EQ(hold.update(true, true), TK::PressStep::None) << "its release was taken";
+        EXPECT_EQ(hold.update([](const TK::Point&) { return true; }, true), TK::PressStep::None)
+            << "its release was taken";
     }
 }
 

@@ -128,20 +128,20 @@ void VideoPlayer::updateSkipLabel(MovieEntry& entry) {
     MouseDeviceBase* mouse = findMouseDevice();
     if (!mouse)
         return;
-    // A press counts where it was made.
-    const bool left = mouse->isLeftButtonPressed() && onLabel(mouse->getEdgePosition(MouseButton::Left));
-    const bool right = mouse->isRightButtonPressed() && onLabel(mouse->getEdgePosition(MouseButton::Right));
-    if (!left && !right)
-        return;
-    // The press that skips the movie is spent here: what shows next never takes its release. This
-    // update runs before the frame's input update and nothing else reads the mouse while a movie
-    // plays, so no holder has seen the press's down edge either (a holder takes a press only there);
-    // the claim keeps it so whatever the order of the frame's updates.
-    if (left)
-        mouse->claimPress(MouseButton::Left);
-    if (right)
-        mouse->claimPress(MouseButton::Right);
-    skipMovie();
+    // A press of either button that begins on the label (where the press rule says it was made)
+    // skips the movie. It is spent here: what shows next never takes its release. This update runs
+    // before the frame's input update and nothing else reads the mouse while a movie plays, so no
+    // holder has seen the press's down edge either (a holder takes a press only there); the claim
+    // keeps it so whatever the order of the frame's updates.
+    bool skip = false;
+    const MouseButton buttons[2] = {MouseButton::Left, MouseButton::Right};
+    for (int i = 0; i < 2; ++i)
+        if (mSkipPresses[i].update(onLabel, true) == PressStep::Began) {
+            mouse->claimPress(buttons[i]);
+            skip = true;
+        }
+    if (skip)
+        skipMovie();
 }
 
 void VideoPlayer::update() {

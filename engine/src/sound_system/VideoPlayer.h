@@ -5,6 +5,7 @@
 
 #include "Color.h"
 #include "Mutex.h"
+#include "PressHold.h"
 #include "Singleton.h"
 #include "Vector2.h"
 #include "sound_system/SoundManager.h"
@@ -83,6 +84,8 @@ private:
     Mutex mMutex;
     Color mLabelColor;
     bool mLabelHovered = false;
+    // The presses of the left and the right button on the skip label.
+    PressHold mSkipPresses[2] = {PressHold(MouseButton::Left), PressHold(MouseButton::Right)};
     unsigned mFrameSleep = 16;
 };
 

@@ -186,7 +186,12 @@ void UISceneList::updateDerived(float dt) {
     UIController* controller = manager->getController();
     const bool reachable = root->isShown() && mScene && mListNode && controller && root == manager->getTopWidget();
     const Vector2<float> p = controller ? controller->getPointerPosition() : Vector2<float>();
-    mPressStep = mPress.update(reachable && (maskContains(p) || hitTest(p)), reachable);
+    mPressStep = mPress.update(
+        [this](const Point& at) {
+            const Vector2<float> point(static_cast<float>(at.x), static_cast<float>(at.y));
+            return maskContains(point) || hitTest(point);
+        },
+        reachable);
     if (!root->isShown() || !mScene)
         return;
     const Color own = mScene->getColor();

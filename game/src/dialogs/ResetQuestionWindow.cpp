@@ -44,11 +44,9 @@ void ResetQuestionWindow::endHold() {
 
 void ResetQuestionWindow::update(float dt) {
     DialogWindow::update(dt);
-    const TK::MouseDeviceBase* device = TK::findMouseDevice();
-    if (!device)
+    if (!TK::findMouseDevice())
         return;
-    const TK::Point mouse = device->getEdgePosition();  // a press counts where it was made
-    const bool onAccept = mAcceptNode && mAcceptNode->hitTest(mouse.x, mouse.y, true);
+    const auto onAccept = [this](const TK::Point& at) { return mAcceptNode && mAcceptNode->hitTest(at.x, at.y, true); };
     switch (mPress.update(onAccept, isTopmost())) {
     case TK::PressStep::Began:
         startHold();

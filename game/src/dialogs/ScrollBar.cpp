@@ -46,14 +46,14 @@ void ScrollBar::showValue() {
 }
 
 void ScrollBar::update(float /*dt*/) {
-    const TK::MouseDeviceBase* device = TK::findMouseDevice();
-    if (!mRoot || !mThumb || !device) {
+    if (!mRoot || !mThumb || !TK::findMouseDevice()) {
         mPress.drop();
         return;
     }
-    const TK::Point pressed = device->getEdgePosition();  // a press counts where it was made
-    if (!TK::isHeld(mPress.update(mRoot->hitTest(pressed.x, pressed.y, false), mActive)))
+    const auto onBar = [this](const TK::Point& at) { return mRoot->hitTest(at.x, at.y, false); };
+    if (!TK::isHeld(mPress.update(onBar, mActive)))
         return;
+    // The held thumb follows the pointer.
     const TK::Point mouse = TK::getMousePosition();
     const char* axis = mVertical ? "posY" : "posX";
     AE::SceneNodeAnimation* animation = mThumb->getAnimation();

@@ -105,11 +105,7 @@ bool BoosterButton::hits(const TK::Point& point) const { return mScene && mScene
 void BoosterButton::update(bool reachable) {
     if (!mEnabled || !mScene)
         return;
-    const TK::MouseDeviceBase* mouse = TK::findMouseDevice();
-    if (!mouse)
-        return;
-    // A press and a release count where they were made.
-    const bool clicked = mButton.update(hits(mouse->getEdgePosition()), reachable);
+    const bool clicked = mButton.update([this](const TK::Point& at) { return hits(at); }, reachable);
     show(mButton.getLook());
     if (clicked && mPanel)
         mPanel->onButtonClicked(this);

@@ -376,23 +376,23 @@ void GameLevel::takeClick() {
     // began on it while it could be reached, over the group under the release. Each button's press
     // and release are tested where they were made.
     const bool reachable = !isDialogOpen() && mInputLocks == 0;
-    TK::MouseDeviceBase* mouse = input->getMouseDevice();
-    const TK::Point atLeft = mouse->getEdgePosition(TK::MouseButton::Left);
-    const TK::Point atRight = mouse->getEdgePosition(TK::MouseButton::Right);
     // A press a widget took (a tutorial window's close button over the cells) is the widget's
-    // alone, with either button: the widgets see the press first.
+    // alone, with either button: the widgets see the press first. The board's own presses begin
+    // on its drawn cells, not on the grid's empty room around them.
     const TK::UIManager* ui = TK::UIManager::instancePointer();
-    const auto widgetHolds = [ui](TK::MouseButton button) { return ui && ui->holdsPress(button); };
-    const bool overLeft = reachable && !widgetHolds(TK::MouseButton::Left) && boardTakesPoint(atLeft);
-    const bool overRight = reachable && !widgetHolds(TK::MouseButton::Right) && boardTakesPoint(atRight);
-    // The board's own presses begin on its drawn cells, not on the grid's empty room around them.
-    const auto lands = [this](const TK::Point& at) { return mField->isDrawnAt(mField->screenToLocal(at)); };
-    const bool left = mLeftPress.update(overLeft && lands(atLeft), reachable) == TK::PressStep::Released;
-    const bool right = mRightPress.update(overRight && lands(atRight), reachable) == TK::PressStep::Released;
+    const auto landsFor = [this, ui](TK::MouseButton button) {
+        return [this, ui, button](const TK::Point& at) {
+            return !(ui && ui->holdsPress(button)) && boardTakesPoint(at) && mField->isDrawnAt(mField->screenToLocal(at));
+        };
+    };
+    const bool left = mLeftPress.update(landsFor(TK::MouseButton::Left), reachable) == TK::PressStep::Released;
+    const bool right = mRightPress.update(landsFor(TK::MouseButton::Right), reachable) == TK::PressStep::Released;
     if (!left && !right)
         return;
-    if (left ? overLeft : overRight) {
-        const TK::Point local = mField->screenToLocal(left ? atLeft : atRight);
+    // The release is tested where it was made.
+    const TK::Point at = (left ? mLeftPress : mRightPress).place();
+    if (boardTakesPoint(at)) {
+        const TK::Point local = mField->screenToLocal(at);
         mField->clickAt(TK::Vector2<float>(static_cast<float>(local.x), static_cast<float>(local.y)), left);
     }
     mClickTaken = true;

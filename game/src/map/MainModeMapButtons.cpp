@@ -169,21 +169,23 @@ void MainModeMapState::clickTarget(const MapTarget& target) {
 }
 
 bool MainModeMapState::handleMapClick() {
-    TK::MouseDeviceBase* m = TK::findMouseDevice();
-    const bool reachable = m && takesPresses();
+    const bool reachable = TK::findMouseDevice() && takesPresses();
     MapTarget under;
     // While the map moves (dragged or gliding) its buttons take neither the hover nor a press.
+    // Both are tested at the press rule's place (a press or a release where it was made).
     if (reachable && !dragging && !inertia) {
-        if (interfaceTakesPoint(m->getEdgePositionF())) {
+        const TK::Vector2<float> place = buttonPress.placeF();
+        if (interfaceTakesPoint(place)) {
             // The interface covers the map there: no button of the map is under the pointer.
             leaveHoveredButton();
         } else {
-            const TK::Vector2<float> at = screenToMap(m->getEdgePositionF());
+            const TK::Vector2<float> at = screenToMap(place);
             updateHover(int(at.x), int(at.y));
             under = mapTargetAt(int(at.x), int(at.y));
         }
     }
-    switch (buttonPress.update(under.node.get() != nullptr, reachable)) {
+    // `under` was found at the place the rule hands the press.
+    switch (buttonPress.update([&under](const TK::Point&) { return under.node.get() != nullptr; }, reachable)) {
     case TK::PressStep::Began:
         pressedTarget = under;
         return true;

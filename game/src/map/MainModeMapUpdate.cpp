@@ -32,6 +32,8 @@ namespace {
 
 using V2 = TK::Vector2<float>;
 
+V2 toV2(const TK::Point& at) { return V2(static_cast<float>(at.x), static_cast<float>(at.y)); }
+
 using dialogreport::saveProgress;
 
 float restOrKeep(float v) { return std::fabs(v) < MainModeMapState::kRestSpeed ? 0.0f : v; }
@@ -89,12 +91,11 @@ void MainModeMapState::update(float dt) {
     if (PlayerProfile* player = currentProfile())
         setNumber(goldText, player->getGold());
     // The arrows beneath the interface are out of the pointer's reach.
-    TK::MouseDeviceBase* pointer = TK::findMouseDevice();
-    const bool reachable = takesPresses() && !(pointer && interfaceTakesPoint(pointer->getEdgePositionF()));
+    const auto covered = [this](const TK::Point& at) { return interfaceTakesPoint(toV2(at)); };
     if (nextEpisodeButton)
-        nextEpisodeButton->update(reachable);
+        nextEpisodeButton->update(takesPresses(), covered);
     if (prevEpisodeButton)
-        prevEpisodeButton->update(reachable);
+        prevEpisodeButton->update(takesPresses(), covered);
 }
 
 bool MainModeMapState::takesPresses() const {
@@ -130,32 +131,31 @@ bool MainModeMapState::interfaceTakesPoint(const V2& point) const {
 
 void MainModeMapState::updateScroll(float dt) {
     V2 c = cameraPosition();
-    TK::MouseDeviceBase* m = TK::findMouseDevice();
-    const V2 pointer = m ? m->getPositionF() : V2();
-    // A press and a release count where they were made; a held press follows the pointer.
-    const V2 edge = m ? m->getEdgePositionF() : V2();
-    if (m) {
-        const auto arrowTakesPress = [](const MapEpisodeButton* arrow) {
-            return arrow && (arrow->getState() != MapEpisodeButton::kRegular || arrow->isUnderPointer());
+    if (TK::findMouseDevice()) {
+        // The press rule's place: the press and the release where they were made, a held press
+        // where the pointer is.
+        const V2 at = dragPress.placeF();
+        const auto lands = [this](const TK::Point& pressed) {
+            const auto arrowTakes = [&pressed](const MapEpisodeButton* arrow) {
+                return arrow && arrow->takesPressAt(pressed);
+            };
+            return !interfaceTakesPoint(toV2(pressed)) && !arrowTakes(prevEpisodeButton) && !arrowTakes(nextEpisodeButton);
         };
-        const bool reachable = takesPresses();
-        const bool lands = reachable && !interfaceTakesPoint(edge) && !arrowTakesPress(prevEpisodeButton) &&
-                           !arrowTakesPress(nextEpisodeButton);
-        switch (dragPress.update(lands, reachable)) {
+        switch (dragPress.update(lands, takesPresses())) {
         case TK::PressStep::Began:
             velocity = V2();
             dragging = true;
             springBack = false;
-            lastMouse = edge;
+            lastMouse = at;
             break;
         case TK::PressStep::Held:
-            c = c + (lastMouse - pointer);
-            lastMouse = pointer;
+            c = c + (lastMouse - at);
+            lastMouse = at;
             break;
         case TK::PressStep::Released:
             dragging = false;
             springBack = true;
-            velocity = dt > 0.0f ? (lastMouse - edge) / dt * kReleaseFactor : V2();
+            velocity = dt > 0.0f ? (lastMouse - at) / dt * kReleaseFactor : V2();
             velocity = V2(restOrKeep(velocity.x), restOrKeep(velocity.y));
             inertia = velocity.x != 0.0f || velocity.y != 0.0f;
             break;

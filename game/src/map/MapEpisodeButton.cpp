@@ -25,18 +25,19 @@ MapEpisodeButton::MapEpisodeButton(AE::ISceneNode* node, MapButtonListener* list
         mNode->playMarkerIfExists("regular", true);
 }
 
-bool MapEpisodeButton::isUnderPointer() const {
-    TK::MouseDeviceBase* mouse = TK::findMouseDevice();
-    if (!mNode || !mouse)
+bool MapEpisodeButton::isAt(const TK::Point& at) const {
+    if (!mNode)
         return false;
-    const TK::Vector2<float> at = screenToScene(mNode, mouse->getEdgePositionF());
-    return mNode->hitTest(int(at.x), int(at.y), true);
+    const TK::Vector2<float> inScene =
+        screenToScene(mNode, TK::Vector2<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+    return mNode->hitTest(int(inScene.x), int(inScene.y), true);
 }
 
-void MapEpisodeButton::update(bool reachable) {
+void MapEpisodeButton::update(bool reachable, const std::function<bool(const TK::Point& at)>& covered) {
     if (!mNode || !TK::findMouseDevice())
         return;
-    const bool clicked = mButton.update(isUnderPointer(), reachable);
+    const bool clicked =
+        mButton.update([this, &covered](const TK::Point& at) { return !covered(at) && isAt(at); }, reachable);
     TK::showLookChange(static_cast<TK::PressButton::Look>(mState), mButton.getLook(), {"regular", "selected", "pressed"},
                        [this](const std::string& marker) { return mNode->playMarkerIfExists(marker, true); });
     mState = static_cast<int32_t>(mButton.getLook());

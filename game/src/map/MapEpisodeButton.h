@@ -4,6 +4,7 @@
 // "<old>><new>" (for example "regular>selected"); a press that began on the node and its release
 // there tell the listener.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "PressButton.h"
@@ -26,12 +27,15 @@ public:
 
     MapEpisodeButton(AE::ISceneNode* node, MapButtonListener* listener);
 
-    // Follows the pointer. reachable: the map takes presses and nothing above it (its interface,
-    // a dialog) takes the pointer; otherwise the pointer is not on the node, and a press the arrow
-    // holds ends.
-    void update(bool reachable);
-    // The pointer is on the node now (whatever the button's state).
-    bool isUnderPointer() const;
+    // Follows the pointer. reachable: the map takes presses (no dialog lies over it); otherwise the
+    // pointer is not on the node, and a press the arrow holds ends. covered: whether something
+    // above the map (its interface) takes a place of the screen.
+    void update(bool reachable, const std::function<bool(const TK::Point& at)>& covered);
+    // The node lies at this place of the screen (design coordinates).
+    bool isAt(const TK::Point& at) const;
+    // A press made at this place is the arrow's: it lies there, or the arrow shows a hover or a
+    // press already.
+    bool takesPressAt(const TK::Point& at) const { return mState != kRegular || isAt(at); }
     int32_t getState() const { return mState; }
     AE::ISceneNode* getNode() const { return mNode; }
 

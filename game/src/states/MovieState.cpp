@@ -101,7 +101,7 @@ void MovieState::update(float dt) {
         mScene->update(dt);
     // A click goes on: a press that began on the cut-scene, let go. One made before it (the click
     // that started the movie, a press that skipped the movie before) is not the cut-scene's.
-    if (mClick.update(true, true) == TK::PressStep::Released)
+    if (mClick.update([](const TK::Point&) { return true; }, true) == TK::PressStep::Released)
         nextPart();
     if (testerHooks().movieKeys)
         testerHooks().movieKeys(*this);
