@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "LogSystem.h"
 #include "ScreenFit.h"
 #include "SpriteManager.h"
 #include "Texture.h"
@@ -54,18 +55,37 @@ bool RenderSystemBase::hasVisibleVertex(const VertexBuffer& vertices) {
     return false;
 }
 
+DrawFrameScope::DrawFrameScope(RenderSystemBase* device, const DrawFrame& frame) : DrawFrameScope(device, &frame) {}
+
+DrawFrameScope::DrawFrameScope(RenderSystemBase* device, const DrawFrame* frame) : mDevice(frame ? device : nullptr) {
+    if (!mDevice)
+        return;
+    mStart = mDevice->mDrawFramesDropped;
+    mDevice->pushDrawFrame(*frame);
+}
+
+DrawFrameScope::~DrawFrameScope() {
+    if (mDevice && mDevice->mDrawFramesDropped == mStart)
+        mDevice->popDrawFrame();
+}
+
 void RenderSystemBase::pushDrawFrame(const DrawFrame& frame) {
-    DrawFrame composed = frame;
-    if (!mDrawFrames.empty()) {
-        composed.matrix = frame.matrix * mDrawFrames.back().matrix;
-        composed.alpha = frame.alpha * mDrawFrames.back().alpha;
-    }
-    mDrawFrames.push_back(composed);
+    mDrawFrames.push_back(mDrawFrames.empty() ? frame : frame.within(mDrawFrames.back()));
 }
 
 void RenderSystemBase::popDrawFrame() {
     if (!mDrawFrames.empty())
         mDrawFrames.pop_back();
+}
+
+void RenderSystemBase::startWithoutDrawFrames() {
+    if (mDrawFrames.empty())
+        return;
+    if (!mDrawFramesLeftLogged)
+        logf("ERROR: %u draw frame(s) still in force at a frame's start; dropped", unsigned(mDrawFrames.size()));
+    mDrawFramesLeftLogged = true;
+    mDrawFrames.clear();
+    ++mDrawFramesDropped;
 }
 
 const VertexBuffer& RenderSystemBase::framedVertices(const RenderData& data) {

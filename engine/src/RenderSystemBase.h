@@ -23,6 +23,27 @@ struct DrawFrame {
     float alpha = 1.0f;
 
     bool isIdentity() const { return alpha == 1.0f && matrix == Matrix3(); }
+    // This frame inside outer: this one applies first, then outer.
+    DrawFrame within(const DrawFrame& outer) const { return {matrix * outer.matrix, alpha * outer.alpha}; }
+};
+
+class RenderSystemBase;
+
+// Draws through a frame for as long as it lives: the frame is pushed on the device when the scope
+// begins and taken off when it ends, so every push has its pop. Scopes nest as blocks do. Without
+// a device, or without a frame, nothing is pushed. A scope that outlives its frame's drawing past
+// the next frame start (which drops what is left) takes nothing off at its end.
+class DrawFrameScope {
+public:
+    DrawFrameScope(RenderSystemBase* device, const DrawFrame& frame);
+    DrawFrameScope(RenderSystemBase* device, const DrawFrame* frame);
+    ~DrawFrameScope();
+    DrawFrameScope(const DrawFrameScope&) = delete;
+    DrawFrameScope& operator=(const DrawFrameScope&) = delete;
+
+private:
+    RenderSystemBase* mDevice;
+    uint32_t mStart = 0;  // the device's frame start count when the frame was pushed
 };
 
 class RenderSystemBase {
@@ -64,13 +85,12 @@ public:
     // The current view transform (copied by callers that set their own and restore it).
     const Transform2D& getTransform() const { return mTransform; }
 
-    // Draw frames: what is drawn while a frame is pushed passes through it, and through the
-    // frames pushed before it (the new one applies first). Each push is taken off by a pop.
-    void pushDrawFrame(const DrawFrame& frame);
-    // Takes the frame pushed last off (nothing when none is).
-    void popDrawFrame();
-    // The frames pushed, composed; the identity when none is.
+    // Draw frames: what is drawn inside a DrawFrameScope passes through its frame, and through the
+    // frames of the scopes around it (the innermost applies first).
+    // The frames in force, composed; the identity when none is.
     DrawFrame getDrawFrame() const { return mDrawFrames.empty() ? DrawFrame() : mDrawFrames.back(); }
+    // How many frames are in force now.
+    size_t getDrawFrameDepth() const { return mDrawFrames.size(); }
 
     // The transposed view-projection of the last projection set, and an identity, as 16 floats
     // in row order: the vertex-shader constants "projMat" and the world matrix.
@@ -96,6 +116,9 @@ protected:
     // The vertices of the data as the draw frame in force draws them: the data's own under the
     // identity, otherwise a mapped copy that stays valid until the next call.
     const VertexBuffer& framedVertices(const RenderData& data);
+    // At a frame's start: no draw frame is in force. One left over from the frame before (a scope
+    // that outlived its drawing) is dropped, and the first time this happens it is logged.
+    void startWithoutDrawFrames();
 
     ApplicationHost* mApplication;
     RenderData mBatchData;  // first texture = bound texture; primitive type, blend and address mode
@@ -125,6 +148,14 @@ protected:
     Texture* mBatchTexture = nullptr;  // what unit 0 holds for the batch (no reference taken)
     bool mBatchTextureKnown = false;
     std::vector<DrawFrame> mDrawFrames;  // each entry composed with those before it
+    bool mDrawFramesLeftLogged = false;
+    uint32_t mDrawFramesDropped = 0;  // times frames left over were dropped at a frame's start
+
+private:
+    friend class DrawFrameScope;
+    // The frame on top of those in force (the new one applies first), and off again.
+    void pushDrawFrame(const DrawFrame& frame);
+    void popDrawFrame();
     VertexBuffer mFramedVertices;
 };
 

@@ -461,6 +461,7 @@ void RenderSystemDX8::clear(uint8_t red, uint8_t green, uint8_t blue, uint8_t al
 }
 
 void RenderSystemDX8::beginFrame() {
+    startWithoutDrawFrames();
     if (!mContext) {
         mFrameOpen = false;
         mFrameSkipped = true;

@@ -288,12 +288,14 @@ TEST_F(WidgetTest, DrawSkipsInvisibleSubtreesAndTransparentWidgetsOnly) {
     EXPECT_FALSE(b1->isDrawnThisFrame());
 }
 
-TEST_F(WidgetTest, ComponentsAreToldAroundTheDrawingOfEachChild) {
+TEST_F(WidgetTest, ComponentsAreAskedForTheFrameOfEachChildBeforeItIsDrawn) {
     struct Recorder : TK::UIComponent {
         uitest::Journal* log;
         explicit Recorder(uitest::Journal* l) : log(l) {}
-        void widgetChildDrawing(UIWidget* child) override { log->add("before " + child->getName()); }
-        void widgetChildDrawn(UIWidget* child) override { log->add("after " + child->getName()); }
+        bool frameOfChild(UIWidget* child, TK::DrawFrame&) override {
+            log->add("frame " + child->getName());
+            return false;
+        }
     };
     uitest::ProbeWidget root("root", nullptr, &journal);
     auto* a = new uitest::ProbeWidget("a", nullptr, &journal);
@@ -303,12 +305,12 @@ TEST_F(WidgetTest, ComponentsAreToldAroundTheDrawingOfEachChild) {
     a->addChild(new uitest::ProbeWidget("a1", nullptr, &journal));
     root.addComponent(new Recorder(&journal));
     root.draw(false);
-    EXPECT_EQ(journal.take(), "draw root before a draw a draw a1 after a before b draw b after b");
-    // A child that is not drawn is still framed by the calls: they pair up whatever it does.
+    EXPECT_EQ(journal.take(), "draw root frame a draw a draw a1 frame b draw b");
+    // A child that is not drawn is still asked for: what it draws below it would be framed.
     root.resetDrawn();
     b->setVisible(false);
     root.draw(false);
-    EXPECT_EQ(journal.take(), "draw root before a draw a draw a1 after a before b after b");
+    EXPECT_EQ(journal.take(), "draw root frame a draw a draw a1 frame b");
 }
 
 // ---- states ------------------------------------------------------------------------------------------

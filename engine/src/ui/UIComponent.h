@@ -2,6 +2,7 @@
 
 namespace TK {
 
+struct DrawFrame;
 class LuaScript2;
 class UIState;
 class UIWidget;
@@ -13,10 +14,14 @@ public:
     virtual ~UIComponent() = default;
     virtual void load(LuaScript2& script) { (void)script; }
     virtual void widgetRendered() {}
-    // Around the drawing of each child of the owner (the child and everything below it), in
-    // every frame the owner is drawn.
-    virtual void widgetChildDrawing(UIWidget* child) { (void)child; }
-    virtual void widgetChildDrawn(UIWidget* child) { (void)child; }
+    // The frame a child of the owner (the child and everything below it) is drawn in, asked
+    // each time the owner draws it: true with frame set, or false to leave it as it is. The owner
+    // holds the frame for exactly the child's drawing (TK::DrawFrameScope).
+    virtual bool frameOfChild(UIWidget* child, DrawFrame& frame) {
+        (void)child;
+        (void)frame;
+        return false;
+    }
     virtual void widgetUpdated(float dt) { (void)dt; }
     virtual void widgetStateChanged(UIState* state) { (void)state; }
     virtual void widgetShown() {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "IFunction.h"
+#include "RenderSystem.h"
 #include "ui/UIComponent.h"
 #include "ui/UIManager.h"
 #include "ui/UIState.h"
@@ -314,13 +315,26 @@ void UIWidget::draw(bool force) {
         tellComponents([](UIComponent* c) { c->widgetRendered(); });
     }
     for (UIWidget* child : mChildren) {
-        tellComponents([child](UIComponent* c) { c->widgetChildDrawing(child); });
+        DrawFrame frame;
+        const bool framed = frameOfChild(child, frame);
+        const DrawFrameScope scope(RenderSystem::instancePointer(), framed ? &frame : nullptr);
         child->draw(force);
-        tellComponents([child](UIComponent* c) { c->widgetChildDrawn(child); });
     }
     if (mTransparency > 0.0f)
         renderAfterChildren();
     mDrawnThisFrame = true;
+}
+
+bool UIWidget::frameOfChild(UIWidget* child, DrawFrame& frame) {
+    bool framed = false;
+    for (UIComponent* component : mComponents) {
+        DrawFrame own;
+        if (!component->frameOfChild(child, own))
+            continue;
+        frame = framed ? own.within(frame) : own;
+        framed = true;
+    }
+    return framed;
 }
 
 void UIWidget::resetDrawn() {

@@ -11,6 +11,7 @@
 
 namespace TK {
 
+struct DrawFrame;
 class IFunction;
 class LuaScript2;
 class UIComponent;
@@ -211,6 +212,8 @@ private:
     void enterState(const std::string& name, bool forcibly);
     template <class Notify>
     void tellComponents(Notify notify);
+    // The frame the components give the child, composed (the first component's outermost).
+    bool frameOfChild(UIWidget* child, DrawFrame& frame);
 
     LifeCell<UIWidget> mLife{this};
 };

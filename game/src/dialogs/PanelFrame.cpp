@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RenderSystem.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/markers/Marker.h"
 
@@ -50,16 +49,9 @@ TK::DrawFrame PanelFrame::current() const {
     return nearIdentity(frame) ? TK::DrawFrame() : frame;
 }
 
-void PanelFrame::widgetChildDrawing(TK::UIWidget* child) {
+bool PanelFrame::frameOfChild(TK::UIWidget* child, TK::DrawFrame& frame) {
     if (child == mSceneWidget)
-        return;
-    if (TK::RenderSystem* device = TK::RenderSystem::instancePointer())
-        device->pushDrawFrame(current());
-}
-
-void PanelFrame::widgetChildDrawn(TK::UIWidget* child) {
-    if (child == mSceneWidget)
-        return;
-    if (TK::RenderSystem* device = TK::RenderSystem::instancePointer())
-        device->popDrawFrame();
+        return false;
+    frame = current();
+    return !frame.isIdentity();
 }

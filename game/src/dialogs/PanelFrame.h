@@ -28,8 +28,8 @@ public:
     // pixel (and half an alpha step) of the identity it is the identity.
     TK::DrawFrame current() const;
 
-    void widgetChildDrawing(TK::UIWidget* child) override;
-    void widgetChildDrawn(TK::UIWidget* child) override;
+    // Every child but the scene widget: the current frame, unless it is the identity.
+    bool frameOfChild(TK::UIWidget* child, TK::DrawFrame& frame) override;
 
 private:
     TK::UIWidget* mSceneWidget;
