@@ -174,6 +174,9 @@ public:
         const std::vector<windowfade::Part> parts = partsOf(window);
         ASSERT_GE(parts.size(), 2u) << "the panel and a button";
         std::vector<std::vector<windowfade::Sample>> frames;
+        // The panel's alpha in each frame: read from its pixels, a panel that still scales looks
+        // fainter than it is, and what rests on it may be drawn as strong as its alpha.
+        std::vector<int> panelAlphas;
         while (window->getState() == DialogWindow::SHOWING && frames.size() < 60) {
             std::vector<windowfade::Sample> samples;
             const testsupport::Image with = drawn(app);
@@ -186,6 +189,7 @@ public:
                 samples.push_back(std::move(sample));
             }
             frames.push_back(std::move(samples));
+            panelAlphas.push_back(parts[0].node ? parts[0].node->getDerivedColor().getAlpha() : 255);
             frame(kStep);
         }
         ASSERT_EQ(window->getState(), DialogWindow::SHOWN);
@@ -197,6 +201,7 @@ public:
             restWithout.push_back(drawn(app));
             part.setDrawn(true);
         }
+        const int restAlpha = parts[0].node ? parts[0].node->getDerivedColor().getAlpha() : 255;
         // Each part that draws at rest (an invisible button over the scene does not) is read in
         // some frame of the show; with the session the lists hold rows and draw.
         for (size_t p = 0; p < parts.size(); ++p) {
@@ -208,7 +213,8 @@ public:
                 continue;
             bool read = false;
             for (size_t f = 0; f < frames.size(); ++f) {
-                const float panel = windowfade::strength(frames[f][0], rest, restWithout[0]);
+                const float panelAlpha = restAlpha > 0 ? float(panelAlphas[f]) / float(restAlpha) : 1.0f;
+                const float panel = std::max(windowfade::strength(frames[f][0], rest, restWithout[0]), panelAlpha);
                 const float part = windowfade::strength(frames[f][p], rest, restWithout[p]);
                 read = read || part >= 0.0f;
                 if (p > 0 && panel >= 0.0f) {

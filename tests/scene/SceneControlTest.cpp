@@ -226,13 +226,18 @@ TEST(SceneKeys, WorldValuesAtAFrameUseTheAncestorsKeysOfThatFrame) {
     EXPECT_NEAR(child->getLocalMatrixAtFrame(10).getTranslation().x, 10.0f, 1e-4f);
     EXPECT_NEAR(child->getLocalMatrixAtFrame(10).getTranslation().y, 0.0f, 1e-4f);
     EXPECT_NEAR(root->getLocalMatrixAtFrame(10).m[1], 1.0f, 1e-4f) << "the root's key of frame 10 turns";
-    // The colour of the key that starts the segment holding the frame.
+    // The colour of the key that starts the segment holding the frame, as the node takes it while
+    // its animation stands on that key: through the colour blend, so 255 reads 254 and 128 127.
     ISceneNode* faded = node("faded", root.get());
     faded->setKeyFrame(0, 0, 0, 0, 1, 1, Color::fromARGB(0x00FFFFFFu), V2(0, 0), Matrix3(), 0);
     faded->setKeyFrame(0, 0, 0, 0, 1, 1, Color::fromARGB(0xFF808080u), V2(0, 0), Matrix3(), 6);
-    EXPECT_EQ(faded->getColorAtFrame(3).argb, 0x00FFFFFFu);
-    EXPECT_EQ(faded->getColorAtFrame(6).argb, 0xFF808080u);
-    EXPECT_EQ(faded->getColorAtFrame(40).argb, 0xFF808080u);
+    for (uint32_t frame : {0u, 6u}) {
+        faded->setTime(float(frame) * faded->getAnimation()->getFrameTime(), false);
+        EXPECT_EQ(faded->getColorAtFrame(frame).argb, faded->getColor().argb) << "frame " << frame;
+    }
+    EXPECT_EQ(faded->getColorAtFrame(3).argb, 0x00FEFEFEu);
+    EXPECT_EQ(faded->getColorAtFrame(6).argb, 0xFE7F7F7Fu);
+    EXPECT_EQ(faded->getColorAtFrame(40).argb, 0xFE7F7F7Fu);
 }
 
 namespace {

@@ -136,4 +136,12 @@ T& SceneNodeAnimation::getCurrentValue(const std::string& name) {
     return getValue<T>(name, static_cast<uint32_t>(std::max(0, getSegmentIndex())));
 }
 
+template <class T>
+T SceneNodeAnimation::getValueOnKey(const std::string& name, uint32_t index) const {
+    keyAt<T>(name, index);
+    const Container<T>* track = typedTrack<T>(name);
+    const uint32_t last = track->getKeyCount() - 1;
+    return index < last ? track->evaluate(index, index + 1, 0.0f) : track->evaluate(index, index, 1.0f);
+}
+
 }  // namespace AE

@@ -228,7 +228,8 @@ public:
     // ancestors'); a node without keys uses its current local matrix.
     TK::Matrix3 getWorldMatrixAtFrame(uint32_t frame) const;
     // The node's own local matrix and colour from the key that starts the segment holding the
-    // frame; without keys, its current ones.
+    // frame, as its animation sets them while it stands on that key (the colour through the
+    // track's blend: SceneNodeAnimation::getValueOnKey); without keys, its current ones.
     TK::Matrix3 getLocalMatrixAtFrame(uint32_t frame) const;
     TK::Color getColorAtFrame(uint32_t frame) const;
 

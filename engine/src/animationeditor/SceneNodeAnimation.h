@@ -141,6 +141,12 @@ public:
     // The value of the key that starts the current segment (the first key before it).
     template <class T>
     T& getCurrentValue(const std::string& name);
+    // What the named track writes while the clock stands on the key of that index, as update()
+    // evaluates it there: the key's value through the track's blend (at the start of the key's
+    // segment, or at the end of the last). For a colour that is not the key's own value: a
+    // channel of 255 comes out as 254. Fatal as getValue for a missing track or key.
+    template <class T>
+    T getValueOnKey(const std::string& name, uint32_t index) const;
 
     uint32_t getTrackCount() const { return static_cast<uint32_t>(mTracks.size()); }
     IContainer* getTrack(uint32_t index) const { return mTracks[index]; }

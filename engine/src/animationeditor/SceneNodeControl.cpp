@@ -308,7 +308,12 @@ TK::Matrix3 ISceneNode::getWorldMatrixAtFrame(uint32_t frame) const {
 
 TK::Color ISceneNode::getColorAtFrame(uint32_t frame) const {
     const std::vector<uint32_t>& frames = mAnimation->getFrames();
-    return frames.empty() ? mColor : mAnimation->getValue<TK::Color>("color", keyHolding(frames, frame));
+    const SceneNodeAnimation::IContainer* track = mAnimation->findTrack("color");
+    const uint32_t k = frames.empty() ? 0 : keyHolding(frames, frame);
+    // A colour track that did not load writes nothing: the node keeps its own colour.
+    if (!track || k >= track->getKeyCount())
+        return mColor;
+    return mAnimation->getValueOnKey<TK::Color>("color", k);
 }
 
 TK::Matrix3 ISceneNode::getLocalMatrixAtFrame(uint32_t frame) const {

@@ -29,23 +29,28 @@ TK::DrawFrame PanelFrame::current() const {
     if (!mPanel)
         return {};
     TK::Matrix3 restLocal = mPanel->getLocalMatrix();
-    float restAlpha = mPanel->getColor().getAlphaFloat();
+    TK::Color restColor = mPanel->getColor();
     for (int i = 0; mShow && i < mShow->getSegmentCount(); ++i) {
         const AE::Marker::Segment& segment = mShow->getSegment(i);
         if (segment.node != mPanel || !segment.isValid())
             continue;
         const uint32_t end = uint32_t(segment.to != -1 ? segment.to : segment.from);
         restLocal = mPanel->getLocalMatrixAtFrame(end);
-        restAlpha = mPanel->getColorAtFrame(end).getAlphaFloat();
+        restColor = mPanel->getColorAtFrame(end);
         break;
     }
+    // Like with like: the panel's colour now and at rest, each as the scene derives it (its own
+    // colour as its animation sets it, times the parent's), so that at rest the two are one.
     const AE::ISceneNode* parent = mPanel->getParent();
     const TK::Matrix3 rest = parent ? restLocal * parent->getWorldMatrix() : restLocal;
+    const TK::Color restDerived = parent ? restColor * parent->getDerivedColor() : restColor;
     TK::DrawFrame frame;
     if (std::fabs(rest.determinant()) > 1e-6f)
         frame.matrix = rest.inverse() * mPanel->getWorldMatrix();
-    if (restAlpha > 0.0f)
-        frame.alpha = std::clamp(mPanel->getDerivedColor().getAlphaFloat() / restAlpha, 0.0f, 1.0f);
+    if (restDerived.getAlpha() > 0)
+        frame.alpha = std::clamp(float(mPanel->getDerivedColor().getAlpha()) / float(restDerived.getAlpha()), 0.0f, 1.0f);
+    else if (restColor.getAlpha() > 0)
+        frame.alpha = 0.0f;  // a hidden parent hides what rests on the panel as it hides the panel
     return nearIdentity(frame) ? TK::DrawFrame() : frame;
 }
 

@@ -24,7 +24,8 @@ public:
     PanelFrame(TK::UIWidget* sceneWidget, AE::ISceneNode* panel, AE::Marker* show);
 
     // Where and how strong what rests on the panel is drawn now: the map from the panel's resting
-    // frame to its frame now, and its alpha now over its alpha at rest. Within a thousandth of a
+    // frame to its frame now, and its derived alpha now over its derived alpha at rest (the colour
+    // its animation sets at the show's end, times its parent's now). Within a thousandth of a
     // pixel (and half an alpha step) of the identity it is the identity.
     TK::DrawFrame current() const;
 
