@@ -78,8 +78,10 @@ protected:
     }
     // From now while the window is in the state (showing or hiding), frame by frame: in each
     // frame drawn every button drawn lies inside the panel, where its scene node puts it (a pixel
-    // of edge allowed).
-    void expectButtonsInsideThePanelWhile(DialogWindow* window, int state, const std::string& what) {
+    // of edge allowed). With an earlier showing at rest: each button it drew is drawn in every
+    // frame the panel is (its alpha past a tenth).
+    void expectButtonsInsideThePanelWhile(DialogWindow* window, int state, const std::string& what,
+                                          const Showing* atRest = nullptr) {
         SCOPED_TRACE(what);
         AE::ISceneNode* panel = window->getScene()->findNode("panel");
         ASSERT_NE(panel, nullptr);
@@ -88,8 +90,12 @@ protected:
             const SceneArea area = spriteArea(panel);
             const DrawnRect inside{int(std::floor(area.left)) - 1, int(std::floor(area.top)) - 1,
                                    int(std::ceil(area.right)) + 1, int(std::ceil(area.bottom)) + 1};
+            const bool panelDrawn = panel->getDerivedColor().getAlphaFloat() > 0.1f;
             for (TK::UIWidget* widget : widgetsOf(window)) {
                 const DrawnRect button = widget->getType() == 1 ? drawnRect(widget) : DrawnRect{};
+                const DrawnRect* rest = atRest ? atRest->rectOf(widget->getName()) : nullptr;
+                EXPECT_FALSE(rest && !rest->empty() && panelDrawn && widget->getType() == 1 && button.empty())
+                    << widget->getName() << " is not drawn in frame " << frames;
                 if (button.empty())
                     continue;
                 ++read;
@@ -321,6 +327,29 @@ TEST_F(WindowShowings, AWindowsButtonsStayInsideItsPanelWhileItScalesInAndOut) {
     ASSERT_TRUE(wonAndCounted(win));
     ASSERT_NO_FATAL_FAILURE(clickWidget(win->getWidget(), "btnNext"));
     expectButtonsInsideThePanelWhile(win, DialogWindow::HIDING, "the win window going out");
+    expectNoLoggedError();
+}
+
+// A window shown a second time comes in with its buttons: each is drawn in every frame of the
+// second scale-in, inside the panel, not only once the show has ended. The map menu and the first
+// level's start window, each closed with its button and opened again as the player does.
+TEST_F(WindowShowings, AWindowShownAgainScalesInWithAllItsButtons) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    TK::UIWidget* face = map()->getInterface();
+    MapMenuWindow* menu = map()->getMapMenu();
+    const auto openTheMenu = clicks(face, "btnMapMenu");
+    const Showing menuAtRest = openAndClose(menu, openTheMenu, "btnClose");
+    openTheMenu();
+    expectButtonsInsideThePanelWhile(menu, DialogWindow::SHOWING, "the map menu coming in again", &menuAtRest);
+    ASSERT_TRUE(until(menu, DialogWindow::SHOWN));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(menu->getWidget(), "btnClose"));
+    ASSERT_TRUE(until(menu, DialogWindow::HIDDEN));
+
+    PlayLevelWindow* start = mode()->getPlayLevelWindow();
+    const auto openTheStart = [this] { clickNode(buttonAt(0, 0)); };
+    const Showing startAtRest = openAndClose(start, openTheStart, "btnClose");
+    openTheStart();
+    expectButtonsInsideThePanelWhile(start, DialogWindow::SHOWING, "the start window coming in again", &startAtRest);
     expectNoLoggedError();
 }
 
