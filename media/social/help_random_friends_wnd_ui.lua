@@ -7,8 +7,8 @@ HelpRandomFriendsWnd = ui.window{
   id = "HelpRandomFriendsWnd", scene = "help_random_friends_wnd_scene_xml",
   childs = {
     { id = "requests_list", class = "UISceneList", scene = "social_list_xml", position = {400, 210}, type = "strip", scrolling = 3, orient = "ver", states = ui.shown("requests_list") },
-    button("btnSelectAll", 360, 500, "#SELECT_ALL"),
-    button("btnOk", 550, 500, "#SEND"),
-    button("btnClose", 740, 500, "#CLOSE"),
+    button("btnSelectAll", 376, 500, "#SELECT_ALL"),
+    button("btnOk", 566, 500, "#SEND"),
+    button("btnClose", 756, 500, "#CLOSE"),
   },
 }

@@ -1,4 +1,5 @@
--- The gifts friends have sent (table RequestsWnd): the list of requests, select all, accept the checked ones, close.
+-- The gifts friends have sent (table RequestsWnd): the list of requests, select all (its mark stands at its
+-- left), accept the checked ones, close.
 
 local ui = require("dialog_ui")
 local button = ui.button
@@ -7,8 +8,8 @@ RequestsWnd = ui.window{
   id = "RequestsWnd", scene = "requests_wnd_scene_xml",
   childs = {
     { id = "requests_list", class = "UISceneList", scene = "social_list_xml", position = {400, 210}, type = "strip", scrolling = 3, orient = "ver", states = ui.shown("requests_list") },
-    button("btnSelectAll", 360, 500, "#SELECT_ALL"),
-    button("btnOk", 550, 500, "#ACCEPT"),
-    button("btnClose", 740, 500, "#CLOSE"),
+    button("btnSelectAll", 376, 500, "#SELECT_ALL"),
+    button("btnOk", 566, 500, "#ACCEPT"),
+    button("btnClose", 756, 500, "#CLOSE"),
   },
 }

@@ -1,7 +1,7 @@
 // The offline social layer in the running game: the main menu's connect button opens a session
 // (the options' message window reports it), the level map gets the friends' requests behind its
 // mail, accepting them gives hearts and moves, and an account two days old is offered the
-// ask-friends window once per map.
+// ask-friends window once per map. The select-all mark of both windows stands by its button.
 #include <gtest/gtest.h>
 
 #include "MapTestSupport.h"
@@ -24,6 +24,37 @@ protected:
     }
     static inline int64_t sProfileNow = 0;
     static int64_t profileClock() { return sProfileNow; }
+
+    // The window's select-all mark as it is and then turned over by its button (the box alone
+    // while off, the tick while on), drawn at the button's left, on its middle line, inside the
+    // panel: as the frame's pixels show them.
+    void expectSelectAllMarkByItsButton(CheckListWindow* window) {
+        AE::ISceneNode* box = window->getScene()->findNode("thumbBox");
+        AE::ISceneNode* tick = window->getScene()->findNode("#thumb");
+        ASSERT_TRUE(box && tick);
+        const SceneArea panel = spriteArea(window->getScene()->findNode("panel"));
+        TK::UIWidget* selectAll = window->getWidget()->findChild("btnSelectAll");
+        for (int round = 0; round < 2; ++round) {
+            const bool on = window->isThumbOn();
+            SCOPED_TRACE(on ? "on" : "off");
+            const DrawnRect button = drawnRect(selectAll);
+            const DrawnRect mark = drawnRect(on ? tick : box);
+            ASSERT_FALSE(button.empty());
+            ASSERT_FALSE(mark.empty());
+            EXPECT_LE(std::abs((mark.top + mark.bottom) - (button.top + button.bottom)), 2)
+                << "on the button's middle line: the mark at " << mark.text() << ", the button at " << button.text();
+            EXPECT_LT(mark.right, button.left) << "left of the button";
+            EXPECT_LE(button.left - mark.right, 12) << "by the button";
+            EXPECT_TRUE(panel.holds({float(mark.left), float(mark.top)}) &&
+                        panel.holds({float(mark.right), float(mark.bottom)}))
+                << "inside the panel " << panel.text() << ": the mark at " << mark.text();
+            if (round == 0) {
+                ASSERT_NO_FATAL_FAILURE(clickWidget(window->getWidget(), "btnSelectAll"));
+                steps(12);
+                ASSERT_NE(window->isThumbOn(), on) << "turned over by its button";
+            }
+        }
+    }
 };
 
 }  // namespace
@@ -65,6 +96,36 @@ TEST_F(SocialMapTest, ConnectFromTheMenuThenTakeTheFriendsGiftsOnTheMap) {
     expectNoLoggedError();
 }
 
+// The mail's select-all mark stands with its button: at its left, on its middle line, inside the
+// panel, off and on, as drawn (read from the frame's pixels). The rows of the gifts of a heart
+// and of moves show the photo, the sentence and the gift; the row of an ask for a heart shows the
+// photo and the title only.
+TEST_F(SocialMapTest, TheMailsSelectAllMarkStandsAtTheLeftOfItsButton) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    FacebookIntegration::getInstance()->openSession();
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    if (map()->getDailyRewardWindow()->getState() != DialogWindow::HIDDEN) {
+        ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    }
+    FacebookRequestWnd* mail = map()->getRequestsWindow();
+    ASSERT_EQ(mail->requestCount(), 3);
+    ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnMail"));
+    ASSERT_TRUE(until(mail, DialogWindow::SHOWN));
+    steps(12);
+    ASSERT_NO_FATAL_FAILURE(expectSelectAllMarkByItsButton(mail));
+    for (int i = 0; i < mail->requestCount(); ++i) {
+        auto* row = dynamic_cast<RequestItem*>(mail->itemAt(i));
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE(row->getType());
+        const bool gift = row->getType() != "giveLife";
+        EXPECT_FALSE(drawnRect(row->getNode()->findNode("#photo")).empty()) << "the sender's photo";
+        EXPECT_EQ(drawnRect(row->getNode()->findNode("#icon:icon")).empty(), !gift) << "the gift's picture";
+        EXPECT_EQ(drawnRect(row->getNode()->findNode("#text:text")).empty(), !gift) << "the sentence";
+        EXPECT_FALSE(drawnRect(row->getNode()->findNode("#text:title")).empty()) << "the title";
+    }
+    expectNoLoggedError();
+}
+
 TEST_F(SocialMapTest, AnAccountTwoDaysOldIsOfferedTheAskFriendsWindowOncePerMap) {
     ASSERT_NO_FATAL_FAILURE(toMainMenu());
     const int64_t created = int64_t(GameProperties::getInstance()->getProfile()->getCreatedAt());
@@ -81,6 +142,9 @@ TEST_F(SocialMapTest, AnAccountTwoDaysOldIsOfferedTheAskFriendsWindowOncePerMap)
         ASSERT_NO_FATAL_FAILURE(takeDailyReward());
     }
     ASSERT_TRUE(until(help, DialogWindow::SHOWN));
+    steps(12);
+    // Its select-all mark stands with its button, as the mail's does.
+    ASSERT_NO_FATAL_FAILURE(expectSelectAllMarkByItsButton(help));
     ASSERT_NO_FATAL_FAILURE(clickWidget(help->getWidget(), "btnOk"));
     ASSERT_TRUE(until(help, DialogWindow::HIDDEN));
     for (int i = 0; i < 30; ++i)

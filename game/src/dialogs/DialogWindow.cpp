@@ -34,7 +34,8 @@ DialogWindow::DialogWindow(const std::string& uiKey, const std::string& windowNa
             mScene = sceneWidget->getNode();
         if (mScene) {
             AE::ISceneNode* panel = mScene->findNode("window");
-            mWidget->addComponent(new PanelFrame(sceneWidget, panel ? panel : mScene, mScene->findMarker("show")));
+            mPanelFrame = new PanelFrame(sceneWidget, panel ? panel : mScene, mScene->findMarker("show"));
+            mWidget->addComponent(mPanelFrame);
         }
         if (!mScene)
             TK::logf("ERROR: dialog window '%s' has no scene widget '%s'", windowName.c_str(), sceneChild.c_str());

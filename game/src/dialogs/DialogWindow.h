@@ -29,6 +29,7 @@ class ISceneNode;
 }
 
 class DialogWindow;
+class PanelFrame;
 
 class DialogWindowListener {
 public:
@@ -124,6 +125,8 @@ protected:
 
     // The scene's node of that name, or null.
     AE::ISceneNode* findSceneNode(const std::string& name) const;
+    // The frame the widgets are drawn in (null without a scene).
+    PanelFrame* getPanelFrame() const { return mPanelFrame; }
 
 private:
     friend class DialogWindowManager;
@@ -133,6 +136,7 @@ private:
     TK::UIWidget* mWidget = nullptr;
     TK::UIWidget::Handle mTree;  // reads null once the UI has freed the tree
     AE::ISceneNode* mScene = nullptr;
+    PanelFrame* mPanelFrame = nullptr;  // a component of the tree
     std::vector<std::pair<TK::UIWidget*, TK::Vector2<float>>> mPlaces;  // the tree's children as described
     int32_t mState = HIDDEN;
     std::vector<DialogWindowListener*> mListeners;

@@ -25,24 +25,33 @@ bool nearIdentity(const TK::DrawFrame& frame) {
 PanelFrame::PanelFrame(TK::UIWidget* sceneWidget, AE::ISceneNode* panel, AE::Marker* show)
     : mSceneWidget(sceneWidget), mPanel(panel), mShow(show) {}
 
+int PanelFrame::restFrame() const {
+    for (int i = 0; mPanel && mShow && i < mShow->getSegmentCount(); ++i) {
+        const AE::Marker::Segment& segment = mShow->getSegment(i);
+        if (segment.node == mPanel && segment.isValid())
+            return segment.to != -1 ? segment.to : segment.from;
+    }
+    return -1;
+}
+
+TK::Matrix3 PanelFrame::restingMatrix() const {
+    if (!mPanel)
+        return {};
+    const int end = restFrame();
+    const TK::Matrix3 restLocal = end >= 0 ? mPanel->getLocalMatrixAtFrame(uint32_t(end)) : mPanel->getLocalMatrix();
+    const AE::ISceneNode* parent = mPanel->getParent();
+    return parent ? restLocal * parent->getWorldMatrix() : restLocal;
+}
+
 TK::DrawFrame PanelFrame::current() const {
     if (!mPanel)
         return {};
-    TK::Matrix3 restLocal = mPanel->getLocalMatrix();
-    TK::Color restColor = mPanel->getColor();
-    for (int i = 0; mShow && i < mShow->getSegmentCount(); ++i) {
-        const AE::Marker::Segment& segment = mShow->getSegment(i);
-        if (segment.node != mPanel || !segment.isValid())
-            continue;
-        const uint32_t end = uint32_t(segment.to != -1 ? segment.to : segment.from);
-        restLocal = mPanel->getLocalMatrixAtFrame(end);
-        restColor = mPanel->getColorAtFrame(end);
-        break;
-    }
+    const int end = restFrame();
+    const TK::Color restColor = end >= 0 ? mPanel->getColorAtFrame(uint32_t(end)) : mPanel->getColor();
     // Like with like: the panel's colour now and at rest, each as the scene derives it (its own
     // colour as its animation sets it, times the parent's), so that at rest the two are one.
     const AE::ISceneNode* parent = mPanel->getParent();
-    const TK::Matrix3 rest = parent ? restLocal * parent->getWorldMatrix() : restLocal;
+    const TK::Matrix3 rest = restingMatrix();
     const TK::Color restDerived = parent ? restColor * parent->getDerivedColor() : restColor;
     TK::DrawFrame frame;
     if (std::fabs(rest.determinant()) > 1e-6f)

@@ -28,11 +28,18 @@ public:
     // its animation sets at the show's end, times its parent's now). Within a thousandth of a
     // pixel (and half an alpha step) of the identity it is the identity.
     TK::DrawFrame current() const;
+    // The panel node's world matrix at rest: from the panel's own coordinates to those the
+    // window's widgets are placed in.
+    TK::Matrix3 restingMatrix() const;
+    AE::ISceneNode* getPanel() const { return mPanel; }
 
     // Every child but the scene widget: the current frame, unless it is the identity.
     bool frameOfChild(TK::UIWidget* child, TK::DrawFrame& frame) override;
 
 private:
+    // The frame the show marker's segment of the panel ends on; -1 without one.
+    int restFrame() const;
+
     TK::UIWidget* mSceneWidget;
     AE::ISceneNode* mPanel;
     AE::Marker* mShow;

@@ -1,16 +1,44 @@
 #include "facebook/CheckListWindow.h"
 
 #include "animationeditor/SceneNode.h"
+#include "dialogs/PanelFrame.h"
 #include "facebook/SocialCheckItem.h"
 #include "ui/UISceneList.h"
+
+namespace {
+
+// Between the select-all mark and its button, in the window's units.
+constexpr float kThumbGap = 8.0f;
+
+}  // namespace
 
 CheckListWindow::CheckListWindow(const std::string& uiKey, const std::string& windowName)
     : DialogWindow(uiKey, windowName, "gui") {
     if (getWidget())
         mList = dynamic_cast<TK::UISceneList*>(getWidget()->findChild("requests_list"));
     mThumb = findSceneNode("#thumb");
+    placeThumbByItsButton();
     connectButton<CheckListWindow>("btnSelectAll", &CheckListWindow::selectAllClicked);
     connectButton<DialogWindow>("btnClose", &DialogWindow::closeClicked);
+}
+
+void CheckListWindow::placeThumbByItsButton() {
+    TK::UIWidget* button = getWidget() ? getWidget()->findChild("btnSelectAll") : nullptr;
+    const PanelFrame* frame = getPanelFrame();
+    if (!button || !mThumb || !frame || !button->isCustomContentRectEnabled())
+        return;
+    // The button's rectangle as the panel's own coordinates at rest have it.
+    const TK::Matrix3 toPanel = frame->restingMatrix().inverse();
+    const TK::Rect face = button->getCustomContentRect();
+    const TK::Vector2<float> at = button->getPosition();
+    const TK::Vector2<float> topLeft = toPanel.transformPoint(at + TK::Vector2<float>(face.left, face.top));
+    const TK::Vector2<float> bottomLeft = toPanel.transformPoint(at + TK::Vector2<float>(face.left, face.bottom));
+    for (AE::ISceneNode* mark : {findSceneNode("thumbBox"), mThumb}) {
+        if (!mark || mark->getParent() != frame->getPanel())
+            continue;
+        const TK::Vector2<float> size = mark->getSize();
+        mark->setPosition(TK::Vector2<float>(topLeft.x - kThumbGap - size.x, (topLeft.y + bottomLeft.y - size.y) / 2.0f));
+    }
 }
 
 int CheckListWindow::itemCount() const { return mList ? mList->getItemCount() : 0; }

@@ -2,7 +2,9 @@
 // The common part of the request window and the ask-friends window: a scene list of checkable
 // items ("requests_list") and the select-all mark "#thumb", kept in step with the items: the thumb
 // is on exactly when every item is checked. "btnSelectAll" turns the thumb over and sets every
-// item to it; "btnClose" hides the window.
+// item to it; "btnClose" hides the window. The mark (its box "thumbBox" and its tick, children of
+// the panel's node) stands at the left of "btnSelectAll", on the button's middle line, wherever
+// the window's description lays the button out.
 #include <string>
 
 #include "dialogs/DialogWindow.h"
@@ -27,6 +29,8 @@ public:
     bool isThumbOn() const;
 
 protected:
+    // Puts the mark and its box by the select-all button.
+    void placeThumbByItsButton();
     // Deletes every item of the list.
     void clearItems();
 
