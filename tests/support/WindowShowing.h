@@ -1,7 +1,8 @@
 #pragma once
 // A dialog window of the running game as a player sees it at rest: the frame, and where each of its
 // widgets (buttons and lists) draws on it, read from the pixels. Two showings of one window
-// compare: each widget the first drew is drawn again in the same rectangle with the same pixels.
+// compare: each widget the first drew is drawn again in the same rectangle with the same pixels,
+// and at both the widgets draw as they are (the frame of the window's panel is the identity).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "app/GameApplicationFixture.h"
 #include "dialogs/DialogWindow.h"
+#include "dialogs/PanelFrame.h"
 #include "support/FramePixels.h"
 #include "ui/UISceneNode.h"
 #include "ui/UIWidget.h"
@@ -20,6 +22,7 @@ namespace testsupport {
 struct Showing {
     Image frame;
     std::vector<std::pair<std::string, DrawnRect>> widgets;  // in the tree's order
+    bool widgetsAsTheyAre = false;  // the panel's frame is the identity
 
     const DrawnRect* rectOf(const std::string& name) const {
         for (const auto& [widget, rect] : widgets)
@@ -46,6 +49,9 @@ inline Showing showingOf(gameapp::GameApplicationTest& game, DialogWindow* windo
     showing.frame = game.renderedFrame();
     for (TK::UIWidget* widget : widgetsOf(window))
         showing.widgets.emplace_back(widget->getName(), game.drawnRect(widget));
+    for (TK::UIComponent* component : window->getWidget()->getComponents())
+        if (auto* panel = dynamic_cast<PanelFrame*>(component))
+            showing.widgetsAsTheyAre = panel->current().isIdentity();
     return showing;
 }
 
@@ -54,6 +60,8 @@ inline Showing showingOf(gameapp::GameApplicationTest& game, DialogWindow* windo
 // shows through an edge). Both frames are written out on a failure.
 inline void expectAsFirst(const Showing& first, const Showing& now, const std::string& what) {
     SCOPED_TRACE(what);
+    EXPECT_TRUE(first.widgetsAsTheyAre) << "the first showing draws the widgets as they are";
+    EXPECT_TRUE(now.widgetsAsTheyAre) << "this showing draws the widgets as they are";
     int drawn = 0;
     for (const auto& [name, rect] : first.widgets) {
         if (rect.empty())
