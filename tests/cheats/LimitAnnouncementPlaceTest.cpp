@@ -15,14 +15,6 @@ namespace limitannouncementplacetest {
 
 constexpr uint32_t kSeed = 5;
 
-// The level's limit is being announced: its card shows and has not begun to fly.
-bool announcing() {
-    GameLevel* l = GameLevel::current();
-    auto* m = l ? dynamic_cast<MainMode*>(l->getMode()) : nullptr;
-    const LimitHelper* limit = m ? m->getLimitHelper() : nullptr;
-    return limit && limit->getState() == 0 && limit->getPreview() && limit->getPreview()->isEnabled();
-}
-
 using endbanner::Display;
 
 class LimitAnnouncementPlace : public testsupport::TesterLevelFixture, public ::testing::WithParamInterface<Display> {
@@ -35,7 +27,7 @@ protected:
 };
 
 TEST_P(LimitAnnouncementPlace, TheCardStandsInTheMiddleOfTheBoardAsItIsDrawn) {
-    ASSERT_NO_FATAL_FAILURE(startLevel(GetParam().level, kSeed, announcing));
+    ASSERT_NO_FATAL_FAILURE(startLevel(GetParam().level, kSeed, &TesterLevelFixture::announcing));
     LimitHelper* limit = mode->getLimitHelper();
     // The card has grown in and holds (from 0.4 s of its 0.8 s on).
     for (int i = 0; i < 14; ++i)

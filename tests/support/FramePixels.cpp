@@ -1,6 +1,7 @@
 #include "support/FramePixels.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -76,6 +77,30 @@ std::string DrawnRect::text() const {
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << inner.text() << " in " << outer.text() << " leaves less than " << margin
                                          << " pixels: " << close;
+}
+
+::testing::AssertionResult middleNear(const DrawnRect& outer, const DrawnRect& inner, bool across, bool down,
+                                      int tolerance) {
+    if (outer.empty() || inner.empty())
+        return ::testing::AssertionFailure() << inner.text() << " on " << outer.text();
+    // Twice the offsets, to stay in whole pixels.
+    const int dx = inner.left + inner.right - outer.left - outer.right;
+    const int dy = inner.top + inner.bottom - outer.top - outer.bottom;
+    std::string off;
+    const auto note = [&off](int twice, const char* before, const char* after) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%s%.1f %s", off.empty() ? "" : ", ", std::abs(twice) / 2.0,
+                      twice < 0 ? before : after);
+        off += text;
+    };
+    if (across && std::abs(dx) > 2 * tolerance)
+        note(dx, "left", "right");
+    if (down && std::abs(dy) > 2 * tolerance)
+        note(dy, "above", "below");
+    if (off.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << inner.text() << " stands off the middle of " << outer.text() << " by "
+                                         << off << " (more than " << tolerance << " pixels)";
 }
 
 DrawnRect differingRect(const Image& a, const Image& b, int threshold) {

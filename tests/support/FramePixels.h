@@ -57,6 +57,11 @@ struct DrawnRect {
 // pair of edges; the failure names the edges that come closer.
 ::testing::AssertionResult holdsWithMargin(const DrawnRect& outer, const DrawnRect& inner, int margin);
 
+// Whether the inner rectangle's middle lies within `tolerance` pixels of the outer one's middle,
+// across when `across` is set and down when `down` is set; the failure says by how much it is off.
+::testing::AssertionResult middleNear(const DrawnRect& outer, const DrawnRect& inner, bool across, bool down,
+                                      int tolerance);
+
 // The smallest rectangle holding every pixel where the two images (of one size) differ by more
 // than `threshold` (the sum over red, green and blue); empty where they do not.
 DrawnRect differingRect(const Image& a, const Image& b, int threshold = 12);

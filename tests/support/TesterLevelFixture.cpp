@@ -85,6 +85,13 @@ bool TesterLevelFixture::begun() {
            !l->isInputLocked() && !l->isFading();
 }
 
+bool TesterLevelFixture::announcing() {
+    GameLevel* l = GameLevel::current();
+    auto* m = l ? dynamic_cast<MainMode*>(l->getMode()) : nullptr;
+    const LimitHelper* limit = m ? m->getLimitHelper() : nullptr;
+    return limit && limit->getState() == 0 && limit->getPreview() && limit->getPreview()->isEnabled();
+}
+
 void TesterLevelFixture::untilOutcome(int frames) {
     untilOutcome(frames, [] {});
 }

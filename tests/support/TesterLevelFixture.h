@@ -65,6 +65,8 @@ public:
     void step();
     // The main mode's level has begun, its limit is shown and the player has the board.
     static bool begun();
+    // The level's limit is being announced: its card shows and has not begun to fly.
+    static bool announcing();
     // Frames until the level is won or lost, at most `frames`; `each` runs after every frame.
     template <class Each>
     void untilOutcome(int frames, Each&& each) {
