@@ -1,12 +1,14 @@
 // Room around what the level's screen shows, measured on the drawn frame of the whole game on the
 // bundled levels: each rectangle is where the frame drawn with a node differs from the same moment
 // drawn without it. A goal's picture keeps clear of the goal panel's frame; the "Buy" under a
-// booster stands under the middle of its circle; the limit panel's "+" keeps inside its frame.
+// booster stands under the middle of its circle; the limit panel's "+" keeps inside its frame; the
+// level's labels stand in the middle of their cards and inside their panels.
 #include <cstdlib>
 #include <string>
 
 #include "animationeditor/SceneNode.h"
 #include "game_helpers/BonusGoldHelper.h"
+#include "animationeditor/TextSceneNode.h"
 #include "game_helpers/GoalsHelper.h"
 #include "game_helpers/LimitHelper.h"
 #include "ui/UIWidget.h"
@@ -141,6 +143,133 @@ TEST_F(LevelScreenMargins, TheMovesPanelsPlusKeepsInsideItsFrame) {
         EXPECT_TRUE(testsupport::holdsWithMargin(inside, badge, 3)) << "the + " << badge.text() << " in the frame";
         if (HasFailure()) {
             testsupport::writePng(frame, testsupport::currentTestName() + "." + c.level);
+            return;
+        }
+    }
+}
+
+// The inside of a panel (a light rim on a dark inside) on the frame, its rim read at the right
+// side `down` pixels under the top and at the bottom `along` pixels from the left.
+DrawnRect insideOf(const testsupport::Image& frame, const DrawnRect& panel, int down, int along) {
+    const int rimX = rimWidth(frame, panel.right, panel.top + down, -1, 0, 20);
+    const int rimY = rimWidth(frame, panel.left + along, panel.bottom, 0, -1, 20);
+    EXPECT_GT(rimX, 0);
+    EXPECT_GT(rimY, 0);
+    return {panel.left + rimX, panel.top + rimY, panel.right - rimX, panel.bottom - rimY};
+}
+
+AE::TextSceneNode* textNode(AE::ISceneNode* scene, const char* name) {
+    auto* text = dynamic_cast<AE::TextSceneNode*>(scene ? scene->findNode(name) : nullptr);
+    EXPECT_NE(text, nullptr) << name;
+    return text;
+}
+
+// Frame pixels a label's middle may stand off: the frame is drawn at the design size and
+// stretched by 1.5 onto a screen of 1920 x 1080, so 2 of them are 3 pixels there.
+constexpr int kOff = 2;
+
+// The longest amount a limit shows: a time limit's minutes and seconds (a move limit's count is
+// shorter).
+const char* const kLongestLimit = "99:59";
+
+// On a level with a score goal and a move limit, full screen at 1920 x 1080, each label drawn with
+// the longest text it can show: the announcement card's "Moves" and its amount stand in the
+// middle of the card, clear of its rim; the moves panel's title and counter keep as much room
+// from its inner edge as the goal panel's picture keeps from its own; the score goal's count,
+// also once the score has passed the goal, stays inside the goal panel beside the middle of its
+// star.
+TEST_F(LevelScreenMargins, TheLevelsLabelsStandInTheMiddleOfTheirPanels) {
+    windowWidth = 1920;
+    windowHeight = 1080;
+    ASSERT_NO_FATAL_FAILURE(startLevel("course_01", kSeed, &TesterLevelFixture::announcing));
+    // The card has grown in and holds.
+    for (int i = 0; i < 14; ++i)
+        step();
+    LimitHelper* limit = mode->getLimitHelper();
+    ASSERT_EQ(limit->getState(), 0) << "the card still holds";
+    AE::ISceneNode* card = limit->getPreview();
+    const DrawnRect backdrop = drawnRect(card->findNode("backdrop"));
+    ASSERT_FALSE(backdrop.empty());
+    const DrawnRect cardInside = insideOf(renderedFrame(), backdrop, 12, 12);
+    const std::pair<const char*, const char*> cardLabels[] = {{"#limit_title", nullptr},
+                                                              {"#limit_text", kLongestLimit}};
+    for (const auto& [name, text] : cardLabels) {
+        SCOPED_TRACE(name);
+        AE::TextSceneNode* label = textNode(card, name);
+        ASSERT_NE(label, nullptr);
+        if (text)
+            label->setText(text);
+        const DrawnRect ink = drawnRect(label);
+        EXPECT_TRUE(testsupport::middleNear(backdrop, ink, true, false, kOff)) << "across the card";
+        EXPECT_TRUE(testsupport::holdsWithMargin(cardInside, ink, 4)) << "clear of the card's rim";
+    }
+    if (HasFailure())
+        testsupport::writePng(renderedFrame(), testsupport::currentTestName() + ".card");
+
+    for (int i = 0; i < 600 && !begun(); ++i)
+        step();
+    ASSERT_TRUE(begun());
+    settle();
+    AE::ISceneNode* dial = mode->getGoalsHelper()->getScene();
+    ASSERT_NE(dial, nullptr);
+    const testsupport::Image frame = renderedFrame();
+    const DrawnRect goalPanel = drawnRect(dial->findNode("panel"));
+    const DrawnRect goalInside = insideOf(frame, goalPanel, 20, 20);
+    const DrawnRect star = drawnRect(dial->findNode("score_icon"));
+    const DrawnRect movesPanel = drawnRect(limit->getScene()->findNode("panel"));
+    // The moves panel's rim is read past its title and counter, before its "+".
+    const DrawnRect movesInside = insideOf(frame, movesPanel, 12, (movesPanel.right - movesPanel.left) * 2 / 3);
+    const int goalRoom = star.left - goalInside.left;
+    const std::pair<const char*, const char*> panelLabels[] = {{"#title", nullptr}, {"#textNode", kLongestLimit}};
+    for (const auto& [name, text] : panelLabels) {
+        SCOPED_TRACE(name);
+        AE::TextSceneNode* label = textNode(limit->getScene(), name);
+        ASSERT_NE(label, nullptr);
+        if (text)
+            label->setText(text);
+        const DrawnRect ink = drawnRect(label);
+        ASSERT_FALSE(ink.empty());
+        EXPECT_NEAR(ink.left - movesInside.left, goalRoom, kOff)
+            << "room left of " << ink.text() << " in the moves panel " << movesInside.text()
+            << ", of the goal's picture " << star.text() << " in the goal panel " << goalInside.text();
+        EXPECT_TRUE(movesInside.holds(ink)) << ink.text() << " in the moves panel " << movesInside.text();
+    }
+    // The course's score goals run to four digits; the score shown once it has passed its goal
+    // may run to five.
+    for (const char* count : {"1140/600", "99999/9999"}) {
+        SCOPED_TRACE(count);
+        AE::TextSceneNode* label = textNode(dial, "#score_text");
+        ASSERT_NE(label, nullptr);
+        label->setText(count);
+        const DrawnRect ink = drawnRect(label);
+        EXPECT_TRUE(testsupport::holdsWithMargin(goalInside, ink, 4)) << "inside the goal panel";
+        EXPECT_TRUE(testsupport::middleNear(star, ink, false, true, kOff)) << "beside the star's middle";
+    }
+    if (HasFailure())
+        testsupport::writePng(renderedFrame(), testsupport::currentTestName() + ".panels");
+}
+
+// A level's goal counts stand beside the middles of their goals' pictures, full screen at 1920 x
+// 1080: on the first row and on the second.
+TEST_F(LevelScreenMargins, TheGoalCountsStandBesideTheMiddlesOfTheirPictures) {
+    windowWidth = 1920;
+    windowHeight = 1080;
+    struct Case {
+        const char* level;
+        const char* icon;
+        const char* text;
+    };
+    for (const Case& c : {Case{"course_02", "#icon0", "#text0"}, Case{"course_07", "#icon1", "#text1"}}) {
+        SCOPED_TRACE(c.level);
+        ASSERT_NO_FATAL_FAILURE(startLevel(c.level, kSeed));
+        settle();
+        AE::ISceneNode* dial = mode->getGoalsHelper()->getScene();
+        ASSERT_NE(dial, nullptr);
+        const DrawnRect icon = drawnRect(dial->findNode(c.icon));
+        const DrawnRect ink = drawnRect(dial->findNode(c.text));
+        EXPECT_TRUE(testsupport::middleNear(icon, ink, false, true, kOff)) << c.text << " beside " << c.icon;
+        if (HasFailure()) {
+            testsupport::writePng(renderedFrame(), testsupport::currentTestName() + "." + c.level);
             return;
         }
     }
