@@ -32,6 +32,7 @@
 #include "game_helpers/Bonus.h"
 #include "game_helpers/BonusGoldHelper.h"
 #include "modes/MapEpisode.h"
+#include "support/CentredLabels.h"
 #include "support/FramePixels.h"
 
 using namespace coursetest;
@@ -131,6 +132,16 @@ bool insideAny(const Box& box, const std::vector<Box>& panels) {
 }
 
 const Box kScreen{0, 0, kDesignWidth, kDesignHeight};
+
+// The longest run of digits each window text that shows a player's number can show, by its node's
+// name: a level's number, a score (five digits), a score goal (four), the silver a win brings,
+// the minutes and seconds to the next heart. Empty: the content's own numbers (prices, amounts,
+// days), checked as shown.
+const std::map<std::string, std::string> kLongestTexts = {
+    {"#levelNum", "99"},   {"#score", "99999"}, {"#score_target_text", "9999"}, {"#user_score", "99999"},
+    {"#leader_score", "99999"}, {"#money", "9999"}, {"#timeText", "59"},        {"#heart_price", ""},
+    {"day", ""},           {"#amount", ""},     {"#amount_s", ""},
+};
 
 // The box a sprite node covers: its world place and its size by every scale down to it.
 Box spriteBox(AE::ISceneNode* node) {
@@ -272,6 +283,109 @@ public:
         device->flush();
         const TK::GL::Framebuffer& target = device->getFrameTarget();
         return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
+    }
+
+    // The window shown and its widgets' fade over: each label of it that its alignment centres,
+    // drawn with the longest text it can show, stands in the middle of its box and inside it.
+    void expectLabelsCentred(DialogWindow* window, const std::string& name) {
+        ASSERT_TRUE(untilShown(window)) << name;
+        for (int i = 0; i < 8; ++i)
+            frame(kStep);
+        std::vector<testsupport::DrawnRect> frames;
+        for (const Box& p : panelsOf(window))
+            frames.push_back(testsupport::designRect(p.left, p.top, p.right, p.bottom));
+        EXPECT_GE(testsupport::expectCentredLabels(*this, window, frames, kLongestTexts, name), 1)
+            << name << " shows a centred label";
+    }
+    // Lets a window go as the game's windows are let go: the options and the shop stay.
+    void hideAndFree(DialogWindow* window) {
+        window->hide();
+        for (int i = 0; i < 200 && window->getState() != DialogWindow::HIDDEN; ++i)
+            frame(kStep);
+        if (window != OptionsWindow::getInstance() && window != BuyValutaWindowSingleton::getInstance())
+            window->markForDeletion();
+        frame(kStep);
+    }
+
+    // The game's windows beside those of a level, each with its own opening call.
+    struct WindowCase {
+        const char* name;
+        std::function<DialogWindow*()> open;
+    };
+    std::vector<WindowCase> otherWindows() {
+        return {
+            {"the options", [] {
+                 OptionsWindow* w = OptionsWindow::getInstance();
+                 w->open(false, false);
+                 return w;
+             }},
+            {"the reset question", [] { return showing(new ResetQuestionWindow()); }},
+            {"the authors", [] {
+                 auto* w = new AuthorsWindow();
+                 w->open();
+                 return w;
+             }},
+            {"the help", [] {
+                 auto* w = new HelpWindow();
+                 w->open();
+                 return w;
+             }},
+            {"the map menu", [] {
+                 auto* w = new MapMenuWindow();
+                 w->open();
+                 return w;
+             }},
+            {"the question before leaving the game", [] { return showing(new ConfirmWindow("exit_question_window_ui", "ExitQuestionWindow")); }},
+            {"the blocker message", [] { return showing(new BlockerMessageWindow()); }},
+            {"the buy lives window", [this] { return showing(new BuyHeartWindow(&noHearts)); }},
+            {"the daily reward", [] {
+                 auto* w = new EverydayBonusWindow();
+                 w->fill(3);
+                 w->show(false);
+                 return w;
+             }},
+            {"the holiday purchase", [] {
+                 auto offer = std::make_unique<TimedOffer>();
+                 offer->name = "holiday";
+                 const std::time_t now = std::time(nullptr), begin = now - 3600, end = now + 86400;
+                 offer->beginDate = *std::localtime(&begin);
+                 offer->endDate = *std::localtime(&end);
+                 auto contents = std::make_unique<HolidayOfferContents>();
+                 contents->items = {{1, 100}, {2, 200}, {3, 300}};
+                 contents->price = "4.99";
+                 contents->priceCurrency = "EUR";
+                 offer->contents = std::move(contents);
+                 Store::getInstance()->addOffer(std::move(offer));
+                 auto* w = new HolidayPurchaseWindow();
+                 w->show(false);
+                 return w;
+             }},
+            {"the star shop", [] {
+                 BuyValutaWindowSingleton* w = BuyValutaWindowSingleton::getInstance();
+                 w->fillOffers(BuyValutaWindow::kStarsPage, false);
+                 return static_cast<DialogWindow*>(w);
+             }},
+            {"the social message", [] {
+                 auto* w = new FacebookMessageWnd();
+                 w->setMode(FacebookMessageWnd::kConnected);
+                 w->show(false);
+                 return w;
+             }},
+            {"a friend passed", [this] {
+                 auto* w = new FriendPassedWnd();
+                 std::vector<FacebookUser*>& friends = FacebookIntegration::getInstance()->getFriends();
+                 EXPECT_FALSE(friends.empty()) << "the offline session has friends";
+                 w->show(mode->findLevel(0), 500, {friends.empty() ? 0 : friends.front()->id, 400});
+                 return w;
+             }},
+            {"the friends' requests", [] { return showing(new FacebookRequestWnd()); }},
+            {"the friends to ask for help", [] {
+                 auto* w = new HelpRandomFriendsWnd();
+                 w->fillFriends();
+                 w->show(false);
+                 return w;
+             }},
+        };
     }
 
     NoHearts noHearts;  // outlives the heart shop, which the manager frees after the test's end
@@ -550,83 +664,6 @@ TEST_F(WindowLayout, TheColourDrainShowsItsDropInTheStartWindowAndItsInfoWindow)
 TEST_F(WindowLayout, TheGamesOtherWindowsKeepTheirPartsInsideTheirPanels) {
     ASSERT_NO_FATAL_FAILURE(startCourse());
     FacebookIntegration::getInstance()->openSession();
-    struct Case {
-        const char* name;
-        std::function<DialogWindow*()> open;
-    };
-    const Case cases[] = {
-        {"the options", [] {
-             OptionsWindow* w = OptionsWindow::getInstance();
-             w->open(false, false);
-             return w;
-         }},
-        {"the reset question", [] { return showing(new ResetQuestionWindow()); }},
-        {"the authors", [] {
-             auto* w = new AuthorsWindow();
-             w->open();
-             return w;
-         }},
-        {"the help", [] {
-             auto* w = new HelpWindow();
-             w->open();
-             return w;
-         }},
-        {"the map menu", [] {
-             auto* w = new MapMenuWindow();
-             w->open();
-             return w;
-         }},
-        {"the question before leaving the game", [] { return showing(new ConfirmWindow("exit_question_window_ui", "ExitQuestionWindow")); }},
-        {"the blocker message", [] { return showing(new BlockerMessageWindow()); }},
-        {"the buy lives window", [this] { return showing(new BuyHeartWindow(&noHearts)); }},
-        {"the daily reward", [] {
-             auto* w = new EverydayBonusWindow();
-             w->fill(3);
-             w->show(false);
-             return w;
-         }},
-        {"the holiday purchase", [] {
-             auto offer = std::make_unique<TimedOffer>();
-             offer->name = "holiday";
-             const std::time_t now = std::time(nullptr), begin = now - 3600, end = now + 86400;
-             offer->beginDate = *std::localtime(&begin);
-             offer->endDate = *std::localtime(&end);
-             auto contents = std::make_unique<HolidayOfferContents>();
-             contents->items = {{1, 100}, {2, 200}, {3, 300}};
-             contents->price = "4.99";
-             contents->priceCurrency = "EUR";
-             offer->contents = std::move(contents);
-             Store::getInstance()->addOffer(std::move(offer));
-             auto* w = new HolidayPurchaseWindow();
-             w->show(false);
-             return w;
-         }},
-        {"the star shop", [] {
-             BuyValutaWindowSingleton* w = BuyValutaWindowSingleton::getInstance();
-             w->fillOffers(BuyValutaWindow::kStarsPage, false);
-             return static_cast<DialogWindow*>(w);
-         }},
-        {"the social message", [] {
-             auto* w = new FacebookMessageWnd();
-             w->setMode(FacebookMessageWnd::kConnected);
-             w->show(false);
-             return w;
-         }},
-        {"a friend passed", [this] {
-             auto* w = new FriendPassedWnd();
-             std::vector<FacebookUser*>& friends = FacebookIntegration::getInstance()->getFriends();
-             EXPECT_FALSE(friends.empty()) << "the offline session has friends";
-             w->show(mode->findLevel(0), 500, {friends.empty() ? 0 : friends.front()->id, 400});
-             return w;
-         }},
-        {"the friends' requests", [] { return showing(new FacebookRequestWnd()); }},
-        {"the friends to ask for help", [] {
-             auto* w = new HelpRandomFriendsWnd();
-             w->fillFriends();
-             w->show(false);
-             return w;
-         }},
-    };
     // The windows that open over the options and over the level map's menu, which stay beneath.
     OptionsWindow* options = OptionsWindow::getInstance();
     options->open(false, false);
@@ -654,16 +691,103 @@ TEST_F(WindowLayout, TheGamesOtherWindowsKeepTheirPartsInsideTheirPanels) {
     }
     letGo(mapMenu);
 
-    for (const Case& c : cases) {
+    for (const WindowCase& c : otherWindows()) {
         DialogWindow* window = c.open();
         ASSERT_NE(window, nullptr) << c.name;
         expectInsideItsPanels(window, c.name);
-        window->hide();
-        for (int i = 0; i < 200 && window->getState() != DialogWindow::HIDDEN; ++i)
-            frame(kStep);
-        if (window != OptionsWindow::getInstance() && window != BuyValutaWindowSingleton::getInstance())
-            window->markForDeletion();
-        frame(kStep);
+        hideAndFree(window);
+    }
+}
+
+// Every label of every window that its own alignment centres, across or down, drawn with the
+// longest text it can show: its ink stands in the middle of its box, to 3 pixels of a 1920 x 1080
+// screen, and inside its box and the window's panel. The windows are opened over a level (the
+// recording map draws nothing): the level's own as a player meets them, the others through their
+// own opening calls.
+TEST_F(WindowLayout, EveryCentredLabelStandsInTheMiddleOfItsBox) {
+    ASSERT_NO_FATAL_FAILURE(startCourse());
+    FacebookIntegration::getInstance()->openSession();
+    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+    profile->unlockBooster(Bonus::kComet);
+    ASSERT_NO_FATAL_FAILURE(playFirstLevel());
+    for (int i = 0; i < 600 && !ready(); ++i)
+        step();
+    for (uint32_t kind = 0; kind < PlayerProfile::kPassiveBonusCount; ++kind)
+        profile->unlockPassiveBonus(kind);
+
+    clickDesignPoint(mode->getBoosterPanel()->getButtonCenter(Bonus::kComet));
+    BuyBonusWindow* booster = mode->getBoosterBuyWindow();
+    expectLabelsCentred(booster, "the comet's buy window");
+    clickButton(booster, "btnClose");
+    ASSERT_TRUE(until(booster, DialogWindow::HIDDEN));
+    // The other boosters' titles and descriptions in the same window.
+    for (int32_t bonus = 0; bonus < 5; ++bonus) {
+        booster->setBonus(bonus, "panel", false);
+        booster->setOrigin(mode->getBoosterPanel()->getButtonCenter(Bonus::kComet));
+        expectLabelsCentred(booster, "the buy window of booster " + std::to_string(bonus));
+        clickButton(booster, "btnClose");
+        ASSERT_TRUE(until(booster, DialogWindow::HIDDEN));
+    }
+    BuyMovesTimeWindow* limit = mode->getLimitBuyWindow();
+    for (const int32_t kind : {BuyMovesTimeWindow::kMoves, BuyMovesTimeWindow::kTime}) {
+        limit->open(kind);
+        expectLabelsCentred(limit, kind == BuyMovesTimeWindow::kMoves ? "extra moves" : "extra time");
+        clickButton(limit, "btnClose");
+        ASSERT_TRUE(until(limit, DialogWindow::HIDDEN));
+    }
+    IngameMenuWindow* menu = mode->getIngameMenu();
+    menu->open();
+    expectLabelsCentred(menu, "the in-game menu");
+    clickButton(menu, "btnMap");
+    expectLabelsCentred(menu->getConfirmWindow(), "the question before leaving the level");
+    clickButton(menu->getConfirmWindow(), "btnReject");
+    ASSERT_TRUE(until(menu->getConfirmWindow(), DialogWindow::HIDDEN));
+    clickButton(menu, "btnHelp");
+    expectLabelsCentred(menu->getHelpWindow(), "the help from the in-game menu");
+    menu->getHelpWindow()->hide();
+    ASSERT_TRUE(until(menu->getHelpWindow(), DialogWindow::HIDDEN));
+    menu->hide();
+    ASSERT_TRUE(until(menu, DialogWindow::HIDDEN));
+
+    // The start window of the first level and a passive bonus of it; a timed level's, reopened.
+    auto* start = new PlayLevelWindow();
+    start->loadLevelInfo(mode->findLevel(0), false);
+    expectLabelsCentred(start, "the start window");
+    clickButton(start, "btnBonusBuy1");
+    ASSERT_NE(start->getInfoWindow(), nullptr);
+    expectLabelsCentred(start->getInfoWindow(), "a passive bonus of the start window");
+    clickButton(start->getInfoWindow(), "btnClose");
+    ASSERT_TRUE(until(start->getInfoWindow(), DialogWindow::HIDDEN));
+    letGo(start);
+    LevelInfo* timed = levelByFile("course_05");
+    ASSERT_NE(timed, nullptr);
+    auto* replay = new PlayLevelWindow();
+    replay->loadLevelInfo(timed, true);
+    expectLabelsCentred(replay, "the start window of a timed level, reopened");
+    letGo(replay);
+    auto* win = new WinLevelWindow();
+    win->showResult(mode->findLevel(0), 1234, 50);
+    expectLabelsCentred(win, "the win window");
+    letGo(win);
+    auto* fail = new FailLevelWindow();
+    fail->open(321, mode->findLevel(0));
+    expectLabelsCentred(fail, "the fail window");
+    letGo(fail);
+    for (const bool time : {false, true}) {
+        auto* nomoves = new NomovesLevelWindow();
+        nomoves->setLevelTitle("1");
+        nomoves->setGoals(1, 3, 2, 4, 0);
+        nomoves->setLimitKind(time);
+        nomoves->showProgress(1, 2);
+        expectLabelsCentred(nomoves, time ? "out of time" : "out of moves");
+        letGo(nomoves);
+    }
+
+    for (const WindowCase& c : otherWindows()) {
+        DialogWindow* window = c.open();
+        ASSERT_NE(window, nullptr) << c.name;
+        expectLabelsCentred(window, c.name);
+        hideAndFree(window);
     }
 }
 

@@ -104,9 +104,15 @@ std::string DrawnRect::text() const {
 }
 
 DrawnRect differingRect(const Image& a, const Image& b, int threshold) {
+    return differingRect(a, b, DrawnRect{0, 0, a.width - 1, a.height - 1}, threshold);
+}
+
+DrawnRect differingRect(const Image& a, const Image& b, const DrawnRect& within, int threshold) {
     DrawnRect r{a.width, a.height, -1, -1};
-    for (int y = 0; y < a.height && y < b.height; ++y)
-        for (int x = 0; x < a.width && x < b.width; ++x) {
+    const int right = std::min({within.right, a.width - 1, b.width - 1});
+    const int bottom = std::min({within.bottom, a.height - 1, b.height - 1});
+    for (int y = std::max(within.top, 0); y <= bottom; ++y)
+        for (int x = std::max(within.left, 0); x <= right; ++x) {
             const uint8_t* p = a.at(x, y);
             const uint8_t* q = b.at(x, y);
             if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > threshold) {

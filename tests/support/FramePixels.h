@@ -65,5 +65,7 @@ struct DrawnRect {
 // The smallest rectangle holding every pixel where the two images (of one size) differ by more
 // than `threshold` (the sum over red, green and blue); empty where they do not.
 DrawnRect differingRect(const Image& a, const Image& b, int threshold = 12);
+// The same, looking only at the pixels inside `within`.
+DrawnRect differingRect(const Image& a, const Image& b, const DrawnRect& within, int threshold = 12);
 
 }  // namespace testsupport

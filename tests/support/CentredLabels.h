@@ -1,0 +1,221 @@
+#pragma once
+// The centred labels of a shown dialog window as the player sees them: every text node of its
+// scene and every label of its widget tree (the buttons' captions among them) that its own
+// alignment centres, across or down. Each is drawn with the longest text it can show and read back
+// from the frame, drawn with and without it so that the pictures around it do not count: its ink
+// stands in the middle of its box on each centred axis, to a few pixels, inside its box wherever
+// the box has a size, and inside the window's frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "StringUtils.h"
+#include "animationeditor/TextSceneNode.h"
+#include "app/GameApplicationFixture.h"
+#include "dialogs/DialogWindow.h"
+#include "support/FramePixels.h"
+#include "ui/UILabel.h"
+#include "ui/UIWidget.h"
+
+namespace testsupport {
+
+// Pixels of the frame (drawn at the 1280 x 720 design size) a label's middle may stand off its
+// box's: 2 of them are 3 pixels of a 1920 x 1080 screen.
+constexpr int kLabelMiddleOff = 2;
+
+// The frame's pixels a rectangle of the design covers. An edge of no length keeps one pixel, so
+// that a label centred on a line (a box of no width or height) is measured against that line.
+inline DrawnRect designRect(float left, float top, float right, float bottom) {
+    const int l = int(std::floor(left)), t = int(std::floor(top));
+    return {l, t, std::max(l, int(std::ceil(right)) - 1), std::max(t, int(std::ceil(bottom)) - 1)};
+}
+
+// One centred label: where its box lies on the frame, which of its axes are centred and which of
+// them the box gives a size to, and how it is hidden and shown again.
+struct CentredLabel {
+    std::string name;
+    DrawnRect box;
+    bool across = false, down = false;
+    bool wide = false, tall = false;
+    std::function<void(bool)> show;
+
+    // Where its ink is looked for: its box and well around it (far along an axis of no size).
+    DrawnRect searched() const {
+        const int x = wide ? 24 : 400, y = tall ? 24 : 80;
+        return {box.left - x, box.top - y, box.right + x, box.bottom + y};
+    }
+};
+
+// The ink of the label against its box and the window's frames (the ink lies wholly inside one).
+inline void expectInkCentred(const CentredLabel& label, const DrawnRect& ink, const std::vector<DrawnRect>& frames) {
+    SCOPED_TRACE(label.name);
+    EXPECT_TRUE(middleNear(label.box, ink, label.across, label.down, kLabelMiddleOff));
+    DrawnRect inside = ink;
+    if (!label.wide)
+        inside.left = inside.right = label.box.left;
+    if (!label.tall)
+        inside.top = inside.bottom = label.box.top;
+    if (label.wide || label.tall) {
+        EXPECT_TRUE(label.box.holds(inside)) << "the ink " << ink.text() << " runs out of its box "
+                                             << label.box.text();
+    }
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&](const DrawnRect& f) { return f.holds(ink); }))
+        << "the ink " << ink.text() << " runs out of the window's frame";
+}
+
+// The enabled text nodes of a scene that their alignment centres.
+inline void gatherCentredTexts(AE::ISceneNode* node, std::vector<AE::TextSceneNode*>& out) {
+    if (!node->isEnabled())
+        return;
+    if (auto* text = dynamic_cast<AE::TextSceneNode*>(node); text && (text->getHAlign() == 1 || text->getVAlign() == 1))
+        out.push_back(text);
+    for (AE::ISceneNode* child : node->getChildren())
+        gatherCentredTexts(child, out);
+}
+
+// The visible labels of a widget tree that their alignment centres.
+inline void gatherCentredLabels(TK::UIWidget* widget, std::vector<TK::UILabel*>& out) {
+    if (!widget->isVisible())
+        return;
+    if (auto* label = dynamic_cast<TK::UILabel*>(widget);
+        label && !label->getText().empty() && (label->getHAlign() == 1 || label->getVAlign() == 1))
+        out.push_back(label);
+    for (TK::UIWidget* child : widget->getChildren())
+        gatherCentredLabels(child, out);
+}
+
+// The box of a text node on the frame: its text area under its world matrix.
+inline DrawnRect boxOf(AE::TextSceneNode* text) {
+    const TK::Matrix3& m = text->getWorldMatrix();
+    const TK::Vector2<float> origin = m.getTranslation();
+    const TK::Vector2<float> a = m.getRow0() * text->getTextArea().x;
+    const TK::Vector2<float> b = m.getRow1() * text->getTextArea().y;
+    float left = origin.x, top = origin.y, right = origin.x, bottom = origin.y;
+    for (const TK::Vector2<float>& corner : {origin + a, origin + b, origin + a + b}) {
+        left = std::min(left, corner.x);
+        top = std::min(top, corner.y);
+        right = std::max(right, corner.x);
+        bottom = std::max(bottom, corner.y);
+    }
+    return designRect(left, top, right, bottom);
+}
+
+// The text with each run of digits replaced by `digits`.
+inline std::u16string withDigits(const std::u16string& text, const std::string& digits) {
+    std::u16string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] >= u'0' && text[i] <= u'9') {
+            out += TK::utf8ToWide(digits);
+            while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+                ++i;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+// Checks every centred label of the shown window. `longest` gives, by the name of a text node
+// that shows a number, the longest run of digits it can show, put in place of each run of digits
+// it shows (an empty run: the number is the content's own and is checked as shown); a text node
+// showing digits that is not listed fails. Returns the number of labels drawn and checked.
+//
+// The frame is drawn once with every label, then once without each group of labels whose
+// searched areas do not meet; a label whose ink reaches the edge of its searched area is read
+// again alone over the whole frame.
+inline int expectCentredLabels(gameapp::GameApplicationTest& game, DialogWindow* window,
+                               const std::vector<DrawnRect>& frames,
+                               const std::map<std::string, std::string>& longest, const std::string& what) {
+    SCOPED_TRACE(what);
+    std::vector<CentredLabel> labels;
+    std::vector<std::function<void()>> restore;
+    std::vector<AE::TextSceneNode*> texts;
+    if (window->getScene())
+        gatherCentredTexts(window->getScene(), texts);
+    for (AE::TextSceneNode* text : texts) {
+        const std::u16string before = text->getText();
+        const bool localized = text->isLocalized();
+        const std::u16string shown = localized ? text->getShownText() : before;
+        const bool digits = std::any_of(shown.begin(), shown.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+        const auto found = longest.find(text->getName());
+        EXPECT_TRUE(found != longest.end() || !digits)
+            << text->getName() << " shows a number (\"" << TK::wideToUtf8(shown) << "\"): give the longest it can show";
+        if (digits && found != longest.end() && !found->second.empty()) {
+            text->setLocalized(false);
+            text->setWideText(withDigits(shown, found->second));
+            restore.push_back([text, before, localized] {
+                text->setLocalized(localized);
+                text->setWideText(before);
+            });
+        }
+        const TK::Vector2<float> area = text->getTextArea();
+        labels.push_back({"the text " + text->getName(), boxOf(text), text->getHAlign() == 1, text->getVAlign() == 1,
+                          area.x > 0.0f, area.y > 0.0f, [text](bool on) { text->setEnabled(on); }});
+    }
+    std::vector<TK::UILabel*> widgets;
+    gatherCentredLabels(window->getWidget(), widgets);
+    for (TK::UILabel* label : widgets) {
+        const TK::Vector2<float> at = label->getAbsolutePosition();
+        const TK::Vector2<float> size = label->getSize();
+        const std::string name = label->getParent() ? label->getParent()->getName() + "/" + label->getName()
+                                                    : label->getName();
+        labels.push_back({"the label " + name, designRect(at.x, at.y, at.x + size.x, at.y + size.y),
+                          label->getHAlign() == 1, label->getVAlign() == 1, size.x > 0.0f, size.y > 0.0f,
+                          [label](bool on) { label->setVisible(on); }});
+    }
+
+    std::vector<std::vector<size_t>> groups;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        auto apart = [&](const std::vector<size_t>& group) {
+            return std::none_of(group.begin(), group.end(),
+                                [&](size_t j) { return labels[j].searched().meets(labels[i].searched()); });
+        };
+        auto group = std::find_if(groups.begin(), groups.end(), apart);
+        if (group == groups.end())
+            groups.push_back({i});
+        else
+            group->push_back(i);
+    }
+    const int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    int checked = 0;
+    const Image with = game.renderedFrame();
+    for (const std::vector<size_t>& group : groups) {
+        for (size_t i : group)
+            labels[i].show(false);
+        const Image without = game.renderedFrame();
+        for (size_t i : group)
+            labels[i].show(true);
+        for (size_t i : group) {
+            const CentredLabel& label = labels[i];
+            const DrawnRect searched = label.searched();
+            DrawnRect ink = differingRect(with, without, searched);
+            if (!ink.empty() && (ink.left <= searched.left || ink.top <= searched.top ||
+                                 ink.right >= searched.right || ink.bottom >= searched.bottom)) {
+                label.show(false);
+                ink = differingRect(with, game.renderedFrame());
+                label.show(true);
+            }
+            if (ink.empty())
+                continue;  // not drawn
+            ++checked;
+            expectInkCentred(label, ink, frames);
+        }
+    }
+    if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() > failures) {
+        std::string name = currentTestName() + "." + what;
+        const auto unfit = [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '.'; };
+        std::replace_if(name.begin(), name.end(), unfit, '_');
+        writePng(with, name);
+    }
+    for (const auto& back : restore)
+        back();
+    return checked;
+}
+
+}  // namespace testsupport
