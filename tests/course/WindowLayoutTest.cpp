@@ -31,6 +31,7 @@
 #include "facebook/HelpRandomFriendsWnd.h"
 #include "game_helpers/Bonus.h"
 #include "game_helpers/BonusGoldHelper.h"
+#include "game_helpers/ProgressHelper.h"
 #include "modes/MapEpisode.h"
 #include "support/CentredLabels.h"
 #include "support/FramePixels.h"
@@ -133,14 +134,16 @@ bool insideAny(const Box& box, const std::vector<Box>& panels) {
 
 const Box kScreen{0, 0, kDesignWidth, kDesignHeight};
 
-// The longest run of digits each window text that shows a player's number can show, by its node's
-// name: a level's number, a score (five digits), a score goal (four), the silver a win brings,
-// the minutes and seconds to the next heart. Empty: the content's own numbers (prices, amounts,
-// days), checked as shown.
+// The longest run of digits each text that shows a player's number can show, by its node's name:
+// a level's number, a score (five digits), a score goal (four), the silver a win brings, the
+// minutes and seconds to the next heart, the moves a limit announces; the goal's count of a score
+// over its goal whole. Empty: the content's own numbers (prices, amounts, days), checked as shown.
 const std::map<std::string, std::string> kLongestTexts = {
-    {"#levelNum", "99"},   {"#score", "99999"}, {"#score_target_text", "9999"}, {"#user_score", "99999"},
-    {"#leader_score", "99999"}, {"#money", "9999"}, {"#timeText", "59"},        {"#heart_price", ""},
-    {"day", ""},           {"#amount", ""},     {"#amount_s", ""},
+    {"#levelNum", "99"},        {"#score", "99999"},        {"#score_target_text", "9999"},
+    {"#user_score", "99999"},   {"#leader_score", "99999"}, {"#money", "9999"},
+    {"#timeText", "59"},        {"#limit_text", "99"},      {"#textNode", "99"},
+    {"#score_text", "99999/9999"}, {"#heart_price", ""},    {"day", ""},
+    {"#amount", ""},            {"#amount_s", ""},
 };
 
 // The box a sprite node covers: its world place and its size by every scale down to it.
@@ -288,13 +291,12 @@ public:
     // The window shown and its widgets' fade over: each label of it that its alignment centres,
     // drawn with the longest text it can show, stands in the middle of its box and inside it.
     void expectLabelsCentred(DialogWindow* window, const std::string& name) {
-        ASSERT_TRUE(untilShown(window)) << name;
-        for (int i = 0; i < 8; ++i)
-            frame(kStep);
-        std::vector<testsupport::DrawnRect> frames;
-        for (const Box& p : panelsOf(window))
-            frames.push_back(testsupport::designRect(p.left, p.top, p.right, p.bottom));
-        EXPECT_GE(testsupport::expectCentredLabels(*this, window, frames, kLongestTexts, name), 1)
+        // Long frames: the show and the fades are over sooner, and no frame is read back.
+        for (int i = 0; i < 60 && window->getState() != DialogWindow::SHOWN; ++i)
+            frame(0.1);
+        ASSERT_EQ(window->getState(), DialogWindow::SHOWN) << name;
+        frame(0.3);
+        EXPECT_GE(testsupport::expectCentredLabels(*this, window, kLongestTexts, name), 1)
             << name << " shows a centred label";
     }
     // Lets a window go as the game's windows are let go: the options and the shop stay.
@@ -709,9 +711,31 @@ TEST_F(WindowLayout, EveryCentredLabelStandsInTheMiddleOfItsBox) {
     FacebookIntegration::getInstance()->openSession();
     PlayerProfile* profile = GameProperties::getInstance()->getProfile();
     profile->unlockBooster(Bonus::kComet);
-    ASSERT_NO_FATAL_FAILURE(playFirstLevel());
+    // The level's own labels: the limit's card while it is announced, then the goals, the limit,
+    // the score bar, the boosters' panel and the menu button once the level has begun.
+    PlayLevelWindow* first = mode->getPlayLevelWindow();
+    first->loadLevelInfo(mode->findLevel(0), false);
+    ASSERT_TRUE(untilShown(first));
+    clickButton(first, "btnPlay");
+    const auto announcing = [this] {
+        LimitHelper* limit = GameLevel::current() ? mode->getLimitHelper() : nullptr;
+        return limit && limit->getState() == 0 && limit->getPreview() && limit->getPreview()->isEnabled();
+    };
+    ASSERT_TRUE(untilLevelBegins(announcing, [this] { step(); }));
+    steps(14);  // the card has grown in and holds
+    ASSERT_TRUE(announcing());
+    EXPECT_GE(testsupport::expectCentredLabels(*this, {mode->getLimitHelper()->getPreview()}, nullptr, kLongestTexts,
+                                               "the limit's card"),
+              1);
+    ASSERT_TRUE(untilBegun());
     for (int i = 0; i < 600 && !ready(); ++i)
         step();
+    EXPECT_GE(testsupport::expectCentredLabels(*this,
+                                               {mode->getGoalsHelper()->getScene(), mode->getLimitHelper()->getScene(),
+                                                mode->getProgressHelper()->getScene(),
+                                                mode->getBoosterPanel()->getScene()},
+                                               GameLevel::current()->getInterface(), kLongestTexts, "the level screen"),
+              1);
     for (uint32_t kind = 0; kind < PlayerProfile::kPassiveBonusCount; ++kind)
         profile->unlockPassiveBonus(kind);
 

@@ -15,12 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "RenderSystem.h"
 #include "StringUtils.h"
+#include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/TextSceneNode.h"
 #include "app/GameApplicationFixture.h"
 #include "dialogs/DialogWindow.h"
 #include "support/FramePixels.h"
 #include "ui/UILabel.h"
+#include "ui/UISceneNode.h"
 #include "ui/UIWidget.h"
 
 namespace testsupport {
@@ -44,6 +47,7 @@ struct CentredLabel {
     bool across = false, down = false;
     bool wide = false, tall = false;
     std::function<void(bool)> show;
+    std::vector<DrawnRect> frames;  // its ink lies wholly inside one of them
 
     // Where its ink is looked for: its box and well around it (far along an axis of no size).
     DrawnRect searched() const {
@@ -52,8 +56,9 @@ struct CentredLabel {
     }
 };
 
-// The ink of the label against its box and the window's frames (the ink lies wholly inside one).
-inline void expectInkCentred(const CentredLabel& label, const DrawnRect& ink, const std::vector<DrawnRect>& frames) {
+// The ink of the label against its box and its frames.
+inline void expectInkCentred(const CentredLabel& label, const DrawnRect& ink) {
+    const std::vector<DrawnRect>& frames = label.frames;
     SCOPED_TRACE(label.name);
     EXPECT_TRUE(middleNear(label.box, ink, label.across, label.down, kLabelMiddleOff));
     DrawnRect inside = ink;
@@ -66,7 +71,7 @@ inline void expectInkCentred(const CentredLabel& label, const DrawnRect& ink, co
                                              << label.box.text();
     }
     EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&](const DrawnRect& f) { return f.holds(ink); }))
-        << "the ink " << ink.text() << " runs out of the window's frame";
+        << "the ink " << ink.text() << " runs out of its frame";
 }
 
 // The enabled text nodes of a scene that their alignment centres.
@@ -90,12 +95,13 @@ inline void gatherCentredLabels(TK::UIWidget* widget, std::vector<TK::UILabel*>&
         gatherCentredLabels(child, out);
 }
 
-// The box of a text node on the frame: its text area under its world matrix.
-inline DrawnRect boxOf(AE::TextSceneNode* text) {
-    const TK::Matrix3& m = text->getWorldMatrix();
+// The rectangle of the frame a node's area (a text's box, a sprite's picture) covers under its
+// world matrix.
+inline DrawnRect boxOf(AE::ISceneNode* node, const TK::Vector2<float>& size) {
+    const TK::Matrix3& m = node->getWorldMatrix();
     const TK::Vector2<float> origin = m.getTranslation();
-    const TK::Vector2<float> a = m.getRow0() * text->getTextArea().x;
-    const TK::Vector2<float> b = m.getRow1() * text->getTextArea().y;
+    const TK::Vector2<float> a = m.getRow0() * size.x;
+    const TK::Vector2<float> b = m.getRow1() * size.y;
     float left = origin.x, top = origin.y, right = origin.x, bottom = origin.y;
     for (const TK::Vector2<float>& corner : {origin + a, origin + b, origin + a + b}) {
         left = std::min(left, corner.x);
@@ -104,6 +110,18 @@ inline DrawnRect boxOf(AE::TextSceneNode* text) {
         bottom = std::max(bottom, corner.y);
     }
     return designRect(left, top, right, bottom);
+}
+
+// The panels a scene draws: its sprites named "panel", "...Panel" or "backdrop" that show.
+inline void gatherPanels(AE::ISceneNode* node, std::vector<DrawnRect>& out) {
+    if (!node->isEnabled())
+        return;
+    const std::string& name = node->getName();
+    if (dynamic_cast<AE::SpriteSceneNode*>(node) && node->getDerivedColor().getAlpha() > 0 &&
+        (name == "panel" || name == "backdrop" || (name.size() > 5 && name.ends_with("Panel"))))
+        out.push_back(boxOf(node, node->getSize()));
+    for (AE::ISceneNode* child : node->getChildren())
+        gatherPanels(child, out);
 }
 
 // The text with each run of digits replaced by `digits`.
@@ -121,53 +139,92 @@ inline std::u16string withDigits(const std::u16string& text, const std::string& 
     return out;
 }
 
-// Checks every centred label of the shown window. `longest` gives, by the name of a text node
-// that shows a number, the longest run of digits it can show, put in place of each run of digits
-// it shows (an empty run: the number is the content's own and is checked as shown); a text node
-// showing digits that is not listed fails. Returns the number of labels drawn and checked.
+// Checks every centred label of the scenes and of the widget tree (null: none) as they are drawn
+// now: the texts of each scene, and of each scene a widget of the tree shows, inside one of their
+// scene's panels (inside the frame where it has none), and the labels of the tree inside one of the
+// panels of all those scenes (a button's caption inside its button). `longest` gives, by the name
+// of a text node that shows a number, the longest run of digits it can show, put in place of each
+// run of digits it shows, or the whole longest text where it holds more than digits (empty: the
+// number is the content's own and is checked as shown); a text node showing digits that is not
+// listed fails. Returns the number of labels drawn and checked.
 //
 // The frame is drawn once with every label, then once without each group of labels whose
 // searched areas do not meet; a label whose ink reaches the edge of its searched area is read
 // again alone over the whole frame.
-inline int expectCentredLabels(gameapp::GameApplicationTest& game, DialogWindow* window,
-                               const std::vector<DrawnRect>& frames,
-                               const std::map<std::string, std::string>& longest, const std::string& what) {
+inline int expectCentredLabels(gameapp::GameApplicationTest& game, std::vector<AE::ISceneNode*> scenes,
+                               TK::UIWidget* widgets, const std::map<std::string, std::string>& longest,
+                               const std::string& what) {
     SCOPED_TRACE(what);
+    std::vector<TK::UILabel*> captions;
+    if (widgets) {
+        std::vector<TK::UIWidget*> pending{widgets};
+        while (!pending.empty()) {
+            TK::UIWidget* widget = pending.back();
+            pending.pop_back();
+            if (!widget->isVisible())
+                continue;
+            if (auto* shown = dynamic_cast<TK::UISceneNode*>(widget); shown && shown->getNode() &&
+                                                                     std::find(scenes.begin(), scenes.end(),
+                                                                               shown->getNode()) == scenes.end())
+                scenes.push_back(shown->getNode());
+            for (TK::UIWidget* child : widget->getChildren())
+                pending.push_back(child);
+        }
+        gatherCentredLabels(widgets, captions);
+    }
+    const TK::GL::Framebuffer& target = TK::RenderSystem::getInstance()->getFrameTarget();
+    const std::vector<DrawnRect> wholeFrame{{0, 0, target.getWidth() - 1, target.getHeight() - 1}};
+    std::vector<DrawnRect> allPanels;
     std::vector<CentredLabel> labels;
     std::vector<std::function<void()>> restore;
-    std::vector<AE::TextSceneNode*> texts;
-    if (window->getScene())
-        gatherCentredTexts(window->getScene(), texts);
-    for (AE::TextSceneNode* text : texts) {
-        const std::u16string before = text->getText();
-        const bool localized = text->isLocalized();
-        const std::u16string shown = localized ? text->getShownText() : before;
-        const bool digits = std::any_of(shown.begin(), shown.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
-        const auto found = longest.find(text->getName());
-        EXPECT_TRUE(found != longest.end() || !digits)
-            << text->getName() << " shows a number (\"" << TK::wideToUtf8(shown) << "\"): give the longest it can show";
-        if (digits && found != longest.end() && !found->second.empty()) {
-            text->setLocalized(false);
-            text->setWideText(withDigits(shown, found->second));
-            restore.push_back([text, before, localized] {
-                text->setLocalized(localized);
-                text->setWideText(before);
-            });
+    for (AE::ISceneNode* scene : scenes) {
+        std::vector<DrawnRect> panels;
+        gatherPanels(scene, panels);
+        allPanels.insert(allPanels.end(), panels.begin(), panels.end());
+        std::vector<AE::TextSceneNode*> texts;
+        gatherCentredTexts(scene, texts);
+        for (AE::TextSceneNode* text : texts) {
+            const std::u16string before = text->getText();
+            const bool localized = text->isLocalized();
+            const std::u16string shown = localized ? text->getShownText() : before;
+            const bool digits =
+                std::any_of(shown.begin(), shown.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+            const auto found = longest.find(text->getName());
+            EXPECT_TRUE(found != longest.end() || !digits) << text->getName() << " shows a number (\""
+                                                           << TK::wideToUtf8(shown)
+                                                           << "\"): give the longest it can show";
+            if (digits && found != longest.end() && !found->second.empty()) {
+                text->setLocalized(false);
+                const bool run = std::all_of(found->second.begin(), found->second.end(),
+                                             [](char c) { return c >= '0' && c <= '9'; });
+                text->setWideText(run ? withDigits(shown, found->second) : TK::utf8ToWide(found->second));
+                restore.push_back([text, before, localized] {
+                    text->setLocalized(localized);
+                    text->setWideText(before);
+                });
+            }
+            const TK::Vector2<float> area = text->getTextArea();
+            labels.push_back({"the text " + text->getName(), boxOf(text, area), text->getHAlign() == 1,
+                              text->getVAlign() == 1, area.x > 0.0f, area.y > 0.0f,
+                              [text](bool on) { text->setEnabled(on); }, panels.empty() ? wholeFrame : panels});
         }
-        const TK::Vector2<float> area = text->getTextArea();
-        labels.push_back({"the text " + text->getName(), boxOf(text), text->getHAlign() == 1, text->getVAlign() == 1,
-                          area.x > 0.0f, area.y > 0.0f, [text](bool on) { text->setEnabled(on); }});
     }
-    std::vector<TK::UILabel*> widgets;
-    gatherCentredLabels(window->getWidget(), widgets);
-    for (TK::UILabel* label : widgets) {
+    for (TK::UILabel* label : captions) {
         const TK::Vector2<float> at = label->getAbsolutePosition();
         const TK::Vector2<float> size = label->getSize();
         const std::string name = label->getParent() ? label->getParent()->getName() + "/" + label->getName()
                                                     : label->getName();
+        // A caption's frame is its button.
+        std::vector<DrawnRect> frames = allPanels.empty() ? wholeFrame : allPanels;
+        if (TK::UIWidget* owner = label->getParent()) {
+            const TK::Rect area = owner->getCustomContentRect();
+            const TK::Vector2<float> from = owner->getAbsolutePosition();
+            if (area.right > area.left && area.bottom > area.top)
+                frames = {designRect(from.x + area.left, from.y + area.top, from.x + area.right, from.y + area.bottom)};
+        }
         labels.push_back({"the label " + name, designRect(at.x, at.y, at.x + size.x, at.y + size.y),
                           label->getHAlign() == 1, label->getVAlign() == 1, size.x > 0.0f, size.y > 0.0f,
-                          [label](bool on) { label->setVisible(on); }});
+                          [label](bool on) { label->setVisible(on); }, frames});
     }
 
     std::vector<std::vector<size_t>> groups;
@@ -204,7 +261,7 @@ inline int expectCentredLabels(gameapp::GameApplicationTest& game, DialogWindow*
             if (ink.empty())
                 continue;  // not drawn
             ++checked;
-            expectInkCentred(label, ink, frames);
+            expectInkCentred(label, ink);
         }
     }
     if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() > failures) {
@@ -216,6 +273,15 @@ inline int expectCentredLabels(gameapp::GameApplicationTest& game, DialogWindow*
     for (const auto& back : restore)
         back();
     return checked;
+}
+
+// The same for a shown dialog window: its scene and its widget tree.
+inline int expectCentredLabels(gameapp::GameApplicationTest& game, DialogWindow* window,
+                               const std::map<std::string, std::string>& longest, const std::string& what) {
+    std::vector<AE::ISceneNode*> scenes;
+    if (window->getScene())
+        scenes.push_back(window->getScene());
+    return expectCentredLabels(game, scenes, window->getWidget(), longest, what);
 }
 
 }  // namespace testsupport
