@@ -7,6 +7,7 @@
 #include "MapTestSupport.h"
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/MapMenuWindow.h"
+#include "support/CentredLabels.h"
 
 using namespace maptest;
 
@@ -157,6 +158,34 @@ TEST_F(LabelMiddles, VolumeLabelsStandBesideTheMiddleOfTheirBars) {
     ASSERT_TRUE(until(map()->getMapMenu(), DialogWindow::SHOWN));
     steps(20);
     ASSERT_NO_FATAL_FAILURE(expectVolumeLabels("map menu", map()->getMapMenu()->getScene()));
+    expectNoLoggedError();
+}
+
+
+// Every label of the main menu and of the map screen that its own alignment centres, across or
+// down, drawn with the longest text it can show: its ink stands in the middle of its box and inside
+// it. The main menu; the map's top bar and its buttons' captions; the level buttons, the gate and
+// the episode's banner in sight on the map, at its start and with the gate in the middle.
+TEST_F(LabelMiddles, EveryCentredLabelOfTheMenuAndTheMapStandsInTheMiddleOfItsBox) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    EXPECT_GE(
+        testsupport::expectCentredLabels(*this, {menu()->getScene()}, menu()->getMenuWidget(), {}, "the main menu"), 1);
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    const std::map<std::string, std::string> counts = {
+        {"#silver", kLongestCount}, {"#gold", kLongestCount}, {"#stars", kLongestCount}};
+    EXPECT_GE(testsupport::expectCentredLabels(*this, {map()->getGui()}, map()->getInterface(), counts, "the top bar"),
+              1);
+    const std::map<std::string, std::string> titles = {{"text", kLongestTitle}, {"#stars", kLongestPrice}};
+    const auto onMap = [&](const std::string& what) {
+        return testsupport::expectCentredLabels(*this, {map()->getEpisodeScene()}, nullptr, titles, what,
+                                                map()->getCamera()->getPosition());
+    };
+    EXPECT_GE(onMap("the map at its start"), 2);
+    AE::ISceneNode* blocker = map()->getParts()[1].blocker;
+    ASSERT_NE(blocker, nullptr);
+    centreOn(blocker);
+    EXPECT_GE(onMap("the map at the gate"), 1);
     expectNoLoggedError();
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -148,13 +149,16 @@ inline std::u16string withDigits(const std::u16string& text, const std::string& 
 // number is the content's own and is checked as shown); a text node showing digits that is not
 // listed fails. Returns the number of labels drawn and checked.
 //
+// `sceneOrigin` is the point of the given scenes drawn at the frame's top left (a camera's place).
+//
 // The frame is drawn once with every label, then once without each group of labels whose
 // searched areas do not meet; a label whose ink reaches the edge of its searched area is read
 // again alone over the whole frame.
 inline int expectCentredLabels(gameapp::GameApplicationTest& game, std::vector<AE::ISceneNode*> scenes,
                                TK::UIWidget* widgets, const std::map<std::string, std::string>& longest,
-                               const std::string& what) {
+                               const std::string& what, const TK::Vector2<float>& sceneOrigin = {0.0f, 0.0f}) {
     SCOPED_TRACE(what);
+    const std::ptrdiff_t given = std::ptrdiff_t(scenes.size());
     std::vector<TK::UILabel*> captions;
     if (widgets) {
         std::vector<TK::UIWidget*> pending{widgets};
@@ -178,8 +182,18 @@ inline int expectCentredLabels(gameapp::GameApplicationTest& game, std::vector<A
     std::vector<CentredLabel> labels;
     std::vector<std::function<void()>> restore;
     for (AE::ISceneNode* scene : scenes) {
+        const bool own = std::find(scenes.begin(), scenes.end(), scene) - scenes.begin() < given;
+        const int dx = own ? int(std::lround(sceneOrigin.x)) : 0, dy = own ? int(std::lround(sceneOrigin.y)) : 0;
+        const auto placed = [dx, dy](DrawnRect r) {
+            r.left -= dx;
+            r.right -= dx;
+            r.top -= dy;
+            r.bottom -= dy;
+            return r;
+        };
         std::vector<DrawnRect> panels;
         gatherPanels(scene, panels);
+        std::transform(panels.begin(), panels.end(), panels.begin(), placed);
         allPanels.insert(allPanels.end(), panels.begin(), panels.end());
         std::vector<AE::TextSceneNode*> texts;
         gatherCentredTexts(scene, texts);
@@ -204,7 +218,7 @@ inline int expectCentredLabels(gameapp::GameApplicationTest& game, std::vector<A
                 });
             }
             const TK::Vector2<float> area = text->getTextArea();
-            labels.push_back({"the text " + text->getName(), boxOf(text, area), text->getHAlign() == 1,
+            labels.push_back({"the text " + text->getName(), placed(boxOf(text, area)), text->getHAlign() == 1,
                               text->getVAlign() == 1, area.x > 0.0f, area.y > 0.0f,
                               [text](bool on) { text->setEnabled(on); }, panels.empty() ? wholeFrame : panels});
         }
