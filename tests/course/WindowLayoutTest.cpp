@@ -25,6 +25,7 @@
 #include "dialogs/IngameMenuWindow.h"
 #include "dialogs/MapMenuWindow.h"
 #include "dialogs/ResetQuestionWindow.h"
+#include "dialogs/SaveFailedWindow.h"
 #include "facebook/FacebookMessageWnd.h"
 #include "facebook/FacebookRequestWnd.h"
 #include "facebook/FriendPassedWnd.h"
@@ -339,6 +340,7 @@ public:
              }},
             {"the question before leaving the game", [] { return showing(new ConfirmWindow("exit_question_window_ui", "ExitQuestionWindow")); }},
             {"the blocker message", [] { return showing(new BlockerMessageWindow()); }},
+            {"the message that the progress could not be saved", [] { return showing(new SaveFailedWindow()); }},
             {"the buy lives window", [this] { return showing(new BuyHeartWindow(&noHearts)); }},
             {"the daily reward", [] {
                  auto* w = new EverydayBonusWindow();

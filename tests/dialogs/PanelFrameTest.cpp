@@ -38,6 +38,7 @@ TEST_F(PanelFrames, AtRestEveryWindowsButtonsDrawAsTheyDoOnTheirOwn) {
         {"options_window_ui", "OptionsWindow"},
         {"play_level_window_ui", "PlayLevelWindow"},
         {"reset_question_window_ui", "ResetQuestionWindow"},
+        {"save_failed_window_ui", "SaveFailedWindow"},
         {"win_level_window_ui", "WinLevelWindow"},
         {"facebook_message_wnd_ui", "FacebookMessageWnd"},
         {"friend_passed_wnd_ui", "FriendPassedWnd"},
