@@ -3,10 +3,12 @@
 // frame (the frame drawn with and without it) stands in the middle of what it labels, to a few
 // pixels of the screen, and inside its frame. The level buttons' numbers on their round buttons,
 // the top bar's counts beside their coins and star, the gate's star count on its wooden bar, and
-// "Sounds" and "Music" beside their bars in the options and in the map menu.
+// "Sounds" and "Music" beside their bars in the options, the map menu and the in-game menu.
 #include "MapTestSupport.h"
 #include "animationeditor/TextSceneNode.h"
+#include "dialogs/IngameMenuWindow.h"
 #include "dialogs/MapMenuWindow.h"
+#include "game_level/GameLevel.h"
 #include "support/CentredLabels.h"
 
 using namespace maptest;
@@ -158,6 +160,16 @@ TEST_F(LabelMiddles, VolumeLabelsStandBesideTheMiddleOfTheirBars) {
     ASSERT_TRUE(until(map()->getMapMenu(), DialogWindow::SHOWN));
     steps(20);
     ASSERT_NO_FATAL_FAILURE(expectVolumeLabels("map menu", map()->getMapMenu()->getScene()));
+    ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getMapMenu()->getWidget(), "btnClose"));
+    ASSERT_TRUE(until(map()->getMapMenu(), DialogWindow::HIDDEN));
+
+    ASSERT_NO_FATAL_FAILURE(enterFirstLevel());
+    IngameMenuWindow* ingame = mode()->getIngameMenu();
+    ASSERT_NE(ingame, nullptr);
+    ASSERT_NO_FATAL_FAILURE(clickWidget(GameLevel::current()->getInterface(), "btnMenu"));
+    ASSERT_TRUE(until(ingame, DialogWindow::SHOWN));
+    steps(20);
+    ASSERT_NO_FATAL_FAILURE(expectVolumeLabels("in-game menu", ingame->getScene()));
     expectNoLoggedError();
 }
 
