@@ -242,13 +242,14 @@ TEST_F(InputManagerTest, EachButtonChangeBetweenFramesIsSeenInAFrameOfItsOwn) {
             EXPECT_EQ(mouse().isLeftButtonReleased(), f.released);
             EXPECT_EQ(mouse().isLeftButtonDown(), f.down);
             const uint32_t now = mouse().getPress(TK::MouseButton::Left);
-            if (now != 0)
+            if (now != 0) {
                 EXPECT_EQ(now != press, f.newPress);
-            if (now != 0)
                 press = now;
+            }
             EXPECT_EQ(mouse().getClientPosition(), f.position);
-            if (f.pressed)
+            if (f.pressed) {
                 EXPECT_EQ(mouse().getPressPosition(), f.position) << "a press is where it was made";
+            }
         }
         send(buttonEvent(SDL_BUTTON_LEFT, false, 1, 10));
         frame();
