@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FastSprite.h"
@@ -39,6 +40,34 @@ namespace dialogtest {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kFrame = 1.0f / 60.0f;
+
+// Every dialog window of the bundled content: the key of its UI description and its table.
+inline constexpr std::pair<const char*, const char*> kDialogWindows[] = {
+    {"authors_window_ui", "AuthorsWindow"},
+    {"blocker_message_window_ui", "BlockerMessageWindow"},
+    {"buy_bonus_window_ui", "BuyBonusWindow"},
+    {"buy_heart_window_ui", "BuyHeartWindow"},
+    {"buy_valuta_window_ui", "BuyValutaWindow"},
+    {"confirm_exit_level_window_ui", "ConfirmExitLevelWindow"},
+    {"everyday_bonus_window_ui", "EverydayBonusWindow"},
+    {"exit_question_window_ui", "ExitQuestionWindow"},
+    {"fail_level_window_ui", "FailLevelWindow"},
+    {"help_window_ui", "HelpWindow"},
+    {"holiday_purchase_window_ui", "HolidayPurchaseWindow"},
+    {"info_passive_bonus_window_ui", "InfoPassiveBonusWindow"},
+    {"ingame_menu_ui", "InGameMenu"},
+    {"map_menu_ui", "MapMenu"},
+    {"nomoves_level_window_ui", "NomovesLevelWindow"},
+    {"options_window_ui", "OptionsWindow"},
+    {"play_level_window_ui", "PlayLevelWindow"},
+    {"reset_question_window_ui", "ResetQuestionWindow"},
+    {"save_failed_window_ui", "SaveFailedWindow"},
+    {"win_level_window_ui", "WinLevelWindow"},
+    {"facebook_message_wnd_ui", "FacebookMessageWnd"},
+    {"friend_passed_wnd_ui", "FriendPassedWnd"},
+    {"help_random_friends_wnd_ui", "HelpRandomFriendsWnd"},
+    {"requests_wnd_ui", "RequestsWnd"},
+};
 
 // The program's device over the bundled content (the configuration read from "/config.lua",
 // the "pc" platform, English); the program registers it in DialogTestSupport.cpp.

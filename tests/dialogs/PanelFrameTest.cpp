@@ -19,33 +19,7 @@ PanelFrame* panelFrameOf(DialogWindow* window) {
 }
 
 TEST_F(PanelFrames, AtRestEveryWindowsButtonsDrawAsTheyDoOnTheirOwn) {
-    const std::pair<const char*, const char*> descriptions[] = {
-        {"authors_window_ui", "AuthorsWindow"},
-        {"blocker_message_window_ui", "BlockerMessageWindow"},
-        {"buy_bonus_window_ui", "BuyBonusWindow"},
-        {"buy_heart_window_ui", "BuyHeartWindow"},
-        {"buy_valuta_window_ui", "BuyValutaWindow"},
-        {"confirm_exit_level_window_ui", "ConfirmExitLevelWindow"},
-        {"everyday_bonus_window_ui", "EverydayBonusWindow"},
-        {"exit_question_window_ui", "ExitQuestionWindow"},
-        {"fail_level_window_ui", "FailLevelWindow"},
-        {"help_window_ui", "HelpWindow"},
-        {"holiday_purchase_window_ui", "HolidayPurchaseWindow"},
-        {"info_passive_bonus_window_ui", "InfoPassiveBonusWindow"},
-        {"ingame_menu_ui", "InGameMenu"},
-        {"map_menu_ui", "MapMenu"},
-        {"nomoves_level_window_ui", "NomovesLevelWindow"},
-        {"options_window_ui", "OptionsWindow"},
-        {"play_level_window_ui", "PlayLevelWindow"},
-        {"reset_question_window_ui", "ResetQuestionWindow"},
-        {"save_failed_window_ui", "SaveFailedWindow"},
-        {"win_level_window_ui", "WinLevelWindow"},
-        {"facebook_message_wnd_ui", "FacebookMessageWnd"},
-        {"friend_passed_wnd_ui", "FriendPassedWnd"},
-        {"help_random_friends_wnd_ui", "HelpRandomFriendsWnd"},
-        {"requests_wnd_ui", "RequestsWnd"},
-    };
-    for (const auto& [key, table] : descriptions) {
+    for (const auto& [key, table] : kDialogWindows) {
         SCOPED_TRACE(key);
         auto* window = new DialogWindow(key, table);
         ASSERT_NE(window->getScene(), nullptr);

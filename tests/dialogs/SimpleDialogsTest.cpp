@@ -50,36 +50,13 @@ TEST_F(SimpleDialogs, EveryBundledDescriptionBuildsWithoutAnError) {
 // A button's caption is centred in the button's extent, which counts child sprites at their
 // unscaled size: a face scaled down to a small button would push the caption off the button.
 TEST_F(SimpleDialogs, EveryButtonCaptionIsCentredOnItsOwnButton) {
-    const std::pair<const char*, const char*> descriptions[] = {
-        {"authors_window_ui", "AuthorsWindow"},
-        {"blocker_message_window_ui", "BlockerMessageWindow"},
-        {"buy_bonus_window_ui", "BuyBonusWindow"},
-        {"buy_heart_window_ui", "BuyHeartWindow"},
-        {"buy_valuta_window_ui", "BuyValutaWindow"},
-        {"confirm_exit_level_window_ui", "ConfirmExitLevelWindow"},
-        {"everyday_bonus_window_ui", "EverydayBonusWindow"},
-        {"exit_question_window_ui", "ExitQuestionWindow"},
-        {"fail_level_window_ui", "FailLevelWindow"},
-        {"help_window_ui", "HelpWindow"},
-        {"holiday_purchase_window_ui", "HolidayPurchaseWindow"},
-        {"info_passive_bonus_window_ui", "InfoPassiveBonusWindow"},
-        {"ingame_menu_ui", "InGameMenu"},
-        {"map_menu_ui", "MapMenu"},
-        {"nomoves_level_window_ui", "NomovesLevelWindow"},
-        {"options_window_ui", "OptionsWindow"},
-        {"play_level_window_ui", "PlayLevelWindow"},
-        {"reset_question_window_ui", "ResetQuestionWindow"},
-        {"win_level_window_ui", "WinLevelWindow"},
-        {"limit_helper_ui", "LimitHelper"},
-        {"ingame_interface_ui", "IngameInterface"},
-        {"main_menu_ui", "MainMenu"},
-        {"map_interface_ui", "MapInterface"},
-        {"facebook_message_wnd_ui", "FacebookMessageWnd"},
-        {"friend_passed_wnd_ui", "FriendPassedWnd"},
-        {"help_random_friends_wnd_ui", "HelpRandomFriendsWnd"},
-        {"requests_wnd_ui", "RequestsWnd"},
-        {"tutorial_window_ui", "TutorialWindow"},
-    };
+    // The dialog windows and the other descriptions with captioned buttons.
+    std::vector<std::pair<const char*, const char*>> descriptions(std::begin(kDialogWindows), std::end(kDialogWindows));
+    descriptions.insert(descriptions.end(), {{"limit_helper_ui", "LimitHelper"},
+                                             {"ingame_interface_ui", "IngameInterface"},
+                                             {"main_menu_ui", "MainMenu"},
+                                             {"map_interface_ui", "MapInterface"},
+                                             {"tutorial_window_ui", "TutorialWindow"}});
     int captions = 0;
     for (const auto& [key, table] : descriptions) {
         SCOPED_TRACE(key);
