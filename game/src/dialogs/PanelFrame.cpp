@@ -34,10 +34,9 @@ int PanelFrame::restFrame() const {
     return -1;
 }
 
-TK::Matrix3 PanelFrame::restingMatrix() const {
-    if (!mPanel)
-        return {};
-    const int end = restFrame();
+TK::Matrix3 PanelFrame::restingMatrix() const { return mPanel ? restingMatrix(restFrame()) : TK::Matrix3(); }
+
+TK::Matrix3 PanelFrame::restingMatrix(int end) const {
     const TK::Matrix3 restLocal = end >= 0 ? mPanel->getLocalMatrixAtFrame(uint32_t(end)) : mPanel->getLocalMatrix();
     const AE::ISceneNode* parent = mPanel->getParent();
     return parent ? restLocal * parent->getWorldMatrix() : restLocal;
@@ -51,7 +50,7 @@ TK::DrawFrame PanelFrame::current() const {
     // Like with like: the panel's colour now and at rest, each as the scene derives it (its own
     // colour as its animation sets it, times the parent's), so that at rest the two are one.
     const AE::ISceneNode* parent = mPanel->getParent();
-    const TK::Matrix3 rest = restingMatrix();
+    const TK::Matrix3 rest = restingMatrix(end);
     const TK::Color restDerived = parent ? restColor * parent->getDerivedColor() : restColor;
     TK::DrawFrame frame;
     if (std::fabs(rest.determinant()) > 1e-6f)

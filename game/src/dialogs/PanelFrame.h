@@ -39,6 +39,8 @@ public:
 private:
     // The frame the show marker's segment of the panel ends on; -1 without one.
     int restFrame() const;
+    // restingMatrix with that frame already found (-1: the panel's own values now), panel set.
+    TK::Matrix3 restingMatrix(int end) const;
 
     TK::UIWidget* mSceneWidget;
     AE::ISceneNode* mPanel;
