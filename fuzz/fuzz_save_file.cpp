@@ -1,6 +1,6 @@
 // A save file read from its folder: the bytes are the whole file. A file that reads gives its data
 // part, whose byte sum and version word are those of its header; a file that does not read is
-// refused, and the copy kept beside it holds its very bytes.
+// refused and moved aside: its name is free, and "<name>.damaged" holds its very bytes.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (!read.empty())
             std::abort();  // a refused file gives no data
+        if (std::filesystem::exists(std::filesystem::symlink_status(folder + name)))
+            std::abort();  // moved, not copied
         if (fileBytes(folder + name + kDamagedSaveSuffix) != std::vector<uint8_t>(data, data + size))
             std::abort();  // the refused bytes are kept as they were
     });

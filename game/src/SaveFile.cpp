@@ -9,8 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <set>
 
 #include "LogSystem.h"
 #include "PlatformConfig.h"
@@ -19,6 +18,9 @@
 namespace {
 
 std::string gFolderOverride;
+// The refused save files that could not be moved aside: no save replaces them while the program
+// runs (their bytes are the player's and are nowhere else).
+std::set<std::string> gKeptInPlace;
 
 void logError(const char* what, const std::string& path) {
     char line[1024];
@@ -67,6 +69,14 @@ uint32_t getU32(const uint8_t* in) {
     return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
 }
 
+void syncFolder(const std::string& folder) {
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
 // The file's length, or -1 when it cannot be opened as a regular file.
 long long fileLength(int fd) {
     struct stat info;
@@ -110,6 +120,10 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
         logError("Failed to write save file", path);
         return 1;
     }
+    if (gKeptInPlace.count(path)) {
+        logError("Failed to write save file (it holds refused bytes that could not be moved aside)", path);
+        return 1;
+    }
     const std::string temporary = path + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -129,34 +143,29 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
         logError("Failed to write save file", path);
         return 1;
     }
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
+    syncFolder(folder);
     return 0;
 }
 
 void refuseSaveFile(const std::string& folder, const char* name, const char* reason) {
-    namespace fs = std::filesystem;
     const std::string path = folder + name;
-    const std::string kept = path + kDamagedSaveSuffix;
-    // The copy goes in under a temporary name first: an end of the program half-way through the
-    // copy leaves the previous copy whole.
-    const std::string temporary = kept + ".tmp";
-    std::error_code error;
-    const bool copied = fs::copy_file(path, temporary, fs::copy_options::overwrite_existing, error) &&
-                        (fs::rename(temporary, kept, error), !error);
-    if (!copied)
-        fs::remove(temporary, error);
+    const std::string aside = path + kDamagedSaveSuffix;
+    // Renamed, not copied: it needs no room, replaces what an earlier refusal left at once, and
+    // moves a link rather than what it points to.
     char line[2048];
-    if (copied)
-        std::snprintf(line, sizeof line, "WARNING: The save file %s is refused (%s) and read as missing; a copy is kept as %s",
-                      path.c_str(), reason, kept.c_str());
-    else
+    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+        gKeptInPlace.erase(path);
+        syncFolder(folder);
+        std::snprintf(line, sizeof line, "WARNING: The save file %s is refused (%s) and read as missing; it is moved to %s",
+                      path.c_str(), reason, aside.c_str());
+    } else {
+        const int error = errno;
+        gKeptInPlace.insert(path);
         std::snprintf(line, sizeof line,
-                      "WARNING: The save file %s is refused (%s) and read as missing; no copy could be kept as %s",
-                      path.c_str(), reason, kept.c_str());
+                      "WARNING: The save file %s is refused (%s) and read as missing; it could not be moved to %s (%s) "
+                      "and is not overwritten while the game runs",
+                      path.c_str(), reason, aside.c_str(), std::strerror(error));
+    }
     TK::logLine(line);
 }
 

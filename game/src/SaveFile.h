@@ -9,9 +9,11 @@
 //
 // Save files are outside input: a file that is shorter than its header, longer than the largest
 // data part, or whose checksum or version word does not match, reads as missing. Such a file is
-// refused aloud: one "WARNING:" line names it and the reason, and its bytes are copied beside it as
-// "<name>.damaged" (one copy per name, a later refusal replaces it) before any save can overwrite
-// the file.
+// refused aloud: one "WARNING:" line names it and the reason, and it is renamed to "<name>.damaged"
+// in the same folder (what an earlier refusal left there is replaced; a link is moved, not what it
+// points to) before any save can write the name again. When it cannot be renamed (a folder stands
+// at that name, the folder cannot be written), it stays where it is and every save of that name
+// fails until the program ends.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,17 +34,18 @@ std::string saveFolder();
 void setSaveFolder(const std::string& folder);
 
 // Writes a save file in the save folder: 0 on success, 1 on failure (an "ERROR:" line is logged and
-// the previous file stays).
+// the previous file stays). A refused file that could not be moved aside is never written over.
 int writeSaveFile(const char* name, const void* data, size_t size);
 // The same with an explicit folder (ending with '/') and version word.
 int writeSaveFileTo(const std::string& folder, const char* name, const void* data, size_t size, uint32_t versionWord);
 
-// The suffix of the copy kept of a refused save file.
+// The suffix a refused save file is moved aside to.
 constexpr const char* kDamagedSaveSuffix = ".damaged";
 
 // Refuses the save file folder + name for the reason (a few words): logs one "WARNING:" line and
-// copies the file to "<name>.damaged" in the same folder. For files whose header passed but whose
-// data part does not parse; the readers below refuse header faults themselves.
+// moves the file aside to "<name>.damaged", or keeps it from every later save when it cannot. For
+// files whose header passed but whose data part does not parse; the readers below refuse header
+// faults themselves.
 void refuseSaveFile(const std::string& folder, const char* name, const char* reason);
 void refuseSaveFile(const char* name, const char* reason);
 

@@ -1,8 +1,11 @@
 // A save that fails is not shown as a success: with the save folder made unwritable on the map
 // (its place taken by a regular file, which stops every user, root included), a purchase goes
 // through, the player is told once on screen that the progress could not be saved, and the exit
-// question no longer says it is saved until a save works again.
+// question no longer says it is saved until a save works again. A refused profile that cannot be
+// moved aside makes every save of it fail the same way.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "MapTestSupport.h"
 #include "animationeditor/TextSceneNode.h"
@@ -72,6 +75,30 @@ public:
         ASSERT_TRUE(until(question, DialogWindow::HIDDEN));
     }
     int failedSaveLines() { return logged ? logged->count("ERROR: Failed to create save file") : 0; }
+    // The saves of the profile file that failed, by their error lines.
+    int failedProfileSaves() {
+        int failed = 0;
+        for (const std::string& line : logged ? logged->lines() : std::vector<std::string>())
+            failed += line.rfind("ERROR:", 0) == 0 && line.find("/profile_0.dat") != std::string::npos;
+        return failed;
+    }
+    static std::vector<uint8_t> bytesOf(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The times the message is shown in that many frames.
+    int showingsIn(int frames) {
+        SaveFailedWindow* notice = app->getSaveFailedWindow();
+        int showings = 0;
+        bool up = notice->getState() != DialogWindow::HIDDEN;
+        for (int i = 0; i < frames; ++i) {
+            step();
+            const bool nowUp = notice->getState() != DialogWindow::HIDDEN;
+            showings += nowUp && !up;
+            up = nowUp;
+        }
+        return showings;
+    }
 
     std::string folder;
 };
@@ -134,6 +161,49 @@ TEST_F(FailedSave, APurchaseThatCannotBeSavedIsToldOnceAndTheExitQuestionSaysSo)
     EXPECT_EQ(savedKey, "EXIT_QUESTION_TEXT");
     EXPECT_FALSE(savedText.empty());
     EXPECT_EQ(notice->getState(), DialogWindow::HIDDEN);
+}
+
+// A profile refused at the start that cannot be moved aside (a folder of the player's own stands at
+// "profile_0.dat.damaged") keeps its bytes through the run: no save replaces it, the exit save
+// included, and the player is told once that the progress is not saved.
+TEST_F(FailedSave, ARefusedProfileThatCannotBeMovedAsideIsKeptAndToldOnce) {
+    // A game played before left its profile; then a bit of it flipped.
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    closeGame();
+    const std::string path = saveFolder() + "profile_0.dat";
+    std::vector<uint8_t> damaged = bytesOf(path);
+    ASSERT_GT(damaged.size(), 100u);
+    damaged[damaged.size() / 2] ^= 0x10;
+    testsupport::writeFile(path, damaged);
+    fs::create_directory(path + ".damaged");
+    testsupport::writeFile(path + ".damaged/kept.txt", std::string("the player's own"));
+
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    EXPECT_EQ(bytesOf(path), damaged);
+    SaveFailedWindow* notice = app->getSaveFailedWindow();
+    ASSERT_TRUE(until(map()->getDailyRewardWindow(), DialogWindow::SHOWN)) << "a fresh profile's first day";
+    ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    EXPECT_GE(failedProfileSaves(), 1);
+    EXPECT_EQ(bytesOf(path), damaged);
+    ASSERT_TRUE(until(notice, DialogWindow::SHOWN)) << "the player is told";
+    ASSERT_NO_FATAL_FAILURE(clickWidget(notice->getWidget(), "btnClose"));
+    ASSERT_TRUE(until(notice, DialogWindow::HIDDEN));
+
+    // More saves: each fails, and the player is not told again.
+    const int failures = failedProfileSaves();
+    GameProperties::getInstance()->getProfile()->setSilver(2000);
+    ASSERT_NO_FATAL_FAILURE(buyAStar());
+    EXPECT_GT(failedProfileSaves(), failures);
+    EXPECT_EQ(notice->getState(), DialogWindow::HIDDEN);
+    ASSERT_NO_FATAL_FAILURE(closeShop());
+    EXPECT_EQ(showingsIn(30), 0);
+    EXPECT_EQ(bytesOf(path), damaged);
+
+    closeGame();
+    EXPECT_EQ(bytesOf(path), damaged) << "the exit save left it";
+    EXPECT_TRUE(fs::exists(path + ".damaged/kept.txt"));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
 }  // namespace

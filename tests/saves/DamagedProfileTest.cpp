@@ -4,6 +4,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <set>
 
 #include "SaveStream.h"
 #include "SaveTestSupport.h"
@@ -106,6 +107,14 @@ std::vector<uint8_t> bytesOf(const std::string& path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The names in the save folder.
+std::set<std::string> folderNames(const SaveFolder& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.folder()))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 std::vector<std::string> warningLines(testsupport::LogCapture& log) {
     std::vector<std::string> found;
     for (const std::string& line : log.lines())
@@ -129,8 +138,9 @@ void writeGoodProfile(SaveFolder& folder) {
 }  // namespace
 
 // A refused profile still gives a fresh start, but not silently: one warning names the file and
-// why, and the bytes are kept beside it as "<name>.damaged" before the first save replaces them.
-TEST(DamagedProfile, ARefusedProfileIsReportedOnceAndItsBytesAreKept) {
+// why, and the file is moved aside to "<name>.damaged" (not copied: its name is free at once, and
+// nothing else is written) before the first save writes a fresh profile under its name.
+TEST(DamagedProfile, ARefusedProfileIsReportedOnceAndMovedAside) {
     struct Damage {
         const char* name;
         std::function<void(const std::string&)> apply;
@@ -179,17 +189,19 @@ TEST(DamagedProfile, ARefusedProfileIsReportedOnceAndItsBytesAreKept) {
         EXPECT_NE(warnings[0].find(damage.reason), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find(path + ".damaged"), std::string::npos) << warnings[0];
         EXPECT_EQ(bytesOf(path + ".damaged"), damaged);
+        EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat.damaged"}));
 
-        // The fresh profile's first save replaces the file; the copy stays as it was.
+        // The fresh profile's first save writes the file; the refused one stays as it was.
         profiles.profile()->setSilver(400);
         EXPECT_EQ(bytesOf(path + ".damaged"), damaged);
         EXPECT_EQ(savetest::dumpFields(path)["silver"], "400");
         EXPECT_EQ(warningLines(*log.lines).size(), 1u);
-        EXPECT_FALSE(fs::exists(path + ".damaged.tmp"));
+        EXPECT_EQ(folderNames(folder),
+                  (std::set<std::string>{"last_profile.dat", "profile_0.dat", "profile_0.dat.damaged"}));
     }
 }
 
-TEST(DamagedProfile, AGoodOrMissingProfileKeepsNoCopyAndALaterRefusalReplacesTheCopy) {
+TEST(DamagedProfile, AGoodOrMissingProfileIsNotMovedAndALaterRefusalReplacesTheOneMovedAside) {
     SaveFolder folder;
     ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
     const std::string path = folder.file("profile_0.dat");
@@ -208,7 +220,7 @@ TEST(DamagedProfile, AGoodOrMissingProfileKeepsNoCopyAndALaterRefusalReplacesThe
     }
     EXPECT_FALSE(fs::exists(path + ".damaged"));
 
-    // Two refusals in a row: the copy is that of the later file.
+    // Two refusals in a row: what stands aside is the later file.
     ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
     runTool({"damage", path, path, "flip"});
     { Profiles profiles; }
@@ -218,6 +230,96 @@ TEST(DamagedProfile, AGoodOrMissingProfileKeepsNoCopyAndALaterRefusalReplacesThe
     runTool({"damage", path, path, "platform"});
     const std::vector<uint8_t> second = bytesOf(path);
     ASSERT_NE(first, second);
-    { Profiles profiles; }
+    {
+        testsupport::LogScope log;
+        Profiles profiles;
+        expectFresh(profiles.profile());
+        EXPECT_EQ(warningLines(*log.lines).size(), 1u);
+    }
     EXPECT_EQ(bytesOf(path + ".damaged"), second);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << "moved, not copied";
+}
+
+// A profile that is a link to a file too large for a save is refused and the link itself moved
+// aside: its target is neither copied nor changed, and nothing large is written beside the saves.
+TEST(DamagedProfile, ARefusedLinkIsMovedAsideAndItsTargetLeftAlone) {
+    SaveFolder folder;
+    ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
+    testsupport::TempDir elsewhere("pelloran_link_target", savetest::fastTempBase());
+    const std::string target = elsewhere.file("large.bin");
+    std::vector<uint8_t> large(4 * kMaxSaveDataSize);
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = uint8_t(i * 7 + i / 251);
+    testsupport::writeFile(target, large);
+    const std::string path = folder.file("profile_0.dat");
+    fs::remove(path);
+    fs::create_symlink(target, path);
+    const fs::file_time_type written = fs::last_write_time(target);
+
+    testsupport::LogScope log;
+    Profiles profiles;
+    expectFresh(profiles.profile());
+    const std::vector<std::string> warnings = warningLines(*log.lines);
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.lines->lines());
+    EXPECT_NE(warnings[0].find("size"), std::string::npos) << warnings[0];
+    ASSERT_TRUE(fs::is_symlink(path + ".damaged"));
+    EXPECT_EQ(fs::read_symlink(path + ".damaged"), fs::path(target));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat.damaged"}));
+
+    // The first save writes a file of its own under the name; the target stays as it was.
+    profiles.profile()->setSilver(400);
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(savetest::dumpFields(path)["silver"], "400");
+    EXPECT_EQ(bytesOf(target), large);
+    EXPECT_EQ(fs::last_write_time(target), written);
+    EXPECT_EQ(fs::read_symlink(path + ".damaged"), fs::path(target));
+}
+
+// When the refused file cannot be moved aside (a folder stands at "<name>.damaged"), it stays
+// where it is and no save of the run replaces it: each such save fails, as a save into a folder
+// that cannot be written does, and the warning says the file is kept in place. The profile file
+// and "last_profile.dat" alike.
+TEST(DamagedProfile, ARefusedFileThatCannotBeMovedAsideIsNeverReplacedInTheRun) {
+    struct Case {
+        const char* file;
+        bool folderHoldsAFile;
+    };
+    const Case cases[] = {{"profile_0.dat", true}, {"profile_0.dat", false}, {"last_profile.dat", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.folderHoldsAFile ? ", a folder with a file" : ", an empty folder"));
+        SaveFolder folder;
+        ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
+        const std::string path = folder.file(c.file);
+        runTool({"damage", path, path, "flip"});
+        const std::vector<uint8_t> damaged = bytesOf(path);
+        fs::create_directory(path + ".damaged");
+        if (c.folderHoldsAFile)
+            testsupport::writeFile(path + ".damaged/note.txt", std::string("the player's own"));
+
+        testsupport::LogScope log;
+        {
+            Profiles profiles;
+            const std::vector<std::string> warnings = warningLines(*log.lines);
+            ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.lines->lines());
+            EXPECT_NE(warnings[0].find(path), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find("not overwritten"), std::string::npos) << warnings[0];
+            EXPECT_EQ(bytesOf(path), damaged);
+
+            profiles.profile()->setSilver(400);
+            EXPECT_TRUE(profiles.properties()->hasLastSaveFailed());
+            EXPECT_TRUE(log.lines->has("ERROR:", path)) << ::testing::PrintToString(log.lines->lines());
+            profiles.properties()->loadProfile(0);
+            profiles.properties()->saveProfile();
+            EXPECT_TRUE(profiles.properties()->hasLastSaveFailed());
+            EXPECT_EQ(bytesOf(path), damaged);
+        }
+        // Another start of the profile in the same run.
+        Profiles again;
+        again.properties()->saveProfile();
+        EXPECT_TRUE(again.properties()->hasLastSaveFailed());
+        EXPECT_EQ(bytesOf(path), damaged);
+        EXPECT_TRUE(fs::is_directory(path + ".damaged"));
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+    }
 }

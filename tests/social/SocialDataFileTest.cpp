@@ -78,32 +78,36 @@ TEST(SocialDataFile, AMissingFileIsAnEmptyList) {
     EXPECT_TRUE(reader.getEntries().empty());
 }
 
-TEST(SocialDataFile, DamagedFilesAreReportedAndLeftAsTheyAre) {
+// A file the save-file container refuses is moved aside to "facebook_data.dat.damaged"; one whose
+// container holds but whose payload does not parse stays where it is.
+TEST(SocialDataFile, DamagedFilesAreReportedAndKept) {
     testsupport::LogScope log;
     struct Case {
         const char* what;
         std::function<void(const std::string& folder, const fs::path& file)> make;
+        bool refusedByTheContainer;
     };
     const Case cases[] = {
-        {"count larger than the entries", [](const std::string& f, const fs::path&) { writeContainer(f, payloadOf(5, {1, 2})); }},
-        {"a huge count", [](const std::string& f, const fs::path&) { writeContainer(f, payloadOf(0xFFFFFFFFu, {})); }},
-        {"bytes after the last entry", [](const std::string& f, const fs::path&) { writeContainer(f, payloadOf(1, {1, 2}, 3)); }},
-        {"shorter than a count", [](const std::string& f, const fs::path&) { writeContainer(f, {1, 0}); }},
+        {"count larger than the entries", [](const std::string& f, const fs::path&) { writeContainer(f, payloadOf(5, {1, 2})); }, false},
+        {"a huge count", [](const std::string& f, const fs::path&) { writeContainer(f, payloadOf(0xFFFFFFFFu, {})); }, false},
+        {"bytes after the last entry", [](const std::string& f, const fs::path&) { writeContainer(f, payloadOf(1, {1, 2}, 3)); }, false},
+        {"shorter than a count", [](const std::string& f, const fs::path&) { writeContainer(f, {1, 0}); }, false},
         {"a byte changed after writing",
          [](const std::string& f, const fs::path& file) {
              writeContainer(f, payloadOf(1, {7, 9}));
              std::vector<uint8_t> bytes = readAll(file);
              bytes[14] ^= 0x40;
              writeAll(file, bytes);
-         }},
-        {"only part of the header", [](const std::string&, const fs::path& file) { writeAll(file, {1, 2, 3}); }},
-        {"empty", [](const std::string&, const fs::path& file) { writeAll(file, {}); }},
+         }, true},
+        {"only part of the header", [](const std::string&, const fs::path& file) { writeAll(file, {1, 2, 3}); }, true},
+        {"empty", [](const std::string&, const fs::path& file) { writeAll(file, {}); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir scratch("social_data_bad");
         const std::string folder = scratch.path().string() + "/";
         const fs::path file = scratch.path() / "facebook_data.dat";
+        const fs::path aside = scratch.path() / "facebook_data.dat.damaged";
         c.make(folder, file);
         const std::vector<uint8_t> before = readAll(file);
         log.lines->clear();
@@ -113,6 +117,8 @@ TEST(SocialDataFile, DamagedFilesAreReportedAndLeftAsTheyAre) {
         EXPECT_FALSE(reader.load());
         EXPECT_TRUE(reader.getEntries().empty());
         EXPECT_TRUE(log.lines->has("ERROR:", "facebook_data.dat"));
-        EXPECT_EQ(readAll(file), before);
+        EXPECT_EQ(fs::exists(file), !c.refusedByTheContainer);
+        EXPECT_EQ(fs::exists(aside), c.refusedByTheContainer);
+        EXPECT_EQ(readAll(c.refusedByTheContainer ? aside : file), before);
     }
 }
