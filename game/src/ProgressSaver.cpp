@@ -6,6 +6,10 @@ ProgressSaver::ProgressSaver() = default;
 ProgressSaver::~ProgressSaver() = default;
 
 void ProgressSaver::saveProgress() {
+    if (mBatchDepth > 0) {
+        mSaveWaiting = true;
+        return;
+    }
     collectProgress();
     if (GameProperties* properties = GameProperties::instancePointer())
         properties->saveProfile();
@@ -43,4 +47,16 @@ void ProgressSaver::onProgressChanged(uint64_t user, int64_t, int64_t) {
     GameProperties* properties = GameProperties::instancePointer();
     if (properties && user == properties->getProfile()->getId())
         saveProgress();
+}
+
+ProgressSaver::Batch::Batch() : mSaver(ProgressSaver::instancePointer()) {
+    if (mSaver)
+        ++mSaver->mBatchDepth;
+}
+
+ProgressSaver::Batch::~Batch() {
+    if (!mSaver || --mSaver->mBatchDepth > 0 || !mSaver->mSaveWaiting)
+        return;
+    mSaver->mSaveWaiting = false;
+    mSaver->saveProgress();
 }

@@ -11,7 +11,8 @@ public:
     ProgressSaver();
     ~ProgressSaver() override;
 
-    // collectProgress, then the profile file is written (the result is not reported).
+    // collectProgress, then the profile file is written (the result is not reported). While a
+    // Batch lives the save waits for its end.
     void saveProgress();
     // Returns at once while no remote storage is available or the profile has no identifier.
     void collectProgress();
@@ -21,4 +22,21 @@ public:
     void onUserChanged() override;
     // Remote data of the current profile's user changed: the progress is saved.
     void onProgressChanged(uint64_t user, int64_t first, int64_t second) override;
+
+    // A change made of several steps that must reach the file together: while one lives, the
+    // saves asked for wait, and the end of the outermost one saves once when any was asked for.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        ProgressSaver* mSaver;
+    };
+
+private:
+    int mBatchDepth = 0;
+    bool mSaveWaiting = false;
 };

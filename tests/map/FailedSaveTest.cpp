@@ -2,7 +2,8 @@
 // (its place taken by a regular file, which stops every user, root included), a purchase goes
 // through, the player is told once on screen that the progress could not be saved, and the exit
 // question no longer says it is saved until a save works again. A refused profile that cannot be
-// moved aside makes every save of it fail the same way.
+// moved aside makes every save of it fail the same way; and a reward paid in several currencies
+// reaches the file in one save.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -204,6 +205,28 @@ TEST_F(FailedSave, ARefusedProfileThatCannotBeMovedAsideIsKeptAndToldOnce) {
     EXPECT_EQ(bytesOf(path), damaged) << "the exit save left it";
     EXPECT_TRUE(fs::exists(path + ".damaged/kept.txt"));
     EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+// The fifth day's reward (silver and gold) is paid with its day in one save of the profile: an
+// end of the game at any point keeps the day with its whole reward, or neither.
+TEST_F(FailedSave, TheFifthDaysRewardIsPaidWithItsDayInOneSave) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+    profile->setDailyRewardDay(uint64_t(noonOf(19999)));
+    profile->setDailyRewardCount(4);
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    ASSERT_TRUE(until(map()->getDailyRewardWindow(), DialogWindow::SHOWN));
+    const int32_t silver = profile->getSilver();
+    const int32_t gold = profile->getGold();
+
+    // Saves are counted by their failures.
+    ASSERT_NO_FATAL_FAILURE(blockSaveFolder());
+    const int failures = failedProfileSaves();
+    ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    EXPECT_EQ(profile->getDailyRewardCount(), 5u);
+    EXPECT_EQ(profile->getSilver(), silver + 250);
+    EXPECT_EQ(profile->getGold(), gold + 5);
+    EXPECT_EQ(failedProfileSaves() - failures, 1) << ::testing::PrintToString(logged->lines());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "GameStateManager.h"
 #include "InputManager.h"
 #include "PlayerProfile.h"
+#include "ProgressSaver.h"
 #include "TesterHooks.h"
 #include "animationeditor/SceneNode.h"
 #include "dialogs/BlockerMessageWindow.h"
@@ -525,7 +526,9 @@ void MainModeMapState::grantDailyReward() {
     Store* store = Store::instancePointer();
     if (!player || !store)
         return;
-    // Counted before the first balance change, whose save then holds the day with its reward.
+    // The day, the run and every currency of the reward reach the file in one save: a game that
+    // ends on the way keeps all of them or none.
+    ProgressSaver::Batch oneSave;
     player->setDailyRewardDay(dueRewardDay);
     player->setDailyRewardCount(dueRewardCount);
     for (const Reward& reward : store->everydayReward(int(player->getDailyRewardCount()))) {
