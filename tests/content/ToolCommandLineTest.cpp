@@ -1,6 +1,8 @@
 // The tools' command lines as a user types them: "--help" prints the usage of every tool, a value
 // a tool cannot use (not a number, not whole, out of range) stops it at once with a line that names
-// it and the usage line, and a movie is found by its description's file name too.
+// it and the usage line, a folder to write into that does not exist or a file that cannot be read
+// stops it before any work with one line that names it, a file it cannot write ends it with one
+// line and code 1, and a movie is found by its description's file name too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,15 +37,24 @@ TEST(ToolCommandLine, HelpPrintsTheUsageOfEveryToolAndDoesNothingElse) {
         EXPECT_EQ(run.err, "");
         EXPECT_TRUE(isEmpty(folder.path())) << "something was written";
     }
+    // The bounds of a frame step are in the usage.
+    for (const char* tool : {"particle_view", "scene_view"}) {
+        SCOPED_TRACE(tool);
+        const toolrun::Run run = toolrun::runTool(tool, {"--help"});
+        EXPECT_NE(run.out.find("SECONDS: the time of one frame, from 0.001 up to 1\n"), std::string::npos) << run.out;
+    }
 }
 
 // A command line with one value the tool cannot use; "OUT" stands for a folder of the test's own,
-// where the tool would write what it makes.
+// where the tool would write what it makes. With the usage exit code the line is followed by the
+// usage; with any other it is the only one. Unless the failure comes only after the work (a file
+// that cannot be written), nothing is done: nothing on standard output.
 struct BadValue {
     const char* tool;
     std::vector<std::string> args;
-    const char* named;  // what the line before the usage names
+    const char* named;  // what the line names
     int exit = 2;
+    bool afterWork = false;
 };
 
 const BadValue kBadValues[] = {
@@ -53,16 +64,24 @@ const BadValue kBadValues[] = {
     {"scene_view", {"--frames", "0", "--png", "OUT/scene%d.png", "demo_scene_xml"}, "--frames 0"},
     {"scene_view", {"--step", "soon", "--png", "OUT/scene.png", "demo_scene_xml"}, "--step"},
     {"scene_view", {"--step", "-0.5", "--png", "OUT/scene.png", "demo_scene_xml"}, "--step"},
+    // A frame step of nothing or of more than a second.
+    {"scene_view", {"--step", "0", "--png", "OUT/scene.png", "demo_scene_xml"}, "--step 0 is out of range"},
+    {"scene_view", {"--step", "2", "--png", "OUT/scene.png", "demo_scene_xml"}, "--step 2 is out of range"},
     {"scene_view", {"--data-version", "1.5", "--png", "OUT/scene.png", "demo_scene_xml"}, "--data-version"},
     {"particle_view", {"--frames", "abc", "--out", "OUT/fire", "fire_fx"}, "--frames"},
     {"particle_view", {"--frames", "99999999999", "--out", "OUT/fire", "fire_fx"}, "--frames"},
     {"particle_view", {"--dt", "-0.5", "--out", "OUT/fire", "fire_fx"}, "--dt"},
     {"particle_view", {"--dt", "0x10", "--out", "OUT/fire", "fire_fx"}, "--dt"},
+    {"particle_view", {"--dt", "0", "--out", "OUT/fire", "fire_fx"}, "--dt 0 is out of range"},
+    {"particle_view", {"--dt", "3600", "--out", "OUT/fire", "fire_fx"}, "--dt 3600 is out of range"},
     {"particle_view", {"--seed", "7x", "--out", "OUT/fire", "fire_fx"}, "--seed"},
     {"particle_view", {"--every", "-2", "--out", "OUT/fire", "fire_fx"}, "--every"},
     {"particle_view", {"--at", "10", "y", "--out", "OUT/fire", "fire_fx"}, "--at"},
     {"particle_view", {"--move", "inf", "0", "--out", "OUT/fire", "fire_fx"}, "--move"},
     {"board_view", {"--seed", "abc", "--out", "OUT", "level_01_lua"}, "--seed"},
+    {"board_view", {"--seed", "99999999999", "--out", "OUT", "level_01_lua"},
+     "--seed 99999999999 is out of range: it takes a whole number from 0 up to 4294967295"},
+    {"board_view", {"--seed", "-1", "--out", "OUT", "level_01_lua"}, "--seed -1 is out of range"},
     {"board_view", {"--idle", "601", "--out", "OUT", "level_01_lua"}, "--idle"},
     {"board_view", {"--every", "", "--out", "OUT", "level_01_lua"}, "--every"},
     {"board_view", {"--click", "3,x", "--out", "OUT", "level_01_lua"}, "--click"},
@@ -75,25 +94,53 @@ const BadValue kBadValues[] = {
     {"save_tool", {"profile", "OUT/profile.dat", "--platform", "pc"}, "--platform"},
     // A field's value is not an option: the tool names it and stops, without the usage.
     {"save_tool", {"profile", "OUT/profile.dat", "music=loud"}, "not a number: loud", 1},
+    // A file to read that is not there.
+    {"board_view", {"--clicks", "OUT/clicks.txt", "--out", "OUT", "level_01_lua"},
+     "board_view: cannot read the clicks file OUT/clicks.txt", 1},
+    // A folder to write into that is not there: named before any work.
+    {"scene_view", {"--png", "OUT/missing/scene.png", "demo_scene_xml"},
+     "scene_view: the output folder OUT/missing does not exist", 1},
+    {"scene_view", {"--dump", "OUT/missing/scene.txt", "demo_scene_xml"},
+     "scene_view: the output folder OUT/missing does not exist", 1},
+    {"sprite_view", {"--frames", "1", "--png", "OUT/missing/sprites.png"},
+     "sprite_view: the output folder OUT/missing does not exist", 1},
+    {"board_view", {"--out", "OUT/missing", "level_01_lua"}, "board_view: the output folder OUT/missing does not exist",
+     1},
+    {"ui_view", {"--out", "OUT/missing", "ui_gallery_ui", "UiGallery"},
+     "ui_view: the output folder OUT/missing does not exist", 1},
+    {"particle_view", {"--frames", "1", "--out", "OUT/missing/fire", "fire_fx"},
+     "particle_view: the output folder OUT/missing does not exist", 1},
+    // A file that cannot be written (a folder has its name): the run fails.
+    {"scene_view", {"--png", "OUT", "demo_scene_xml"}, "scene_view: cannot write OUT", 1, true},
+    {"scene_view", {"--dump", "OUT", "demo_scene_xml"}, "scene_view: cannot write OUT", 1, true},
 };
 
-TEST(ToolCommandLine, ABadValueStopsTheToolWithTheUsageLineBeforeAnyWork) {
+TEST(ToolCommandLine, ABadValueStopsTheToolWithOneLineThatNamesItAndWritesNothing) {
     for (const BadValue& bad : kBadValues) {
         testsupport::TempDir out("tool_bad_value");
         ASSERT_TRUE(out.ok());
+        const auto inOut = [&](const std::string& text) {
+            const size_t at = text.find("OUT");
+            return at == std::string::npos ? text : text.substr(0, at) + out.path().string() + text.substr(at + 3);
+        };
         std::vector<std::string> args;
         std::string shown = bad.tool;
         for (const std::string& arg : bad.args) {
-            args.push_back(arg.rfind("OUT", 0) == 0 ? out.path().string() + arg.substr(3) : arg);
+            args.push_back(inOut(arg));
             shown += " " + arg;
         }
         SCOPED_TRACE(shown);
         const toolrun::Run run = toolrun::runTool(bad.tool, args);
         EXPECT_EQ(run.exit, bad.exit) << run.err;
-        EXPECT_NE(run.err.find(bad.named), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(inOut(bad.named)), std::string::npos) << run.err;
         const bool usage = run.err.find(std::string("usage: ") + bad.tool) != std::string::npos;
         EXPECT_EQ(usage, bad.exit == 2) << run.err;
-        EXPECT_EQ(run.out, "");
+        if (bad.exit != 2) {
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        }
+        if (!bad.afterWork) {
+            EXPECT_EQ(run.out, "");
+        }
         EXPECT_TRUE(isEmpty(out.path())) << "the tool wrote something";
     }
 }

@@ -5,19 +5,20 @@
 //              [--out DIR] [--window] LEVEL
 //
 // LEVEL is a level's resource name (for example "level_01_lua"). The random generator starts from
-// the seed (default 1), so a run repeats exactly. The board first appears and comes to rest; then
-// every click (a cell: column X, row Y, rows counted from 1 at the top) is made on the resting
-// board and the board runs until it is still again. --clicks reads further clicks from a file, one
-// "X Y" or "X,Y" per line ('#' starts a comment). --idle lets the board sit for that many seconds
-// after the last click (the move hint shows after the board's hint period). The game mode is a
-// stand-in that only records what the board tells it.
+// the seed (default 1; from 0 up to 4294967295), so a run repeats exactly. The board first appears
+// and comes to rest; then every click (a cell: column X, row Y, rows counted from 1 at the top) is
+// made on the resting board and the board runs until it is still again. --clicks reads further
+// clicks from a file, one "X Y" or "X,Y" per line ('#' starts a comment). --idle lets the board sit
+// for that many seconds after the last click (the move hint shows after the board's hint period).
+// The game mode is a stand-in that only records what the board tells it.
 //
-// Into DIR (default "."): "step_NN.png" after the board came to rest and after each click (NN
-// counts from 00, the last one after the idle time when --idle is given), "frame_NNNNN.png" every
-// N frames with --every, and "board.txt": after each step the board as text and the calls the mode
-// heard. Text symbols, one per cell, rows from the top: '#' hole, '.' empty, R G B M Y O a chip
-// of that colour (lower case when it carries more than one behavior), '?' a chip of no colour,
-// '~' a moving chip; after the row, the Solidity of reinforced cells.
+// Into DIR (default "."; a missing one stops the tool before any work): "step_NN.png" after the
+// board came to rest and after each click (NN counts from 00, the last one after the idle time when
+// --idle is given), "frame_NNNNN.png" every N frames with --every, and "board.txt": after each step
+// the board as text and the calls the mode heard. Text symbols, one per cell, rows from the top:
+// '#' hole, '.' empty, R G B M Y O a chip of that colour (lower case when it carries more than one
+// behavior), '?' a chip of no colour, '~' a moving chip; after the row, the Solidity of reinforced
+// cells.
 //
 // Run from the repository root (content directory "./media/"); without --window nothing is shown.
 #include <SDL2/SDL.h>
@@ -99,8 +100,10 @@ bool parseCell(std::string text, TK::Point& cell) {
 
 bool readClicks(const std::string& path, std::vector<TK::Point>& clicks) {
     std::ifstream in(path);
-    if (!in)
+    if (!in) {
+        std::fprintf(stderr, "board_view: cannot read the clicks file %s\n", path.c_str());
         return false;
+    }
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -155,7 +158,8 @@ int main(int argc, char** argv) {
         return kUsage.help();
     std::string level, outDir = ".";
     std::vector<TK::Point> clicks;
-    int seed = 1, every = 0;
+    uint32_t seed = 1;
+    int every = 0;
     float idle = 0.0f;
     bool window = false;
     for (int i = 1; i < argc; ++i) {
@@ -174,7 +178,7 @@ int main(int argc, char** argv) {
             clicks.push_back(cell);
         } else if (const char* v = value("--clicks")) {
             if (!readClicks(v, clicks))
-                return tools::kUsageExit;
+                return 1;
         } else if (const char* v = value("--idle")) {
             if (!kUsage.read("--idle", v, idle, 0.0f, 600.0f))
                 return tools::kUsageExit;
@@ -193,6 +197,8 @@ int main(int argc, char** argv) {
     }
     if (level.empty())
         return kUsage.error();
+    if (!tools::outputFolderExists("board_view", outDir))
+        return 1;
     toolsupport::EngineOptions options;
     options.name = "board_view";
     options.showWindow = window;
@@ -206,7 +212,7 @@ int main(int argc, char** argv) {
     TK::ParticleSystem* particles = engine.particles();
     TK::RenderSystem* device = engine.device();
 
-    TK::setFixedRandomSeed(static_cast<uint32_t>(seed));
+    TK::setFixedRandomSeed(seed);
     auto chips = std::make_unique<ChipManager>();
     RecordingMode mode;
     GameLevel gameLevel;
@@ -243,8 +249,10 @@ int main(int argc, char** argv) {
         if (every > 0 && frameNumber % every == 0) {
             char name[32];
             std::snprintf(name, sizeof name, "/frame_%05d.png", frameNumber);
-            if (!toolsupport::writeWindowPng(outDir + name, design.x, design.y))
+            if (!toolsupport::writeWindowPng(outDir + name, design.x, design.y)) {
                 std::fprintf(stderr, "board_view: cannot write %s%s\n", outDir.c_str(), name);
+                status = 1;
+            }
         }
         device->present();
         ++frameNumber;

@@ -18,11 +18,14 @@ bool startsLikeANumber(const char* text) {
     return text && *text && !std::isspace(static_cast<unsigned char>(*text));
 }
 
-// The shortest form of a bound: "600", "0.5".
-std::string bound(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
+// A number, whole or not, that no bound was applied to yet: out of range rather than no number.
+bool isNumber(const char* text, bool whole) {
+    if (whole) {
+        const char* digits = text && (*text == '+' || *text == '-') ? text + 1 : text;
+        return digits && *digits && std::strspn(digits, "0123456789") == std::strlen(digits);
+    }
+    double ignored = 0.0;
+    return parseDecimal(text, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), ignored);
 }
 
 }  // namespace
@@ -70,6 +73,16 @@ bool outputFolderExists(const char* tool, const std::string& folder) {
     return false;
 }
 
+bool outputFileFolderExists(const char* tool, const std::string& file) {
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    return outputFolderExists(tool, folder.empty() ? "." : folder.string());
+}
+
+std::string frameStepHelp(const char* option) {
+    return std::string("  ") + option + " SECONDS: the time of one frame, from " +
+           numberText(kShortestFrameStep) + " up to " + numberText(kLongestFrameStep);
+}
+
 bool Usage::asked(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h"))
@@ -92,13 +105,27 @@ int Usage::error(const std::string& what, const std::string& problem) const {
     return error();
 }
 
-void Usage::refuse(const char* option, const char* text, const char* kind, double low, double high, bool showLow,
-                   bool showHigh) const {
+bool Usage::readFrameStep(const char* option, const char* text, float& value) const {
+    double step = 0.0;
+    if (!read(option, text, step, kShortestFrameStep, kLongestFrameStep))
+        return false;
+    value = static_cast<float>(step);
+    return true;
+}
+
+void Usage::refuse(const char* option, const char* text, bool whole, const std::string& low,
+                   const std::string& high, bool showLow, bool showHigh) const {
+    const char* kind = whole ? "a whole number" : "a number";
+    if (isNumber(text, whole)) {
+        error(std::string(option) + " " + text, std::string("is out of range: it takes ") + kind + " from " + low +
+                                                    " up to " + high);
+        return;
+    }
     std::string wanted = std::string("takes ") + kind;
     if (showLow)
-        wanted += " from " + bound(low);
+        wanted += " from " + low;
     if (showHigh)
-        wanted += " up to " + bound(high);
+        wanted += " up to " + high;
     error(option, wanted + ", not '" + text + "'");
 }
 

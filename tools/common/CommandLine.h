@@ -4,6 +4,7 @@
 // that is not whole, not a number or out of its range, prints one line that names it and the usage
 // on standard error and ends with code 2, before any work; an output folder that does not exist is
 // named in one line before any work.
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -23,6 +24,28 @@ bool parseDecimal(const char* text, double low, double high, double& value);
 // True when `folder` is a folder; otherwise one line on standard error that names it:
 // "<tool>: the output folder <folder> does not exist" (or "is not a folder").
 bool outputFolderExists(const char* tool, const std::string& folder);
+// The same for the folder that the output file `file` goes into (the working folder for a bare
+// name).
+bool outputFileFolderExists(const char* tool, const std::string& file);
+
+// A frame step in seconds, as the tools that advance time by hand take it: at least a millisecond
+// (no step at all would hold the picture still) and at most a second.
+constexpr double kShortestFrameStep = 0.001;
+constexpr double kLongestFrameStep = 1.0;
+// The usage line that gives those bounds: "  <option> SECONDS: the time of one frame, from ...".
+std::string frameStepHelp(const char* option);
+
+// A number as a message shows it: "4294967295", "0.5".
+template <class T>
+std::string numberText(T value) {
+    if constexpr (std::is_integral_v<T>) {
+        return std::to_string(value);
+    } else {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+        return text;
+    }
+}
 
 class Usage {
 public:
@@ -60,16 +83,20 @@ public:
                 return true;
             }
         }
-        refuse(option, text, std::is_integral_v<T> ? "a whole number" : "a number", static_cast<double>(low),
-               static_cast<double>(high), low > Limits::lowest() || std::is_unsigned_v<T>, high < Limits::max());
+        refuse(option, text, std::is_integral_v<T>, numberText(low), numberText(high),
+               low > Limits::lowest() || std::is_unsigned_v<T>, high < Limits::max());
         return false;
     }
+    // A frame step (kShortestFrameStep to kLongestFrameStep seconds), as read() reads a number.
+    bool readFrameStep(const char* option, const char* text, float& value) const;
 
 private:
-    // The line for a refused number, "<tool>: <option> takes <kind> [from L] [up to H], not '<text>'"
-    // (the bounds that are the type's own left out, but 0 for an unsigned type), then the usage.
-    void refuse(const char* option, const char* text, const char* kind, double low, double high, bool showLow,
-                bool showHigh) const;
+    // The line for a refused number, then the usage: "<tool>: <option> takes <kind> [from L] [up to
+    // H], not '<text>'" (the bounds that are the type's own left out, but 0 for an unsigned type), or
+    // for a number outside them "<tool>: <option> <text> is out of range: it takes <kind> from L up
+    // to H".
+    void refuse(const char* option, const char* text, bool whole, const std::string& low, const std::string& high,
+                bool showLow, bool showHigh) const;
 
     const char* mTool;
     std::string mText;

@@ -7,9 +7,10 @@
 // EFFECT is an effect's resource name ("fire_fx"); several are drawn side by side, each at the
 // centre of its own column unless --at places them all. --move shifts the effects by (DX, DY)
 // units per second (to show global coordinates and tails). The run lasts --frames frames of --dt
-// seconds (default 120 of 1/60 s) from generator seed --seed (default 1); every K-th frame and
-// the last one are written as PREFIX_NNNN.png (default prefix "particle_view"). Run from the
-// repository root (content directory "./media/").
+// seconds (default 120 of 1/60 s, from 0.001 up to 1) from generator seed --seed (default 1);
+// every K-th frame and the last one are written as PREFIX_NNNN.png (default prefix
+// "particle_view", so into the working folder); the folder PREFIX names must exist, and a missing
+// one stops the tool before any work. Run from the repository root (content directory "./media/").
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -33,7 +34,8 @@ namespace {
 
 const tools::Usage kUsage("particle_view",
                           "usage: particle_view [--seed N] [--dt SECONDS] [--frames N] [--every K] [--out PREFIX] "
-                          "[--at X Y] [--move DX DY] EFFECT...");
+                          "[--at X Y] [--move DX DY] EFFECT...\n" +
+                              tools::frameStepHelp("--dt"));
 
 }  // namespace
 
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(option, "--seed") && more(1)) {
             ok = kUsage.read(option, argv[++i], seed);
         } else if (!std::strcmp(option, "--dt") && more(1)) {
-            ok = kUsage.read(option, argv[++i], dt, 0.0f);
+            ok = kUsage.readFrameStep(option, argv[++i], dt);
         } else if (!std::strcmp(option, "--frames") && more(1)) {
             ok = kUsage.read(option, argv[++i], frames, 1);
         } else if (!std::strcmp(option, "--every") && more(1)) {
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
     }
     if (names.empty())
         return kUsage.error();
+    if (!tools::outputFileFolderExists("particle_view", prefix))
+        return 1;
 
     // The window shows while the effects play.
     toolsupport::EngineOptions options;

@@ -5,11 +5,12 @@
 //
 // SCENE is a scene's resource name (for example "demo_scene_xml"). With --marker the scene plays
 // that marker (restarted); without it every node plays forward. Each frame advances the scene by
-// --step seconds (default 1/24 s); N frames are drawn (default 1; with --window the default, and
+// --step seconds (default 1/24 s, from 0.001 up to 1); N frames are drawn (default 1; with --window the default, and
 // 0, mean until the window is closed). --png writes the last frame at the design size (a FILE containing "%d" gets
 // one picture per frame, numbered from 0); --dump writes the state of every node and marker after
 // the last frame. The data version defaults to 1, as in the game; particles draw their random
-// numbers from seed 1, so that runs repeat. Run from the repository root
+// numbers from seed 1, so that runs repeat. A folder that a FILE goes into must exist; a file that
+// cannot be written is named and ends the run with code 1. Run from the repository root
 // (content directory "./media/"); without --window no window is shown.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -39,7 +40,8 @@ namespace {
 
 const tools::Usage kUsage("scene_view",
                           "usage: scene_view [--marker NAME] [--frames N] [--step SECONDS] [--png FILE] [--dump FILE]\n"
-                          "                  [--data-version V] [--window] SCENE");
+                          "                  [--data-version V] [--window] SCENE\n" +
+                              tools::frameStepHelp("--step"));
 
 const char* kindName(int kind) {
     static const char* names[] = {"node", "sprite", "particle", "sound", "text", "camera"};
@@ -103,7 +105,7 @@ int main(int argc, char** argv) {
             if (!kUsage.read("--frames", v, frames, 0))
                 return tools::kUsageExit;
         } else if (const char* v = value("--step")) {
-            if (!kUsage.read("--step", v, step, 0.0f))
+            if (!kUsage.readFrameStep("--step", v, step))
                 return tools::kUsageExit;
         } else if (const char* v = value("--png")) {
             pngPath = v;
@@ -127,6 +129,9 @@ int main(int argc, char** argv) {
         return kUsage.error("--frames 0", "(until the window closes) needs --window");
     if (frames < 0)
         frames = window ? 0 : 1;
+    for (const std::string* file : {&pngPath, &dumpPath})
+        if (!file->empty() && !tools::outputFileFolderExists("scene_view", *file))
+            return 1;
     toolsupport::EngineOptions options;
     options.name = "scene_view";
     options.showWindow = window;
@@ -166,10 +171,12 @@ int main(int argc, char** argv) {
                 std::snprintf(name, sizeof name, pngPath.c_str(), frame);
                 device->flush();
                 const TK::GL::Framebuffer& target = device->getFrameTarget();
-                if (toolsupport::writeTargetPng(target.getName(), target.getWidth(), target.getHeight(), name))
+                if (toolsupport::writeTargetPng(target.getName(), target.getWidth(), target.getHeight(), name)) {
                     std::printf("wrote %s\n", name);
-                else
+                } else {
                     std::fprintf(stderr, "scene_view: cannot write %s\n", name);
+                    status = 1;
+                }
             }
             device->endFrame();
             device->present();
@@ -179,8 +186,12 @@ int main(int argc, char** argv) {
         if (!dumpPath.empty()) {
             std::string text;
             dumpNode(*root, 0, text);
-            if (TK::ImageWriter::writeFile(dumpPath, std::vector<uint8_t>(text.begin(), text.end())))
+            if (TK::ImageWriter::writeFile(dumpPath, std::vector<uint8_t>(text.begin(), text.end()))) {
                 std::printf("wrote %s\n", dumpPath.c_str());
+            } else {
+                std::fprintf(stderr, "scene_view: cannot write %s\n", dumpPath.c_str());
+                status = 1;
+            }
         }
     }
 

@@ -6,7 +6,8 @@
 // every global table of the script that describes a sprite. Each sprite is drawn where its
 // description places it; a table with an "Animation" plays it in a loop. With --frames the
 // program stops after N frames of 1/60 s (otherwise when the window is closed); --png writes the
-// last frame as seen in the window. Run from the repository root (content directory "./media/").
+// last frame as seen in the window (into a folder that exists; a file that cannot be written is
+// named and ends the run with code 1). Run from the repository root (content directory "./media/").
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
             positional.push_back(argv[i]);
         }
     }
+    if (pngPath && !tools::outputFileFolderExists("sprite_view", pngPath))
+        return 1;
     if (!positional.empty()) {
         script = positional[0];
         tables.assign(positional.begin() + 1, positional.end());
@@ -119,6 +122,7 @@ int main(int argc, char** argv) {
         shown.push_back(std::move(s));
     }
 
+    int status = 0;
     bool running = true;
     for (int frame = 0; running && (frames <= 0 || frame < frames); ++frame) {
         SDL_Event event;
@@ -133,10 +137,12 @@ int main(int argc, char** argv) {
             s.sprite->render();
         device->endFrame();
         if (pngPath && frames > 0 && frame == frames - 1) {
-            if (toolsupport::writeWindowPng(pngPath, info->clientWidth, info->clientHeight, false))
+            if (toolsupport::writeWindowPng(pngPath, info->clientWidth, info->clientHeight, false)) {
                 std::printf("wrote %s\n", pngPath);
-            else
+            } else {
                 std::fprintf(stderr, "sprite_view: cannot write %s\n", pngPath);
+                status = 1;
+            }
         }
         device->present();
         if (frames <= 0)
@@ -145,5 +151,5 @@ int main(int argc, char** argv) {
 
     for (Shown& s : shown)
         s.animation.reset();
-    return 0;
+    return status;
 }

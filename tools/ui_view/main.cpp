@@ -13,7 +13,8 @@
 // Frames are 1/60 s apart; the program runs N frames (default: one past the last command). Plain
 // containers draw nothing of their own, so unless --no-boxes is given each shown plain widget's hit
 // area is filled with its colour and transparency, and outlined while the pointer is over it. Without
-// any png command the last frame goes to OUT/ui_view.png. Run from the repository root.
+// any png command the last frame goes to OUT/ui_view.png. OUT (default ".") must exist: a missing one
+// stops the tool before any work. Run from the repository root.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -232,6 +233,8 @@ int main(int argc, char** argv) {
     }
     if (positional.size() < 2)
         return kUsage.error();
+    if (!tools::outputFolderExists("ui_view", outDir))
+        return 1;
 
     std::vector<Command> commands;
     if (inputPath && !readCommands(inputPath, commands))
