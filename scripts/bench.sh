@@ -8,6 +8,8 @@ bash scripts/build.sh
 if ! command -v love >/dev/null 2>&1 && [ -z "${BENCH_NO_INSTALL:-}" ]; then
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  echo "Installing the package love with ${SUDO:+sudo }apt-get, the peer of the text, particle and video benchmarks" \
+       "(BENCH_NO_INSTALL=1 skips it)"
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends love >/dev/null 2>&1 ||
     echo "love is not installed: the text, particle and video benchmarks run without their peer"
 fi
