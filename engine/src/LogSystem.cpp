@@ -12,12 +12,6 @@ namespace TK {
 
 namespace {
 
-// The platform layer's warnings go to the log system that exists.
-void logPlatformLine(const char* line) {
-    if (LogSystem* logSystem = LogSystem::instancePointer())
-        logSystem->log(line, 0);
-}
-
 // Writes one line (adding the line feed when missing) with a single call where possible.
 void writeLine(std::FILE* stream, const char* text) {
     size_t length = std::strlen(text);
@@ -34,6 +28,16 @@ void writeLine(std::FILE* stream, const char* text) {
             std::fputc('\n', stream);
     }
 }
+
+// The ordinary path of a line while no log system exists: errors and warnings on standard error,
+// as a log system made without TK_LOG writes them.
+void writeWithoutLogSystem(const char* text) {
+    if (text && LogSystem::isErrorOrWarning(text))
+        writeLine(stderr, text);
+}
+
+// The platform layer's lines: while the log system exists, through it.
+void logPlatformLine(const char* line) { logLine(line); }
 
 class StreamOutput : public LogOutput {
 public:
@@ -75,6 +79,9 @@ LogSystem::LogSystem() {
 }
 
 LogSystem::~LogSystem() {
+    // From here on (a display lost during shut-down) the platform layer's lines take the ordinary
+    // path, never this log system as it goes.
+    platform::setLogSink(writeWithoutLogSystem);
     {
         ScopedLock lock(&mMutex);
         for (LogOutput* output : mOutputs)
@@ -127,8 +134,8 @@ void logf(const char* format, ...) {
 void logLine(const char* text) {
     if (LogSystem* log = LogSystem::instancePointer())
         log->log(text, 0);
-    else if (text && LogSystem::isErrorOrWarning(text))
-        writeLine(stderr, text);
+    else
+        writeWithoutLogSystem(text);
 }
 
 }  // namespace TK

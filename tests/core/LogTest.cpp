@@ -7,6 +7,7 @@
 
 #include "CoreTestSupport.h"
 #include "LogSystem.h"
+#include "platform/PlatformLog.h"
 
 namespace {
 
@@ -67,6 +68,18 @@ TEST(LogSystem, ByDefaultOnlyErrorsAndWarningsReachStandardError) {
     log.log("void GameLevel::initializeAsync() -begin", 0);
     std::string out = testing::internal::GetCapturedStderr();
     EXPECT_EQ(out, "ERROR: broken thing\nWARNING: odd thing\n");
+}
+
+TEST(LogSystem, PlatformLinesAfterTheLogSystemIsGoneTakeTheOrdinaryPath) {
+    unsetenv("TK_LOG");
+    { TK::LogSystem log; }
+    // A display lost during shut-down, after the log system went.
+    testing::internal::CaptureStderr();
+    TK::platform::logLine("ERROR: The connection to the X display :9 was lost: the game ends");
+    TK::platform::logLine("an ordinary line");
+    TK::platform::logLine("WARNING: a late warning");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR: The connection to the X display :9 was lost: the game ends\nWARNING: a late warning\n");
 }
 
 TEST(LogSystem, EnvironmentSelectsAFileForEveryLine) {
