@@ -70,7 +70,8 @@ TEST_F(FatalBox, TerminationSignalWhileTheBoxWaitsEndsTheProgramAsCancelDoes) {
             << "no box shown (its text needs the X server's fonts: xfonts-base, which scripts/deps.sh installs)\n"
             << apptest::readText(home + "/stderr.txt");
         program.signal(signal);
-        // Ended at once with Cancel's code (the destructor kills it otherwise), its box with it.
+        // Ended at once with Cancel's code (the destructor kills it otherwise), its box with it, where
+        // the kernel keeps no list of a thread's child processes too (the probe hides those lists).
         EXPECT_EQ(program.waitExit(10), cancelCode);
         EXPECT_TRUE(waitFor([&] { return !display.showsWindow(kBoxTitle); }, 10));
     }

@@ -1,8 +1,9 @@
 #include "platform/MessageBox.h"
 
 #include <SDL.h>
-#include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,38 +24,35 @@ MessageBoxAnswer headlessAnswer() {
     return (answer && std::strcmp(answer, "ok") == 0) ? MessageBoxAnswer::Ok : MessageBoxAnswer::Cancel;
 }
 
-// While a box waits in showMessageBox(caption, text, exitCode): the code, the process that shows
-// it, and the file that lists the child processes of the thread that shows it. SDL shows the box
-// in a child process of that thread and waits for it, taking an interrupted wait up again.
+// The code that ends the process while a box waits in showMessageBox(caption, text, exitCode). SDL
+// shows the box in a child process of the thread that shows it and waits for it, taking an
+// interrupted wait up again.
 int sEndCode = 0;
-pid_t sBoxOwner = 0;
-char sChildrenPath[64];
+// Set in the thread that shows such a box while it does; a child forked then is a copy of that
+// thread and sees it set, with the process that forked it.
+thread_local bool tShowingBox = false;
+thread_local pid_t tForkingProcess = 0;
 
-// Only calls that are safe in a signal handler. The box's child goes first (a box left alone on the
-// screen would outlive the program until clicked), then the process ends without exit handlers.
-void endWhileBoxWaits(int) {
-    if (getpid() == sBoxOwner) {
-        const int fd = open(sChildrenPath, O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            char list[256];
-            const ssize_t length = read(fd, list, sizeof list - 1);
-            close(fd);
-            pid_t child = 0;
-            for (ssize_t i = 0; i < length; ++i) {
-                if (list[i] >= '0' && list[i] <= '9') {
-                    child = child * 10 + (list[i] - '0');
-                } else {
-                    if (child > 0)
-                        kill(child, SIGKILL);
-                    child = 0;
-                }
-            }
-            if (child > 0)
-                kill(child, SIGKILL);
-        }
-    }
-    _exit(sEndCode);
+void noteForkingProcess() {
+    if (tShowingBox)
+        tForkingProcess = getpid();
 }
+
+// In every child forked by the thread that shows the box (and by the box's own process): the child
+// must not outlive the thread that waits for it (a box left alone on the screen would outlive the
+// program until clicked), so the kernel kills it when that thread ends, on every Linux kernel. When
+// that thread ended before this was set, the child goes at once.
+void tieChildToTheBox() {
+    if (!tShowingBox)
+        return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != tForkingProcess)
+        raise(SIGKILL);
+}
+
+// Only calls that are safe in a signal handler. The process ends without exit handlers; the box's
+// child goes with the thread that waits for it.
+void endWhileBoxWaits(int) { _exit(sEndCode); }
 
 MessageBoxAnswer showBox(const char* caption, const char* text) {
     const SDL_MessageBoxButtonData buttons[] = {
@@ -103,10 +101,9 @@ MessageBoxAnswer showMessageBox(const char* caption, const char* text, int exitC
     if (!announce(caption, text))
         return headlessAnswer();
     std::fflush(stdout);
+    static const bool tied = pthread_atfork(noteForkingProcess, nullptr, tieChildToTheBox) == 0;
+    (void)tied;
     sEndCode = exitCode;
-    sBoxOwner = getpid();
-    std::snprintf(sChildrenPath, sizeof sChildrenPath, "/proc/%d/task/%d/children", static_cast<int>(sBoxOwner),
-                  static_cast<int>(gettid()));
     struct sigaction end {};
     end.sa_handler = endWhileBoxWaits;
     sigemptyset(&end.sa_mask);
@@ -114,7 +111,9 @@ MessageBoxAnswer showMessageBox(const char* caption, const char* text, int exitC
     struct sigaction previousTerminate {};
     sigaction(SIGINT, &end, &previousInterrupt);
     sigaction(SIGTERM, &end, &previousTerminate);
+    tShowingBox = true;
     const MessageBoxAnswer answer = showBox(caption, text);
+    tShowingBox = false;
     sigaction(SIGINT, &previousInterrupt, nullptr);
     sigaction(SIGTERM, &previousTerminate, nullptr);
     return answer;

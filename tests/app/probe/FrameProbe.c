@@ -1,12 +1,17 @@
 /* Preloaded into the real program by the end-to-end test: counts what the program asks of SDL
  * without changing it. An SDL_PollEvent call that finds no event is an idle pass of the frame
  * loop, that is one frame. The counts "frames raises windows" are rewritten into the file named
- * by FRAME_PROBE_OUT after every counted call. */
+ * by FRAME_PROBE_OUT after every counted call.
+ * It also hides the kernel's lists of a thread's child processes (/proc/<pid>/task/<tid>/children),
+ * as a kernel built without CONFIG_PROC_CHILDREN does: the program must not depend on them. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 typedef struct SDL_Window SDL_Window;
@@ -56,4 +61,47 @@ SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, unsi
     ++sWindows;
     writeCounts();
     return real(title, x, y, w, h, flags);
+}
+
+static int isChildrenList(const char* path) {
+    const size_t length = path ? strlen(path) : 0;
+    return length > 15 && strncmp(path, "/proc/", 6) == 0 && strcmp(path + length - 9, "/children") == 0;
+}
+
+/* Every open below comes here; on x86-64 the 64-bit forms are the same calls. */
+static int openUnlessHidden(int folder, const char* path, int flags, mode_t mode) {
+    static int (*real)(int, const char*, int, ...);
+    if (!real)
+        real = (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat");
+    if (isChildrenList(path)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return real(folder, path, flags, mode);
+}
+
+/* The mode argument, given only when the flags make a file. */
+#define MODE_AFTER(flags)                                      \
+    mode_t mode = 0;                                           \
+    va_list args;                                              \
+    va_start(args, flags);                                     \
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) \
+        mode = (mode_t)va_arg(args, int);                      \
+    va_end(args)
+
+int open(const char* path, int flags, ...) {
+    MODE_AFTER(flags);
+    return openUnlessHidden(AT_FDCWD, path, flags, mode);
+}
+int open64(const char* path, int flags, ...) {
+    MODE_AFTER(flags);
+    return openUnlessHidden(AT_FDCWD, path, flags, mode);
+}
+int openat(int folder, const char* path, int flags, ...) {
+    MODE_AFTER(flags);
+    return openUnlessHidden(folder, path, flags, mode);
+}
+int openat64(int folder, const char* path, int flags, ...) {
+    MODE_AFTER(flags);
+    return openUnlessHidden(folder, path, flags, mode);
 }
