@@ -72,12 +72,15 @@ bool insideStar(float px, float py, float outer, float inner) {
     return std::hypot(px, py) <= radius;
 }
 
-// A gold star of five points, or the dark outline of the same star (an empty star).
+// A gold star of five points, or the dark outline of the same star (an empty star). Its lower tips
+// reach down cos 36 degrees as far as its upper one reaches up: the star is drawn that much lower,
+// so that what it draws stands in the middle of its cell.
 void star(Canvas& c, const Cell& r, bool filled) {
     const float half = r.w / 2.0f;
+    const float down = (half - 1.0f) * (1.0f - std::cos(0.6283185f)) / 2.0f;
     for (int y = 0; y < r.h; ++y)
         for (int x = 0; x < r.w; ++x) {
-            const float px = x + 0.5f - half, py = y + 0.5f - half;
+            const float px = x + 0.5f - half, py = y + 0.5f - half - down;
             const bool outer = insideStar(px, py, half - 1.0f, 6.5f);
             const bool inner = insideStar(px, py, half - 5.0f, 4.5f);
             if (filled && outer)

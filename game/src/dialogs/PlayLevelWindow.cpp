@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Assert.h"
 #include "GameProperties.h"
 #include "LuaScript2.h"
 #include "PlayerProfile.h"
+#include "SceneRow.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/markers/Marker.h"
@@ -181,6 +183,7 @@ void PlayLevelWindow::loadLevelInfo(LevelInfo* level, bool showCurrencyPanel) {
     for (int32_t i = used; i < 2; ++i)
         if (mGoalSlots[i])
             mGoalSlots[i]->setEnabled(false);
+    centreGoals(used);
 
     mStars = level->getStarsForScore(-1);
     if (scene)
@@ -199,6 +202,26 @@ void PlayLevelWindow::loadLevelInfo(LevelInfo* level, bool showCurrencyPanel) {
     if (mCurrencyPanel)
         playIfExists(scene, "show_valuta_panel");
     show(true);
+}
+
+void PlayLevelWindow::centreGoals(int32_t used) {
+    std::vector<AE::ISceneNode*> shown;
+    float places = 0.0f;
+    for (int32_t i = 0; i < used; ++i) {
+        if (!mGoalSlots[i])
+            continue;
+        centreChildrenDownOnOrigin(mGoalSlots[i]);
+        centreChildrenOnOrigin(mGoalSlots[i]);
+        shown.push_back(mGoalSlots[i]);
+        places += mGoalSlots[i]->getPosition().x;
+    }
+    // A pair moves inside its slots, which stay where the marker put them.
+    TK::Rect pair;
+    if (shown.size() < 2 || !rowExtent(shown, pair))
+        return;
+    const float by = places / float(shown.size()) - (pair.left + pair.right) / 2.0f;
+    for (AE::ISceneNode* slot : shown)
+        moveAcross(slot->getChildren(), by);
 }
 
 void PlayLevelWindow::layoutSlots(const int32_t kinds[kSlotCount], bool isTime) {

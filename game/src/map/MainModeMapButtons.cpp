@@ -8,6 +8,7 @@
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/BlockerMessageWindow.h"
 #include "Mutex.h"
+#include "SceneRow.h"
 #include "facebook/FacebookIntegration.h"
 #include "facebook/FacebookRequestWnd.h"
 #include "facebook/HelpRandomFriendsWnd.h"
@@ -26,6 +27,8 @@ void MainModeMapState::refreshButtons() {
             continue;
         if (auto* price = dynamic_cast<AE::TextSceneNode*>(entry.blocker->findNode("#stars")))
             price->setText(std::to_string(blockerPrice(entry.part)));
+        // The star and its count stand together on the middle of the gate's bar.
+        centreChildrenOnOrigin(entry.blocker->findNode("price"));
         entry.blocker->playMarkerIfExists("init", true);
         if (entry.part && !entry.part->locked)
             if (AE::Marker* open = entry.blocker->findMarker("open"))

@@ -1,0 +1,115 @@
+#include "SceneRow.h"
+
+#include <algorithm>
+
+#include "Matrix3.h"
+#include "StringUtils.h"
+#include "animationeditor/SceneNode.h"
+#include "animationeditor/SpriteSceneNode.h"
+#include "animationeditor/TextSceneNode.h"
+#include "ui/TextManager.h"
+#include "ui/UIFont.h"
+
+namespace {
+
+// The node's matrix from its own coordinates to its parent's, from its current values (the built
+// matrix follows them only at the next refresh).
+TK::Matrix3 localMatrix(const AE::ISceneNode& node) {
+    return TK::Matrix3::compose(node.getPosition(), node.getRotation(), {node.getScaleX(), node.getScaleY()},
+                                node.getPivotPoint(), node.getShear());
+}
+
+void join(TK::Rect& into, bool& any, const TK::Rect& more) {
+    if (!any) {
+        into = more;
+        any = true;
+        return;
+    }
+    into.left = std::min(into.left, more.left);
+    into.top = std::min(into.top, more.top);
+    into.right = std::max(into.right, more.right);
+    into.bottom = std::max(into.bottom, more.bottom);
+}
+
+// The rectangle in the node's own coordinates; false when it draws nothing itself.
+bool ownExtent(AE::ISceneNode* node, TK::Rect& own) {
+    if (auto* text = dynamic_cast<AE::TextSceneNode*>(node)) {
+        const TK::TextManager* texts = TK::TextManager::instancePointer();
+        const std::u16string shown = text->isLocalized() && texts
+                                         ? texts->translate(TK::toMultiByteString(text->getText()))
+                                         : text->getText();
+        if (!text->getFont() || shown.empty())
+            return false;
+        own = text->getFont()->getTextBounds({0.0f, 0.0f}, shown, text->getWordWrap(), text->getTextArea().x,
+                                             text->getTextArea().y, text->getHAlign(), text->getVAlign(),
+                                             text->getXCoeff(), text->getYCoeff());
+        return own.right > own.left;
+    }
+    if (dynamic_cast<AE::SpriteSceneNode*>(node)) {
+        own = {0.0f, 0.0f, node->getSize().x, node->getSize().y};
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool drawnExtent(AE::ISceneNode* node, TK::Rect& extent) {
+    if (!node || !node->isEnabled())
+        return false;
+    TK::Rect inside;
+    bool any = ownExtent(node, inside);
+    for (AE::ISceneNode* child : node->getChildren()) {
+        TK::Rect part;
+        if (drawnExtent(child, part))
+            join(inside, any, part);
+    }
+    if (!any)
+        return false;
+    const TK::Matrix3 m = localMatrix(*node);
+    bool placed = false;
+    for (const TK::Vector2<float>& corner : {TK::Vector2<float>(inside.left, inside.top),
+                                             TK::Vector2<float>(inside.right, inside.top),
+                                             TK::Vector2<float>(inside.left, inside.bottom),
+                                             TK::Vector2<float>(inside.right, inside.bottom)}) {
+        const TK::Vector2<float> p = m.transformPoint(corner);
+        join(extent, placed, {p.x, p.y, p.x, p.y});
+    }
+    return true;
+}
+
+bool rowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent) {
+    bool any = false;
+    for (AE::ISceneNode* node : nodes) {
+        TK::Rect part;
+        if (drawnExtent(node, part))
+            join(extent, any, part);
+    }
+    return any;
+}
+
+void moveAcross(const std::vector<AE::ISceneNode*>& nodes, float by) {
+    for (AE::ISceneNode* node : nodes)
+        node->setPosition({node->getPosition().x + by, node->getPosition().y});
+}
+
+void centreRowOn(const std::vector<AE::ISceneNode*>& nodes, float x) {
+    TK::Rect row;
+    if (rowExtent(nodes, row))
+        moveAcross(nodes, x - (row.left + row.right) / 2.0f);
+}
+
+void centreChildrenOnOrigin(AE::ISceneNode* node) {
+    if (node)
+        centreRowOn(node->getChildren(), 0.0f);
+}
+
+void centreChildrenDownOnOrigin(AE::ISceneNode* node) {
+    if (!node)
+        return;
+    for (AE::ISceneNode* child : node->getChildren()) {
+        TK::Rect part;
+        if (drawnExtent(child, part))
+            child->setPosition({child->getPosition().x, child->getPosition().y - (part.top + part.bottom) / 2.0f});
+    }
+}

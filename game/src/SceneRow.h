@@ -1,0 +1,35 @@
+#pragma once
+// Rows of scene nodes that stand centred across on a place of their layout: a goal's picture and
+// its text on the place a marker gives its slot, a star and its count on the middle of the bar
+// that holds them. The nodes keep the spacing their scene gives them; only the row as a whole
+// moves, by what its content draws now (a text as its font lays out the text it holds).
+#include <vector>
+
+#include "Rect.h"
+
+namespace AE {
+class ISceneNode;
+}
+
+// The rectangle the node draws over in its parent's coordinates: a sprite's picture, a text's
+// glyphs as its font lays them out in its box, a plain node's enabled children together. False
+// when it draws nothing (a disabled node, an empty text, a node without children).
+bool drawnExtent(AE::ISceneNode* node, TK::Rect& extent);
+
+// What the nodes (children of one parent) draw together, in their parent's coordinates; false when
+// none of them draws.
+bool rowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent);
+
+// Moves each of the nodes across by `by`.
+void moveAcross(const std::vector<AE::ISceneNode*>& nodes, float by);
+
+// Moves the nodes (children of one parent) across by one amount, so that what they draw together
+// stands centred on `x` of their parent's coordinates.
+void centreRowOn(const std::vector<AE::ISceneNode*>& nodes, float x);
+
+// The children of the node as one row centred across on the node's own origin.
+void centreChildrenOnOrigin(AE::ISceneNode* node);
+
+// Each child of the node centred down on the node's own origin (a text by the lines its font lays
+// out from the top of its box).
+void centreChildrenDownOnOrigin(AE::ISceneNode* node);

@@ -1,0 +1,158 @@
+// What the main menu's and the map's faces, panels and bars hold stands in their middle, read from
+// the frame at full screen on displays of 1920 x 1080 and 1366 x 768: the ink of the held group
+// (drawn with and without it) against the drawing of what holds it. The menu's title on its plate;
+// the gate's star and count on its wooden bar; the goals of a level's start window in the middle
+// of the window, one goal alone or two as a pair, each text level with its picture; every button's
+// caption on its face.
+#include "MapTestSupport.h"
+#include "support/CentredLabels.h"
+#include "support/HeldContent.h"
+
+using namespace maptest;
+
+namespace heldgroups {
+
+using testsupport::Held;
+using testsupport::nodesSwitch;
+
+class HeldGroups : public MapApplication, public ::testing::WithParamInterface<TK::Point> {
+public:
+    void SetUp() override {
+        MapApplication::SetUp();
+        windowWidth = GetParam().x;
+        windowHeight = GetParam().y;
+    }
+
+    // The frame written once when the test has failed.
+    void writeOnFailure(const std::string& what) {
+        if (HasFailure() && !wrote) {
+            wrote = true;
+            testsupport::writePng(renderedFrame(), testsupport::currentTestName() + "." + what);
+        }
+    }
+
+    // The levels before `level` (0-based, counted over the map's parts) won, their parts and the
+    // level's opened, the map shown again with the player at it, and its button clicked: frames
+    // until its start window has grown in.
+    PlayLevelWindow* openStartWindow(size_t level) {
+        size_t before = 0, partAt = 0, levelAt = 0;
+        bool found = false;
+        const auto& parts = map()->getParts();
+        for (size_t p = 0; p < parts.size() && !found; ++p) {
+            MapPart* part = parts[p].part;
+            if (!part)
+                continue;
+            part->locked = false;
+            for (size_t i = 0; i < part->levels.size() && !found; ++i, ++before) {
+                found = before == level;
+                partAt = p;
+                levelAt = i;
+                part->levels[i]->finished = !found;
+                part->levels[i]->bestScore = found ? 0 : part->levels[i]->stars[0];
+            }
+        }
+        EXPECT_TRUE(found) << "the map has level " << level + 1;
+        if (!found)
+            return nullptr;
+        mode()->updateCurrentLevel();
+        map()->showEpisode(0);
+        EXPECT_TRUE(untilState(MainModeMapState::kName));
+        AE::ISceneNode* button = buttonAt(partAt, levelAt);
+        centreOn(button);
+        PlayLevelWindow* start = mode()->getPlayLevelWindow();
+        clickNode(button);
+        EXPECT_TRUE(until(start, DialogWindow::SHOWN));
+        steps(10);  // the stars and the widgets have come in
+        return start;
+    }
+
+    bool wrote = false;
+};
+
+// The title "Pelloran" stands in the middle of its plate, once the title has come down.
+TEST_P(HeldGroups, TheMenusTitleStandsInTheMiddleOfItsPlate) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    steps(20);
+    AE::ISceneNode* scene = menu()->getScene();
+    ASSERT_NE(scene, nullptr);
+    testsupport::expectHeldInTheMiddle(*this, {"the title on its plate", nodesSwitch({scene->findNode("plate")}),
+                                               nodesSwitch({scene->findNode("name")})});
+    writeOnFailure("menu");
+    expectNoLoggedError();
+}
+
+// The gate's star and its count stand together in the middle of the gate's wooden bar, on every
+// gate of the map.
+TEST_P(HeldGroups, TheGatesStarAndCountStandInTheMiddleOfItsBar) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    int checked = 0;
+    for (const auto& part : map()->getParts()) {
+        AE::ISceneNode* blocker = part.blocker;
+        if (!blocker)
+            continue;
+        SCOPED_TRACE("the gate of part " + std::to_string(checked + 1));
+        centreOn(blocker);
+        // The gate picture's wooden bar (tools/map_art): rows 40 to 57 of its 96, columns 20 to
+        // 107 of its 128, on the frame (the camera's place taken off).
+        const SceneArea gate = spriteArea(blocker->findNode("gate"));
+        const TK::Vector2<float> camera = map()->getCamera()->getPosition();
+        const DrawnRect bar = testsupport::designRect(
+            gate.left + gate.width() * 20.0f / 128.0f - camera.x, gate.top + gate.height() * 40.0f / 96.0f - camera.y,
+            gate.left + gate.width() * 108.0f / 128.0f - camera.x, gate.top + gate.height() * 58.0f / 96.0f - camera.y);
+        const DrawnRect group = testsupport::drawnPart(*this, nodesSwitch({blocker->findNode("price")}));
+        EXPECT_TRUE(testsupport::middleNear(bar, group, true, true, testsupport::kHeldMiddleOff))
+            << "the star and its count on the bar";
+        ++checked;
+    }
+    EXPECT_GE(checked, 1) << "the map has a gate";
+    writeOnFailure("gate");
+    expectNoLoggedError();
+}
+
+// A start window's goals stand in the middle of the window: the one goal of the second level
+// ("Walls: 6") alone, the two goals of the seventh as a pair; each goal's text level with its
+// picture.
+TEST_P(HeldGroups, TheStartWindowsGoalsStandInTheMiddleOfTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    for (const size_t level : {size_t(1), size_t(6)}) {
+        SCOPED_TRACE("the start window of level " + std::to_string(level + 1));
+        PlayLevelWindow* start = openStartWindow(level);
+        ASSERT_TRUE(start && start->getState() == DialogWindow::SHOWN);
+        AE::ISceneNode* scene = start->getScene();
+        std::vector<AE::ISceneNode*> slots;
+        for (const char* name : {"#target1", "#target2"})
+            if (AE::ISceneNode* slot = scene->findNode(name); slot && slot->isEnabled())
+                slots.push_back(slot);
+        ASSERT_EQ(slots.size(), level == 1 ? 1u : 2u) << "the level's goals are shown";
+        testsupport::expectHeldInTheMiddle(*this, {"the goals in the window", nodesSwitch({scene->findNode("panel")}),
+                                                   nodesSwitch(slots), true, false});
+        for (AE::ISceneNode* slot : slots)
+            testsupport::expectHeldInTheMiddle(*this, {slot->getName() + "'s text level with its picture",
+                                                       nodesSwitch({slot->findNode("#icon")}),
+                                                       nodesSwitch({slot->findNode("#text")}), false, true});
+        writeOnFailure("level" + std::to_string(level + 1));
+        start->hide();
+        ASSERT_TRUE(until(start, DialogWindow::HIDDEN));
+    }
+    expectNoLoggedError();
+}
+
+// Every button of the main menu and of the map's interface holds its caption in the middle of its
+// face.
+TEST_P(HeldGroups, TheMenusAndTheMapsButtonsHoldTheirCaptionsInTheMiddle) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    steps(20);
+    EXPECT_GE(testsupport::expectButtonsHoldTheirContentInTheMiddle(*this, menu()->getMenuWidget(), "the menu's"), 4);
+    writeOnFailure("menu");
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    steps(20);
+    EXPECT_GE(testsupport::expectButtonsHoldTheirContentInTheMiddle(*this, map()->getInterface(), "the map's"), 1);
+    writeOnFailure("map");
+    expectNoLoggedError();
+}
+
+INSTANTIATE_TEST_SUITE_P(FullScreens, HeldGroups, ::testing::Values(TK::Point(1920, 1080), TK::Point(1366, 768)),
+                         displayName);
+
+}  // namespace heldgroups
