@@ -5,7 +5,7 @@ star_on = { Image0 = "helpers_atlas", SrcRect0 = {254, 2, 286, 34}, Size = {32, 
 star_off = { Image0 = "helpers_atlas", SrcRect0 = {2, 38, 34, 70}, Size = {32, 32} }
 thumb = { Image0 = "helpers_atlas", SrcRect0 = {38, 38, 70, 70}, Size = {32, 32} }
 buy = { Image0 = "helpers_atlas", SrcRect0 = {74, 38, 106, 70}, Size = {32, 32} }
-panel = { Image0 = "helpers_atlas", SrcRect0 = {110, 38, 142, 70}, Size = {32, 32} }
+panel = { Image0 = "helpers_atlas", SrcRect0 = {110, 38, 142, 70}, Size = {32, 32}, Slice = {3, 3, 3, 3} }
 bar = { Image0 = "helpers_atlas", SrcRect0 = {146, 38, 274, 46}, Size = {128, 8} }
 -- The booster panel: the boosters' pictures, the lock, the plus mark and the button face.
 booster_comet = { Image0 = "helpers_atlas", SrcRect0 = {2, 74, 34, 106}, Size = {32, 32} }

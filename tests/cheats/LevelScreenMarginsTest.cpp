@@ -13,6 +13,7 @@
 #include "game_helpers/LimitHelper.h"
 #include "ui/UIWidget.h"
 #include "support/FramePixels.h"
+#include "support/HeldContent.h"
 #include "support/TesterLevelFixture.h"
 
 namespace levelscreenmargins {
@@ -270,6 +271,118 @@ TEST_F(LevelScreenMargins, TheGoalCountsStandBesideTheMiddlesOfTheirPictures) {
         EXPECT_TRUE(testsupport::middleNear(icon, ink, false, true, kOff)) << c.text << " beside " << c.icon;
         if (HasFailure()) {
             testsupport::writePng(renderedFrame(), testsupport::currentTestName() + "." + c.level);
+            return;
+        }
+    }
+}
+
+// A panel's frame, read with what it holds hidden: the thickness of its rim at the middle of each
+// side (left, top, right, bottom).
+struct Rims {
+    int left = 0, top = 0, right = 0, bottom = 0;
+
+    std::string text() const {
+        return "left " + std::to_string(left) + ", top " + std::to_string(top) + ", right " + std::to_string(right) +
+               ", bottom " + std::to_string(bottom);
+    }
+    int thinnest() const { return std::min({left, top, right, bottom}); }
+    int thickest() const { return std::max({left, top, right, bottom}); }
+};
+
+Rims rimsOf(const testsupport::Image& frame, const DrawnRect& panel) {
+    const int midX = (panel.left + panel.right) / 2, midY = (panel.top + panel.bottom) / 2;
+    return {rimWidth(frame, panel.left, midY, 1, 0, 20), rimWidth(frame, midX, panel.top, 0, 1, 20),
+            rimWidth(frame, panel.right, midY, -1, 0, 20), rimWidth(frame, midX, panel.bottom, 0, -1, 20)};
+}
+
+// Like panels keep like margins, full screen at 1920 x 1080 and 1366 x 768: the goal panel's and
+// the moves panel's frames are as thick at the sides as at the top and bottom, and as thick as
+// each other; "Moves" keeps as much room under the moves panel's inner top as the goal's picture
+// keeps under the goal panel's.
+TEST_F(LevelScreenMargins, LikePanelsKeepEvenFramesAndLikeMargins) {
+    for (const TK::Point size : {TK::Point(1920, 1080), TK::Point(1366, 768)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        windowWidth = size.x;
+        windowHeight = size.y;
+        ASSERT_NO_FATAL_FAILURE(startLevel("course_02", kSeed));
+        settle();
+        AE::ISceneNode* dial = mode->getGoalsHelper()->getScene();
+        LimitHelper* limit = mode->getLimitHelper();
+        ASSERT_NE(dial, nullptr);
+        ASSERT_NE(limit, nullptr);
+        AE::ISceneNode* counter = limit->getScene();
+        const DrawnRect goalPanel = drawnRect(dial->findNode("panel"));
+        const DrawnRect movesPanel = drawnRect(counter->findNode("panel"));
+        const DrawnRect picture = drawnRect(dial->findNode("#icon0"));
+        const DrawnRect title = drawnRect(counter->findNode("#title"));
+        ASSERT_FALSE(goalPanel.empty());
+        ASSERT_FALSE(movesPanel.empty());
+        ASSERT_FALSE(picture.empty());
+        ASSERT_FALSE(title.empty());
+
+        // The frames, with everything the panels hold hidden.
+        const auto goals = testsupport::nodesSwitch(
+            {dial->findNode("goal1"), dial->findNode("goal2"), dial->findNode("#score")});
+        const auto moves = testsupport::nodesSwitch({counter->findNode("#title"), counter->findNode("counter")});
+        TK::UIWidget* buy = limit->getWindow()->findChild("btnBuy");
+        ASSERT_NE(buy, nullptr);
+        goals(false);
+        moves(false);
+        buy->setVisible(false);
+        const testsupport::Image bare = renderedFrame();
+        goals(true);
+        moves(true);
+        buy->setVisible(true);
+        const Rims goalRims = rimsOf(bare, goalPanel);
+        const Rims movesRims = rimsOf(bare, movesPanel);
+        EXPECT_GT(goalRims.thinnest(), 0) << goalRims.text();
+        EXPECT_GT(movesRims.thinnest(), 0) << movesRims.text();
+        EXPECT_LE(goalRims.thickest() - goalRims.thinnest(), 1) << "the goal panel's frame: " << goalRims.text();
+        EXPECT_LE(movesRims.thickest() - movesRims.thinnest(), 1) << "the moves panel's frame: " << movesRims.text();
+        EXPECT_LE(std::max(goalRims.thickest(), movesRims.thickest()) - std::min(goalRims.thinnest(), movesRims.thinnest()),
+                  1)
+            << "the goal panel's frame (" << goalRims.text() << ") and the moves panel's (" << movesRims.text() << ")";
+
+        const int goalRoom = picture.top - (goalPanel.top + goalRims.top);
+        const int movesRoom = title.top - (movesPanel.top + movesRims.top);
+        EXPECT_NEAR(movesRoom, goalRoom, testsupport::kHeldMiddleOff)
+            << "room over \"Moves\" " << title.text() << " in the moves panel " << movesPanel.text()
+            << ", over the goal's picture " << picture.text() << " in the goal panel " << goalPanel.text();
+        if (HasFailure()) {
+            testsupport::writePng(bare, testsupport::currentTestName() + ".frames");
+            testsupport::writePng(renderedFrame(), testsupport::currentTestName() + ".panels");
+            return;
+        }
+    }
+}
+
+// Every button of the level's screen holds what it shows in the middle of its face, full screen at
+// 1920 x 1080 and 1366 x 768: the menu button its caption, each booster's button its picture.
+TEST_F(LevelScreenMargins, EachButtonHoldsItsContentInTheMiddleOfItsFace) {
+    for (const TK::Point size : {TK::Point(1920, 1080), TK::Point(1366, 768)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        windowWidth = size.x;
+        windowHeight = size.y;
+        ASSERT_NO_FATAL_FAILURE(startLevel("booster_comet", kSeed));
+        settle();
+        EXPECT_GE(testsupport::expectButtonsHoldTheirContentInTheMiddle(*this, level->getInterface(), "the level's"), 1);
+        BonusGoldHelper* panel = mode->getBoosterPanel();
+        ASSERT_NE(panel, nullptr);
+        int boosters = 0;
+        for (int slot = 0; slot < BonusGoldHelper::kSlots; ++slot) {
+            BoosterButton* button = panel->getButton(slot);
+            if (!button)
+                continue;
+            AE::ISceneNode* body = button->getScene()->findNode("body");
+            ASSERT_NE(body, nullptr);
+            testsupport::expectHeldInTheMiddle(*this, {"the booster of slot " + std::to_string(slot),
+                                                       testsupport::nodesSwitch({body->findNode("face")}),
+                                                       testsupport::nodesSwitch({body->findNode("icon")})});
+            ++boosters;
+        }
+        EXPECT_GT(boosters, 0) << "the level shows its boosters";
+        if (HasFailure()) {
+            testsupport::writePng(renderedFrame(), testsupport::currentTestName());
             return;
         }
     }

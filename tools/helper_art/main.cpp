@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "BoardTileAtlas.h"
 #include "ChipAtlas.h"
@@ -54,6 +55,31 @@ struct Canvas : tools::PixelCanvas {
                 return c;
             return std::nullopt;
         });
+    }
+    // Moves what the named cell holds by whole texels so that its drawn texels stand in the
+    // middle of the cell (to half a texel where their extent and the cell's differ by an odd count).
+    void centreInk(const char* cell) {
+        const tools::CellRect& r = at(cell);
+        int left = r.w, top = r.h, right = -1, bottom = -1;
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x)
+                if (pixel(r.x + x, r.y + y)[3] > 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        if (right < left)
+            return;
+        const int dx = (r.w - 1 - right - left) / 2, dy = (r.h - 1 - bottom - top) / 2;
+        const std::vector<uint8_t> before = rgba;
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x) {
+                const int fromX = x - dx, fromY = y - dy;
+                const bool within = fromX >= 0 && fromY >= 0 && fromX < r.w && fromY < r.h;
+                const uint8_t* from = &before[(size_t(r.y + fromY) * width + r.x + fromX) * 4];
+                set(r.x + x, r.y + y, within ? Rgba{from[0], from[1], from[2], from[3]} : Rgba{0, 0, 0, 0});
+            }
     }
     // Each texel of the named cell that colour(dx, dy) gives a colour for, relative to the cell's
     // centre.
@@ -108,6 +134,9 @@ void boosters(Canvas& c) {
     c.shape("booster_detonate", Rgba{230, 80, 60, 255}, [](float dx, float dy) {
         return disc(dx, dy, -1, 3, 10) || (std::fabs(dx - 7) <= 2 && dy >= -12 && dy <= -6) || disc(dx, dy, 9, -12, 3);
     });
+    // What a booster's button holds stands in the middle of its face.
+    for (const char* cell : {"booster_comet", "booster_group", "booster_light", "booster_arrow", "booster_detonate"})
+        c.centreInk(cell);
     // Lock: a shackle over a body.
     c.shape("booster_lock", Rgba{200, 200, 215, 255}, [](float dx, float dy) {
         const float r = std::sqrt(dx * dx + (dy + 2) * (dy + 2));
@@ -236,8 +265,13 @@ bool writeDescriptions(const std::string& folder) {
     helpers.comment("Sprites of the level helpers' interface, cut from \"helpers_atlas\" (made by tools/helper_art).");
     helpers.sprite("moves_icon", h, "moves");
     helpers.sprite("clock_icon", h, "clock");
-    for (const char* cell : {"star_on", "star_off", "thumb", "buy", "panel", "bar"})
-        helpers.sprite(cell, h, cell);
+    // The panel is sliced a texel inside its rim (the stretched middle then blends only the dark
+    // inside), so that a panel stretched more one way than the other keeps its frame as thick at
+    // the sides as at the top and bottom.
+    for (const char* cell : {"star_on", "star_off", "thumb", "buy", "panel", "bar"}) {
+        const tools::CellRect& r = h.drawn(cell);
+        helpers.sprite(cell, h, cell, r.w, r.h, std::string(cell) == "panel" ? ", Slice = {3, 3, 3, 3}" : "");
+    }
     helpers.comment("The booster panel: the boosters' pictures, the lock, the plus mark and the button face.");
     for (const char* cell : {"booster_comet", "booster_group", "booster_light", "booster_arrow", "booster_detonate",
                              "booster_lock", "booster_plus", "booster_face"})
