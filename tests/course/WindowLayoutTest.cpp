@@ -392,6 +392,41 @@ public:
         };
     }
 
+    // The level's own dialogs, on windows of their own so that the mode does not react to them:
+    // the start window of a timed level reopened for a replay (its silver panel shows), the win
+    // and fail windows and the windows that offer more moves or more time.
+    std::vector<WindowCase> levelWindows() {
+        return {
+            {"the start window of a timed level, reopened", [this] {
+                 LevelInfo* timed = levelByFile("course_05");
+                 EXPECT_NE(timed, nullptr);
+                 auto* w = new PlayLevelWindow();
+                 w->loadLevelInfo(timed ? timed : mode->findLevel(0), true);
+                 return static_cast<DialogWindow*>(w);
+             }},
+            {"the win window", [this] {
+                 auto* w = new WinLevelWindow();
+                 w->showResult(mode->findLevel(0), 1234, 50);
+                 return static_cast<DialogWindow*>(w);
+             }},
+            {"the fail window", [this] {
+                 auto* w = new FailLevelWindow();
+                 w->open(321, mode->findLevel(0));
+                 return static_cast<DialogWindow*>(w);
+             }},
+            {"out of moves", [] { return outOfLimit(false); }},
+            {"out of time", [] { return outOfLimit(true); }},
+        };
+    }
+    static DialogWindow* outOfLimit(bool time) {
+        auto* w = new NomovesLevelWindow();
+        w->setLevelTitle("1");
+        w->setGoals(1, 3, 2, 4, 0);
+        w->setLimitKind(time);
+        w->showProgress(1, 2);
+        return w;
+    }
+
     NoHearts noHearts;  // outlives the heart shop, which the manager frees after the test's end
 };
 
@@ -479,30 +514,11 @@ TEST_F(WindowLayout, TheLevelsWindowsKeepTheirPartsInsideTheirPanels) {
     help->hide();
     ASSERT_TRUE(until(help, DialogWindow::HIDDEN));
 
-    // The level's own dialogs, on windows of their own so that the mode does not react to them.
-    LevelInfo* timed = levelByFile("course_05");
-    ASSERT_NE(timed, nullptr);
-    for (uint32_t kind = 0; kind < PlayerProfile::kPassiveBonusCount; ++kind)
-        profile->unlockPassiveBonus(kind);
-    auto* replay = new PlayLevelWindow();
-    replay->loadLevelInfo(timed, true);  // reopened for a replay: the silver panel shows
-    expectInsideItsPanels(replay, "the start window of a timed level, reopened");
-    letGo(replay);
-    auto* win = new WinLevelWindow();
-    win->showResult(mode->findLevel(0), 1234, 50);
-    expectInsideItsPanels(win, "the win window");
-    letGo(win);
-    auto* fail = new FailLevelWindow();
-    fail->open(321, mode->findLevel(0));
-    expectInsideItsPanels(fail, "the fail window");
-    letGo(fail);
-    auto* nomoves = new NomovesLevelWindow();
-    nomoves->setLevelTitle("1");
-    nomoves->setGoals(1, 3, 2, 4, 0);
-    nomoves->setLimitKind(false);
-    nomoves->showProgress(1, 2);
-    expectInsideItsPanels(nomoves, "the no-moves window");
-    letGo(nomoves);
+    for (const WindowCase& c : levelWindows()) {
+        DialogWindow* window = c.open();
+        expectInsideItsPanels(window, c.name);
+        letGo(window);
+    }
 }
 
 // The start window of a timed level: the clock is clear of the close button, the silver balance of
@@ -785,28 +801,10 @@ TEST_F(WindowLayout, EveryCentredLabelStandsInTheMiddleOfItsBox) {
     clickButton(start->getInfoWindow(), "btnClose");
     ASSERT_TRUE(until(start->getInfoWindow(), DialogWindow::HIDDEN));
     letGo(start);
-    LevelInfo* timed = levelByFile("course_05");
-    ASSERT_NE(timed, nullptr);
-    auto* replay = new PlayLevelWindow();
-    replay->loadLevelInfo(timed, true);
-    expectLabelsCentred(replay, "the start window of a timed level, reopened");
-    letGo(replay);
-    auto* win = new WinLevelWindow();
-    win->showResult(mode->findLevel(0), 1234, 50);
-    expectLabelsCentred(win, "the win window");
-    letGo(win);
-    auto* fail = new FailLevelWindow();
-    fail->open(321, mode->findLevel(0));
-    expectLabelsCentred(fail, "the fail window");
-    letGo(fail);
-    for (const bool time : {false, true}) {
-        auto* nomoves = new NomovesLevelWindow();
-        nomoves->setLevelTitle("1");
-        nomoves->setGoals(1, 3, 2, 4, 0);
-        nomoves->setLimitKind(time);
-        nomoves->showProgress(1, 2);
-        expectLabelsCentred(nomoves, time ? "out of time" : "out of moves");
-        letGo(nomoves);
+    for (const WindowCase& c : levelWindows()) {
+        DialogWindow* window = c.open();
+        expectLabelsCentred(window, c.name);
+        letGo(window);
     }
 
     for (const WindowCase& c : otherWindows()) {
