@@ -144,7 +144,9 @@ const std::map<std::string, std::string> kLongestTexts = {
     {"#user_score", "99999"},   {"#leader_score", "99999"}, {"#money", "9999"},
     {"#timeText", "59"},        {"#limit_text", "99"},      {"#textNode", "99"},
     {"#score_text", "99999/9999"}, {"#heart_price", ""},    {"day", ""},
-    {"#amount", ""},            {"#amount_s", ""},
+    {"#amount", ""},            {"#amount_s", ""},          {"#amount_g", ""},
+    {"#price", ""},             {"#today_1", ""},           {"#today_2:silver", ""},
+    {"#today_2:gold", ""},
 };
 
 // The box a sprite node covers: its world place and its size by every scale down to it.

@@ -167,13 +167,16 @@ TEST_F(LevelDialogs, TheNoMovesOfferStandsAboveTheButtonsAndEveryAmountBesideIts
     float buttonsTop = float(kHeight);
     for (const char* button : {"btnContinue", "btnEndLevel"})
         buttonsTop = std::min(buttonsTop, nomoves->getWidget()->findChild(button)->getAbsolutePosition().y);
-    // An amount is no bare number: a coin of its currency stands on its line, left of it.
+    // An amount is no bare number: a coin of its currency stands on its line, its picture reaching
+    // the amount's line (its top, or its middle where it is centred down on it).
     const auto coinBeside = [&](const char* text, const char* coin) {
         AE::ISceneNode* amount = scene->findNode(text);
         const auto& siblings = amount->getParent()->getChildren();
+        const float line = amount->getPosition().y;
         return std::any_of(siblings.begin(), siblings.end(), [&](AE::ISceneNode* sibling) {
-            return visible(sibling) && spriteOf(sibling) == coin &&
-                   std::abs(sibling->getPosition().y - amount->getPosition().y) <= 8.0f;
+            const float top = sibling->getPosition().y;
+            return visible(sibling) && spriteOf(sibling) == coin && line >= top - 8.0f &&
+                   line <= top + sibling->getSize().y * sibling->getScaleY();
         });
     };
     for (bool time : {false, true}) {

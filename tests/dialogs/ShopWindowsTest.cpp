@@ -454,13 +454,16 @@ TEST_F(ShopWindows, TheDailyRewardTicksTheTakenDaysAndShowsTodaysReward) {
         AE::ISceneNode* panel = daily->getScene()->findNode("#day_" + std::to_string(d));
         EXPECT_EQ(textIn(panel, "#amount_s"), silver[d - 1]) << d;
         EXPECT_EQ(textIn(panel, "#amount_g"), d == 5 ? "5" : "") << d;
-        // A gold amount is no bare number: a gold coin stands on its line.
+        // A gold amount is no bare number: a gold coin stands on its line (the amount is centred
+        // down on a line through the coin).
         if (textIn(panel, "#amount_g").empty())
             continue;
         const float line = panel->findNode("#amount_g")->getPosition().y;
         const auto& children = panel->getChildren();
         EXPECT_TRUE(std::any_of(children.begin(), children.end(), [&](AE::ISceneNode* child) {
-            return child->isEnabled() && spriteOf(child) == "coin_gold" && std::abs(child->getPosition().y - line) <= 8.0f;
+            const float top = child->getPosition().y;
+            return child->isEnabled() && spriteOf(child) == "coin_gold" && line >= top &&
+                   line <= top + child->getSize().y * child->getScaleY();
         })) << "day " << d << " shows its gold without a gold coin";
     }
     struct Case {

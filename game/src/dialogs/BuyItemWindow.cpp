@@ -9,9 +9,11 @@
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/BuyValutaWindow.h"
+#include "dialogs/SideBySide.h"
 #include "store/Store.h"
 
 namespace {
+
 
 void setText(AE::ISceneNode* node, const std::string& text, bool localized) {
     if (auto* textNode = dynamic_cast<AE::TextSceneNode*>(node)) {
@@ -67,6 +69,12 @@ void BuyItemWindow::setPrice(int32_t amount, int32_t currency) {
     else if (currency == Store::kGold)
         setIcon(mPriceIcon, "s_bonus_valuta_gold_ui_p_psd");
     setText(mPrice, std::to_string(amount), false);
+    // The coin and the price stand as one group on the window's middle line, where the buy button
+    // stands, the price level with the coin.
+    if (mPriceIcon && mPrice)
+        if (AE::ISceneNode* panel = findSceneNode("panel"))
+            layOutSideBySide({mPriceIcon, mPrice}, {kCoinToPriceSpace},
+                             {pictureMiddle(panel).x, pictureMiddle(mPriceIcon).y});
 }
 
 void BuyItemWindow::setIcon(AE::ISceneNode* node, const char* sprite) const {

@@ -9,6 +9,7 @@
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/CalendarClock.h"
 #include "dialogs/DialogReport.h"
+#include "dialogs/SideBySide.h"
 #include "ui/UISceneList.h"
 
 namespace {
@@ -22,6 +23,7 @@ void loadIcon(AE::ISceneNode* node, const char* script, const std::string& name)
     if (auto* sprite = dynamic_cast<AE::SpriteSceneNode*>(node))
         sprite->loadSprite(script, name);
 }
+
 
 // The price currency's picture in "targets_sprites", or null.
 const char* currencySprite(int32_t currency) {
@@ -68,6 +70,9 @@ ValutaPurchaseItem::ValutaPurchaseItem(TK::UISceneListItem* item, const StorePro
         setNodeText(scene->findNode("#price"), TK::formatString("%.2f %s", double(offer.price), offer.currencyName.c_str()));
     else if (offer.priceCurrency >= 1 && offer.priceCurrency <= 3)
         setNodeText(scene->findNode("#price"), TK::formatString("%.0f", double(offer.price)));
+    // The currency mark and the price stand as one group in the middle of the buy button's face.
+    if (AE::ISceneNode* face = scene->findNode("#btn:purchaseItem"))
+        layOutSideBySide({scene->findNode("#btnIcon"), scene->findNode("#price")}, {kCoinToPriceSpace}, pictureMiddle(face));
     scene->playMarkerIfExists(offer.profit ? "profit" : "default", true);
     setNodeText(scene->findNode("#amount"), std::to_string(int64_t(offer.amount) * multiplier));
     if (multiplier > 1)

@@ -8,6 +8,7 @@
 #include "PlayerProfile.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/TextSceneNode.h"
+#include "dialogs/SideBySide.h"
 #include "store/Store.h"
 
 namespace {
@@ -22,6 +23,18 @@ void setText(AE::ISceneNode* scope, const char* name, int32_t value) {
         return;
     if (auto* text = dynamic_cast<AE::TextSceneNode*>(scope->findNode(name)))
         text->setText(std::to_string(value));
+}
+
+// The space between two rewards of one day.
+constexpr float kRewardSpace = 32.0f;
+
+// The middle across of `holder`'s picture in the frame of `frame`, a node beside or below the
+// holder's parent.
+float middleAcrossIn(const AE::ISceneNode* holder, const AE::ISceneNode* frame) {
+    float x = pictureMiddle(holder).x;
+    for (const AE::ISceneNode* n = frame; n && n != holder->getParent(); n = n->getParent())
+        x -= n->getPosition().x;
+    return x;
 }
 
 void enable(AE::ISceneNode* scope, const char* name, bool on) {
@@ -41,6 +54,12 @@ EverydayBonusWindow::EverydayBonusWindow() : DialogWindow("everyday_bonus_window
             else if (reward.currency == Store::kGold)
                 setText(panel, "#amount_g", reward.amount);
         }
+        // The gold amount and its coin stand as one group in the middle of the day's card.
+        AE::ISceneNode* card = panel ? panel->findNode("#sub_next") : nullptr;
+        AE::ISceneNode* coin = panel ? panel->findNode("goldMark") : nullptr;
+        if (card && coin)
+            layOutSideBySide({panel->findNode("#amount_g"), coin}, {kCoinToPriceSpace / 2},
+                             {pictureMiddle(card).x, pictureMiddle(coin).y});
     }
 }
 
@@ -66,6 +85,20 @@ void EverydayBonusWindow::fill(int32_t day) {
         for (const Reward& reward : rewards)
             setText(scene, reward.currency == Store::kSilver ? "#today_2:silver" : "#today_2:gold", reward.amount);
     }
+    // Today's coins and amounts stand as one group in the middle of the window's panel.
+    AE::ISceneNode* panel = scene ? scene->findNode("panel") : nullptr;
+    const auto layOut = [&](const char* row, const std::vector<const char*>& parts, const std::vector<float>& gaps) {
+        AE::ISceneNode* node = scene->findNode(row);
+        if (!node || !panel)
+            return;
+        std::vector<AE::ISceneNode*> nodes;
+        for (const char* part : parts)
+            nodes.push_back(node->findNode(part));
+        if (nodes.front())
+            layOutSideBySide(nodes, gaps, {middleAcrossIn(panel, node), pictureMiddle(nodes.front()).y});
+    };
+    layOut("#today_panel_1", {"coin", "#today_1"}, {kCoinToPriceSpace});
+    layOut("#today_panel_2", {"coinS", "#today_2:silver", "coinG", "#today_2:gold"}, {kCoinToPriceSpace, kRewardSpace, kCoinToPriceSpace});
 }
 
 void EverydayBonusWindow::setup(uint32_t run) {

@@ -7,6 +7,7 @@
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/BuyValutaWindow.h"
 #include "dialogs/DialogReport.h"
+#include "dialogs/SideBySide.h"
 #include "store/Store.h"
 
 namespace {
@@ -74,6 +75,10 @@ void InfoPassiveBonusWindow::setBonus(int32_t kind, const std::string& placement
         setSprite(findSceneNode("#priceIcon"), "s_bonus_valuta_silver_ui_p_psd");
     else if (price.currency == Store::kGold)
         setSprite(findSceneNode("#priceIcon"), "s_bonus_valuta_gold_ui_p_psd");
+    // The coin and the price stand as one group across the middle of the panel, level.
+    AE::ISceneNode* coin = findSceneNode("#priceIcon");
+    if (AE::ISceneNode* panel = findSceneNode("panel"); panel && coin)
+        layOutSideBySide({coin, findSceneNode("#price")}, {kCoinToPriceSpace}, {pictureMiddle(panel).x, pictureMiddle(coin).y});
     mKind = kind;
     mPlacement = placement;
     if (getScene())

@@ -6,6 +6,7 @@
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SpriteSceneNode.h"
 #include "dialogs/LevelDialogSupport.h"
+#include "dialogs/SideBySide.h"
 #include "store/Store.h"
 
 namespace {
@@ -72,6 +73,12 @@ void NomovesLevelWindow::setLimitKind(bool isTime) {
     if (auto* icon = dynamic_cast<AE::SpriteSceneNode*>(findSceneNode("#limit_icon")))
         icon->loadSprite("ui_sprites", isTime ? "s_plus_5_time_icon_ui_p_psd" : "s_plus_5_icon_ui_p_psd");
     leveldialog::setText(getScene(), "#price", std::to_string(getPrice()));
+    // What continuing gives, the coin and the price stand as one group across the middle of the
+    // panel, each level with the coin.
+    AE::ISceneNode* coin = findSceneNode("priceIcon");
+    if (AE::ISceneNode* panel = findSceneNode("panel"); panel && coin)
+        layOutSideBySide({findSceneNode("#limit_icon"), coin, findSceneNode("#price")}, {kLimitToCoinSpace, kCoinToPriceSpace / 2},
+                         {pictureMiddle(panel).x, pictureMiddle(coin).y});
 }
 
 int32_t NomovesLevelWindow::getPrice() const { return extensionPrice(mIsTime != 0); }
