@@ -4,13 +4,15 @@
 // opens them (the booster's buy window from a click on the booster's button, the limit's from its
 // buy button, the friends' lists with the social session open); the others through their own
 // opening calls in the running application. Where a fault shows only in the picture, the frame is
-// read back.
+// read back: each centred label in the middle of its own box, and what each button, card and panel
+// holds in the middle of what holds it (course/HeldContents.h).
 #include "course/CourseFixture.h"
 
 #include "RenderSystem.h"
 #include "VertexBuffer.h"
 #include "VertexFormat.h"
 #include "animationeditor/SpriteSceneNode.h"
+#include "course/HeldContents.h"
 #include "dialogs/AuthorsWindow.h"
 #include "dialogs/BlockerMessageWindow.h"
 #include "dialogs/BuyBonusWindow.h"
@@ -291,16 +293,13 @@ public:
         return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
     }
 
-    // The window shown and its widgets' fade over: each label of it that its alignment centres,
-    // drawn with the longest text it can show, stands in the middle of its box and inside it.
-    void expectLabelsCentred(DialogWindow* window, const std::string& name) {
-        // Long frames: the show and the fades are over sooner, and no frame is read back.
+    // Frames until the window has shown and its widgets' fades are over. Long frames: the show and
+    // the fades are over sooner, and no frame is read back.
+    void settleShown(DialogWindow* window, const std::string& name) {
         for (int i = 0; i < 60 && window->getState() != DialogWindow::SHOWN; ++i)
             frame(0.1);
         ASSERT_EQ(window->getState(), DialogWindow::SHOWN) << name;
         frame(0.3);
-        EXPECT_GE(testsupport::expectCentredLabels(*this, window, kLongestTexts, name), 1)
-            << name << " shows a centred label";
     }
     // Lets a window go as the game's windows are let go: the options and the shop stay.
     void hideAndFree(DialogWindow* window) {
@@ -344,12 +343,9 @@ public:
             {"the blocker message", [] { return showing(new BlockerMessageWindow()); }},
             {"the message that the progress could not be saved", [] { return showing(new SaveFailedWindow()); }},
             {"the buy lives window", [this] { return showing(new BuyHeartWindow(&noHearts)); }},
-            {"the daily reward", [] {
-                 auto* w = new EverydayBonusWindow();
-                 w->fill(3);
-                 w->show(false);
-                 return w;
-             }},
+            {"the daily reward of the first day", [] { return dailyReward(1); }},
+            {"the daily reward", [] { return dailyReward(3); }},
+            {"the daily reward of the fifth day", [] { return dailyReward(5); }},
             {"the holiday purchase", [] {
                  auto offer = std::make_unique<TimedOffer>();
                  offer->name = "holiday";
@@ -385,6 +381,23 @@ public:
                  return w;
              }},
             {"the friends' requests", [] { return showing(new FacebookRequestWnd()); }},
+            {"the friends' gifts", [] {
+                 // The gifts the offline session holds, as the mail brings them.
+                 std::vector<FacebookRequest> gifts;
+                 struct Catcher : FacebookMessageListener {
+                     std::vector<FacebookRequest>* out;
+                     explicit Catcher(std::vector<FacebookRequest>* o) : FacebookMessageListener(true), out(o) {}
+                     void onMessage(const FacebookMessage* m) override {
+                         if (m->kind == FacebookMessage::kRequestsLoaded)
+                             *out = *m->requests;
+                     }
+                 } catcher(&gifts);
+                 FacebookIntegration::getInstance()->loadRequests();
+                 EXPECT_GE(gifts.size(), 2u) << "the offline session holds gifts";
+                 auto* w = new FacebookRequestWnd();
+                 w->fillRequests(gifts);
+                 return showing(w);
+             }},
             {"the friends to ask for help", [] {
                  auto* w = new HelpRandomFriendsWnd();
                  w->fillFriends();
@@ -420,6 +433,12 @@ public:
             {"out of time", [] { return outOfLimit(true); }},
         };
     }
+    static DialogWindow* dailyReward(int32_t day) {
+        auto* w = new EverydayBonusWindow();
+        w->fill(day);
+        w->show(false);
+        return w;
+    }
     static DialogWindow* outOfLimit(bool time) {
         auto* w = new NomovesLevelWindow();
         w->setLevelTitle("1");
@@ -428,6 +447,9 @@ public:
         w->showProgress(1, 2);
         return w;
     }
+
+    // Opens every window in turn and hands each, shown, to the check.
+    void forEveryWindow(const std::function<void(DialogWindow*, const std::string&)>& check);
 
     NoHearts noHearts;  // outlives the heart shop, which the manager frees after the test's end
 };
@@ -721,18 +743,84 @@ TEST_F(WindowLayout, TheGamesOtherWindowsKeepTheirPartsInsideTheirPanels) {
     }
 }
 
+// Every window of the game, met over a level (the recording map draws nothing) with the social
+// session open: the level's own as a player meets them, the others through their own opening
+// calls. Each is handed shown, its fades over, to `check` with its name, then let go.
+void WindowLayout::forEveryWindow(const std::function<void(DialogWindow*, const std::string&)>& check) {
+    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+    for (uint32_t kind = 0; kind < PlayerProfile::kPassiveBonusCount; ++kind)
+        profile->unlockPassiveBonus(kind);
+    const auto shown = [&](DialogWindow* window, const std::string& name) {
+        ASSERT_NO_FATAL_FAILURE(settleShown(window, name));
+        check(window, name);
+    };
+    clickDesignPoint(mode->getBoosterPanel()->getButtonCenter(Bonus::kComet));
+    BuyBonusWindow* booster = mode->getBoosterBuyWindow();
+    shown(booster, "the comet's buy window");
+    clickButton(booster, "btnClose");
+    ASSERT_TRUE(until(booster, DialogWindow::HIDDEN));
+    // The other boosters' titles, descriptions and prices in the same window.
+    for (int32_t bonus = 0; bonus < 5; ++bonus) {
+        booster->setBonus(bonus, "panel", false);
+        booster->setOrigin(mode->getBoosterPanel()->getButtonCenter(Bonus::kComet));
+        shown(booster, "the buy window of booster " + std::to_string(bonus));
+        clickButton(booster, "btnClose");
+        ASSERT_TRUE(until(booster, DialogWindow::HIDDEN));
+    }
+    BuyMovesTimeWindow* limit = mode->getLimitBuyWindow();
+    for (const int32_t kind : {BuyMovesTimeWindow::kMoves, BuyMovesTimeWindow::kTime}) {
+        limit->open(kind);
+        shown(limit, kind == BuyMovesTimeWindow::kMoves ? "extra moves" : "extra time");
+        clickButton(limit, "btnClose");
+        ASSERT_TRUE(until(limit, DialogWindow::HIDDEN));
+    }
+    IngameMenuWindow* menu = mode->getIngameMenu();
+    menu->open();
+    shown(menu, "the in-game menu");
+    clickButton(menu, "btnMap");
+    shown(menu->getConfirmWindow(), "the question before leaving the level");
+    clickButton(menu->getConfirmWindow(), "btnReject");
+    ASSERT_TRUE(until(menu->getConfirmWindow(), DialogWindow::HIDDEN));
+    clickButton(menu, "btnHelp");
+    shown(menu->getHelpWindow(), "the help from the in-game menu");
+    menu->getHelpWindow()->hide();
+    ASSERT_TRUE(until(menu->getHelpWindow(), DialogWindow::HIDDEN));
+    menu->hide();
+    ASSERT_TRUE(until(menu, DialogWindow::HIDDEN));
+
+    // The start window of the first level and a passive bonus of it.
+    auto* start = new PlayLevelWindow();
+    start->loadLevelInfo(mode->findLevel(0), false);
+    shown(start, "the start window");
+    clickButton(start, "btnBonusBuy1");
+    ASSERT_NE(start->getInfoWindow(), nullptr);
+    shown(start->getInfoWindow(), "a passive bonus of the start window");
+    clickButton(start->getInfoWindow(), "btnClose");
+    ASSERT_TRUE(until(start->getInfoWindow(), DialogWindow::HIDDEN));
+    letGo(start);
+
+    for (const WindowCase& c : levelWindows()) {
+        DialogWindow* window = c.open();
+        shown(window, c.name);
+        letGo(window);
+    }
+    for (const WindowCase& c : otherWindows()) {
+        DialogWindow* window = c.open();
+        ASSERT_NE(window, nullptr) << c.name;
+        shown(window, c.name);
+        hideAndFree(window);
+    }
+}
+
 // Every label of every window that its own alignment centres, across or down, drawn with the
-// longest text it can show: its ink stands in the middle of its box, to 3 pixels of a 1920 x 1080
-// screen, and inside its box and the window's panel. The windows are opened over a level (the
-// recording map draws nothing): the level's own as a player meets them, the others through their
-// own opening calls.
-TEST_F(WindowLayout, EveryCentredLabelStandsInTheMiddleOfItsBox) {
+// longest text it can show: its ink stands in the middle of its own box, to 3 pixels of a
+// 1920 x 1080 screen, and inside its box and the window's panel. The level's own labels are read
+// first: the limit's card while it is announced, then the goals, the limit, the score bar and the
+// boosters' panel once the level has begun.
+TEST_F(WindowLayout, EveryCentredLabelStandsInTheMiddleOfItsOwnBox) {
     ASSERT_NO_FATAL_FAILURE(startCourse());
     FacebookIntegration::getInstance()->openSession();
-    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
-    profile->unlockBooster(Bonus::kComet);
-    // The level's own labels: the limit's card while it is announced, then the goals, the limit,
-    // the score bar, the boosters' panel and the menu button once the level has begun.
+    GameProperties::getInstance()->getProfile()->unlockBooster(Bonus::kComet);
     PlayLevelWindow* first = mode->getPlayLevelWindow();
     first->loadLevelInfo(mode->findLevel(0), false);
     ASSERT_TRUE(untilShown(first));
@@ -756,65 +844,30 @@ TEST_F(WindowLayout, EveryCentredLabelStandsInTheMiddleOfItsBox) {
                                                 mode->getBoosterPanel()->getScene()},
                                                GameLevel::current()->getInterface(), kLongestTexts, "the level screen"),
               1);
-    for (uint32_t kind = 0; kind < PlayerProfile::kPassiveBonusCount; ++kind)
-        profile->unlockPassiveBonus(kind);
+    forEveryWindow([this](DialogWindow* window, const std::string& name) {
+        EXPECT_GE(testsupport::expectCentredLabels(*this, window, kLongestTexts, name), 1)
+            << name << " shows a centred label";
+    });
+}
 
-    clickDesignPoint(mode->getBoosterPanel()->getButtonCenter(Bonus::kComet));
-    BuyBonusWindow* booster = mode->getBoosterBuyWindow();
-    expectLabelsCentred(booster, "the comet's buy window");
-    clickButton(booster, "btnClose");
-    ASSERT_TRUE(until(booster, DialogWindow::HIDDEN));
-    // The other boosters' titles and descriptions in the same window.
-    for (int32_t bonus = 0; bonus < 5; ++bonus) {
-        booster->setBonus(bonus, "panel", false);
-        booster->setOrigin(mode->getBoosterPanel()->getButtonCenter(Bonus::kComet));
-        expectLabelsCentred(booster, "the buy window of booster " + std::to_string(bonus));
-        clickButton(booster, "btnClose");
-        ASSERT_TRUE(until(booster, DialogWindow::HIDDEN));
-    }
-    BuyMovesTimeWindow* limit = mode->getLimitBuyWindow();
-    for (const int32_t kind : {BuyMovesTimeWindow::kMoves, BuyMovesTimeWindow::kTime}) {
-        limit->open(kind);
-        expectLabelsCentred(limit, kind == BuyMovesTimeWindow::kMoves ? "extra moves" : "extra time");
-        clickButton(limit, "btnClose");
-        ASSERT_TRUE(until(limit, DialogWindow::HIDDEN));
-    }
-    IngameMenuWindow* menu = mode->getIngameMenu();
-    menu->open();
-    expectLabelsCentred(menu, "the in-game menu");
-    clickButton(menu, "btnMap");
-    expectLabelsCentred(menu->getConfirmWindow(), "the question before leaving the level");
-    clickButton(menu->getConfirmWindow(), "btnReject");
-    ASSERT_TRUE(until(menu->getConfirmWindow(), DialogWindow::HIDDEN));
-    clickButton(menu, "btnHelp");
-    expectLabelsCentred(menu->getHelpWindow(), "the help from the in-game menu");
-    menu->getHelpWindow()->hide();
-    ASSERT_TRUE(until(menu->getHelpWindow(), DialogWindow::HIDDEN));
-    menu->hide();
-    ASSERT_TRUE(until(menu, DialogWindow::HIDDEN));
-
-    // The start window of the first level and a passive bonus of it; a timed level's, reopened.
-    auto* start = new PlayLevelWindow();
-    start->loadLevelInfo(mode->findLevel(0), false);
-    expectLabelsCentred(start, "the start window");
-    clickButton(start, "btnBonusBuy1");
-    ASSERT_NE(start->getInfoWindow(), nullptr);
-    expectLabelsCentred(start->getInfoWindow(), "a passive bonus of the start window");
-    clickButton(start->getInfoWindow(), "btnClose");
-    ASSERT_TRUE(until(start->getInfoWindow(), DialogWindow::HIDDEN));
-    letGo(start);
-    for (const WindowCase& c : levelWindows()) {
-        DialogWindow* window = c.open();
-        expectLabelsCentred(window, c.name);
-        letGo(window);
-    }
-
-    for (const WindowCase& c : otherWindows()) {
-        DialogWindow* window = c.open();
-        ASSERT_NE(window, nullptr) << c.name;
-        expectLabelsCentred(window, c.name);
-        hideAndFree(window);
-    }
+// What every button of every window holds (its caption, a coin and its price, a tick), drawn as
+// the window shows it, stands in the middle of the button's face as drawn, both ways, to 2 pixels
+// of a 1920 x 1080 screen, and a check box's label level with its box; what a card or a panel
+// holds as a centred group stands in the middle of the card or panel.
+TEST_F(WindowLayout, WhatEveryButtonAndCardHoldsStandsInItsMiddle) {
+    ASSERT_NO_FATAL_FAILURE(startCourse());
+    FacebookIntegration::getInstance()->openSession();
+    GameProperties::getInstance()->getProfile()->unlockBooster(Bonus::kComet);
+    ASSERT_NO_FATAL_FAILURE(playFirstLevel());
+    for (int i = 0; i < 600 && !ready(); ++i)
+        step();
+    forEveryWindow([this](DialogWindow* window, const std::string& name) {
+        std::vector<Held> held = heldByButtons(window);
+        for (const std::vector<Held>& more : {heldByCards(window), heldByPictures(window)})
+            held.insert(held.end(), more.begin(), more.end());
+        expectHeldInTheMiddle(*this, held, name);
+        expectLikeRowsKeepTheirMargins(*this, window, name);
+    });
 }
 
 }  // namespace

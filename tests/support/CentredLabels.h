@@ -3,8 +3,10 @@
 // scene and every label of its widget tree (the buttons' captions among them) that its own
 // alignment centres, across or down. Each is drawn with the longest text it can show and read back
 // from the frame, drawn with and without it so that the pictures around it do not count: its ink
-// stands in the middle of its box on each centred axis, to a few pixels, inside its box wherever
-// the box has a size, and inside the window's frame.
+// stands in the middle of its own box on each centred axis, to a few pixels, inside its box
+// wherever the box has a size, and inside the window's frame. The box is the label's own and moves
+// with it: whether it stands in the middle of what it labels is judged against the holder
+// (tests/course/HeldContents.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -241,18 +243,10 @@ inline int expectCentredLabels(gameapp::GameApplicationTest& game, std::vector<A
                           [label](bool on) { label->setVisible(on); }, frames});
     }
 
-    std::vector<std::vector<size_t>> groups;
-    for (size_t i = 0; i < labels.size(); ++i) {
-        auto apart = [&](const std::vector<size_t>& group) {
-            return std::none_of(group.begin(), group.end(),
-                                [&](size_t j) { return labels[j].searched().meets(labels[i].searched()); });
-        };
-        auto group = std::find_if(groups.begin(), groups.end(), apart);
-        if (group == groups.end())
-            groups.push_back({i});
-        else
-            group->push_back(i);
-    }
+    std::vector<DrawnRect> areas;
+    for (const CentredLabel& label : labels)
+        areas.push_back(label.searched());
+    const std::vector<std::vector<size_t>> groups = groupsApart(areas);
     const int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
     int checked = 0;
     const Image with = game.renderedFrame();

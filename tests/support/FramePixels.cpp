@@ -103,6 +103,21 @@ std::string DrawnRect::text() const {
                                          << off << " (more than " << tolerance << " pixels)";
 }
 
+std::vector<std::vector<size_t>> groupsApart(const std::vector<DrawnRect>& areas) {
+    std::vector<std::vector<size_t>> groups;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const auto apart = [&](const std::vector<size_t>& group) {
+            return std::none_of(group.begin(), group.end(), [&](size_t j) { return areas[j].meets(areas[i]); });
+        };
+        const auto group = std::find_if(groups.begin(), groups.end(), apart);
+        if (group == groups.end())
+            groups.push_back({i});
+        else
+            group->push_back(i);
+    }
+    return groups;
+}
+
 DrawnRect differingRect(const Image& a, const Image& b, int threshold) {
     return differingRect(a, b, DrawnRect{0, 0, a.width - 1, a.height - 1}, threshold);
 }

@@ -4,6 +4,7 @@
 // one moment differ.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ struct DrawnRect {
 // across when `across` is set and down when `down` is set; the failure says by how much it is off.
 ::testing::AssertionResult middleNear(const DrawnRect& outer, const DrawnRect& inner, bool across, bool down,
                                       int tolerance);
+
+// The indices of the areas in groups whose areas do not meet one another, each area in the first
+// group it fits (a group's parts can be hidden together and read back from one frame).
+std::vector<std::vector<size_t>> groupsApart(const std::vector<DrawnRect>& areas);
 
 // The smallest rectangle holding every pixel where the two images (of one size) differ by more
 // than `threshold` (the sum over red, green and blue); empty where they do not.
