@@ -416,29 +416,42 @@ TEST_F(InputManagerTest, AClickStreamPastTheBoundDropsWholeClicksAndSaysSo) {
     }
 }
 
-// A press kept at the last room of the queue keeps its release, which comes past the bound.
+// The queue holds 128 waiting events, and a click is kept or dropped whole: a press is kept while
+// fewer than 128 events wait, and the release of a press kept is kept past the bound. Either way the
+// 65th click of a stream is the first one dropped, and the 64 before it are seen whole.
 TEST_F(InputManagerTest, AReleaseOfAKeptPressIsKeptPastTheBound) {
     testsupport::LogScope log;
-    // A move, then clicks (press, release) up to the first one dropped: with the move the queue
-    // reaches its bound at a press, so that the release of that press comes with the queue full.
-    send(motionEvent(3, 3, 3, 3));
-    int sent = 0;
-    while (log.lines->count("dropping the left press") == 0 && sent < 1000) {
-        send(buttonEvent(SDL_BUTTON_LEFT, true, sent, 0));
-        send(buttonEvent(SDL_BUTTON_LEFT, false, sent, 0));
-        ++sent;
+    const struct {
+        const char* name;
+        bool moveFirst;
+    } cases[] = {
+        // The 64th press is the 128th event: its release comes with the queue full.
+        {"a move first: the bound reached at a release", true},
+        // The 65th press comes with exactly 128 events waiting.
+        {"the bound reached at a press", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.lines->clear();
+        if (c.moveFirst)
+            send(motionEvent(3, 3, 3, 3));
+        int sent = 0;
+        while (log.lines->count("dropping the left press") == 0 && sent < 1000) {
+            send(buttonEvent(SDL_BUTTON_LEFT, true, sent, 0));
+            send(buttonEvent(SDL_BUTTON_LEFT, false, sent, 0));
+            ++sent;
+        }
+        EXPECT_EQ(sent, 65) << "the first click dropped";
+        int presses = 0, releases = 0;
+        for (int i = 0; i < 4 * sent; ++i) {
+            frame();
+            presses += mouse().isLeftButtonPressed() ? 1 : 0;
+            releases += mouse().isLeftButtonReleased() ? 1 : 0;
+        }
+        EXPECT_EQ(presses, 64);
+        EXPECT_EQ(releases, 64);
+        EXPECT_FALSE(mouse().isLeftButtonDown());
     }
-    ASSERT_LT(sent, 1000) << "the queue has a bound";
-    // The last click sent was dropped whole; the one before it was kept whole: count the edges.
-    int presses = 0, releases = 0;
-    for (int i = 0; i < 4 * sent; ++i) {
-        frame();
-        presses += mouse().isLeftButtonPressed() ? 1 : 0;
-        releases += mouse().isLeftButtonReleased() ? 1 : 0;
-    }
-    EXPECT_EQ(presses, sent - 1);
-    EXPECT_EQ(releases, sent - 1);
-    EXPECT_FALSE(mouse().isLeftButtonDown());
 }
 
 // After the window moved under the pointer, the pointer is where the system says; a press and a
