@@ -254,15 +254,51 @@ void MouseDevice::handleEvent(const platform::Event& event) {
     }
     if (pending.isButton && !keepsButton(pending))
         return;
-    if (!pending.isButton && !mPending.empty() && !mPending.back().isButton) {
-        Pending& last = mPending.back();
-        last.placesPointer = true;
-        last.at = pending.at;
-        last.motion.x += pending.motion.x;
-        last.motion.y += pending.motion.y;
-        return;
+    if (!pending.isButton && !mPending.empty() && !mPending.back().isButton)
+        merge(mPending.back(), pending);
+    else
+        mPending.push_back(pending);
+}
+
+void MouseDevice::merge(Pending& into, const Pending& next) {
+    if (next.placesPointer) {
+        into.placesPointer = true;
+        into.at = next.at;
     }
-    mPending.push_back(pending);
+    into.motion.x += next.motion.x;
+    into.motion.y += next.motion.y;
+}
+
+uint32_t MouseDevice::dropWaitingClicks() {
+    claimPress(MouseButton::Left);
+    claimPress(MouseButton::Right);
+    // By button: a press was dropped here and its release has not been met yet.
+    bool dropping[2] = {false, false};
+    uint32_t dropped = 0;
+    std::vector<Pending> kept;
+    kept.reserve(mPending.size());
+    for (Pending pending : mPending) {
+        if (pending.isButton) {
+            bool& button = dropping[pending.button == VK::LButton ? 0 : 1];
+            if (pending.down) {
+                ++dropped;
+                button = true;
+                pending.isButton = false;
+            } else if (button) {
+                button = false;
+                pending.isButton = false;
+            }
+        }
+        if (!pending.isButton && !kept.empty() && !kept.back().isButton)
+            merge(kept.back(), pending);
+        else
+            kept.push_back(pending);
+    }
+    mPending.swap(kept);
+    // A release still to come goes with its press (a press dropped past the bound keeps its mark).
+    for (int button = 0; button < 2; ++button)
+        mDropping[button] = mDropping[button] || dropping[button];
+    return dropped;
 }
 
 bool MouseDevice::keepsButton(const Pending& pending) {
@@ -387,6 +423,13 @@ void InputManager::init() {
     mMouse->reset();
     mMouse->setExclusive(false);
     mKeyboard = new TK_NEW KeyboardDevice();
+}
+
+void InputManager::screenChanged(const char* screen) {
+    const uint32_t dropped = mMouse ? mMouse->dropWaitingClicks() : 0;
+    if (dropped > 0)
+        logf("Mouse: dropped the clicks made before the screen changed to %s: %u", screen,
+             static_cast<unsigned>(dropped));
 }
 
 void InputManager::update() {

@@ -149,13 +149,20 @@ protected:
 // (a fast mouse over a slow frame) keeps the queue short. Button changes are never merged: a click
 // stream faster than the frames can take (an auto-clicker, a burst after a stall) would grow the
 // queue without end, so past kMostWaiting waiting events a new press is dropped together with its
-// release, and the log says so; a release whose press is kept is always kept.
+// release, and the log says so; a release whose press is kept is always kept. The clicks waiting
+// when the program changes its screen were made on the screen before and go (see dropWaitingClicks).
 class MouseDevice : public MouseDeviceBase {
 public:
     void update() override;
     void releaseButtons() override;
     void placePointer(const Point& client) override;
     void handleEvent(const platform::Event& event);
+    // The program shows another screen: every press still waiting is dropped with its release (its
+    // release still to come too), and the press seen now, if any, is spent (claimPress), so that
+    // no click made before the change acts on the new screen. A release waiting whose press was
+    // seen is kept, so that the button goes up; the pointer's moves are kept. Returns the number
+    // of presses dropped.
+    uint32_t dropWaitingClicks();
 
 private:
     struct Pending {
@@ -169,6 +176,9 @@ private:
     };
     // Applies one waiting event to the live state.
     void apply(const Pending& pending);
+    // A move (or a dropped button event, which only places the pointer) that comes right after
+    // another waits as one with it: the last place, the summed movement.
+    static void merge(Pending& into, const Pending& next);
     // True when the event changes a button that already changed in this update.
     bool secondChange(const Pending& pending, const bool changed[2]) const;
     // A button event for the queue: false when it is dropped (a press past the bound, or the release
@@ -203,6 +213,9 @@ public:
     void update();
     // Every event the window pump takes.
     void handleEvent(const platform::Event& event);
+    // The program changed its screen to the one named (for the log): no click made before acts on
+    // it (MouseDevice::dropWaitingClicks). The log says how many clicks went, when any did.
+    void screenChanged(const char* screen);
 
     // The UTF-16 character the key gives with the current layout and shift state; 0 when none.
     char16_t keyToUnicode(int virtualKey) const;

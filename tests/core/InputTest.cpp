@@ -454,6 +454,57 @@ TEST_F(InputManagerTest, AReleaseOfAKeptPressIsKeptPastTheBound) {
     }
 }
 
+// A change of screen drops the clicks still waiting whole: each press with its release, the
+// release of one still to come too, and says once how many went. A release waiting whose press was
+// seen is kept, so that the button goes up, but that press is spent: neither the holder that took
+// it nor one of the new screen acts on it. The pointer's moves are kept, and a double click made
+// after the change is seen whole.
+TEST_F(InputManagerTest, AScreenChangeDropsTheWaitingClicksWhole) {
+    testsupport::LogScope log;
+    const auto lands = [](const TK::Point&) { return true; };
+    TK::PressHold before, after, afterRight(TK::MouseButton::Right);
+    send(buttonEvent(SDL_BUTTON_LEFT, true, 5, 5));
+    frame();
+    ASSERT_EQ(before.update(lands, true), TK::PressStep::Began);
+    send(buttonEvent(SDL_BUTTON_LEFT, false, 6, 5));
+    send(buttonEvent(SDL_BUTTON_LEFT, true, 10, 10));
+    send(buttonEvent(SDL_BUTTON_LEFT, false, 10, 10));
+    send(buttonEvent(SDL_BUTTON_RIGHT, true, 20, 20));
+    send(motionEvent(30, 30, 25, 25));
+    send(buttonEvent(SDL_BUTTON_LEFT, true, 40, 40));
+    input.screenChanged("the next");
+    EXPECT_EQ(log.lines->count("dropped the clicks made before the screen changed to the next: 3"), 1);
+    EXPECT_EQ(after.update(lands, true), TK::PressStep::None) << "the press seen is the former screen's";
+    send(buttonEvent(SDL_BUTTON_RIGHT, false, 20, 20));
+    send(buttonEvent(SDL_BUTTON_LEFT, false, 40, 40));
+    input.screenChanged("the one after");
+    EXPECT_EQ(log.lines->count("made before the screen changed"), 1) << "nothing more to drop, nothing said";
+
+    frame();
+    EXPECT_TRUE(mouse().isLeftButtonReleased()) << "the release of the press seen";
+    EXPECT_EQ(mouse().getEdgePosition(TK::MouseButton::Left), TK::Point(6, 5));
+    EXPECT_EQ(mouse().getPosition(), TK::Point(40, 40));
+    EXPECT_EQ(before.update(lands, true), TK::PressStep::Ended);
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        EXPECT_FALSE(mouse().isLeftButtonDown() || mouse().isLeftButtonReleased());
+        EXPECT_FALSE(mouse().isRightButtonDown() || mouse().isRightButtonReleased());
+        EXPECT_EQ(afterRight.update(lands, true), TK::PressStep::None);
+    }
+
+    // A double click on the new screen, between two frames.
+    for (bool down : {true, false, true, false})
+        send(buttonEvent(SDL_BUTTON_LEFT, down, 50, 50));
+    std::vector<TK::PressStep> steps;
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        steps.push_back(after.update(lands, true));
+    }
+    const std::vector<TK::PressStep> expected = {TK::PressStep::Began, TK::PressStep::Released, TK::PressStep::Began,
+                                                 TK::PressStep::Released, TK::PressStep::None};
+    EXPECT_EQ(steps, expected);
+}
+
 // After the window moved under the pointer, the pointer is where the system says; a press and a
 // release still waiting keep the places they were made at.
 TEST_F(InputManagerTest, APointerPlacedAfreshKeepsTheWaitingPressesPlaces) {
