@@ -4,6 +4,7 @@
 
 #include "ConfigManager.h"
 #include "GameState.h"
+#include "InputManager.h"
 #include "LogSystem.h"
 #include "ScreenFit.h"
 #include "ui/LexBindedFunctionManager.h"
@@ -115,6 +116,10 @@ void GameStateManager::switchTo(IGameState* state) {
 }
 
 void GameStateManager::performSwitch(IGameState* state) {
+    // The clicks still waiting were made on the screen before (a mode's change comes with one of
+    // its states, a replay enters the level's state again).
+    if (TK::InputManager* input = TK::InputManager::instancePointer())
+        input->screenChanged(state->getName().c_str());
     if (mCurrent && mCurrent != state)
         mCurrent->onDeactivate();
     if (mCurrent && mObserver)

@@ -3,7 +3,8 @@
 // for while the current state is being updated takes effect at the start of the next frame's
 // update (that frame updates no state); any other switch takes effect at once. A switch asked for
 // while a switch runs (from a state's load, onActivate or onDeactivate) follows right after it.
-// Lua descriptions switch states with the command "setState:<name>".
+// Lua descriptions switch states with the command "setState:<name>". No click made before a switch
+// acts after it: the clicks still waiting are dropped (InputManager::screenChanged).
 #include <map>
 #include <string>
 

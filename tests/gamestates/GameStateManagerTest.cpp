@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "GameStatesSupport.h"
+#include "InputManager.h"
+#include "platform/Events.h"
+#include "support/ScriptedInput.h"
 #include "ui/Signal.h"
 #include "ui/UIButton.h"
 
@@ -74,6 +77,39 @@ TEST_F(GameStatesTest, ActiveModeHearsEveryStateLeftAndMainMenuReleasesIt) {
     states->setState("MainMenu");
     EXPECT_EQ(events.take(), (Lines{"mode release"})) << "released even when no main menu exists";
     properties->setActiveMode(nullptr);
+}
+
+// The clicks still waiting at a switch were made on the state before: the next state sees none of
+// them (the log says how many went), and those made after the switch reach it.
+TEST_F(GameStatesTest, AClickWaitingAtASwitchReachesNoState) {
+    TK::InputManager input;
+    input.init();
+    const auto click = [&input] {
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event = testsupport::mouseButtonEvent(type, 40, 30);
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        }
+        TK::platform::Event event;
+        while (TK::platform::pollEvent(&event))
+            input.handleEvent(event);
+    };
+    const auto pressesIn = [&input](int frames) {
+        int presses = 0;
+        for (int i = 0; i < frames; ++i) {
+            input.update();
+            presses += input.getMouseDevice()->isLeftButtonPressed() ? 1 : 0;
+        }
+        return presses;
+    };
+    GameStateManager& manager = managerWith({"Menu", "Map"});
+    manager.setState("Menu");
+    click();
+    click();
+    manager.setState("Map");
+    EXPECT_EQ(pressesIn(4), 0);
+    EXPECT_EQ(lines->count("dropped the clicks made before the screen changed to Map: 2"), 1);
+    click();
+    EXPECT_EQ(pressesIn(2), 1);
 }
 
 TEST_F(GameStatesTest, SwitchesAskedForDuringAnUpdateWaitForTheNextFrameAndTheLastOneWins) {
