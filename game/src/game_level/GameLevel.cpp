@@ -166,6 +166,7 @@ bool GameLevel::startLevel(const std::string& levelKey) {
         return false;
     }
     mField->enableUpdate(true);
+    mBoardAwaited = true;
     if (mMode)
         mMode->createHelpers();
     mInputLocks = 0;
@@ -446,6 +447,14 @@ void GameLevel::update(float dt) {
     if (mMoveWarning)
         mMoveWarning->update(dt);
     mClickTaken = false;
+    // The player has the board for the first time since its level started: the clicks made before
+    // (on the window that started the level, while it loaded, faded in and announced its limit)
+    // are none of the board's.
+    if (mBoardAwaited && mField && mField->isLevelBegun() && !mFading && mInputLocks == 0 && !isDialogOpen()) {
+        mBoardAwaited = false;
+        if (TK::InputManager* input = TK::InputManager::instancePointer())
+            input->screenChanged("the board of its level");
+    }
 }
 
 void GameLevel::render() {

@@ -159,6 +159,8 @@ private:
     float mFade = 1.0f;
     int32_t mInputLocks = 0;
     bool mClickTaken = false;
+    // The level was started and the player has not had its board yet (see update).
+    bool mBoardAwaited = false;
     // The presses of the left and the right button the board holds: a click is the release of a
     // press that began on the board while no dialog covered it and its input was not locked.
     TK::PressHold mLeftPress{TK::MouseButton::Left};
