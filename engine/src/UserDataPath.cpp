@@ -83,7 +83,10 @@ std::string getUserDataPath(const char* subPath) {
     char buffer[kMaxFolderLength + 1024];
     if (getUserDataPath(buffer, sizeof buffer, "", subPath) != 0)
         return {};
-    return buffer;
+    // The empty leaf's separator doubles the sub-path's own: one is enough to join a file name to.
+    std::string folder = buffer;
+    folder.pop_back();
+    return folder;
 }
 
 }  // namespace TK

@@ -14,7 +14,8 @@ namespace TK {
 // logged then). A data folder path of 4096 characters or more is a fatal assertion.
 int getUserDataPath(char* output, size_t outputSize, const char* leaf, const char* subPath);
 
-// The same folder as a string (leaf empty); empty on failure.
+// The same folder as a string (leaf empty) ending with one "/", ready for a file name to be
+// appended; empty on failure.
 std::string getUserDataPath(const char* subPath);
 
 }  // namespace TK

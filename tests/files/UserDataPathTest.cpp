@@ -55,7 +55,8 @@ TEST_F(UserDataPathTest, ComposesAndCreatesTheFolderBelowTheDataHome) {
     // The folder can be written to right away.
     EXPECT_TRUE(std::ofstream(std::string(out) + "profile.dat").good());
 
-    EXPECT_EQ(TK::getUserDataPath("Zolvey/Mirathos"), share + "/Zolvey/Mirathos//");
+    // The string form ends with one separator: a file name appended to it makes a single-slashed path.
+    EXPECT_EQ(TK::getUserDataPath("Zolvey/Mirathos"), share + "/Zolvey/Mirathos/");
 }
 
 TEST_F(UserDataPathTest, SubPathNormalisation) {
@@ -80,7 +81,7 @@ TEST_F(UserDataPathTest, SubPathNormalisation) {
     }
     // A relative XDG_DATA_HOME is ignored in favour of the home folder.
     setenv("XDG_DATA_HOME", "relative/dir", 1);
-    EXPECT_EQ(TK::getUserDataPath("A/B"), (mHomeDir / ".local/share").string() + "/A/B//");
+    EXPECT_EQ(TK::getUserDataPath("A/B"), (mHomeDir / ".local/share").string() + "/A/B/");
 }
 
 TEST_F(UserDataPathTest, PathThatDoesNotFitIsRefusedAndNothingIsCreated) {

@@ -186,6 +186,7 @@ TEST_F(FailedSave, ARefusedProfileThatCannotBeMovedAsideIsKeptAndToldOnce) {
     ASSERT_TRUE(until(map()->getDailyRewardWindow(), DialogWindow::SHOWN)) << "a fresh profile's first day";
     ASSERT_NO_FATAL_FAILURE(takeDailyReward());
     EXPECT_GE(failedProfileSaves(), 1);
+    EXPECT_GE(logged->count("/Zolvey/Mirathos/profile_0.dat"), 1) << "the folder and the name joined by one slash";
     EXPECT_EQ(bytesOf(path), damaged);
     ASSERT_TRUE(until(notice, DialogWindow::SHOWN)) << "the player is told";
     ASSERT_NO_FATAL_FAILURE(clickWidget(notice->getWidget(), "btnClose"));
