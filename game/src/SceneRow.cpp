@@ -113,3 +113,19 @@ void centreChildrenDownOnOrigin(AE::ISceneNode* node) {
             child->setPosition({child->getPosition().x, child->getPosition().y - (part.top + part.bottom) / 2.0f});
     }
 }
+
+void centreGoalSlots(const std::vector<AE::ISceneNode*>& slots) {
+    float places = 0.0f;
+    for (AE::ISceneNode* slot : slots) {
+        centreChildrenDownOnOrigin(slot);
+        centreChildrenOnOrigin(slot);
+        places += slot->getPosition().x;
+    }
+    // A pair moves inside its slots, which stay where the scene put them.
+    TK::Rect row;
+    if (slots.size() < 2 || !rowExtent(slots, row))
+        return;
+    const float by = places / float(slots.size()) - (row.left + row.right) / 2.0f;
+    for (AE::ISceneNode* slot : slots)
+        moveAcross(slot->getChildren(), by);
+}

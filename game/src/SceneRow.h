@@ -33,3 +33,9 @@ void centreChildrenOnOrigin(AE::ISceneNode* node);
 // Each child of the node centred down on the node's own origin (a text by the lines its font lays
 // out from the top of its box).
 void centreChildrenDownOnOrigin(AE::ISceneNode* node);
+
+// Goal slots of a dialog (each a picture and its text, standing where the dialog's scene placed
+// the slot): each slot's children centred on its origin, every one of them down and all of them
+// together across, so that the text stands level with the picture; two or more slots then move
+// inside themselves, by one amount, to stand together centred on the middle between their places.
+void centreGoalSlots(const std::vector<AE::ISceneNode*>& slots);

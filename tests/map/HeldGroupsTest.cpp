@@ -1,10 +1,11 @@
 // What the main menu's and the map's faces, panels and bars hold stands in their middle, read from
 // the frame at full screen on displays of 1920 x 1080 and 1366 x 768: the ink of the held group
 // (drawn with and without it) against the drawing of what holds it. The menu's title on its plate;
-// the gate's star and count on its wooden bar; the goals of a level's start window in the middle
-// of the window, one goal alone or two as a pair, each text level with its picture; every button's
-// caption on its face.
+// the gate's star and count on its wooden bar; the goals of a level's start window and of its
+// no-moves window in the middle of the window, one goal alone or two as a pair, each text level
+// with its picture; every button's caption on its face.
 #include "MapTestSupport.h"
+#include "dialogs/NomovesLevelWindow.h"
 #include "support/CentredLabels.h"
 #include "support/HeldContent.h"
 
@@ -133,6 +134,43 @@ TEST_P(HeldGroups, TheStartWindowsGoalsStandInTheMiddleOfTheWindow) {
         writeOnFailure("level" + std::to_string(level + 1));
         start->hide();
         ASSERT_TRUE(until(start, DialogWindow::HIDDEN));
+    }
+    expectNoLoggedError();
+}
+
+// The no-moves window's goals stand in the middle of the window as the start window's do: one goal
+// alone, two as a pair; each goal's progress level with its picture.
+TEST_P(HeldGroups, TheNoMovesWindowsGoalsStandInTheMiddleOfTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    const struct {
+        const char* name;
+        int32_t kind1, total1, kind2, total2;
+    } cases[] = {{"one goal", 1, 6, 0, 0}, {"two goals", 1, 3, 2, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* window = new NomovesLevelWindow();
+        window->setLevelTitle("7");
+        window->setLimitKind(false);
+        window->setGoals(c.kind1, c.total1, c.kind2, c.total2, 0);
+        window->showProgress(2, 12);
+        ASSERT_TRUE(until(window, DialogWindow::SHOWN));
+        steps(10);
+        AE::ISceneNode* scene = window->getScene();
+        std::vector<AE::ISceneNode*> slots;
+        for (const char* name : {"target1", "target2"})
+            if (AE::ISceneNode* slot = scene->findNode(name); slot && slot->isEnabled())
+                slots.push_back(slot);
+        ASSERT_EQ(slots.size(), c.kind2 ? 2u : 1u) << "the goals are shown";
+        testsupport::expectHeldInTheMiddle(*this, {"the goals in the window", nodesSwitch({scene->findNode("panel")}),
+                                                   nodesSwitch(slots), true, false});
+        for (AE::ISceneNode* slot : slots)
+            testsupport::expectHeldInTheMiddle(*this, {slot->getName() + "'s progress level with its picture",
+                                                       nodesSwitch({slot->findNode("icon")}),
+                                                       nodesSwitch({slot->findNode("text")}), false, true});
+        writeOnFailure(std::string("nomoves ") + c.name);
+        window->hide();
+        ASSERT_TRUE(until(window, DialogWindow::HIDDEN));
+        window->markForDeletion();
     }
     expectNoLoggedError();
 }

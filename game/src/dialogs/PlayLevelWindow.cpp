@@ -206,22 +206,10 @@ void PlayLevelWindow::loadLevelInfo(LevelInfo* level, bool showCurrencyPanel) {
 
 void PlayLevelWindow::centreGoals(int32_t used) {
     std::vector<AE::ISceneNode*> shown;
-    float places = 0.0f;
-    for (int32_t i = 0; i < used; ++i) {
-        if (!mGoalSlots[i])
-            continue;
-        centreChildrenDownOnOrigin(mGoalSlots[i]);
-        centreChildrenOnOrigin(mGoalSlots[i]);
-        shown.push_back(mGoalSlots[i]);
-        places += mGoalSlots[i]->getPosition().x;
-    }
-    // A pair moves inside its slots, which stay where the marker put them.
-    TK::Rect pair;
-    if (shown.size() < 2 || !rowExtent(shown, pair))
-        return;
-    const float by = places / float(shown.size()) - (pair.left + pair.right) / 2.0f;
-    for (AE::ISceneNode* slot : shown)
-        moveAcross(slot->getChildren(), by);
+    for (int32_t i = 0; i < used; ++i)
+        if (mGoalSlots[i])
+            shown.push_back(mGoalSlots[i]);
+    centreGoalSlots(shown);
 }
 
 void PlayLevelWindow::layoutSlots(const int32_t kinds[kSlotCount], bool isTime) {
