@@ -32,41 +32,6 @@ public:
         }
     }
 
-    // The levels before `level` (0-based, counted over the map's parts) won, their parts and the
-    // level's opened, the map shown again with the player at it, and its button clicked: frames
-    // until its start window has grown in.
-    PlayLevelWindow* openStartWindow(size_t level) {
-        size_t before = 0, partAt = 0, levelAt = 0;
-        bool found = false;
-        const auto& parts = map()->getParts();
-        for (size_t p = 0; p < parts.size() && !found; ++p) {
-            MapPart* part = parts[p].part;
-            if (!part)
-                continue;
-            part->locked = false;
-            for (size_t i = 0; i < part->levels.size() && !found; ++i, ++before) {
-                found = before == level;
-                partAt = p;
-                levelAt = i;
-                part->levels[i]->finished = !found;
-                part->levels[i]->bestScore = found ? 0 : part->levels[i]->stars[0];
-            }
-        }
-        EXPECT_TRUE(found) << "the map has level " << level + 1;
-        if (!found)
-            return nullptr;
-        mode()->updateCurrentLevel();
-        map()->showEpisode(0);
-        EXPECT_TRUE(untilState(MainModeMapState::kName));
-        AE::ISceneNode* button = buttonAt(partAt, levelAt);
-        centreOn(button);
-        PlayLevelWindow* start = mode()->getPlayLevelWindow();
-        clickNode(button);
-        EXPECT_TRUE(until(start, DialogWindow::SHOWN));
-        steps(10);  // the stars and the widgets have come in
-        return start;
-    }
-
     bool wrote = false;
 };
 
