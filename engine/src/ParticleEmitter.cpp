@@ -246,16 +246,21 @@ void ParticleEmitter::emit(float dt) {
             mAccumulator = 0.0f;
             return;
         }
-        if (mFreeHead >= 0) {
-            const int index = mFreeHead;
-            mFreeHead = mParticles[index].nextFree;
-            initParticle(index);
-            placeParticle(index);
-            for (ParticleAffector* affector : mParticleAffectors)
-                affector->initParticle(index);
-            if (mGlobalCoords)
-                mParticles[index].position += getGlobalPosition();
+        if (mFreeHead < 0) {
+            // Every slot is taken: the steps still due are lost, as with a full pool. Taken at once,
+            // not step by step: at a rate read from a file the steps can be too many to count, or
+            // smaller than the accumulator's precision.
+            mAccumulator = interval > 0.0f ? std::fmod(mAccumulator, interval) : 0.0f;
+            return;
         }
+        const int index = mFreeHead;
+        mFreeHead = mParticles[index].nextFree;
+        initParticle(index);
+        placeParticle(index);
+        for (ParticleAffector* affector : mParticleAffectors)
+            affector->initParticle(index);
+        if (mGlobalCoords)
+            mParticles[index].position += getGlobalPosition();
         mAccumulator -= interval;
     }
 }

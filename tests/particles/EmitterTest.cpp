@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -367,6 +368,23 @@ TEST(Emitter, AFullPoolLosesFurtherEmissionSteps) {
     e.update(0.25f);
     EXPECT_EQ(liveCount(e), 5);
     EXPECT_EQ(e.getAccumulator(), 0.0f);
+}
+
+// A rate read from a file can be any size: past the pool, the steps due are lost at once, however
+// many they are, even when one is smaller than what the accumulator can tell apart.
+TEST(Emitter, AnyRateFillsThePoolAndGoesOn) {
+    const float rates[] = {606000000.0f, 1.0e30f, std::numeric_limits<float>::max()};
+    for (float rate : rates) {
+        SCOPED_TRACE(rate);
+        ParticleEmitter e;
+        setUp(e, 120, rate, 0.1f);
+        e.update(0.05f);
+        EXPECT_EQ(liveCount(e), 120);
+        EXPECT_TRUE(std::isfinite(e.getAccumulator()));
+        e.update(0.2f);  // every particle dies, and the pool fills again
+        e.update(0.01f);
+        EXPECT_EQ(liveCount(e), 120);
+    }
 }
 
 TEST(Emitter, TheSlotFreedLastIsReusedFirst) {
