@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "Matrix3.h"
-#include "StringUtils.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/TextSceneNode.h"
-#include "ui/TextManager.h"
 #include "ui/UIFont.h"
 
 namespace {
@@ -34,10 +32,7 @@ void join(TK::Rect& into, bool& any, const TK::Rect& more) {
 // The rectangle in the node's own coordinates; false when it draws nothing itself.
 bool ownExtent(AE::ISceneNode* node, TK::Rect& own) {
     if (auto* text = dynamic_cast<AE::TextSceneNode*>(node)) {
-        const TK::TextManager* texts = TK::TextManager::instancePointer();
-        const std::u16string shown = text->isLocalized() && texts
-                                         ? texts->translate(TK::toMultiByteString(text->getText()))
-                                         : text->getText();
+        const std::u16string shown = text->textToShow();
         if (!text->getFont() || shown.empty())
             return false;
         own = text->getFont()->getTextBounds({0.0f, 0.0f}, shown, text->getWordWrap(), text->getTextArea().x,

@@ -161,14 +161,18 @@ TEST_F(TextNodes, ALocalisedTextIsTranslatedOnceAfterEachChange) {
     n->setText("GREETING");
     n->setLocalized(true);
     root->update(0.0f);
+    EXPECT_EQ(n->textToShow(), u"ba") << "what the next draw shows is known before it";
     draw(*root);
     EXPECT_EQ(n->getShownText(), u"ba");
     texts.reset();  // a second draw must not ask again
     const testsupport::Image f = draw(*root);
     EXPECT_EQ(n->getShownText(), u"ba");
+    EXPECT_EQ(n->textToShow(), u"ba");
     EXPECT_TRUE(pixelIs(f, 24, 28, kB));
     texts = makeTexts();
     n->setText("NO_SUCH_KEY");
+    EXPECT_EQ(n->textToShow(), u"!ERROR!");
+    EXPECT_EQ(n->getShownText(), u"ba") << "asking does not change what was drawn";
     draw(*root);
     EXPECT_EQ(n->getShownText(), u"!ERROR!") << "a missing key shows the text manager's answer";
 }

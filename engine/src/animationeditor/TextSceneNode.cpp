@@ -208,6 +208,15 @@ void TextSceneNode::draw() {
         rs->endNormalMapPass();
 }
 
+std::u16string TextSceneNode::textToShow() const {
+    if (!mLocalized)
+        return mText;
+    if (!mTextChanged)
+        return mShownText;
+    const TK::TextManager* texts = TK::TextManager::instancePointer();
+    return texts ? texts->translate(TK::toMultiByteString(mText)) : mText;
+}
+
 // ---- key frames ------------------------------------------------------------------------------
 
 TextFrameData TextSceneNode::currentTextValues() const {

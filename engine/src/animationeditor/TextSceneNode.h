@@ -90,6 +90,9 @@ public:
     const std::u16string& getText() const { return mText; }
     // The translation last drawn for a localised text.
     const std::u16string& getShownText() const { return mShownText; }
+    // What the next draw shows: the text, or for a localised one its translation as of now (a text
+    // set since the last draw is translated here; the drawn translation is not touched).
+    std::u16string textToShow() const;
     void setLocalized(bool localized) { mLocalized = localized; }
     bool isLocalized() const { return mLocalized; }
     // On: the box tracks stop driving the fields and the preset's values are applied; when the

@@ -13,7 +13,7 @@ float shownWidth(const AE::ISceneNode* part) {
     if (!part || !part->isEnabled())
         return -1.0f;
     if (const auto* text = dynamic_cast<const AE::TextSceneNode*>(part)) {
-        const std::u16string& shown = text->isLocalized() ? text->getShownText() : text->getText();
+        const std::u16string shown = text->textToShow();
         if (shown.empty() || !text->getFont())
             return -1.0f;
         return text->getFont()->measureText(shown, text->getXCoeff()) * part->getScaleX();
