@@ -109,7 +109,11 @@ void centreChildrenDownOnOrigin(AE::ISceneNode* node) {
     }
 }
 
-void centreGoalSlots(const std::vector<AE::ISceneNode*>& slots) {
+void centreGoalSlots(AE::ISceneNode* const* dialogSlots, int used) {
+    std::vector<AE::ISceneNode*> slots;
+    for (int i = 0; i < used; ++i)
+        if (dialogSlots[i])
+            slots.push_back(dialogSlots[i]);
     float places = 0.0f;
     for (AE::ISceneNode* slot : slots) {
         centreChildrenDownOnOrigin(slot);

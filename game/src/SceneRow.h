@@ -38,4 +38,5 @@ void centreChildrenDownOnOrigin(AE::ISceneNode* node);
 // the slot): each slot's children centred on its origin, every one of them down and all of them
 // together across, so that the text stands level with the picture; two or more slots then move
 // inside themselves, by one amount, to stand together centred on the middle between their places.
-void centreGoalSlots(const std::vector<AE::ISceneNode*>& slots);
+// The first `used` of the dialog's slots are shown; a missing one is passed over.
+void centreGoalSlots(AE::ISceneNode* const* slots, int used);

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 void setText(AE::ISceneNode* node, const std::string& text, bool localized) {
     if (auto* textNode = dynamic_cast<AE::TextSceneNode*>(node)) {
         textNode->setLocalized(localized);

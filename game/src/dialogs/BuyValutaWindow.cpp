@@ -24,7 +24,6 @@ void loadIcon(AE::ISceneNode* node, const char* script, const std::string& name)
         sprite->loadSprite(script, name);
 }
 
-
 // The price currency's picture in "targets_sprites", or null.
 const char* currencySprite(int32_t currency) {
     switch (currency) {

@@ -1,7 +1,5 @@
 #include "dialogs/NomovesLevelWindow.h"
 
-#include <vector>
-
 #include "GameProperties.h"
 #include "PlayerProfile.h"
 #include "SceneRow.h"
@@ -103,11 +101,7 @@ void NomovesLevelWindow::showProgress(int32_t done1, int32_t done2) {
     if (mGoalCount == 2)
         showGoal(1, done2, mTotals[1]);
     // The texts are what they will show: the goals stand in the middle by them.
-    std::vector<AE::ISceneNode*> shown;
-    for (int32_t i = 0; i < mGoalCount; ++i)
-        if (mSlots[i])
-            shown.push_back(mSlots[i]);
-    centreGoalSlots(shown);
+    centreGoalSlots(mSlots, mGoalCount);
     show(true);
 }
 

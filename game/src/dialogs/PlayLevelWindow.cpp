@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "Assert.h"
 #include "GameProperties.h"
@@ -183,7 +182,7 @@ void PlayLevelWindow::loadLevelInfo(LevelInfo* level, bool showCurrencyPanel) {
     for (int32_t i = used; i < 2; ++i)
         if (mGoalSlots[i])
             mGoalSlots[i]->setEnabled(false);
-    centreGoals(used);
+    centreGoalSlots(mGoalSlots, used);
 
     mStars = level->getStarsForScore(-1);
     if (scene)
@@ -202,14 +201,6 @@ void PlayLevelWindow::loadLevelInfo(LevelInfo* level, bool showCurrencyPanel) {
     if (mCurrencyPanel)
         playIfExists(scene, "show_valuta_panel");
     show(true);
-}
-
-void PlayLevelWindow::centreGoals(int32_t used) {
-    std::vector<AE::ISceneNode*> shown;
-    for (int32_t i = 0; i < used; ++i)
-        if (mGoalSlots[i])
-            shown.push_back(mGoalSlots[i]);
-    centreGoalSlots(shown);
 }
 
 void PlayLevelWindow::layoutSlots(const int32_t kinds[kSlotCount], bool isTime) {

@@ -59,10 +59,6 @@ protected:
 
 private:
     void layoutSlots(const int32_t kinds[kSlotCount], bool isTime);
-    // Each of the first `used` goal slots holds its picture and text centred on the place its
-    // marker gave it, the text level with the picture; two slots stand together centred on the
-    // middle between their places.
-    void centreGoals(int32_t used);
     void anchorInfo();
 
     AE::ISceneNode* mGoalSlots[2] = {nullptr, nullptr};
