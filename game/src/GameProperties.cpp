@@ -18,9 +18,11 @@ GameProperties::GameProperties(ProfileComponent* tutorial, std::vector<std::uniq
     : mTutorial(tutorial), mProfile(std::make_unique<PlayerProfile>()) {
     for (std::unique_ptr<ProfileComponent>& component : components)
         registerComponent(std::move(component));
-    // Without "last_profile.dat" (or with too short a data part) the new profile stays.
+    // Without "last_profile.dat" (or with too short a data part) the new profile stays. One that
+    // stands but cannot be read is refused below, as a damaged one is: a fresh profile would
+    // otherwise be saved over profile 0's file without it ever being read.
     const int size = saveFileDataSize(kLastProfileFile);
-    if (size < 8)
+    if (size < 8 && !saveFileUnreadable(kLastProfileFile))
         return;
     // A damaged file gives identifier 0.
     std::vector<uint8_t> data;

@@ -77,6 +77,10 @@ void syncFolder(const std::string& folder) {
     }
 }
 
+// Opens a save file for reading: the descriptor, or -1 with errno set (ENOENT: nothing stands at
+// the name, or a link to nothing).
+int openForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+
 // The file's length, or -1 when it cannot be opened as a regular file.
 long long fileLength(int fd) {
     struct stat info;
@@ -176,9 +180,16 @@ bool readSaveFileDataFrom(const std::string& folder, const char* name, uint32_t 
     if (folder.empty())
         return false;
     const std::string path = folder + name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const int fd = openForReading(path);
+    if (fd < 0) {
+        // Only a file that is not there is missing: one that stands but cannot be opened (no right
+        // to read it, a loop of links) is the player's all the same, and is kept from the saves.
+        if (errno == ENOENT)
+            return false;
+        const std::string reason = std::string("cannot be opened: ") + std::strerror(errno);
+        refuseSaveFile(folder, name, reason.c_str());
         return false;
+    }
     const long long length = fileLength(fd);
     const char* refusal = nullptr;
     uint8_t header[8];
@@ -224,8 +235,7 @@ int saveFileDataSize(const char* name) {
     const std::string folder = saveFolder();
     if (folder.empty())
         return -1;
-    const std::string path = folder + name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openForReading(folder + name);
     if (fd < 0)
         return -1;
     const long long length = fileLength(fd);
@@ -233,4 +243,16 @@ int saveFileDataSize(const char* name) {
     if (length < 8 || length - 8 > 0x7fffffffLL)
         return -1;
     return static_cast<int>(length - 8);
+}
+
+bool saveFileUnreadable(const char* name) {
+    const std::string folder = saveFolder();
+    if (folder.empty())
+        return false;
+    const int fd = openForReading(folder + name);
+    if (fd < 0)
+        return errno != ENOENT;
+    const bool regular = fileLength(fd) >= 0;
+    ::close(fd);
+    return !regular;
 }

@@ -8,12 +8,13 @@
 // leaves the previous file as it was.
 //
 // Save files are outside input: a file that is shorter than its header, longer than the largest
-// data part, or whose checksum or version word does not match, reads as missing. Such a file is
-// refused aloud: one "WARNING:" line names it and the reason, and it is renamed to "<name>.damaged"
-// in the same folder (what an earlier refusal left there is replaced; a link is moved, not what it
-// points to) before any save can write the name again. When it cannot be renamed (a folder stands
-// at that name, the folder cannot be written), it stays where it is and every save of that name
-// fails until the program ends.
+// data part, or whose checksum or version word does not match, reads as missing, and so does one
+// that stands at the name but cannot be opened (no right to read it, a loop of links) or is not a
+// regular file. Such a file is refused aloud: one "WARNING:" line names it and the reason, and it is
+// renamed to "<name>.damaged" in the same folder (what an earlier refusal left there is replaced; a
+// link is moved, not what it points to) before any save can write the name again. When it cannot
+// be renamed (a folder stands at that name, the folder cannot be written), it stays where it is and
+// every save of that name fails until the program ends.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -54,6 +55,9 @@ void refuseSaveFile(const char* name, const char* reason);
 int readSaveFile(const char* name, void* buffer, int maxSize);
 // The size of the data part as the file's length says (header not checked), or -1.
 int saveFileDataSize(const char* name);
+// True when something stands at the name that cannot be opened and read as a regular file (the
+// readers below refuse it); false when it opens, or nothing is there (a link to nothing included).
+bool saveFileUnreadable(const char* name);
 
 // The whole checked data part of a save file, or false when it is missing or damaged (a damaged
 // one is refused as above).

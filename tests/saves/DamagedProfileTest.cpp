@@ -8,6 +8,7 @@
 
 #include "SaveStream.h"
 #include "SaveTestSupport.h"
+#include "support/FileRights.h"
 #include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -322,4 +323,123 @@ TEST(DamagedProfile, ARefusedFileThatCannotBeMovedAsideIsNeverReplacedInTheRun) 
         EXPECT_TRUE(fs::is_directory(path + ".damaged"));
         EXPECT_FALSE(fs::exists(path + ".tmp"));
     }
+}
+
+namespace {
+
+// What stands at a name, to compare before and after: a file's mode and bytes, a link's target.
+std::string standing(const std::string& path) {
+    const fs::file_status status = fs::symlink_status(path);
+    if (fs::is_symlink(status))
+        return "a link to " + fs::read_symlink(path).string();
+    if (!fs::exists(status))
+        return "nothing";
+    if (!fs::is_regular_file(status))
+        return "not a file";
+    // The owner may read the file again for a moment, should its mode forbid it.
+    const fs::perms mode = status.permissions();
+    fs::permissions(path, fs::perms::owner_read, fs::perm_options::add);
+    const std::vector<uint8_t> bytes = bytesOf(path);
+    fs::permissions(path, mode);
+    return "a file of mode " + std::to_string(int(mode)) + ": " + std::string(bytes.begin(), bytes.end());
+}
+
+// A save file the game cannot read whole, made in a folder that holds profile 0 (gold 999) and a
+// "last_profile.dat" naming it.
+struct Unread {
+    const char* what;
+    const char* file;  // the file it makes
+    std::function<void(SaveFolder&)> make;
+    const char* told;   // in the warning line
+    int32_t gold;       // the profile's gold after the start
+};
+
+// The game starts on the folder's files and saves once. The file is moved aside as it was, with one
+// warning, before the save writes its name; when a folder takes "<name>.damaged" it stays where it
+// is and the save fails.
+void expectUnreadFileKept(const Unread& c, bool asideTaken) {
+    SCOPED_TRACE(std::string(c.what) + (asideTaken ? ", a folder at its .damaged name" : ""));
+    SaveFolder folder;
+    ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
+    ASSERT_NO_FATAL_FAILURE(c.make(folder));
+    const std::string path = folder.file(c.file);
+    const std::string aside = path + ".damaged";
+    const std::string before = standing(path);
+    if (asideTaken)
+        fs::create_directory(aside);
+    const bool kept = asideTaken;
+
+    testsupport::LogScope log;
+    Profiles profiles;
+    EXPECT_EQ(profiles.profile()->getGold(), c.gold);
+    std::vector<std::string> warnings = warningLines(*log.lines);
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.lines->lines());
+    EXPECT_NE(warnings[0].find(path + " "), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.told), std::string::npos) << warnings[0];
+    if (kept) {
+        EXPECT_NE(warnings[0].find("not overwritten"), std::string::npos) << warnings[0];
+        EXPECT_EQ(standing(path), before);
+    } else {
+        EXPECT_NE(warnings[0].find("moved to " + aside), std::string::npos) << warnings[0];
+        EXPECT_EQ(standing(aside), before);
+        EXPECT_EQ(standing(path), "nothing");
+    }
+
+    profiles.profile()->setSilver(400);
+    EXPECT_EQ(profiles.properties()->hasLastSaveFailed(), kept);
+    if (kept) {
+        EXPECT_EQ(standing(path), before);
+        EXPECT_TRUE(log.lines->has("ERROR:", path)) << ::testing::PrintToString(log.lines->lines());
+    } else {
+        EXPECT_EQ(standing(aside), before);
+    }
+    // Profile 0 is saved unless it is the one kept in place.
+    if (!(kept && std::string(c.file) == "profile_0.dat")) {
+        std::map<std::string, std::string> saved = savetest::dumpFields(folder.file("profile_0.dat"));
+        EXPECT_EQ(saved["version"], "10");
+        EXPECT_EQ(saved["gold"], std::to_string(c.gold));
+        EXPECT_EQ(saved["silver"], "400");
+    }
+    EXPECT_EQ(warningLines(*log.lines).size(), 1u);
+}
+
+}  // namespace
+
+// A profile the game cannot read whole is never written over: a file that stands but cannot be
+// opened (a link to itself, here; a file without the right to read it below). The profile file and
+// "last_profile.dat" alike.
+TEST(DamagedProfile, AFileTheGameCannotReadWholeIsMovedAsideBeforeASave) {
+    const auto linkToItself = [](const char* name) {
+        return [name](SaveFolder& folder) {
+            fs::remove(folder.file(name));
+            fs::create_symlink(name, folder.file(name));
+        };
+    };
+    const Unread cases[] = {
+        {"a profile that links to itself", "profile_0.dat", linkToItself("profile_0.dat"), "cannot be opened", 20},
+        // Profile 0 is then read, as with a damaged "last_profile.dat", not saved over unread.
+        {"a last_profile.dat that links to itself", "last_profile.dat", linkToItself("last_profile.dat"),
+         "cannot be opened", 999},
+    };
+    for (const Unread& c : cases)
+        for (const bool asideTaken : {false, true})
+            expectUnreadFileKept(c, asideTaken);
+}
+
+TEST(DamagedProfile, AFileWithoutTheRightToReadItIsMovedAsideBeforeASave) {
+    testsupport::OrdinaryFileRights rights;
+    if (!rights.ok())
+        GTEST_SKIP() << "run as root whose capabilities could not be lowered, this test reads a file of mode "
+                        "000: a file without the right to read it cannot be made";
+    const auto unreadable = [](const char* name) {
+        return [name](SaveFolder& folder) { fs::permissions(folder.file(name), fs::perms::none); };
+    };
+    const Unread cases[] = {
+        {"a profile of mode 000", "profile_0.dat", unreadable("profile_0.dat"), "cannot be opened", 20},
+        {"a last_profile.dat of mode 000", "last_profile.dat", unreadable("last_profile.dat"), "cannot be opened",
+         999},
+    };
+    for (const Unread& c : cases)
+        for (const bool asideTaken : {false, true})
+            expectUnreadFileKept(c, asideTaken);
 }

@@ -9,6 +9,7 @@
 #include "SaveFile.h"
 #include "SaveStream.h"
 #include "facebook/FacebookDataSaver.h"
+#include "support/FileRights.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -121,4 +122,38 @@ TEST(SocialDataFile, DamagedFilesAreReportedAndKept) {
         EXPECT_EQ(fs::exists(aside), c.refusedByTheContainer);
         EXPECT_EQ(readAll(c.refusedByTheContainer ? aside : file), before);
     }
+}
+
+// A file that stands but cannot be opened is the player's all the same: it is refused as the
+// container refuses a damaged one, moved aside as it was, and the next save writes a file of its
+// own.
+TEST(SocialDataFile, AFileWithoutTheRightToReadItIsMovedAside) {
+    testsupport::LogScope log;
+    testsupport::TempDir scratch("social_data_unreadable");
+    const std::string folder = scratch.path().string() + "/";
+    const fs::path file = scratch.path() / "facebook_data.dat";
+    const fs::path aside = scratch.path() / "facebook_data.dat.damaged";
+    writeContainer(folder, payloadOf(1, {7, 9}));
+    const std::vector<uint8_t> before = readAll(file);
+    fs::permissions(file, fs::perms::none);
+    FacebookDataSaver saver;
+    saver.setFolder(folder);
+    {
+        testsupport::OrdinaryFileRights rights;
+        if (!rights.ok())
+            GTEST_SKIP() << "run as root whose capabilities could not be lowered, this test reads a file of "
+                            "mode 000: a file without the right to read it cannot be made";
+        EXPECT_FALSE(saver.load());
+        EXPECT_TRUE(saver.getEntries().empty());
+        EXPECT_TRUE(log.lines->has("WARNING:", "cannot be opened")) << ::testing::PrintToString(log.lines->lines());
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        ASSERT_TRUE(saver.save());
+    }
+    EXPECT_EQ(fs::status(aside).permissions(), fs::perms::none);
+    fs::permissions(aside, fs::perms::owner_read);
+    EXPECT_EQ(readAll(aside), before);
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(readSaveFileDataFrom(folder, "facebook_data.dat", saveVersionWord(), data));
+    EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0}));
 }

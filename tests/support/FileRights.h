@@ -1,0 +1,28 @@
+#pragma once
+// File rights of an ordinary user for a test run as root, so that a file's mode (000: nobody may
+// read it) stops the test's own thread as it stops a player.
+#include <cstdint>
+
+namespace testsupport {
+
+// While it lives, the calling thread meets the permission bits of files as an ordinary user does:
+// the capabilities that let root read and write any file are left out of its effective set, and
+// given back at the end. A thread without them is left as it is.
+class OrdinaryFileRights {
+public:
+    OrdinaryFileRights();
+    ~OrdinaryFileRights();
+    OrdinaryFileRights(const OrdinaryFileRights&) = delete;
+    OrdinaryFileRights& operator=(const OrdinaryFileRights&) = delete;
+
+    // False when the thread still passes over a file's mode (root whose capabilities could not be
+    // lowered).
+    bool ok() const { return mOk; }
+
+private:
+    uint32_t mEffective[2] = {};
+    bool mLowered = false;
+    bool mOk = false;
+};
+
+}  // namespace testsupport
