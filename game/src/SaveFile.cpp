@@ -157,13 +157,20 @@ void refuseSaveFile(const std::string& folder, const char* name, const char* rea
     // Renamed, not copied: it needs no room, replaces what an earlier refusal left at once, and
     // moves a link rather than what it points to.
     char line[2048];
+    struct stat info;
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
         gKeptInPlace.erase(path);
         syncFolder(folder);
         std::snprintf(line, sizeof line, "WARNING: The save file %s is refused (%s) and read as missing; it is moved to %s",
                       path.c_str(), reason, aside.c_str());
+    } else if (const int error = errno; ::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        // Nothing stands at the name any more: there are no bytes to keep, and a save may write it.
+        gKeptInPlace.erase(path);
+        std::snprintf(line, sizeof line,
+                      "WARNING: The save file %s is refused (%s) and read as missing; it was gone before it could be "
+                      "moved to %s",
+                      path.c_str(), reason, aside.c_str());
     } else {
-        const int error = errno;
         gKeptInPlace.insert(path);
         std::snprintf(line, sizeof line,
                       "WARNING: The save file %s is refused (%s) and read as missing; it could not be moved to %s (%s) "

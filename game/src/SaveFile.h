@@ -14,7 +14,7 @@
 // renamed to "<name>.damaged" in the same folder (what an earlier refusal left there is replaced; a
 // link is moved, not what it points to) before any save can write the name again. When it cannot
 // be renamed (a folder stands at that name, the folder cannot be written), it stays where it is and
-// every save of that name fails until the program ends.
+// every save of that name fails until the program ends. A file that is gone by then is only told.
 #include <cstddef>
 #include <cstdint>
 #include <string>

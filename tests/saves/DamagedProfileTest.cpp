@@ -344,6 +344,51 @@ std::string standing(const std::string& path) {
     return "a file of mode " + std::to_string(int(mode)) + ": " + std::string(bytes.begin(), bytes.end());
 }
 
+// Profile 0 of the save folder with gold 999 as the game writes it, but with the record's version
+// replaced and bytes added after the record; with a block "Vanishing" when asked.
+void writeProfileOfVersion(int32_t version, size_t extra, bool vanishing = false) {
+    std::vector<uint8_t> record;
+    {
+        PlayerProfile profile;
+        profile.setGold(999);
+        SaveWriter out(record);
+        profile.write(out);
+    }
+    std::vector<uint8_t> versionBytes;
+    SaveWriter(versionBytes).writeI32(version);
+    std::copy(versionBytes.begin(), versionBytes.end(), record.begin());
+    for (size_t i = 0; i < extra; ++i)
+        record.push_back(uint8_t(0xA0 + i));
+    std::vector<uint8_t> data;
+    SaveWriter out(data);
+    out.writeU32(vanishing ? 2 : 1);
+    if (vanishing) {
+        out.writeString("Vanishing");
+        out.writeU32(1);
+        out.writeByte(7);
+    }
+    out.writeString("profile");
+    out.writeU32(static_cast<uint32_t>(record.size()));
+    out.writeBytes(record.data(), record.size());
+    ASSERT_EQ(writeSaveFile("profile_0.dat", data.data(), data.size()), 0);
+}
+
+// A component whose block, as it is read, takes the profile file away and is then found damaged:
+// the file's refusal comes when nothing stands at its name any more.
+class VanishingComponent : public ProfileComponent {
+public:
+    explicit VanishingComponent(std::string file) : mFile(std::move(file)) {}
+    std::string getComponentName() const override { return "Vanishing"; }
+    void save(SaveWriter&) const override {}
+    bool load(SaveReader&) override {
+        fs::remove(mFile);
+        return false;
+    }
+
+private:
+    std::string mFile;
+};
+
 // A save file the game cannot read whole, made in a folder that holds profile 0 (gold 999) and a
 // "last_profile.dat" naming it.
 struct Unread {
@@ -352,11 +397,12 @@ struct Unread {
     std::function<void(SaveFolder&)> make;
     const char* told;   // in the warning line
     int32_t gold;       // the profile's gold after the start
+    bool gone = false;  // nothing stands at the name when it is refused
 };
 
 // The game starts on the folder's files and saves once. The file is moved aside as it was, with one
 // warning, before the save writes its name; when a folder takes "<name>.damaged" it stays where it
-// is and the save fails.
+// is and the save fails. A file gone by its refusal is told as gone and keeps no name from saves.
 void expectUnreadFileKept(const Unread& c, bool asideTaken) {
     SCOPED_TRACE(std::string(c.what) + (asideTaken ? ", a folder at its .damaged name" : ""));
     SaveFolder folder;
@@ -367,16 +413,22 @@ void expectUnreadFileKept(const Unread& c, bool asideTaken) {
     const std::string before = standing(path);
     if (asideTaken)
         fs::create_directory(aside);
-    const bool kept = asideTaken;
+    const bool kept = asideTaken && !c.gone;
 
     testsupport::LogScope log;
-    Profiles profiles;
+    std::vector<std::unique_ptr<ProfileComponent>> components;
+    components.push_back(std::make_unique<VanishingComponent>(folder.file("profile_0.dat")));
+    Profiles profiles(std::move(components));
     EXPECT_EQ(profiles.profile()->getGold(), c.gold);
     std::vector<std::string> warnings = warningLines(*log.lines);
     ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.lines->lines());
     EXPECT_NE(warnings[0].find(path + " "), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find(c.told), std::string::npos) << warnings[0];
-    if (kept) {
+    if (c.gone) {
+        EXPECT_NE(warnings[0].find("gone"), std::string::npos) << warnings[0];
+        EXPECT_EQ(warnings[0].find("not overwritten"), std::string::npos) << warnings[0];
+        EXPECT_EQ(standing(aside), asideTaken ? "not a file" : "nothing");
+    } else if (kept) {
         EXPECT_NE(warnings[0].find("not overwritten"), std::string::npos) << warnings[0];
         EXPECT_EQ(standing(path), before);
     } else {
@@ -390,7 +442,7 @@ void expectUnreadFileKept(const Unread& c, bool asideTaken) {
     if (kept) {
         EXPECT_EQ(standing(path), before);
         EXPECT_TRUE(log.lines->has("ERROR:", path)) << ::testing::PrintToString(log.lines->lines());
-    } else {
+    } else if (!c.gone) {
         EXPECT_EQ(standing(aside), before);
     }
     // Profile 0 is saved unless it is the one kept in place.
@@ -407,7 +459,7 @@ void expectUnreadFileKept(const Unread& c, bool asideTaken) {
 
 // A profile the game cannot read whole is never written over: a file that stands but cannot be
 // opened (a link to itself, here; a file without the right to read it below). The profile file and
-// "last_profile.dat" alike.
+// "last_profile.dat" alike. A file gone by its refusal is told as gone, and its name is saved.
 TEST(DamagedProfile, AFileTheGameCannotReadWholeIsMovedAsideBeforeASave) {
     const auto linkToItself = [](const char* name) {
         return [name](SaveFolder& folder) {
@@ -420,6 +472,8 @@ TEST(DamagedProfile, AFileTheGameCannotReadWholeIsMovedAsideBeforeASave) {
         // Profile 0 is then read, as with a damaged "last_profile.dat", not saved over unread.
         {"a last_profile.dat that links to itself", "last_profile.dat", linkToItself("last_profile.dat"),
          "cannot be opened", 999},
+        {"a profile gone by its refusal", "profile_0.dat",
+         [](SaveFolder&) { writeProfileOfVersion(10, 0, true); }, "does not parse", 20, true},
     };
     for (const Unread& c : cases)
         for (const bool asideTaken : {false, true})

@@ -78,13 +78,14 @@ private:
     testsupport::TempDir mDir;
 };
 
-// The singletons the profile saves through, as the game creates them.
+// The singletons the profile saves through, as the game creates them (with the components given,
+// read with the profile at the start).
 class Profiles {
 public:
-    Profiles() {
+    explicit Profiles(std::vector<std::unique_ptr<ProfileComponent>> components = {}) {
         mStorage = std::make_unique<RemoteStorage>();
         mSaver = std::make_unique<ProgressSaver>();
-        mProperties = std::make_unique<GameProperties>();
+        mProperties = std::make_unique<GameProperties>(nullptr, std::move(components));
     }
     GameProperties* properties() { return mProperties.get(); }
     PlayerProfile* profile() { return mProperties->getProfile(); }
