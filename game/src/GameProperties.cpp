@@ -102,7 +102,9 @@ bool GameProperties::saveProfile() {
     return written;
 }
 
-bool GameProperties::parseProfileData(const std::vector<uint8_t>& data) {
+std::string GameProperties::parseProfileData(const std::vector<uint8_t>& data, int32_t& version) {
+    const std::string unparsed = "its data does not parse as a profile";
+    version = 0;
     SaveReader in(data);
     // Each block takes at least its name's 0 byte and its size.
     const uint32_t count = in.readCount(5);
@@ -117,19 +119,24 @@ bool GameProperties::parseProfileData(const std::vector<uint8_t>& data) {
     }
     // Bytes after the last block are not the writer's: the file is damaged.
     if (in.failed() || in.remaining() != 0)
-        return false;
+        return unparsed;
     auto profileBlock = blocks.find(kProfileBlock);
     if (profileBlock == blocks.end())
-        return false;
+        return unparsed;
     const uint8_t* profileBytes = data.data() + profileBlock->second.first;
     const size_t profileSize = profileBlock->second.second;
+    // A record of a version below 0 holds nothing the game can read (not even the fields every
+    // version has), so the file would be read as empty and then saved over.
+    version = PlayerProfile::recordVersion(profileBytes, profileSize);
+    if (version < 0)
+        return "its profile record is of version " + std::to_string(version) + ", which the game does not read";
     // The record is checked on a scratch profile first: a damaged one must leave nothing behind,
     // not even the fields that a reset keeps.
     {
         PlayerProfile scratch;
         SaveReader check(profileBytes, profileSize);
         if (!scratch.read(check))
-            return false;
+            return unparsed;
     }
     for (const auto& [name, component] : mComponents) {
         auto block = blocks.find(name);
@@ -137,28 +144,40 @@ bool GameProperties::parseProfileData(const std::vector<uint8_t>& data) {
             continue;
         SaveReader componentIn(data.data() + block->second.first, block->second.second);
         if (!component->load(componentIn))
-            return false;
+            return unparsed;
     }
     auto tutorialBlock = blocks.find(kTutorialBlock);
     if (mTutorial && tutorialBlock != blocks.end()) {
         SaveReader tutorialIn(data.data() + tutorialBlock->second.first, tutorialBlock->second.second);
         if (!mTutorial->load(tutorialIn))
-            return false;
+            return unparsed;
     }
     SaveReader profileIn(profileBytes, profileSize);
-    return mProfile->read(profileIn);
+    return mProfile->read(profileIn) ? std::string() : unparsed;
 }
 
 bool GameProperties::loadProfile(uint64_t id) {
     resetAll();
+    const std::string name = profileFileName(id);
     std::vector<uint8_t> data;
-    if (!readSaveFileData(profileFileName(id).c_str(), data))
+    if (!readSaveFileData(name.c_str(), data))
         return false;
-    if (parseProfileData(data))
+    int32_t version = 0;
+    const std::string refusal = parseProfileData(data, version);
+    if (refusal.empty()) {
+        // A later game's record is read as far as this one knows it; the save would write it back
+        // without the rest, so the file is kept aside first.
+        if (version > static_cast<int32_t>(PlayerProfile::kVersion)) {
+            const std::string what = "holds a profile record of version " + std::to_string(version) +
+                                     ", written by a later game, and is read as version " +
+                                     std::to_string(PlayerProfile::kVersion);
+            moveSaveFileAside(name.c_str(), what.c_str());
+        }
         return true;
+    }
     // A damaged file counts as a missing one: nothing read from it stays, and its bytes are kept
     // aside before the next save writes over them.
-    refuseSaveFile(profileFileName(id).c_str(), "its data does not parse as a profile");
+    refuseSaveFile(name.c_str(), refusal.c_str());
     resetAll();
     return false;
 }

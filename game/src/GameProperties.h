@@ -5,7 +5,9 @@
 // The profile file's data part is a u32 block count, then per block, in ascending byte order of the
 // names: the name and a 0 byte, a u32 size and that many bytes. Blocks: "profile" (the profile
 // record), one per registered component under its name, and "tutorial". A file without a "profile"
-// block, or with a block or record that does not fit, is damaged and gives a fresh profile.
+// block, with a block or record that does not fit, or with a record of a version below 0, is
+// damaged and gives a fresh profile. A record of a later version is read as the current one, and
+// its file is moved aside (as a refused file is, SaveFile.h) before a save can write over it.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -60,7 +62,9 @@ public:
     std::vector<uint8_t> buildProfileData() const;
 
 private:
-    bool parseProfileData(const std::vector<uint8_t>& data);
+    // Reads a profile file's data part into the profile and the components: empty when it was
+    // read, else why not. version: the profile record's, once it was found.
+    std::string parseProfileData(const std::vector<uint8_t>& data, int32_t& version);
 
     std::map<std::string, std::unique_ptr<ProfileComponent>> mComponents;
     ProfileComponent* mTutorial = nullptr;

@@ -245,6 +245,8 @@ ProfileFriend* PlayerProfile::findFriend(uint64_t id) const {
     return nullptr;
 }
 
+int32_t PlayerProfile::recordVersion(const uint8_t* bytes, size_t size) { return SaveReader(bytes, size).readI32(); }
+
 void PlayerProfile::write(SaveWriter& out) const {
     out.writeU32(kVersion);
     out.writeU64(mId);

@@ -3,6 +3,7 @@
 // purchase records, unlock lists, daily-reward bookkeeping, counters and named markers. It is stored
 // as the block "profile" of the profile file; write() gives the current layout (version 10) and
 // read() takes every older one as well.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -129,6 +130,8 @@ public:
     ProfileFriend* findFriend(uint64_t id) const;
     void clearFriends() { mFriends.clear(); }
 
+    // The version a record begins with (0 when its bytes end before it).
+    static int32_t recordVersion(const uint8_t* bytes, size_t size);
     // Version 10.
     void write(SaveWriter& out) const;
     // Any version 0..10; fields a version lacks keep their values. Unlock lists are kept to their

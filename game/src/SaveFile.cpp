@@ -151,7 +151,7 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
     return 0;
 }
 
-void refuseSaveFile(const std::string& folder, const char* name, const char* reason) {
+void moveSaveFileAside(const std::string& folder, const char* name, const char* what) {
     const std::string path = folder + name;
     const std::string aside = path + kDamagedSaveSuffix;
     // Renamed, not copied: it needs no room, replaces what an earlier refusal left at once, and
@@ -161,23 +161,28 @@ void refuseSaveFile(const std::string& folder, const char* name, const char* rea
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
         gKeptInPlace.erase(path);
         syncFolder(folder);
-        std::snprintf(line, sizeof line, "WARNING: The save file %s is refused (%s) and read as missing; it is moved to %s",
-                      path.c_str(), reason, aside.c_str());
+        std::snprintf(line, sizeof line, "WARNING: The save file %s %s; it is moved to %s", path.c_str(), what,
+                      aside.c_str());
     } else if (const int error = errno; ::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
         // Nothing stands at the name any more: there are no bytes to keep, and a save may write it.
         gKeptInPlace.erase(path);
-        std::snprintf(line, sizeof line,
-                      "WARNING: The save file %s is refused (%s) and read as missing; it was gone before it could be "
-                      "moved to %s",
-                      path.c_str(), reason, aside.c_str());
+        std::snprintf(line, sizeof line, "WARNING: The save file %s %s; it was gone before it could be moved to %s",
+                      path.c_str(), what, aside.c_str());
     } else {
         gKeptInPlace.insert(path);
         std::snprintf(line, sizeof line,
-                      "WARNING: The save file %s is refused (%s) and read as missing; it could not be moved to %s (%s) "
-                      "and is not overwritten while the game runs",
-                      path.c_str(), reason, aside.c_str(), std::strerror(error));
+                      "WARNING: The save file %s %s; it could not be moved to %s (%s) and is not overwritten while "
+                      "the game runs",
+                      path.c_str(), what, aside.c_str(), std::strerror(error));
     }
     TK::logLine(line);
+}
+
+void moveSaveFileAside(const char* name, const char* what) { moveSaveFileAside(saveFolder(), name, what); }
+
+void refuseSaveFile(const std::string& folder, const char* name, const char* reason) {
+    const std::string what = std::string("is refused (") + reason + ") and read as missing";
+    moveSaveFileAside(folder, name, what.c_str());
 }
 
 void refuseSaveFile(const char* name, const char* reason) { refuseSaveFile(saveFolder(), name, reason); }

@@ -49,6 +49,10 @@ constexpr const char* kDamagedSaveSuffix = ".damaged";
 // faults themselves.
 void refuseSaveFile(const std::string& folder, const char* name, const char* reason);
 void refuseSaveFile(const char* name, const char* reason);
+// The same for a file that was read, but that a save would not write back whole (one of a later
+// version): what says what became of it ("is ... and read as ..."), in the "WARNING:" line.
+void moveSaveFileAside(const std::string& folder, const char* name, const char* what);
+void moveSaveFileAside(const char* name, const char* what);
 
 // Copies at most maxSize (> 0) data bytes of a checked save file into buffer; returns the number
 // copied, or -1 when the file is missing or damaged, or maxSize is not positive.

@@ -457,9 +457,11 @@ void expectUnreadFileKept(const Unread& c, bool asideTaken) {
 
 }  // namespace
 
-// A profile the game cannot read whole is never written over: a file that stands but cannot be
-// opened (a link to itself, here; a file without the right to read it below). The profile file and
-// "last_profile.dat" alike. A file gone by its refusal is told as gone, and its name is saved.
+// A profile the game cannot read whole is never written over: one of a record version below 0
+// (it holds nothing the game reads), one of a later version (read as far as the game knows it), a
+// file that stands but cannot be opened (a link to itself, here; a file without the right to read
+// it below). The profile file and "last_profile.dat" alike. A file gone by its refusal is told as
+// gone, and its name is saved.
 TEST(DamagedProfile, AFileTheGameCannotReadWholeIsMovedAsideBeforeASave) {
     const auto linkToItself = [](const char* name) {
         return [name](SaveFolder& folder) {
@@ -468,6 +470,10 @@ TEST(DamagedProfile, AFileTheGameCannotReadWholeIsMovedAsideBeforeASave) {
         };
     };
     const Unread cases[] = {
+        {"a profile record of version -1", "profile_0.dat",
+         [](SaveFolder&) { writeProfileOfVersion(-1, 0); }, "version -1", 20},
+        {"a profile record of version 11, 16 bytes longer", "profile_0.dat",
+         [](SaveFolder&) { writeProfileOfVersion(11, 16); }, "version 11", 999},
         {"a profile that links to itself", "profile_0.dat", linkToItself("profile_0.dat"), "cannot be opened", 20},
         // Profile 0 is then read, as with a damaged "last_profile.dat", not saved over unread.
         {"a last_profile.dat that links to itself", "last_profile.dat", linkToItself("last_profile.dat"),
