@@ -79,9 +79,10 @@ TEST(SocialDataFile, AMissingFileIsAnEmptyList) {
     EXPECT_TRUE(reader.getEntries().empty());
 }
 
-// A file the save-file container refuses is moved aside to "facebook_data.dat.damaged"; one whose
-// container holds but whose payload does not parse stays where it is.
-TEST(SocialDataFile, DamagedFilesAreReportedAndKept) {
+// Every damaged file is reported and none is taken in. A file the save-file container refuses is
+// moved aside to "facebook_data.dat.damaged"; one whose container holds but whose payload does not
+// parse stays where it is (the next save writes over it).
+TEST(SocialDataFile, DamagedFilesAreReportedAndOnlyThoseTheContainerRefusesAreMovedAside) {
     testsupport::LogScope log;
     struct Case {
         const char* what;
