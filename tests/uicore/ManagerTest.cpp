@@ -373,6 +373,7 @@ TEST_F(ManagerTest, ACaptureLastsAsLongAsThePressItWasTakenWith) {
             break;
         case ButtonsPutUp: mouse->releaseButtons(); break;
         case Spend: mouse->claimPress(TK::MouseButton::Left); break;
+        case Begin:  // only ever a state before
         case Nothing: break;
         }
         if (c.then == Release) {
