@@ -2,14 +2,19 @@
 // a tool cannot use (not a number, not whole, out of range) stops it at once with a line that names
 // it and the usage line, a folder to write into that does not exist or a file that cannot be read
 // stops it before any work with one line that names it, a file it cannot write ends it with one
-// line and code 1, and a movie is found by its description's file name too.
+// line and code 1, a tool never opens a box, and a movie is found by its description's file name
+// too.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "CommandLine.h"
 #include "ToolRun.h"
+#include "platform/MessageBox.h"
 #include "support/TempDir.h"
 
 namespace toolcommandline {
@@ -143,6 +148,32 @@ TEST(ToolCommandLine, ABadValueStopsTheToolWithOneLineThatNamesItAndWritesNothin
         }
         EXPECT_TRUE(isEmpty(out.path())) << "the tool wrote something";
     }
+}
+
+// A tool never waits on a box, whatever display there is: reading its command line turns the
+// boxes off (an assertion then ends it with its text on standard error).
+TEST(ToolCommandLine, AToolNeverOpensABox) {
+    const char* const names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::pair<std::string, const char*>> saved;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        saved.push_back({value ? value : "", value ? name : nullptr});
+    }
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", ":0", 1);
+    const bool before = TK::messageBoxesShown();
+    { const tools::Usage usage("tool", "usage: tool"); }
+    const bool after = TK::messageBoxesShown();
+    TK::setMessageBoxesShown(true);
+    for (size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i].second)
+            setenv(names[i], saved[i].first.c_str(), 1);
+        else
+            unsetenv(names[i]);
+    }
+    EXPECT_TRUE(before) << "a display the engine would show a box on";
+    EXPECT_FALSE(after) << "the tool would open a box";
 }
 
 TEST(ToolCommandLine, MovieViewTakesTheDescriptionsFileNameAndNamesTheMoviesThereAre) {

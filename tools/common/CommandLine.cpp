@@ -8,6 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+
+#include "platform/MessageBox.h"
 
 namespace tools {
 
@@ -81,6 +84,10 @@ bool outputFileFolderExists(const char* tool, const std::string& file) {
 std::string frameStepHelp(const char* option) {
     return std::string("  ") + option + " SECONDS: the time of one frame, from " +
            numberText(kShortestFrameStep) + " up to " + numberText(kLongestFrameStep);
+}
+
+Usage::Usage(const char* tool, std::string text) : mTool(tool), mText(std::move(text)) {
+    TK::setMessageBoxesShown(false);
 }
 
 bool Usage::asked(int argc, char** argv) {

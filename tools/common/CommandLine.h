@@ -3,7 +3,9 @@
 // on standard output and ends with code 0; an argument the tool cannot use, a number among them
 // that is not whole, not a number or out of its range, prints one line that names it and the usage
 // on standard error and ends with code 2, before any work; an output folder that does not exist is
-// named in one line before any work.
+// named in one line before any work. A program that reads its command line through Usage is a tool:
+// it never opens a box to wait on (an assertion's among them), whatever display there is; what went
+// wrong goes to standard error and the program ends with its exit code.
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -50,7 +52,8 @@ std::string numberText(T value) {
 class Usage {
 public:
     // `text`: the whole usage, "usage: <tool> ...", one or more lines without the last line end.
-    Usage(const char* tool, std::string text) : mTool(tool), mText(std::move(text)) {}
+    // Turns the process's message boxes off.
+    Usage(const char* tool, std::string text);
 
     // An argument is "--help" or "-h".
     static bool asked(int argc, char** argv);

@@ -6,6 +6,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,9 @@ MessageBoxAnswer headlessAnswer() {
     const char* answer = std::getenv("TK_MESSAGEBOX_ANSWER");
     return (answer && std::strcmp(answer, "ok") == 0) ? MessageBoxAnswer::Ok : MessageBoxAnswer::Cancel;
 }
+
+// Off for the whole process once a program turns boxes off.
+std::atomic<bool> gBoxesShown{true};
 
 // The code that ends the process while a box waits in showMessageBox(caption, text, exitCode). SDL
 // shows the box in a child process of the thread that shows it and waits for it, taking an
@@ -72,11 +76,11 @@ MessageBoxAnswer showBox(const char* caption, const char* text) {
     return pressed == 1 ? MessageBoxAnswer::Ok : MessageBoxAnswer::Cancel;
 }
 
-// Writes the caption and the text to standard error; false when no box can be shown.
+// Writes the caption and the text to standard error; false when no box is to be shown.
 bool announce(const char* caption, const char* text) {
     std::fprintf(stderr, "%s\n%s\n", caption ? caption : "", text ? text : "");
     std::fflush(stderr);
-    return hasDisplay();
+    return messageBoxesShown();
 }
 
 }  // namespace
@@ -90,6 +94,10 @@ bool hasDisplay() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
 }
+
+void setMessageBoxesShown(bool shown) { gBoxesShown = shown; }
+
+bool messageBoxesShown() { return gBoxesShown && hasDisplay(); }
 
 MessageBoxAnswer showMessageBox(const char* caption, const char* text) {
     if (!announce(caption, text))

@@ -11,6 +11,13 @@ enum class MessageBoxAnswer { Ok, Cancel };
 // True when a box can be shown to a person.
 bool hasDisplay();
 
+// Boxes are shown where there is a display, unless a program turns them off: a program that must
+// never wait on a box (a tool run from a shell or a script) then has every box go as where there is
+// no display.
+void setMessageBoxesShown(bool shown);
+// True when a box would be shown now: boxes are on and there is a display.
+bool messageBoxesShown();
+
 MessageBoxAnswer showMessageBox(const char* caption, const char* text);
 
 // The same box, for a caller that ends the process on Cancel with exitCode: while the box waits,
