@@ -1,13 +1,17 @@
 // The tools' command lines as a user types them: "--help" prints the usage of every tool, a value
-// a tool cannot use (not a number, not whole, out of range) stops it at once with a line that names
-// it and the usage line, a folder to write into that does not exist or a file that cannot be read
-// stops it before any work with one line that names it, a file it cannot write ends it with one
-// line and code 1, a tool never opens a box, and a movie is found by its description's file name
-// too.
+// a tool cannot use (not a number, not whole, out of range, more than its field holds) stops it at
+// once with a line that names it and its range, with the usage line for an option, a folder to
+// write into that does not exist or a file that cannot be read stops it before any work with one
+// line that names it, a file it cannot write ends it with one line and code 1, a tool never opens a
+// box, and a movie is found by its description's file name too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <memory>
+#include <span>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,14 +57,90 @@ TEST(ToolCommandLine, HelpPrintsTheUsageOfEveryToolAndDoesNothingElse) {
 // A command line with one value the tool cannot use; "OUT" stands for a folder of the test's own,
 // where the tool would write what it makes. With the usage exit code the line is followed by the
 // usage; with any other it is the only one. Unless the failure comes only after the work (a file
-// that cannot be written), nothing is done: nothing on standard output.
+// that cannot be written), nothing is done: nothing on standard output. The folder holds afterwards
+// what it held before: nothing, or the one file or folder (a name ending in "/") `kept`, the file
+// with its text as it was.
 struct BadValue {
     const char* tool;
     std::vector<std::string> args;
     const char* named;  // what the line names
     int exit = 2;
     bool afterWork = false;
+    const char* kept = nullptr;
+    const char* keptText = "the user's own\n";
 };
+
+// Standard output without the count of textures that a viewer's engine prints as it ends.
+std::string besidesTheTextureCount(const std::string& out) {
+    std::istringstream lines(out);
+    std::string line, said;
+    while (std::getline(lines, line))
+        if (line.rfind("total textures ", 0) != 0)
+            said += line + "\n";
+    return said;
+}
+
+// Runs the tool of each row with its bad value, a few at a time, each with a folder of its own, and
+// checks what it said and that it left OUT as it was.
+void expectEachRefused(std::span<const BadValue> table) {
+    constexpr size_t kAtOnce = 3;
+    struct Case {
+        testsupport::TempDir out{"tool_bad_value"};
+        std::vector<std::string> held;
+        std::future<toolrun::Run> run;
+        std::string inOut(const std::string& text) const {
+            const size_t at = text.find("OUT");
+            return at == std::string::npos ? text : text.substr(0, at) + out.path().string() + text.substr(at + 3);
+        }
+    };
+    std::vector<std::unique_ptr<Case>> cases;
+    for (const BadValue& bad : table) {
+        if (cases.size() >= kAtOnce)
+            cases[cases.size() - kAtOnce]->run.wait();
+        Case& c = *cases.emplace_back(std::make_unique<Case>());
+        ASSERT_TRUE(c.out.ok());
+        if (bad.kept) {
+            std::string name = bad.kept;
+            if (name.back() == '/') {
+                name.pop_back();
+                fs::create_directory(c.out.path() / name);
+            } else {
+                testsupport::writeFile(c.out.path() / name, std::string(bad.keptText));
+            }
+            c.held.push_back(name);
+        }
+        std::vector<std::string> args;
+        for (const std::string& arg : bad.args)
+            args.push_back(c.inOut(arg));
+        c.run = std::async(std::launch::async, [tool = bad.tool, args] { return toolrun::runTool(tool, args); });
+    }
+    for (size_t i = 0; i < table.size(); ++i) {
+        const BadValue& bad = table[i];
+        const Case& c = *cases[i];
+        std::string shown = bad.tool;
+        for (const std::string& arg : bad.args)
+            shown += " " + arg;
+        SCOPED_TRACE(shown);
+        const toolrun::Run run = cases[i]->run.get();
+        EXPECT_EQ(run.exit, bad.exit) << run.err;
+        EXPECT_NE(run.err.find(c.inOut(bad.named)), std::string::npos) << run.err;
+        const bool usage = run.err.find(std::string("usage: ") + bad.tool) != std::string::npos;
+        EXPECT_EQ(usage, bad.exit == 2) << run.err;
+        if (bad.exit != 2) {
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        }
+        if (!bad.afterWork) {
+            EXPECT_EQ(besidesTheTextureCount(run.out), "");
+        }
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(c.out.path()))
+            found.push_back(entry.path().filename().string());
+        EXPECT_EQ(found, c.held) << "the tool wrote something";
+        if (bad.kept && fs::is_regular_file(c.out.path() / c.held[0])) {
+            EXPECT_EQ(toolrun::contents(c.out.path() / c.held[0]), bad.keptText) << "the tool changed " << c.held[0];
+        }
+    }
+}
 
 const BadValue kBadValues[] = {
     {"scene_view", {"--frames", "abc", "--png", "OUT/scene.png", "demo_scene_xml"}, "--frames"},
@@ -97,8 +177,6 @@ const BadValue kBadValues[] = {
     {"board_art", {"OUT", "many"}, "columns"},
     {"save_tool", {"profile", "OUT/profile.dat", "--version", "11"}, "--version"},
     {"save_tool", {"profile", "OUT/profile.dat", "--platform", "pc"}, "--platform"},
-    // A field's value is not an option: the tool names it and stops, without the usage.
-    {"save_tool", {"profile", "OUT/profile.dat", "music=loud"}, "not a number: loud", 1},
     // A file to read that is not there.
     {"board_view", {"--clicks", "OUT/clicks.txt", "--out", "OUT", "level_01_lua"},
      "board_view: cannot read the clicks file OUT/clicks.txt", 1},
@@ -121,33 +199,66 @@ const BadValue kBadValues[] = {
 };
 
 TEST(ToolCommandLine, ABadValueStopsTheToolWithOneLineThatNamesItAndWritesNothing) {
-    for (const BadValue& bad : kBadValues) {
-        testsupport::TempDir out("tool_bad_value");
-        ASSERT_TRUE(out.ok());
-        const auto inOut = [&](const std::string& text) {
-            const size_t at = text.find("OUT");
-            return at == std::string::npos ? text : text.substr(0, at) + out.path().string() + text.substr(at + 3);
-        };
-        std::vector<std::string> args;
-        std::string shown = bad.tool;
-        for (const std::string& arg : bad.args) {
-            args.push_back(inOut(arg));
-            shown += " " + arg;
-        }
-        SCOPED_TRACE(shown);
-        const toolrun::Run run = toolrun::runTool(bad.tool, args);
-        EXPECT_EQ(run.exit, bad.exit) << run.err;
-        EXPECT_NE(run.err.find(inOut(bad.named)), std::string::npos) << run.err;
-        const bool usage = run.err.find(std::string("usage: ") + bad.tool) != std::string::npos;
-        EXPECT_EQ(usage, bad.exit == 2) << run.err;
-        if (bad.exit != 2) {
-            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
-        }
-        if (!bad.afterWork) {
-            EXPECT_EQ(run.out, "");
-        }
-        EXPECT_TRUE(isEmpty(out.path())) << "the tool wrote something";
-    }
+    expectEachRefused(kBadValues);
+}
+
+// The save tool: a value its field cannot hold is refused with the field's name and range, and an
+// argument that is missing or not of its form is named in words; the file already there stays.
+const BadValue kSaveToolValues[] = {
+    {"save_tool", {"profile", "OUT/profile.dat", "gold=4294967296"},
+     "save_tool: gold 4294967296 is out of range: it takes a whole number from -2147483648 up to 2147483647", 1,
+     false, "profile.dat"},
+    {"save_tool", {"profile", "OUT/profile.dat", "gold=99999999999"}, "save_tool: gold 99999999999 is out of range",
+     1},
+    {"save_tool", {"profile", "OUT/profile.dat", "fullscreen=300"},
+     "save_tool: fullscreen 300 is out of range: it takes a whole number from 0 up to 255", 1},
+    {"save_tool", {"profile", "OUT/profile.dat", "dailyCount=-1"},
+     "save_tool: dailyCount -1 is out of range: it takes a whole number from 0 up to 4294967295", 1},
+    {"save_tool", {"profile", "OUT/profile.dat", "id=18446744073709551616"},
+     "save_tool: id 18446744073709551616 is out of range: it takes a whole number from 0 up to 18446744073709551615",
+     1},
+    {"save_tool", {"profile", "OUT/profile.dat", "active=1,256"}, "save_tool: active 256 is out of range", 1},
+    {"save_tool", {"profile", "OUT/profile.dat", "unlockedBoosters=4,-4"},
+     "save_tool: unlockedBoosters -4 is out of range", 1},
+    {"save_tool", {"profile", "OUT/profile.dat", "timedStars=1@-5"}, "save_tool: timedStars time -5 is out of range",
+     1},
+    {"save_tool", {"profile", "OUT/profile.dat", "boosterPurchases=2147483648@5"},
+     "save_tool: boosterPurchases count 2147483648 is out of range", 1},
+    // A field's value is not an option: the tool names it and stops, without the usage.
+    {"save_tool", {"profile", "OUT/profile.dat", "music=loud"}, "save_tool: music takes a number, not 'loud'", 1},
+    {"save_tool", {"profile", "OUT/profile.dat", "block=x:zz"},
+     "save_tool: block x takes its bytes as pairs of hexadecimal digits, not 'zz'", 1},
+    {"save_tool", {"profile", "OUT/profile.dat", "block=x:abc"}, "save_tool: block x takes its bytes as pairs", 1},
+    {"save_tool", {"last", "OUT/last_profile.dat", "-1"}, "save_tool: ID -1 is out of range", 1},
+    {"save_tool", {"social", "OUT/facebook_data.dat", "1:x"}, "save_tool: second takes a whole number", 1},
+    // An argument that is not there.
+    {"save_tool", {"dump", "--platform", "0"}, "save_tool: dump takes one FILE"},
+    {"save_tool", {"profile", "--version", "3"}, "save_tool: profile needs "},
+    {"save_tool", {"social", "--platform", "1"}, "save_tool: social needs "},
+};
+
+TEST(ToolCommandLine, TheSaveToolRefusesAValueItsFieldCannotHoldInWords) {
+    expectEachRefused(kSaveToolValues);
+}
+
+// The tools that write one file name its folder when it is missing, as the viewers do; not a file
+// of their own.
+const BadValue kMissingFolders[] = {
+    {"tkp_pack", {"pack", "OUT/missing/ui.tkp", "tools/ui_view"},
+     "tkp_pack: the output folder OUT/missing does not exist", 1},
+    {"tkp_pack", {"zip", "OUT/missing/ui.zip", "tools/ui_view"}, "tkp_pack: the output folder OUT/missing does not exist",
+     1},
+    {"save_tool", {"profile", "OUT/missing/profile.dat"}, "save_tool: the output folder OUT/missing does not exist", 1},
+    {"save_tool", {"last", "OUT/missing/last_profile.dat", "0"},
+     "save_tool: the output folder OUT/missing does not exist", 1},
+    {"save_tool", {"social", "OUT/missing/facebook_data.dat"}, "save_tool: the output folder OUT/missing does not exist",
+     1},
+    {"save_tool", {"damage", "media/config.lua", "OUT/missing/damaged.dat", "flip"},
+     "save_tool: the output folder OUT/missing does not exist", 1},
+};
+
+TEST(ToolCommandLine, AToolThatWritesAFileNamesAMissingFolder) {
+    expectEachRefused(kMissingFolders);
 }
 
 // A tool never waits on a box, whatever display there is: reading its command line turns the

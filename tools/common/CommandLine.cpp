@@ -45,6 +45,19 @@ bool parseInteger(const char* text, long long low, long long high, long long& va
     return true;
 }
 
+bool parseUnsigned(const char* text, unsigned long long low, unsigned long long high, unsigned long long& value) {
+    // strtoull would take "-1" as the largest number.
+    if (!startsLikeANumber(text) || *text == '-')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long number = std::strtoull(text, &end, 10);
+    if (errno || end == text || *end || number < low || number > high)
+        return false;
+    value = number;
+    return true;
+}
+
 bool parseDecimal(const char* text, double low, double high, double& value) {
     if (!startsLikeANumber(text))
         return false;
@@ -120,20 +133,22 @@ bool Usage::readFrameStep(const char* option, const char* text, float& value) co
     return true;
 }
 
-void Usage::refuse(const char* option, const char* text, bool whole, const std::string& low,
-                   const std::string& high, bool showLow, bool showHigh) const {
+std::string numberRefusal(const std::string& name, const char* text, bool whole, const std::string& low,
+                          const std::string& high, bool showLow, bool showHigh) {
     const char* kind = whole ? "a whole number" : "a number";
-    if (isNumber(text, whole)) {
-        error(std::string(option) + " " + text, std::string("is out of range: it takes ") + kind + " from " + low +
-                                                    " up to " + high);
-        return;
-    }
-    std::string wanted = std::string("takes ") + kind;
+    if (isNumber(text, whole))
+        return name + " " + text + " is out of range: it takes " + kind + " from " + low + " up to " + high;
+    std::string wanted = name + " takes " + kind;
     if (showLow)
         wanted += " from " + low;
     if (showHigh)
         wanted += " up to " + high;
-    error(option, wanted + ", not '" + text + "'");
+    return wanted + ", not '" + text + "'";
+}
+
+void Usage::refuse(const std::string& problem) const {
+    std::fprintf(stderr, "%s: %s\n", mTool, problem.c_str());
+    error();
 }
 
 }  // namespace tools

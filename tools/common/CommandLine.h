@@ -19,6 +19,8 @@ constexpr int kUsageExit = 2;
 
 // A whole decimal number ("-12", "+3"; not "", " 3", "3x", "1e3", "0x10") within [low, high].
 bool parseInteger(const char* text, long long low, long long high, long long& value);
+// The same for numbers that may go beyond the signed range: no sign but "+".
+bool parseUnsigned(const char* text, unsigned long long low, unsigned long long high, unsigned long long& value);
 // A finite decimal number ("0.5", "-2", "1e-3"; not "", "abc", "1.5s", "nan", "inf") within
 // [low, high].
 bool parseDecimal(const char* text, double low, double high, double& value);
@@ -49,6 +51,44 @@ std::string numberText(T value) {
     }
 }
 
+// The words for a value `text` of `name` that is not a number of its kind within [low, high]:
+// "<name> takes <kind> [from L] [up to H], not '<text>'" (the bounds that are the type's own left
+// out, but 0 for an unsigned type), or for a number outside them "<name> <text> is out of range: it
+// takes <kind> from L up to H".
+std::string numberRefusal(const std::string& name, const char* text, bool whole, const std::string& low,
+                          const std::string& high, bool showLow, bool showHigh);
+
+// Reads `text`, the value of `name` (an option's, an argument's or a field's name), as a number of
+// type T within [low, high] (the whole range of T by default). False for anything else, with the
+// words that say what `name` takes in `problem`; `value` then stays.
+template <class T>
+bool readNumber(const std::string& name, const char* text, T& value, std::string& problem,
+                T low = std::numeric_limits<T>::lowest(), T high = std::numeric_limits<T>::max()) {
+    using Limits = std::numeric_limits<T>;
+    if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T>) {
+        unsigned long long number = 0;
+        if (parseUnsigned(text, low, high, number)) {
+            value = static_cast<T>(number);
+            return true;
+        }
+    } else if constexpr (std::is_integral_v<T>) {
+        long long number = 0;
+        if (parseInteger(text, low, high, number)) {
+            value = static_cast<T>(number);
+            return true;
+        }
+    } else {
+        double number = 0.0;
+        if (parseDecimal(text, static_cast<double>(low), static_cast<double>(high), number)) {
+            value = static_cast<T>(number);
+            return true;
+        }
+    }
+    problem = numberRefusal(name, text, std::is_integral_v<T>, numberText(low), numberText(high),
+                            low > Limits::lowest() || std::is_unsigned_v<T>, high < Limits::max());
+    return false;
+}
+
 class Usage {
 public:
     // `text`: the whole usage, "usage: <tool> ...", one or more lines without the last line end.
@@ -65,41 +105,24 @@ public:
     // "<tool>: <what> <problem>" and the usage on standard error; kUsageExit.
     int error(const std::string& what, const std::string& problem) const;
 
-    // Reads the value `text` of `option` (an option's or an argument's name) as a number of type T
-    // within [low, high] (the whole range of T by default). False, with the line that says what
-    // the option takes and the usage on standard error, for anything else; `value` then stays.
+    // Reads the value `text` of `option` (an option's or an argument's name) as readNumber() does.
+    // False, with the line that says what the option takes and the usage on standard error, for
+    // anything else; `value` then stays.
     template <class T>
     bool read(const char* option, const char* text, T& value, T low = std::numeric_limits<T>::lowest(),
               T high = std::numeric_limits<T>::max()) const {
-        using Limits = std::numeric_limits<T>;
-        static_assert(!std::is_integral_v<T> || Limits::max() <= std::numeric_limits<long long>::max());
-        if constexpr (std::is_integral_v<T>) {
-            long long number = 0;
-            if (parseInteger(text, static_cast<long long>(low), static_cast<long long>(high), number)) {
-                value = static_cast<T>(number);
-                return true;
-            }
-        } else {
-            double number = 0.0;
-            if (parseDecimal(text, static_cast<double>(low), static_cast<double>(high), number)) {
-                value = static_cast<T>(number);
-                return true;
-            }
-        }
-        refuse(option, text, std::is_integral_v<T>, numberText(low), numberText(high),
-               low > Limits::lowest() || std::is_unsigned_v<T>, high < Limits::max());
+        std::string problem;
+        if (readNumber(option, text, value, problem, low, high))
+            return true;
+        refuse(problem);
         return false;
     }
     // A frame step (kShortestFrameStep to kLongestFrameStep seconds), as read() reads a number.
     bool readFrameStep(const char* option, const char* text, float& value) const;
 
 private:
-    // The line for a refused number, then the usage: "<tool>: <option> takes <kind> [from L] [up to
-    // H], not '<text>'" (the bounds that are the type's own left out, but 0 for an unsigned type), or
-    // for a number outside them "<tool>: <option> <text> is out of range: it takes <kind> from L up
-    // to H".
-    void refuse(const char* option, const char* text, bool whole, const std::string& low, const std::string& high,
-                bool showLow, bool showHigh) const;
+    // "<tool>: <problem>" and the usage on standard error.
+    void refuse(const std::string& problem) const;
 
     const char* mTool;
     std::string mText;

@@ -8,23 +8,24 @@
 //         id gold silver stars fullscreen cursor music effects active boosters finished
 //         unlockedBoosters unlockedPassive timedStars resetFlag createdAt dailyDay dailyCount
 //         startCount passiveFlag passivePurchases boosterPurchases tally marker=KEY:VALUE reserved2
+//       Numbers are decimal; a value its field cannot hold (gold=4294967296, fullscreen=300) is
+//       refused with the field's name and range, and nothing is written.
 //   save_tool last OUT ID [--platform P]        "last_profile.dat" naming profile ID
 //   save_tool social OUT [first:second ...] [--platform P]   "facebook_data.dat"
 //   save_tool dump FILE [--platform P]          the header, and the blocks and profile fields as
 //                                               key=value lines that "profile" takes back
 //   save_tool damage IN OUT KIND                a damaged copy; KIND is one of the list below
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "CommandLine.h"
@@ -152,29 +153,15 @@ std::vector<std::string> split(const std::string& s, char sep) {
     return parts;
 }
 
-int64_t toInt(const std::string& s) {
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(s.c_str(), &end, 0);
-    if (errno || end == s.c_str() || *end)
-        fail("not a number: " + s);
-    return v;
-}
-
-uint64_t toU64(const std::string& s) {
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long v = std::strtoull(s.c_str(), &end, 0);
-    if (errno || end == s.c_str() || *end)
-        fail("not a number: " + s);
-    return v;
-}
-
-float toFloat(const std::string& s) {
-    double v = 0.0;
-    if (!tools::parseDecimal(s.c_str(), std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max(), v))
-        fail("not a number: " + s);
-    return static_cast<float>(v);
+// A field's value as a number of the field's type: anything its field cannot hold is refused with
+// the field's name and range.
+template <class T>
+T number(const std::string& field, const std::string& text) {
+    T value{};
+    std::string problem;
+    if (!tools::readNumber(field, text.c_str(), value, problem))
+        fail(problem);
+    return value;
 }
 
 struct Record {
@@ -204,55 +191,58 @@ struct Profile {
     uint64_t reserved2 = 0;
 };
 
-std::vector<Record> parseRecords(const std::string& s) {
+std::vector<Record> parseRecords(const std::string& field, const std::string& s) {
     std::vector<Record> records;
     for (const std::string& part : split(s, ',')) {
         const size_t at = part.find('@');
         if (at == std::string::npos)
-            fail("a record is count@time: " + part);
-        records.push_back({static_cast<int32_t>(toInt(part.substr(0, at))), toU64(part.substr(at + 1))});
+            fail("a record of " + field + " is count@time: " + part);
+        records.push_back({number<int32_t>(field + " count", part.substr(0, at)),
+                           number<uint64_t>(field + " time", part.substr(at + 1))});
     }
     return records;
 }
 
 template <class T>
-std::vector<T> parseList(const std::string& s) {
+std::vector<T> parseList(const std::string& field, const std::string& s) {
     std::vector<T> list;
     for (const std::string& part : split(s, ','))
-        list.push_back(static_cast<T>(toInt(part)));
+        list.push_back(number<T>(field, part));
     return list;
 }
 
 void setField(Profile& p, const std::string& key, const std::string& value) {
-    if (key == "id") p.id = toU64(value);
-    else if (key == "gold") p.gold = static_cast<int32_t>(toInt(value));
-    else if (key == "silver") p.silver = static_cast<int32_t>(toInt(value));
-    else if (key == "stars") p.stars = static_cast<int32_t>(toInt(value));
-    else if (key == "fullscreen") p.fullscreen = static_cast<uint8_t>(toInt(value));
-    else if (key == "cursor") p.cursor = static_cast<uint8_t>(toInt(value));
-    else if (key == "music") p.music = toFloat(value);
-    else if (key == "effects") p.effects = toFloat(value);
-    else if (key == "active") p.active = parseList<uint8_t>(value);
-    else if (key == "boosters") p.boosters = parseList<int32_t>(value);
-    else if (key == "finished") p.finished = static_cast<uint8_t>(toInt(value));
-    else if (key == "unlockedBoosters") p.unlockedBoosters = parseList<uint32_t>(value);
-    else if (key == "unlockedPassive") p.unlockedPassive = parseList<uint32_t>(value);
-    else if (key == "timedStars") p.timedStars = parseRecords(value);
-    else if (key == "resetFlag") p.resetFlag = static_cast<uint8_t>(toInt(value));
-    else if (key == "createdAt") p.createdAt = toU64(value);
-    else if (key == "dailyDay") p.dailyDay = toU64(value);
-    else if (key == "dailyCount") p.dailyCount = static_cast<uint32_t>(toU64(value));
-    else if (key == "startCount") p.startCount = static_cast<uint32_t>(toU64(value));
-    else if (key == "passiveFlag") p.passiveFlag = static_cast<uint8_t>(toInt(value));
-    else if (key == "passivePurchases") p.passivePurchases = parseRecords(value);
-    else if (key == "boosterPurchases") p.boosterPurchases = parseRecords(value);
-    else if (key == "tally") p.tally = toU64(value);
+    const auto set = [&](auto& field) { field = number<std::decay_t<decltype(field)>>(key, value); };
+    const auto setList = [&](auto& list) { list = parseList<typename std::decay_t<decltype(list)>::value_type>(key, value); };
+    if (key == "id") set(p.id);
+    else if (key == "gold") set(p.gold);
+    else if (key == "silver") set(p.silver);
+    else if (key == "stars") set(p.stars);
+    else if (key == "fullscreen") set(p.fullscreen);
+    else if (key == "cursor") set(p.cursor);
+    else if (key == "music") set(p.music);
+    else if (key == "effects") set(p.effects);
+    else if (key == "active") setList(p.active);
+    else if (key == "boosters") setList(p.boosters);
+    else if (key == "finished") set(p.finished);
+    else if (key == "unlockedBoosters") setList(p.unlockedBoosters);
+    else if (key == "unlockedPassive") setList(p.unlockedPassive);
+    else if (key == "timedStars") p.timedStars = parseRecords(key, value);
+    else if (key == "resetFlag") set(p.resetFlag);
+    else if (key == "createdAt") set(p.createdAt);
+    else if (key == "dailyDay") set(p.dailyDay);
+    else if (key == "dailyCount") set(p.dailyCount);
+    else if (key == "startCount") set(p.startCount);
+    else if (key == "passiveFlag") set(p.passiveFlag);
+    else if (key == "passivePurchases") p.passivePurchases = parseRecords(key, value);
+    else if (key == "boosterPurchases") p.boosterPurchases = parseRecords(key, value);
+    else if (key == "tally") set(p.tally);
     else if (key == "marker") {
         const size_t colon = value.find(':');
         if (colon == std::string::npos)
             fail("a marker is KEY:VALUE: " + value);
         p.markers.push_back({value.substr(0, colon), value.substr(colon + 1)});
-    } else if (key == "reserved2") p.reserved2 = toU64(value);
+    } else if (key == "reserved2") set(p.reserved2);
     else fail("unknown field: " + key);
 }
 
@@ -347,12 +337,19 @@ Bytes encodeBlocks(const std::vector<std::pair<std::string, Bytes>>& blocks) {
     return b;
 }
 
-Bytes fromHex(const std::string& hex) {
-    if (hex.size() % 2)
-        fail("odd hex: " + hex);
+// The bytes of a "block=NAME:HEX" argument: two hexadecimal digits a byte.
+Bytes fromHex(const std::string& block, const std::string& hex) {
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
     Bytes b;
-    for (size_t i = 0; i < hex.size(); i += 2)
-        b.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int high = digit(hex[i]);
+        const int low = i + 1 < hex.size() ? digit(hex[i + 1]) : -1;
+        if (high < 0 || low < 0)
+            fail("block " + block + " takes its bytes as pairs of hexadecimal digits, not '" + hex + "'");
+        b.push_back(static_cast<uint8_t>(high << 4 | low));
+    }
     return b;
 }
 
@@ -658,7 +655,16 @@ int main(int argc, char** argv) {
             }
             args.push_back(arg);
         }
+        // Each file the command writes goes into a folder that exists; one that does not is named
+        // before any work.
+        const auto outputFolder = [&](const std::string& file) {
+            return tools::outputFileFolderExists("save_tool", file);
+        };
         if (command == "profile") {
+            if (args.empty())
+                return usage.error("profile", "needs OUT, the file to write");
+            if (!outputFolder(args[0]))
+                return 1;
             Profile profile;
             std::vector<std::pair<std::string, Bytes>> extra;
             for (size_t i = 1; i < args.size(); ++i) {
@@ -669,39 +675,50 @@ int main(int argc, char** argv) {
                 const std::string value = args[i].substr(eq + 1);
                 if (key == "block") {
                     const size_t colon = value.find(':');
-                    extra.push_back({value.substr(0, colon), colon == std::string::npos ? Bytes() : fromHex(value.substr(colon + 1))});
+                    const std::string name = value.substr(0, colon);
+                    extra.push_back({name, colon == std::string::npos ? Bytes() : fromHex(name, value.substr(colon + 1))});
                 } else {
                     setField(profile, key, value);
                 }
             }
             std::vector<std::pair<std::string, Bytes>> blocks = extra;
             blocks.push_back({"profile", encodeProfile(profile, version)});
-            writeFile(args.at(0), container(encodeBlocks(blocks), platform));
+            writeFile(args[0], container(encodeBlocks(blocks), platform));
         } else if (command == "last") {
             if (args.size() != 2)
-                return usage.error();
+                return usage.error("last", "takes OUT, the file to write, and ID");
+            if (!outputFolder(args[0]))
+                return 1;
             Bytes data;
-            putU64(data, toU64(args[1]));
+            putU64(data, number<uint64_t>("ID", args[1]));
             writeFile(args[0], container(data, platform));
         } else if (command == "social") {
+            if (args.empty())
+                return usage.error("social", "needs OUT, the file to write");
+            if (!outputFolder(args[0]))
+                return 1;
             Bytes data;
             putU32(data, static_cast<uint32_t>(args.size() - 1));
             for (size_t i = 1; i < args.size(); ++i) {
                 const size_t colon = args[i].find(':');
                 if (colon == std::string::npos)
                     fail("an entry is first:second: " + args[i]);
-                putU64(data, toU64(args[i].substr(0, colon)));
-                putU64(data, toU64(args[i].substr(colon + 1)));
+                putU64(data, number<uint64_t>("first", args[i].substr(0, colon)));
+                putU64(data, number<uint64_t>("second", args[i].substr(colon + 1)));
             }
-            writeFile(args.at(0), container(data, platform));
+            writeFile(args[0], container(data, platform));
         } else if (command == "dump") {
-            return dump(args.at(0), platform);
+            if (args.size() != 1)
+                return usage.error("dump", "takes one FILE, the file to read");
+            return dump(args[0], platform);
         } else if (command == "damage") {
             if (args.size() != 3)
-                return usage.error();
+                return usage.error("damage", "takes IN, the file to read, OUT, the file to write, and KIND");
+            if (!outputFolder(args[1]))
+                return 1;
             writeFile(args[1], damage(readFile(args[0]), args[2]));
         } else {
-            return usage.error();
+            return usage.error(command, "is not a command of the tool");
         }
     } catch (const Fail& f) {
         std::fprintf(stderr, "save_tool: %s\n", f.what.c_str());

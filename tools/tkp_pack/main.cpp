@@ -9,7 +9,8 @@
 // carry the same name without it. An excluded path leaves out that file or everything below that
 // folder. Files and folders whose names begin with "." are left out. "list" re-reads the archive
 // with the engine's reader, finds every entry through its lookup and reads every file back; it
-// exits with 1 when anything fails.
+// exits with 1 when anything fails. The folder an archive goes into must exist: a missing one stops
+// the tool before any work.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -108,7 +109,7 @@ int zip(const std::string& archive, const std::vector<Source>& sources) {
     const std::string temporary = archive + ".tmp";
     zipFile out = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE);
     if (!out) {
-        std::fprintf(stderr, "tkp_pack: cannot write %s\n", temporary.c_str());
+        std::fprintf(stderr, "tkp_pack: cannot write %s\n", archive.c_str());
         return 1;
     }
     bool ok = true;
@@ -195,6 +196,8 @@ int main(int argc, char** argv) {
             exclude.pop_back();
         excludes.push_back(exclude);
     }
+    if (!tools::outputFileFolderExists("tkp_pack", archive))
+        return 1;
     std::vector<Source> sources;
     if (!collect(folder, excludes, &sources))
         return 1;

@@ -97,13 +97,14 @@ bool TkpWriter::write(const std::string& archivePath, std::string* error) const 
     const std::string temporary = archivePath + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        // The temporary file is the writer's own: the message names the archive.
         if (!out)
-            return fail(error, "cannot write " + temporary);
+            return fail(error, "cannot write " + archivePath);
         out.write(archive.data(), static_cast<std::streamsize>(archive.size()));
         out.flush();
         if (!out) {
             std::remove(temporary.c_str());
-            return fail(error, "cannot write " + temporary);
+            return fail(error, "cannot write " + archivePath);
         }
     }
     if (std::rename(temporary.c_str(), archivePath.c_str()) != 0) {
