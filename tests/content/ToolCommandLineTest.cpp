@@ -1,9 +1,10 @@
 // The tools' command lines as a user types them: "--help" prints the usage of every tool, a value
-// a tool cannot use (not a number, not whole, out of range, more than its field holds) stops it at
-// once with a line that names it and its range, with the usage line for an option, a folder to
-// write into that does not exist or a file that cannot be read stops it before any work with one
-// line that names it, a file it cannot write ends it with one line and code 1, a tool never opens a
-// box, and a movie is found by its description's file name too.
+// a tool cannot use (not a number, not whole, out of range, a file name with a "%" form other than
+// "%d") stops it at once with a line that names it and the usage line, a folder to write into that
+// does not exist or a file that cannot be read stops it before any work with one line that names
+// it, an input named on the command line that is not there ends it with one line and code 1 before
+// anything is written, a file it cannot write ends it with one line and code 1 at the first, a tool
+// never opens a box, and a movie is found by its description's file name too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -200,6 +201,57 @@ const BadValue kBadValues[] = {
 
 TEST(ToolCommandLine, ABadValueStopsTheToolWithOneLineThatNamesItAndWritesNothing) {
     expectEachRefused(kBadValues);
+}
+
+// The viewers: a file name is never a format, an input named on the command line that is not there
+// ends the viewer before it writes anything, a file that cannot be written ends it at the first.
+const BadValue kViewerInputs[] = {
+    // Only "%d" (and "%%" for a "%") in a picture's name: any other form was a format's.
+    {"scene_view", {"--png", "OUT/x_%s.png", "demo_scene_xml"}, "--png takes a file name whose only '%' forms are %d"},
+    {"scene_view", {"--png", "OUT/x_%s_%s.png", "demo_scene_xml"}, "not 'OUT/x_%s_%s.png'"},
+    {"scene_view", {"--png", "OUT/x_%n.png", "demo_scene_xml"}, "not 'OUT/x_%n.png'"},
+    {"scene_view", {"--frames", "2", "--png", "OUT/x_%04d.png", "demo_scene_xml"}, "not 'OUT/x_%04d.png'"},
+    {"scene_view", {"--png", "OUT/x_%", "demo_scene_xml"}, "not 'OUT/x_%'"},
+    // A scene or a marker that is not there: no picture, no dump.
+    {"scene_view", {"--png", "OUT/scene.png", "nosuch_scene"}, "scene_view: cannot load scene nosuch_scene", 1},
+    {"scene_view", {"--marker", "nosuch", "--dump", "OUT/scene.txt", "demo_scene_xml"},
+     "scene_view: no marker nosuch in demo_scene_xml", 1},
+    // A level that does not load: the board's text already there stays as it was, and nothing is
+    // said written.
+    {"board_view", {"--out", "OUT", "nosuch_level_lua"}, "board_view: cannot load level nosuch_level_lua", 1, false,
+     "board.txt"},
+    // No picture of nothing: a script or a table that is not there.
+    {"sprite_view", {"--frames", "1", "--png", "OUT/x.png", "nosuch_script"},
+     "sprite_view: cannot load the sprite script nosuch_script", 1},
+    {"sprite_view", {"--frames", "1", "--png", "OUT/x.png", "demo_sprites", "nosuch_table"},
+     "sprite_view: no sprite nosuch_table in demo_sprites", 1},
+    {"particle_view", {"--frames", "1", "--out", "OUT/fire", "fire_fx", "nosuch_fx"},
+     "particle_view: no effect nosuch_fx", 1},
+    // The first frame's file cannot be written (a folder has its name): the run ends there, and the
+    // later frames are not written.
+    {"particle_view", {"--frames", "3", "--every", "1", "--out", "OUT/fire", "fire_fx"},
+     "particle_view: cannot write OUT/fire_0000.png", 1, false, "fire_0000.png/"},
+    {"scene_view", {"--frames", "3", "--png", "OUT/scene_%d.png", "demo_scene_xml"},
+     "scene_view: cannot write OUT/scene_0.png", 1, false, "scene_0.png/"},
+    // A script or a table that is not there ends ui_view with one line, not an assertion.
+    {"ui_view", {"--out", "OUT", "nosuch_ui", "UiGallery"}, "ui_view: cannot load the UI script nosuch_ui", 1},
+    {"ui_view", {"--out", "OUT", "ui_gallery_ui", "NoSuchTable"}, "ui_view: no table NoSuchTable in ui_gallery_ui", 1},
+    // A frame of the input that is no number, or beyond a run's most frames, is named with its line.
+    {"ui_view", {"--input", "OUT/input.txt", "--out", "OUT", "ui_gallery_ui", "UiGallery"},
+     "ui_view: OUT/input.txt:2: the frame takes a whole number from 0 up to 35999, not 'soon': 'soon press'", 1,
+     false, "input.txt", "# the first press\nsoon press\n"},
+    {"ui_view", {"--input", "OUT/input.txt", "--out", "OUT", "ui_gallery_ui", "UiGallery"},
+     "ui_view: OUT/input.txt:1: the frame 2147483647 is out of range: it takes a whole number from 0 up to 35999: "
+     "'2147483647 png last'",
+     1, false, "input.txt", "2147483647 png last\n"},
+    {"ui_view", {"--input", "OUT/input.txt", "--out", "OUT", "ui_gallery_ui", "UiGallery"},
+     "ui_view: OUT/input.txt:1: the frame 36000 is out of range", 1, false, "input.txt", "36000 png last\n"},
+    {"ui_view", {"--frames", "36001", "--out", "OUT", "ui_gallery_ui", "UiGallery"},
+     "--frames 36001 is out of range: it takes a whole number from 1 up to 36000"},
+};
+
+TEST(ToolCommandLine, AViewerRefusesAMissingInputAndANameThatIsAFormatWritingNothing) {
+    expectEachRefused(kViewerInputs);
 }
 
 // The save tool: a value its field cannot hold is refused with the field's name and range, and an

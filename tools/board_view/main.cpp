@@ -40,6 +40,7 @@
 #include "FieldHint.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
+#include "LuaScript.h"
 #include "GameField.h"
 #include "GameFieldRenderer.h"
 #include "ParticleSystem.h"
@@ -227,7 +228,10 @@ int main(int argc, char** argv) {
 
     int status = 0;
     std::string dump;
-    if (!field->loadLevel(level)) {
+    // A level that does not load leaves the output folder as it was; a script that is not there is
+    // named once, here, not by the board as well.
+    const bool loaded = TK::LuaScript().load(level) && field->loadLevel(level);
+    if (!loaded) {
         std::fprintf(stderr, "board_view: cannot load level %s\n", level.c_str());
         status = 1;
     }
@@ -308,15 +312,17 @@ int main(int argc, char** argv) {
     while (window && running)
         frame(kFrame);
 
-    const std::string dumpPath = outDir + "/board.txt";
-    std::ofstream out(dumpPath, std::ios::binary);
-    out << dump;
-    if (!out) {
-        std::fprintf(stderr, "board_view: cannot write %s\n", dumpPath.c_str());
-        status = 1;
-    } else
-        std::printf("wrote %s\n", dumpPath.c_str());
-    out.close();
+    if (loaded) {
+        const std::string dumpPath = outDir + "/board.txt";
+        std::ofstream out(dumpPath, std::ios::binary);
+        out << dump;
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "board_view: cannot write %s\n", dumpPath.c_str());
+            status = 1;
+        } else
+            std::printf("wrote %s\n", dumpPath.c_str());
+    }
 
     renderer.reset();
     field.reset();

@@ -10,7 +10,8 @@
 // seconds (default 120 of 1/60 s, from 0.001 up to 1) from generator seed --seed (default 1);
 // every K-th frame and the last one are written as PREFIX_NNNN.png (default prefix
 // "particle_view", so into the working folder); the folder PREFIX names must exist, and a missing
-// one stops the tool before any work. Run from the repository root (content directory "./media/").
+// one stops the tool before any work, as does an effect that is not there. A frame that cannot be
+// written ends the run with code 1. Run from the repository root (content directory "./media/").
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -101,16 +102,19 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < names.size(); ++k) {
         TK::ParticleFX* effect = particles->createParticleFX(names[k], false);
         if (!effect) {
+            // Every effect named must play: nothing is written without one of them.
             std::fprintf(stderr, "particle_view: no effect %s\n", names[k].c_str());
-            continue;
+            for (TK::ParticleFX* made : effects)
+                particles->releaseParticleFX(made);
+            return 1;
         }
         const float column = design.x * (k + 0.5f) / names.size();
         effect->setPosition(placed ? at : TK::Vector2<float>(column, design.y * 0.5f));
         effects.push_back(effect);
     }
 
-    int status = effects.empty() ? 1 : 0;
-    for (int frame = 0; frame < frames && !effects.empty(); ++frame) {
+    int status = 0;
+    for (int frame = 0; frame < frames && status == 0; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
@@ -126,12 +130,14 @@ int main(int argc, char** argv) {
             effect->render();
         device->endFrame();
         if ((every > 0 && frame % every == 0) || frame == frames - 1) {
-            char path[1024];
-            std::snprintf(path, sizeof path, "%s_%04d.png", prefix.c_str(), frame);
+            char number[16];
+            std::snprintf(number, sizeof number, "_%04d.png", frame);
+            const std::string path = prefix + number;
             if (toolsupport::writeWindowPng(path, info->clientWidth, info->clientHeight, false)) {
-                std::printf("wrote %s\n", path);
+                std::printf("wrote %s\n", path.c_str());
             } else {
-                std::fprintf(stderr, "particle_view: cannot write %s\n", path);
+                // The next frames would go the same way: the run ends at the first.
+                std::fprintf(stderr, "particle_view: cannot write %s\n", path.c_str());
                 status = 1;
             }
         }

@@ -4,10 +4,12 @@
 //              [--data-version V] [--window] SCENE
 //
 // SCENE is a scene's resource name (for example "demo_scene_xml"). With --marker the scene plays
-// that marker (restarted); without it every node plays forward. Each frame advances the scene by
+// that marker (restarted); without it every node plays forward. A scene that does not load, or a
+// marker it does not have, ends the run with code 1 before anything is written. Each frame advances the scene by
 // --step seconds (default 1/24 s, from 0.001 up to 1); N frames are drawn (default 1; with --window the default, and
 // 0, mean until the window is closed). --png writes the last frame at the design size (a FILE containing "%d" gets
-// one picture per frame, numbered from 0); --dump writes the state of every node and marker after
+// one picture per frame, numbered from 0, in the place of each "%d"; "%%" stands for a "%", and a FILE with any
+// other "%" is refused); --dump writes the state of every node and marker after
 // the last frame. The data version defaults to 1, as in the game; particles draw their random
 // numbers from seed 1, so that runs repeat. A folder that a FILE goes into must exist; a file that
 // cannot be written is named and ends the run with code 1. Run from the repository root
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "FileNamePattern.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
 #include "ImageWriter.h"
@@ -41,7 +44,9 @@ namespace {
 const tools::Usage kUsage("scene_view",
                           "usage: scene_view [--marker NAME] [--frames N] [--step SECONDS] [--png FILE] [--dump FILE]\n"
                           "                  [--data-version V] [--window] SCENE\n" +
-                              tools::frameStepHelp("--step"));
+                              tools::frameStepHelp("--step") +
+                              "\n  --png FILE: \"%d\" in FILE stands for the frame number (a picture for every frame), "
+                              "\"%%\" for a '%'");
 
 const char* kindName(int kind) {
     static const char* names[] = {"node", "sprite", "particle", "sound", "text", "camera"};
@@ -88,7 +93,8 @@ void dumpNode(const AE::ISceneNode& n, int depth, std::string& out) {
 int main(int argc, char** argv) {
     if (tools::Usage::asked(argc, argv))
         return kUsage.help();
-    std::string scene, marker, pngPath, dumpPath;
+    std::string scene, marker, dumpPath;
+    tools::FileNamePattern png;
     int frames = -1;
     float step = 1.0f / 24.0f;
     int dataVersion = 1;
@@ -108,7 +114,9 @@ int main(int argc, char** argv) {
             if (!kUsage.readFrameStep("--step", v, step))
                 return tools::kUsageExit;
         } else if (const char* v = value("--png")) {
-            pngPath = v;
+            std::string problem;
+            if (!png.set(v, problem))
+                return kUsage.error("--png", problem);
         } else if (const char* v = value("--dump")) {
             dumpPath = v;
         } else if (const char* v = value("--data-version")) {
@@ -129,8 +137,8 @@ int main(int argc, char** argv) {
         return kUsage.error("--frames 0", "(until the window closes) needs --window");
     if (frames < 0)
         frames = window ? 0 : 1;
-    for (const std::string* file : {&pngPath, &dumpPath})
-        if (!file->empty() && !tools::outputFileFolderExists("scene_view", *file))
+    for (const std::string& file : {png.name(0), dumpPath})
+        if (!file.empty() && !tools::outputFileFolderExists("scene_view", file))
             return 1;
     toolsupport::EngineOptions options;
     options.name = "scene_view";
@@ -151,10 +159,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "scene_view: cannot load scene %s\n", scene.c_str());
         status = 1;
     } else {
-        if (marker.empty())
+        if (marker.empty()) {
             root->playForward(true);
-        else if (!root->playMarker(marker, true))
+        } else if (root->findMarker(marker)) {
+            root->playMarker(marker, true);
+        } else {
+            std::fprintf(stderr, "scene_view: no marker %s in %s\n", marker.c_str(), scene.c_str());
             status = 1;
+        }
         bool running = status == 0;
         for (int frame = 0; running && (frames == 0 || frame < frames); ++frame) {
             SDL_Event event;
@@ -166,16 +178,17 @@ int main(int argc, char** argv) {
             device->beginFrame();
             root->render();
             const bool last = frames > 0 && frame == frames - 1;
-            if (!pngPath.empty() && (last || pngPath.find("%d") != std::string::npos)) {
-                char name[1024];
-                std::snprintf(name, sizeof name, pngPath.c_str(), frame);
+            if (!png.empty() && (last || png.numbered())) {
+                const std::string name = png.name(frame);
                 device->flush();
                 const TK::GL::Framebuffer& target = device->getFrameTarget();
                 if (toolsupport::writeTargetPng(target.getName(), target.getWidth(), target.getHeight(), name)) {
-                    std::printf("wrote %s\n", name);
+                    std::printf("wrote %s\n", name.c_str());
                 } else {
-                    std::fprintf(stderr, "scene_view: cannot write %s\n", name);
+                    // The next pictures would go the same way: one line is enough.
+                    std::fprintf(stderr, "scene_view: cannot write %s\n", name.c_str());
                     status = 1;
+                    running = false;
                 }
             }
             device->endFrame();
@@ -183,7 +196,8 @@ int main(int argc, char** argv) {
             if (window && frames == 0)
                 SDL_Delay(16);
         }
-        if (!dumpPath.empty()) {
+        // A run that failed writes nothing more.
+        if (status == 0 && !dumpPath.empty()) {
             std::string text;
             dumpNode(*root, 0, text);
             if (TK::ImageWriter::writeFile(dumpPath, std::vector<uint8_t>(text.begin(), text.end()))) {

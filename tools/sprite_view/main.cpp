@@ -4,10 +4,11 @@
 //
 // SCRIPT is a sprite script's resource name (default "demo_sprites"); the tables default to
 // every global table of the script that describes a sprite. Each sprite is drawn where its
-// description places it; a table with an "Animation" plays it in a loop. With --frames the
-// program stops after N frames of 1/60 s (otherwise when the window is closed); --png writes the
-// last frame as seen in the window (into a folder that exists; a file that cannot be written is
-// named and ends the run with code 1). Run from the repository root (content directory "./media/").
+// description places it; a table with an "Animation" plays it in a loop. A script that does not
+// load, or a table that is no sprite of it, ends the program with code 1 before anything is drawn.
+// With --frames the program stops after N frames of 1/60 s (otherwise when the window is closed);
+// --png writes the last frame as seen in the window (into a folder that exists; a file that cannot
+// be written is named and ends the run with code 1). Run from the repository root (content directory "./media/").
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -36,11 +37,8 @@ struct Shown {
 };
 
 // Global tables of the script that hold at least one description key.
-std::vector<std::string> describedTables(const std::string& script) {
+std::vector<std::string> describedTables(TK::LuaScript2& lua) {
     std::vector<std::string> names;
-    TK::LuaScript2 lua;
-    if (!lua.load(script, "default"))
-        return names;
     lua_State* L = lua.getLuaState();
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     lua_pushnil(L);
@@ -104,23 +102,38 @@ int main(int argc, char** argv) {
     TK::RenderSystem* device = engine.device();
     WindowInfo* info = engine.window();
 
+    // Every sprite asked for must be there before anything is drawn or written.
+    TK::LuaScript2 lua;
+    if (!lua.load(script, "default")) {
+        std::fprintf(stderr, "sprite_view: cannot load the sprite script %s\n", script.c_str());
+        return 1;
+    }
     if (tables.empty())
-        tables = describedTables(script);
+        tables = describedTables(lua);
+    if (tables.empty()) {
+        std::fprintf(stderr, "sprite_view: %s describes no sprite\n", script.c_str());
+        return 1;
+    }
     std::vector<Shown> shown;
     for (const std::string& table : tables) {
+        // A name that is no table of the script is named here, not by the sprite manager as well.
+        const bool isTable = lua.openTable(table.c_str());
+        if (isTable)
+            lua.closeTable();
         Shown s;
-        s.sprite = sprites->tryCreateSpriteFromScript(script, table, "default");
+        s.sprite = isTable ? sprites->tryCreateSpriteFromScript(script, table, "default") : nullptr;
         if (!s.sprite) {
             std::fprintf(stderr, "sprite_view: no sprite %s in %s\n", table.c_str(), script.c_str());
-            continue;
+            return 1;
         }
         s.animation = std::make_unique<TK::SpriteAnimation>();
         s.sprite->bindAnimation(*s.animation);
         if (!s.animation->loadFromScript(script, table, "default"))
             s.animation.reset();
-        std::printf("%s: %s\n", table.c_str(), s.animation ? "animated" : "still");
         shown.push_back(std::move(s));
     }
+    for (size_t i = 0; i < tables.size(); ++i)
+        std::printf("%s: %s\n", tables[i].c_str(), shown[i].animation ? "animated" : "still");
 
     int status = 0;
     bool running = true;

@@ -10,7 +10,10 @@
 //   wheel N         wheel notches (positive away from the user)
 //   down KEY, up KEY  a key by its SDL name ("Return", "A", "Space", ...)
 //   png NAME        after drawing that frame, writes OUT/NAME.png and prints every widget's state
-// Frames are 1/60 s apart; the program runs N frames (default: one past the last command). Plain
+// FRAME is a whole number from 0 up to 35999; a line whose frame is not one stops the tool before any
+// work, naming it. Frames are 1/60 s apart; the program runs N frames (default: one past the last
+// command; at most 36000, ten minutes). A script or a table that is not there, or a table that gives
+// no widget, stops the tool with code 1 before anything is written. Plain
 // containers draw nothing of their own, so unless --no-boxes is given each shown plain widget's hit
 // area is filled with its colour and transparency, and outlined while the pointer is over it. Without
 // any png command the last frame goes to OUT/ui_view.png. OUT (default ".") must exist: a missing one
@@ -39,11 +42,13 @@
 #include "HeadlessEngine.h"
 #include "ImageWriter.h"
 #include "InputManager.h"
+#include "LuaScript2.h"
 #include "RenderData.h"
 #include "RenderSystem.h"
 #include "TimerManager.h"
 #include "VertexBuffer.h"
 #include "ui/LexBindedFunctionManager.h"
+#include "ui/UIDescriptionReader.h"
 #include "ui/UIManager.h"
 #include "ui/UIWidget.h"
 
@@ -57,6 +62,9 @@ struct Command {
     int y = 0;
 };
 
+// The most frames a run takes: ten minutes of 1/60 s.
+constexpr int kMostFrames = 60 * 60 * 10;
+
 // The frame clock: 1/60 s per frame whatever the real time.
 int64_t gClock = 0;
 int64_t frameClock() { return gClock; }
@@ -67,15 +75,21 @@ bool readCommands(const char* path, std::vector<Command>& out) {
         std::fprintf(stderr, "ui_view: cannot read %s\n", path);
         return false;
     }
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        line = line.substr(0, line.find('#'));
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        const std::string line = text.substr(0, text.find('#'));
         std::istringstream words(line);
+        std::string frame;
+        if (!(words >> frame))
+            continue;  // an empty line or a comment
         Command c;
-        if (!(words >> c.frame))
-            continue;
+        std::string problem;
+        if (!tools::readNumber("the frame", frame.c_str(), c.frame, problem, 0, kMostFrames - 1)) {
+            std::fprintf(stderr, "ui_view: %s:%d: %s: '%s'\n", path, number, problem.c_str(), text.c_str());
+            return false;
+        }
         words >> c.verb;
-        bool ok = c.frame >= 0;
+        bool ok = true;
         if (c.verb == "move")
             ok = ok && static_cast<bool>(words >> c.x >> c.y);
         else if (c.verb == "wheel")
@@ -89,7 +103,7 @@ bool readCommands(const char* path, std::vector<Command>& out) {
         if ((c.verb == "down" || c.verb == "up") && SDL_GetScancodeFromName(c.argument.c_str()) == SDL_SCANCODE_UNKNOWN)
             ok = false;
         if (!ok) {
-            std::fprintf(stderr, "ui_view: %s:%d: bad command '%s'\n", path, number, line.c_str());
+            std::fprintf(stderr, "ui_view: %s:%d: bad command '%s'\n", path, number, text.c_str());
             return false;
         }
         out.push_back(c);
@@ -203,7 +217,26 @@ void printStates(int frame, const std::string& name, TK::UIManager& ui) {
     std::printf("\n");
 }
 
-const tools::Usage kUsage("ui_view", "usage: ui_view [--input FILE] [--frames N] [--out DIR] [--no-boxes] SCRIPT TABLE [TABLE ...]");
+// Why TABLE of SCRIPT is no widget description the UI manager can build ("" when it is one): the
+// manager takes a script or a table that is not there for a broken invariant of the program.
+std::string notAWidget(const std::string& script, const std::string& table) {
+    TK::LuaScript2 lua;
+    if (!lua.load(script, "default"))
+        return "cannot load the UI script " + script;
+    if (!lua.openTable(table.c_str()))
+        return "no table " + table + " in " + script;
+    const TK::UIDescriptionReader reader(lua, "");
+    std::string id, className;
+    const bool widget = reader.getString("id", &id) && reader.getString("class", &className);
+    lua.closeTable();
+    return widget ? std::string() : table + " of " + script + " is no widget: it needs an id and a class";
+}
+
+const tools::Usage kUsage("ui_view",
+                          "usage: ui_view [--input FILE] [--frames N] [--out DIR] [--no-boxes] SCRIPT TABLE [TABLE ...]\n"
+                          "  a run is at most " + std::to_string(kMostFrames) +
+                              " frames (--frames N, from 1), its commands at frames 0 up to " +
+                              std::to_string(kMostFrames - 1));
 
 }  // namespace
 
@@ -219,7 +252,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--input") && i + 1 < argc) {
             inputPath = argv[++i];
         } else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
-            if (!kUsage.read("--frames", argv[++i], frames, 1))
+            if (!kUsage.read("--frames", argv[++i], frames, 1, kMostFrames))
                 return tools::kUsageExit;
         } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
             outDir = argv[++i];
@@ -263,9 +296,15 @@ int main(int argc, char** argv) {
     TK::srand(1);
     auto ui = std::make_unique<TK::UIManager>();
 
-    for (size_t t = 1; t < positional.size(); ++t)
-        if (!ui->loadUI(positional[0], positional[t]))
-            std::fprintf(stderr, "ui_view: %s of %s gives no widget\n", positional[t].c_str(), positional[0].c_str());
+    // Every table named must give a widget before anything is drawn or written.
+    for (size_t t = 1; t < positional.size(); ++t) {
+        const std::string problem = notAWidget(positional[0], positional[t]);
+        if (!problem.empty() || !ui->loadUI(positional[0], positional[t])) {
+            std::fprintf(stderr, "ui_view: %s\n",
+                         (problem.empty() ? positional[t] + " of " + positional[0] + " gives no widget" : problem).c_str());
+            return 1;
+        }
+    }
 
     BoxView view(device);
     int x = 0;
