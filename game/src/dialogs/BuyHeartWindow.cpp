@@ -7,6 +7,7 @@
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/BuyValutaWindow.h"
+#include "dialogs/SideBySide.h"
 #include "modes/HeartKeeper.h"
 #include "store/Store.h"
 #include "ui/TextManager.h"
@@ -28,8 +29,13 @@ BuyHeartWindow::BuyHeartWindow(HeartKeeper* mode) : DialogWindow("buy_heart_wind
     mBuyNode = findSceneNode("btnBuy");
     mTimeText = findSceneNode("#timeText");
     mTimeTitle = findSceneNode("#timeTextTitle");
-    if (auto* price = dynamic_cast<AE::TextSceneNode*>(findSceneNode("#heart_price")))
-        price->setText(TK::formatString("-%d", heartPrice()));
+    AE::ISceneNode* price = findSceneNode("#heart_price");
+    if (auto* text = dynamic_cast<AE::TextSceneNode*>(price))
+        text->setText(TK::formatString("-%d", heartPrice()));
+    // The price and its coin stand as one group under the middle of the buy button, level.
+    AE::ISceneNode* coin = findSceneNode("priceIcon");
+    if (price && coin && mBuyNode)
+        layOutSideBySide({price, coin}, {kCoinToPriceSpace}, {pictureMiddle(mBuyNode).x, pictureMiddle(coin).y});
 }
 
 std::string BuyHeartWindow::formatTime(int64_t seconds) {
