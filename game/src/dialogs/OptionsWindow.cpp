@@ -1,12 +1,16 @@
 #include "dialogs/OptionsWindow.h"
 
+#include <iterator>
+
 #include "GameProperties.h"
 #include "PlayerProfile.h"
+#include "SceneRow.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/AuthorsWindow.h"
 #include "dialogs/DialogReport.h"
 #include "dialogs/ResetQuestionWindow.h"
+#include "dialogs/SideBySide.h"
 #include "facebook/FacebookMessageDispatcher.h"
 #include "facebook/FacebookMessageWnd.h"
 #include "tutorial/LessonRouter.h"
@@ -17,6 +21,15 @@ namespace {
 TK::UICheckBox* checkBox(DialogWindow& window, const char* name) {
     return window.getWidget() ? dynamic_cast<TK::UICheckBox*>(window.getWidget()->findChild(name)) : nullptr;
 }
+
+float widthOf(TK::UIWidget* widget) {
+    const TK::Rect area = widget->getCustomContentRect();
+    return area.right - area.left;
+}
+
+// The space between a check box and its caption, and between one caption and the next box.
+constexpr float kBoxToCaptionSpace = 18.0f;
+constexpr float kCaptionToBoxSpace = 56.0f;
 
 }  // namespace
 
@@ -66,7 +79,40 @@ void OptionsWindow::open(bool replace, bool fromLevel) {
     if (getScene())
         getScene()->playMarkerIfExists(fromLevel ? "ingame_menu" : "main_menu", true);
     mBars.remember();
+    centreCheckRow();
     show(replace);
+}
+
+void OptionsWindow::centreCheckRow() {
+    struct Pair {
+        TK::UICheckBox* box;
+        AE::ISceneNode* caption;
+        TK::Rect ink;
+    };
+    Pair pairs[] = {{checkBox(*this, "checkFullScreen"), findSceneNode("fullLabel"), {}},
+                    {checkBox(*this, "checkGameCursor"), findSceneNode("cursorLabel"), {}}};
+    AE::ISceneNode* panel = findSceneNode("panel");
+    AE::ISceneNode* frame = panel ? panel->getParent() : nullptr;
+    if (!frame)
+        return;
+    float width = kCaptionToBoxSpace * float(std::size(pairs) - 1);
+    for (Pair& pair : pairs) {
+        if (!pair.box || !pair.caption || pair.caption->getParent() != frame || !drawnExtent(pair.caption, pair.ink))
+            return;
+        width += widthOf(pair.box) + kBoxToCaptionSpace + (pair.ink.right - pair.ink.left);
+    }
+    // The panel's frame stands at its place in the scene; the widgets are in screen units from
+    // the scene's origin.
+    const TK::Vector2<float> origin = frame->getPosition();
+    float x = pictureMiddle(panel).x - width / 2;
+    for (const Pair& pair : pairs) {
+        const TK::Vector2<float> at = pair.box->getPosition();
+        pair.box->setPosition({origin.x + x, at.y});
+        x += widthOf(pair.box) + kBoxToCaptionSpace;
+        const TK::Vector2<float> place = pair.caption->getPosition();
+        pair.caption->setPosition({place.x + x - pair.ink.left, place.y});
+        x += pair.ink.right - pair.ink.left + kCaptionToBoxSpace;
+    }
 }
 
 void OptionsWindow::update(float dt) {

@@ -47,6 +47,10 @@ public:
     AuthorsWindow* getAuthorsWindow() const { return mAuthors; }
 
 private:
+    // The two check boxes and their captions as one row across the middle of the panel, whatever
+    // the captions' length.
+    void centreCheckRow();
+
     VolumeBars mBars;
     AuthorsWindow* mAuthors = nullptr;
     AE::ISceneNode* mSocialButtonText = nullptr;
