@@ -268,9 +268,9 @@ void PlayLevelWindow::anchorInfo() {
     AE::ISceneNode* regular = slot ? slot->findNode("regular") : nullptr;
     if (!regular)
         return;
-    TK::Vector2<float> origin = regular->getWorldPosition();
-    origin.x += regular->getSize().x / 2.0f;
-    mInfo->setOrigin(origin);
+    // The top of the picture as drawn (scaled), in the middle across.
+    const TK::Vector2<float> size = regular->getSize();
+    mInfo->setOrigin(regular->getWorldMatrix().transformPoint(TK::Vector2<float>(size.x / 2.0f, 0.0f)));
 }
 
 void PlayLevelWindow::hidden(DialogWindow* window) {
