@@ -6,7 +6,7 @@ local button = ui.button
 ConfirmExitLevelWindow = ui.window{
   id = "ConfirmExitLevelWindow", scene = "confirm_exit_level_window_scene_xml",
   childs = {
-    button("btnAccept", 440, 410, "#YES"),
-    button("btnReject", 660, 410, "#NO"),
+    button("btnAccept", 440, 433, "#YES"),
+    button("btnReject", 660, 433, "#NO"),
   },
 }

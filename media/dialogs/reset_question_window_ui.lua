@@ -6,6 +6,6 @@ local button = ui.button
 ResetQuestionWindow = ui.window{
   id = "ResetQuestionWindow", scene = "reset_question_window_scene_xml",
   childs = {
-    button("btnReject", 660, 420, "#NO"),
+    button("btnReject", 660, 436, "#NO"),
   },
 }
