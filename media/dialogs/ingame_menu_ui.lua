@@ -6,9 +6,9 @@ local button = ui.button
 InGameMenu = ui.window{
   id = "InGameMenu", scene = "ingame_menu_scene_xml",
   childs = {
-    button("btnHelp", 360, 400, "#HELP"),
-    button("btnMap", 550, 400, "#TO_MAP"),
-    button("btnAccept", 740, 400, "#ACCEPT"),
-    button("btnClose", 550, 470, "#CLOSE"),
+    button("btnHelp", 360, 406, "#HELP"),
+    button("btnMap", 550, 406, "#TO_MAP"),
+    button("btnAccept", 740, 406, "#ACCEPT"),
+    button("btnClose", 550, 476, "#CLOSE"),
   },
 }

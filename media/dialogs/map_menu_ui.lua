@@ -6,10 +6,10 @@ local button = ui.button
 MapMenu = ui.window{
   id = "MapMenu", scene = "map_menu_scene_xml",
   childs = {
-    button("btnHelp", 360, 390, "#HELP"),
-    button("btnAuthors", 550, 390, "#AUTHORS"),
-    button("btnMainMenu", 740, 390, "#MAIN_MENU"),
-    button("btnAccept", 450, 460, "#ACCEPT"),
-    button("btnClose", 650, 460, "#CLOSE"),
+    button("btnHelp", 360, 406, "#HELP"),
+    button("btnAuthors", 550, 406, "#AUTHORS"),
+    button("btnMainMenu", 740, 406, "#MAIN_MENU"),
+    button("btnAccept", 450, 476, "#ACCEPT"),
+    button("btnClose", 650, 476, "#CLOSE"),
   },
 }
