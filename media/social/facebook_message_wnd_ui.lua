@@ -8,8 +8,8 @@ local button = ui.button
 FacebookMessageWnd = ui.window{
   id = "FacebookMessageWnd", scene = "facebook_message_wnd_scene_xml",
   childs = {
-    button("btnLogout", 450, 420, "#FB_LOGOUT"),
-    { id = "btn_close", class = "UIWidget", position = {650, 420}, customClientRect = {0, 0, 180, 50}, states = ui.shown("btn_close"),
+    button("btnLogout", 450, 436, "#FB_LOGOUT"),
+    { id = "btn_close", class = "UIWidget", position = {650, 436}, customClientRect = {0, 0, 180, 50}, states = ui.shown("btn_close"),
       childs = { button("btnClose", 0, 0, "#CLOSE") } },
   },
 }
