@@ -6,7 +6,7 @@ local button = ui.button
 NomovesLevelWindow = ui.window{
   id = "NomovesLevelWindow", scene = "nomoves_level_window_scene_xml",
   childs = {
-    button("btnContinue", 660, 470, "#CONTINUE"),
-    button("btnEndLevel", 440, 470, "#END_LEVEL"),
+    button("btnContinue", 660, 458, "#CONTINUE"),
+    button("btnEndLevel", 440, 458, "#END_LEVEL"),
   },
 }
