@@ -7,8 +7,8 @@ local shown, button = ui.shown, ui.button
 BuyBonusWindow = ui.window{
   id = "BuyBonusWindow", scene = "buy_bonus_window_scene_xml",
   childs = {
-    button("btnBuy", 550, 462, "#BUY"),
-    { id = "btnClose", class = "UIButton", position = {854, 194}, customClientRect = {0, 0, 32, 32},
+    button("btnBuy", 550, 452, "#BUY"),
+    { id = "btnClose", class = "UIButton", position = {859, 200}, customClientRect = {0, 0, 32, 32},
       states = shown("btnClose") },
   },
 }

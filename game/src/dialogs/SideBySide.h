@@ -13,6 +13,8 @@ class ISceneNode;
 // The space between a coin and the price beside it, and between what is bought and its price.
 constexpr float kCoinToPriceSpace = 8.0f;
 constexpr float kLimitToCoinSpace = 24.0f;
+// The space between a window's picture and its title beside it.
+constexpr float kPictureToTitleSpace = 20.0f;
 
 // Lays the shown parts (enabled sprites, and enabled texts with something to show; the others are
 // passed over) out left to right in their order, gaps[i] units after part i (the last gap given
