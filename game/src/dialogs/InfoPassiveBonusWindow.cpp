@@ -75,10 +75,15 @@ void InfoPassiveBonusWindow::setBonus(int32_t kind, const std::string& placement
         setSprite(findSceneNode("#priceIcon"), "s_bonus_valuta_silver_ui_p_psd");
     else if (price.currency == Store::kGold)
         setSprite(findSceneNode("#priceIcon"), "s_bonus_valuta_gold_ui_p_psd");
-    // The coin and the price stand as one group across the middle of the panel, level.
+    // The picture and the title, and the coin and the price, each stand as one group across the
+    // middle of the panel, level.
     AE::ISceneNode* coin = findSceneNode("#priceIcon");
-    if (AE::ISceneNode* panel = findSceneNode("panel"); panel && coin)
-        layOutSideBySide({coin, findSceneNode("#price")}, {kCoinToPriceSpace}, {pictureMiddle(panel).x, pictureMiddle(coin).y});
+    if (AE::ISceneNode* panel = findSceneNode("panel")) {
+        if (mIcon && mTitle)
+            layOutSideBySide({mIcon, mTitle}, {kPictureToTitleSpace}, {pictureMiddle(panel).x, pictureMiddle(mIcon).y});
+        if (coin)
+            layOutSideBySide({coin, findSceneNode("#price")}, {kCoinToPriceSpace}, {pictureMiddle(panel).x, pictureMiddle(coin).y});
+    }
     mKind = kind;
     mPlacement = placement;
     if (getScene())
