@@ -6,6 +6,6 @@ local button = ui.button
 AuthorsWindow = ui.window{
   id = "AuthorsWindow", scene = "authors_window_scene_xml",
   childs = {
-    button("btnClose", 550, 480, "#CLOSE"),
+    button("btnClose", 550, 476, "#CLOSE"),
   },
 }

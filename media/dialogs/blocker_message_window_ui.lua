@@ -6,7 +6,7 @@ local button = ui.button
 BlockerMessageWindow = ui.window{
   id = "BlockerMessageWindow", scene = "blocker_message_window_scene_xml",
   childs = {
-    button("btnBuyStars", 440, 460, "#BUY_STARS"),
-    button("btnClose", 660, 460, "#CLOSE"),
+    button("btnBuyStars", 440, 456, "#BUY_STARS"),
+    button("btnClose", 660, 456, "#CLOSE"),
   },
 }

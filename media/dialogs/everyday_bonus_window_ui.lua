@@ -6,6 +6,6 @@ local button = ui.button
 EverydayBonusWindow = ui.window{
   id = "EverydayBonusWindow", scene = "everyday_bonus_window_scene_xml",
   childs = {
-    button("btnOk", 550, 510, "#OK"),
+    button("btnOk", 550, 506, "#OK"),
   },
 }

@@ -6,6 +6,6 @@ local button = ui.button
 HelpWindow = ui.window{
   id = "HelpWindow", scene = "help_window_scene_xml",
   childs = {
-    button("btnClose", 550, 520, "#CLOSE"),
+    button("btnClose", 550, 516, "#CLOSE"),
   },
 }
