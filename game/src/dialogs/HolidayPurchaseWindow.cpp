@@ -7,6 +7,7 @@
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/TextSceneNode.h"
+#include "dialogs/SideBySide.h"
 
 namespace {
 
@@ -57,6 +58,11 @@ void HolidayPurchaseWindow::show(bool replace) {
     if (contents) {
         setText(findSceneNode("#price"), contents->price);
         setText(findSceneNode("#price_valuta"), contents->priceCurrency);
+        // The price and its currency stand as one group across the middle of the panel, level.
+        AE::ISceneNode* price = findSceneNode("#price");
+        if (AE::ISceneNode* panel = findSceneNode("panel"); panel && price)
+            layOutSideBySide({price, findSceneNode("#price_valuta")}, {kCoinToPriceSpace},
+                             {pictureMiddle(panel).x, price->getPosition().y});
         auto* image = dynamic_cast<AE::SpriteSceneNode*>(findSceneNode("#image"));
         auto* sprites = TK::SpriteManager<TK::Sprite>::instancePointer();
         if (image && sprites && contents->picture)
