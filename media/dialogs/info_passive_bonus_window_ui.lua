@@ -6,7 +6,7 @@ local button = ui.button
 InfoPassiveBonusWindow = ui.window{
   id = "InfoPassiveBonusWindow", scene = "info_passive_bonus_window_scene_xml",
   childs = {
-    button("btnBuy", 450, 617, "#BUY"),
-    button("btnClose", 650, 617, "#CLOSE"),
+    button("btnBuy", 450, 613, "#BUY"),
+    button("btnClose", 650, 613, "#CLOSE"),
   },
 }
