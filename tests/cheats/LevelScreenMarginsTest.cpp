@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <pugixml.hpp>
+
 #include "animationeditor/SceneNode.h"
 #include "game_helpers/BonusGoldHelper.h"
 #include "animationeditor/TextSceneNode.h"
@@ -29,7 +31,16 @@ protected:
         for (int i = 0; i < 20; ++i)
             step();
     }
+    // The level started full screen on a display of that size, its panels faded in.
+    void startFullScreen(const TK::Point& size, const char* name) {
+        windowWidth = size.x;
+        windowHeight = size.y;
+        ASSERT_NO_FATAL_FAILURE(startLevel(name, kSeed));
+        settle();
+    }
 };
+
+std::string sizeText(const TK::Point& size) { return std::to_string(size.x) + " x " + std::to_string(size.y); }
 
 // The rim of the goal panel is light on a dark inside. How many pixels from the panel's outer edge
 // inwards, walking from (x, y) by (dx, dy), are not yet the inside's colour (read `depth` pixels in).
@@ -76,34 +87,92 @@ TEST_F(LevelScreenMargins, TheGoalPictureKeepsClearOfThePanelsFrame) {
     }
 }
 
-// The "Buy" under each booster's circle is centred under the circle.
-TEST_F(LevelScreenMargins, EachBuyStandsUnderTheMiddleOfItsBoostersCircle) {
-    ASSERT_NO_FATAL_FAILURE(startLevel("booster_comet", kSeed));
-    settle();
-    BonusGoldHelper* panel = mode->getBoosterPanel();
-    ASSERT_NE(panel, nullptr);
-    int checked = 0;
-    for (int slot = 0; slot < BonusGoldHelper::kSlots; ++slot) {
-        SCOPED_TRACE("slot " + std::to_string(slot));
-        BoosterButton* button = panel->getButton(slot);
-        if (!button)
-            continue;
-        AE::ISceneNode* buy = button->getScene()->findNode("#buy");
-        ASSERT_NE(buy, nullptr);
-        if (!buy->isEnabled())
-            continue;
-        const DrawnRect circle = drawnRect(button->getScene()->findNode("face"));
-        const DrawnRect label = drawnRect(buy);
-        ASSERT_FALSE(circle.empty());
-        ASSERT_FALSE(label.empty());
-        EXPECT_NEAR(label.left + label.right, circle.left + circle.right, 4)
-            << "Buy " << label.text() << " under the circle " << circle.text();
-        EXPECT_GE(label.top, circle.top + (circle.bottom - circle.top) / 2) << "Buy is under the circle's middle";
-        ++checked;
+// The Russian text of a string id, as the bundled Russian strings give it.
+std::string russianText(const std::string& id) {
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_file("./media/strings/ru/strings0.xml"));
+    for (pugi::xml_node entry : document.child("root").children("string"))
+        if (id == entry.child("text").text().get())
+            return entry.child("translate").text().get();
+    ADD_FAILURE() << "no Russian text for " << id;
+    return id;
+}
+
+// Frame pixels of the level's own room between a booster's ring, its badge and its "Buy": 3 are
+// 4.5 pixels of a 1920 x 1080 screen.
+constexpr int kBuyGap = 3;
+
+// The "Buy" under each booster's ring, in English and in Russian, on full screens of both sizes:
+// centred under the ring, clear of the ring and of the ring's "+" badge by a gap, and nearer them
+// than the next ring below.
+TEST_F(LevelScreenMargins, EachBuyStandsUnderTheMiddleOfItsRingClearOfItAndItsBadge) {
+    const std::string russian = russianText("BUY");
+    for (const TK::Point size : {TK::Point(1920, 1080), TK::Point(1366, 768)}) {
+        SCOPED_TRACE(sizeText(size));
+        ASSERT_NO_FATAL_FAILURE(startFullScreen(size, "booster_comet"));
+        BonusGoldHelper* panel = mode->getBoosterPanel();
+        ASSERT_NE(panel, nullptr);
+        // Each slot's ring (its booster's, or the empty slot's own) and a booster's "+" badge.
+        std::vector<DrawnRect> rings, badges;
+        std::vector<AE::TextSceneNode*> buys;
+        for (int slot = 0; slot < BonusGoldHelper::kSlots; ++slot) {
+            BoosterButton* button = panel->getButton(slot);
+            if (!button) {
+                rings.push_back(drawnRect(panel->getScene()->findNode("base" + std::to_string(slot))));
+                break;
+            }
+            AE::ISceneNode* scene = button->getScene();
+            auto* buy = dynamic_cast<AE::TextSceneNode*>(scene->findNode("#buy"));
+            ASSERT_NE(buy, nullptr);
+            rings.push_back(drawnRect(scene->findNode("face")));
+            badges.push_back(buy->isEnabled() ? drawnRect(scene->findNode("#plus")) : DrawnRect{});
+            buys.push_back(buy->isEnabled() ? buy : nullptr);
+        }
+        for (const bool inRussian : {false, true}) {
+            SCOPED_TRACE(inRussian ? "in Russian" : "in English");
+            int checked = 0;
+            for (size_t slot = 0; slot < buys.size(); ++slot) {
+                SCOPED_TRACE("slot " + std::to_string(slot));
+                AE::TextSceneNode* buy = buys[slot];
+                if (!buy)
+                    continue;
+                if (inRussian) {
+                    buy->setLocalized(false);
+                    buy->setText(russian);
+                }
+                const DrawnRect& ring = rings[slot];
+                const DrawnRect& badge = badges[slot];
+                const DrawnRect label = drawnRect(buy);
+                ASSERT_FALSE(ring.empty());
+                ASSERT_FALSE(badge.empty());
+                ASSERT_FALSE(label.empty());
+                EXPECT_NEAR(label.left + label.right, ring.left + ring.right, 4)
+                    << "Buy " << label.text() << " under the ring " << ring.text();
+                EXPECT_GE(label.top - ring.bottom - 1, kBuyGap)
+                    << "room between the ring " << ring.text() << " and Buy " << label.text();
+                const DrawnRect room{label.left - kBuyGap, label.top - kBuyGap, label.right + kBuyGap,
+                                     label.bottom + kBuyGap};
+                EXPECT_FALSE(room.meets(badge)) << "room between the badge " << badge.text() << " and Buy "
+                                                << label.text();
+                // The room over Buy (under the lower of the ring and its badge) against the room
+                // under it, to the next slot's ring.
+                const int above = label.top - std::max(ring.bottom, badge.bottom) - 1;
+                if (slot + 1 < rings.size()) {
+                    const DrawnRect& next = rings[slot + 1];
+                    ASSERT_FALSE(next.empty());
+                    EXPECT_GE(next.top - label.bottom - 1, above)
+                        << "Buy " << label.text() << " nearer its ring " << ring.text() << " and badge "
+                        << badge.text() << " than the next ring " << next.text();
+                }
+                ++checked;
+            }
+            EXPECT_GT(checked, 0) << "a booster shows its Buy";
+            if (HasFailure()) {
+                testsupport::writePng(renderedFrame(), testsupport::currentTestName() + (inRussian ? ".ru" : ".en"));
+                return;
+            }
+        }
     }
-    EXPECT_GT(checked, 0) << "a booster shows its Buy";
-    if (HasFailure())
-        testsupport::writePng(renderedFrame(), testsupport::currentTestName());
 }
 
 // The "+" badge on the moves panel stands inside the panel's frame, at least 3 pixels clear of its
@@ -301,11 +370,8 @@ Rims rimsOf(const testsupport::Image& frame, const DrawnRect& panel) {
 // keeps under the goal panel's.
 TEST_F(LevelScreenMargins, LikePanelsKeepEvenFramesAndLikeMargins) {
     for (const TK::Point size : {TK::Point(1920, 1080), TK::Point(1366, 768)}) {
-        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
-        windowWidth = size.x;
-        windowHeight = size.y;
-        ASSERT_NO_FATAL_FAILURE(startLevel("course_02", kSeed));
-        settle();
+        SCOPED_TRACE(sizeText(size));
+        ASSERT_NO_FATAL_FAILURE(startFullScreen(size, "course_02"));
         AE::ISceneNode* dial = mode->getGoalsHelper()->getScene();
         LimitHelper* limit = mode->getLimitHelper();
         ASSERT_NE(dial, nullptr);
@@ -360,11 +426,8 @@ TEST_F(LevelScreenMargins, LikePanelsKeepEvenFramesAndLikeMargins) {
 // 1920 x 1080 and 1366 x 768: the menu button its caption, each booster's button its picture.
 TEST_F(LevelScreenMargins, EachButtonHoldsItsContentInTheMiddleOfItsFace) {
     for (const TK::Point size : {TK::Point(1920, 1080), TK::Point(1366, 768)}) {
-        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
-        windowWidth = size.x;
-        windowHeight = size.y;
-        ASSERT_NO_FATAL_FAILURE(startLevel("booster_comet", kSeed));
-        settle();
+        SCOPED_TRACE(sizeText(size));
+        ASSERT_NO_FATAL_FAILURE(startFullScreen(size, "booster_comet"));
         EXPECT_GE(testsupport::expectButtonsHoldTheirContentInTheMiddle(*this, level->getInterface(), "the level's"), 1);
         BonusGoldHelper* panel = mode->getBoosterPanel();
         ASSERT_NE(panel, nullptr);
