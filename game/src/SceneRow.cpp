@@ -109,6 +109,16 @@ void centreChildrenDownOnOrigin(AE::ISceneNode* node) {
     }
 }
 
+void centreBlockIn(const std::vector<AE::ISceneNode*>& nodes, const TK::Rect& place) {
+    TK::Rect block;
+    if (!rowExtent(nodes, block))
+        return;
+    const TK::Vector2<float> by((place.left + place.right - block.left - block.right) / 2.0f,
+                                (place.top + place.bottom - block.top - block.bottom) / 2.0f);
+    for (AE::ISceneNode* node : nodes)
+        node->setPosition(node->getPosition() + by);
+}
+
 void centreGoalSlots(AE::ISceneNode* const* dialogSlots, int used) {
     std::vector<AE::ISceneNode*> slots;
     for (int i = 0; i < used; ++i)

@@ -34,6 +34,10 @@ void centreChildrenOnOrigin(AE::ISceneNode* node);
 // out from the top of its box).
 void centreChildrenDownOnOrigin(AE::ISceneNode* node);
 
+// Moves the nodes (children of one parent) by one amount, across and down, so that what they draw
+// together stands in the middle of `place` (a rectangle of their parent's coordinates).
+void centreBlockIn(const std::vector<AE::ISceneNode*>& nodes, const TK::Rect& place);
+
 // Goal slots of a dialog (each a picture and its text, standing where the dialog's scene placed
 // the slot): each slot's children centred on its origin, every one of them down and all of them
 // together across, so that the text stands level with the picture; two or more slots then move

@@ -244,10 +244,9 @@ const char* const kLongestLimit = "99:59";
 
 // On a level with a score goal and a move limit, full screen at 1920 x 1080, each label drawn with
 // the longest text it can show: the announcement card's "Moves" and its amount stand in the
-// middle of the card, clear of its rim; the moves panel's title and counter keep as much room
-// from its inner edge as the goal panel's picture keeps from its own; the score goal's count,
-// also once the score has passed the goal, stays inside the goal panel beside the middle of its
-// star.
+// middle of the card, clear of its rim; the moves panel's title and counter stand one above the
+// other, as far from its inner edge as each other and clear of it; the score goal's count, also
+// once the score has passed the goal, stays inside the goal panel beside the middle of its star.
 TEST_F(LevelScreenMargins, TheLevelsLabelsStandInTheMiddleOfTheirPanels) {
     windowWidth = 1920;
     windowHeight = 1080;
@@ -285,12 +284,11 @@ TEST_F(LevelScreenMargins, TheLevelsLabelsStandInTheMiddleOfTheirPanels) {
     const testsupport::Image frame = renderedFrame();
     const DrawnRect goalPanel = drawnRect(dial->findNode("panel"));
     const DrawnRect goalInside = insideOf(frame, goalPanel, 20, 20);
-    const DrawnRect star = drawnRect(dial->findNode("score_icon"));
     const DrawnRect movesPanel = drawnRect(limit->getScene()->findNode("panel"));
     // The moves panel's rim is read past its title and counter, before its "+".
     const DrawnRect movesInside = insideOf(frame, movesPanel, 12, (movesPanel.right - movesPanel.left) * 2 / 3);
-    const int goalRoom = star.left - goalInside.left;
     const std::pair<const char*, const char*> panelLabels[] = {{"#title", nullptr}, {"#textNode", kLongestLimit}};
+    std::vector<int> rooms;
     for (const auto& [name, text] : panelLabels) {
         SCOPED_TRACE(name);
         AE::TextSceneNode* label = textNode(limit->getScene(), name);
@@ -299,19 +297,21 @@ TEST_F(LevelScreenMargins, TheLevelsLabelsStandInTheMiddleOfTheirPanels) {
             label->setText(text);
         const DrawnRect ink = drawnRect(label);
         ASSERT_FALSE(ink.empty());
-        EXPECT_NEAR(ink.left - movesInside.left, goalRoom, kOff)
-            << "room left of " << ink.text() << " in the moves panel " << movesInside.text()
-            << ", of the goal's picture " << star.text() << " in the goal panel " << goalInside.text();
-        EXPECT_TRUE(movesInside.holds(ink)) << ink.text() << " in the moves panel " << movesInside.text();
+        EXPECT_TRUE(testsupport::holdsWithMargin(movesInside, ink, 4))
+            << ink.text() << " in the moves panel " << movesInside.text();
+        rooms.push_back(ink.left - movesInside.left);
     }
+    EXPECT_NEAR(rooms[0], rooms[1], kOff) << "room left of the moves panel's title and of its counter";
     // The course's score goals run to four digits; the score shown once it has passed its goal
-    // may run to five.
-    for (const char* count : {"1140/600", "99999/9999"}) {
-        SCOPED_TRACE(count);
-        AE::TextSceneNode* label = textNode(dial, "#score_text");
-        ASSERT_NE(label, nullptr);
-        label->setText(count);
-        const DrawnRect ink = drawnRect(label);
+    // may run to five. The helper writes the count.
+    GoalsHelper* goals = mode->getGoalsHelper();
+    for (const auto& [target, score] : {std::pair(600, 1140), std::pair(9999, 99999)}) {
+        SCOPED_TRACE(std::to_string(score) + "/" + std::to_string(target));
+        goals->setScoreGoal(target);
+        goals->addScore(score);
+        goals->update(1.0f);
+        const DrawnRect star = drawnRect(dial->findNode("score_icon"));
+        const DrawnRect ink = drawnRect(dial->findNode("#score_text"));
         EXPECT_TRUE(testsupport::holdsWithMargin(goalInside, ink, 4)) << "inside the goal panel";
         EXPECT_TRUE(testsupport::middleNear(star, ink, false, true, kOff)) << "beside the star's middle";
     }
@@ -319,28 +319,51 @@ TEST_F(LevelScreenMargins, TheLevelsLabelsStandInTheMiddleOfTheirPanels) {
         testsupport::writePng(renderedFrame(), testsupport::currentTestName() + ".panels");
 }
 
-// A level's goal counts stand beside the middles of their goals' pictures, full screen at 1920 x
-// 1080: on the first row and on the second.
-TEST_F(LevelScreenMargins, TheGoalCountsStandBesideTheMiddlesOfTheirPictures) {
-    windowWidth = 1920;
-    windowHeight = 1080;
+// The goal panel's shown rows (the goals' pictures and counts, or the score's star and count).
+std::function<void(bool)> goalRows(AE::ISceneNode* dial) {
+    return testsupport::nodesSwitch({dial->findNode("goal1"), dial->findNode("goal2"), dial->findNode("#score")});
+}
+
+// The goal panel holds what it shows in its middle, across and down, full screen at 1920 x 1080
+// and 1366 x 768: one goal alone, two goals together, the score goal's star and count, also once
+// the count has grown by digits; each goal's count stands beside the middle of its picture, on
+// the first row and on the second.
+TEST_F(LevelScreenMargins, TheGoalPanelHoldsItsGoalsInTheMiddleCountsBesideTheirPictures) {
     struct Case {
         const char* level;
         const char* icon;
         const char* text;
     };
-    for (const Case& c : {Case{"course_02", "#icon0", "#text0"}, Case{"course_07", "#icon1", "#text1"}}) {
-        SCOPED_TRACE(c.level);
-        ASSERT_NO_FATAL_FAILURE(startLevel(c.level, kSeed));
-        settle();
-        AE::ISceneNode* dial = mode->getGoalsHelper()->getScene();
-        ASSERT_NE(dial, nullptr);
-        const DrawnRect icon = drawnRect(dial->findNode(c.icon));
-        const DrawnRect ink = drawnRect(dial->findNode(c.text));
-        EXPECT_TRUE(testsupport::middleNear(icon, ink, false, true, kOff)) << c.text << " beside " << c.icon;
-        if (HasFailure()) {
-            testsupport::writePng(renderedFrame(), testsupport::currentTestName() + "." + c.level);
-            return;
+    for (const TK::Point size : {TK::Point(1920, 1080), TK::Point(1366, 768)}) {
+        for (const Case& c : {Case{"course_02", "#icon0", "#text0"}, Case{"course_07", "#icon1", "#text1"},
+                              Case{"course_01", "score_icon", "#score_text"}}) {
+            SCOPED_TRACE(std::string(c.level) + " at " + sizeText(size));
+            ASSERT_NO_FATAL_FAILURE(startFullScreen(size, c.level));
+            GoalsHelper* goals = mode->getGoalsHelper();
+            AE::ISceneNode* dial = goals->getScene();
+            ASSERT_NE(dial, nullptr);
+            const DrawnRect panel = drawnRect(dial->findNode("panel"));
+            ASSERT_FALSE(panel.empty());
+            const DrawnRect rows = testsupport::drawnPart(*this, goalRows(dial));
+            ASSERT_FALSE(rows.empty());
+            EXPECT_TRUE(testsupport::middleNear(panel, rows, true, true, kOff))
+                << "the goals " << rows.text() << " in the panel " << panel.text();
+            const DrawnRect icon = drawnRect(dial->findNode(c.icon));
+            const DrawnRect ink = drawnRect(dial->findNode(c.text));
+            EXPECT_TRUE(testsupport::middleNear(icon, ink, false, true, kOff)) << c.text << " beside " << c.icon;
+            if (goals->hasNoGoals()) {
+                // The score runs on past its goal: the count the helper writes grows by digits.
+                goals->setScoreGoal(9999);
+                goals->addScore(99999);
+                goals->update(1.0f);
+                const DrawnRect grown = testsupport::drawnPart(*this, goalRows(dial));
+                EXPECT_TRUE(testsupport::middleNear(panel, grown, true, true, kOff))
+                    << "the score " << grown.text() << " in the panel " << panel.text();
+            }
+            if (HasFailure()) {
+                testsupport::writePng(renderedFrame(), testsupport::currentTestName() + "." + c.level);
+                return;
+            }
         }
     }
 }
@@ -366,12 +389,12 @@ Rims rimsOf(const testsupport::Image& frame, const DrawnRect& panel) {
 
 // Like panels keep like margins, full screen at 1920 x 1080 and 1366 x 768: the goal panel's and
 // the moves panel's frames are as thick at the sides as at the top and bottom, and as thick as
-// each other; "Moves" keeps as much room under the moves panel's inner top as the goal's picture
-// keeps under the goal panel's.
+// each other; "Moves" keeps as much room under the moves panel's inner top as the first goal's
+// picture keeps under the goal panel's when two goals fill it.
 TEST_F(LevelScreenMargins, LikePanelsKeepEvenFramesAndLikeMargins) {
     for (const TK::Point size : {TK::Point(1920, 1080), TK::Point(1366, 768)}) {
         SCOPED_TRACE(sizeText(size));
-        ASSERT_NO_FATAL_FAILURE(startFullScreen(size, "course_02"));
+        ASSERT_NO_FATAL_FAILURE(startFullScreen(size, "course_07"));
         AE::ISceneNode* dial = mode->getGoalsHelper()->getScene();
         LimitHelper* limit = mode->getLimitHelper();
         ASSERT_NE(dial, nullptr);
@@ -387,8 +410,7 @@ TEST_F(LevelScreenMargins, LikePanelsKeepEvenFramesAndLikeMargins) {
         ASSERT_FALSE(title.empty());
 
         // The frames, with everything the panels hold hidden.
-        const auto goals = testsupport::nodesSwitch(
-            {dial->findNode("goal1"), dial->findNode("goal2"), dial->findNode("#score")});
+        const auto goals = goalRows(dial);
         const auto moves = testsupport::nodesSwitch({counter->findNode("#title"), counter->findNode("counter")});
         TK::UIWidget* buy = limit->getWindow()->findChild("btnBuy");
         ASSERT_NE(buy, nullptr);

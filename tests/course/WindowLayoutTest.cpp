@@ -838,12 +838,22 @@ TEST_F(WindowLayout, EveryCentredLabelStandsInTheMiddleOfItsOwnBox) {
     ASSERT_TRUE(untilBegun());
     for (int i = 0; i < 600 && !ready(); ++i)
         step();
+    // The goal panel centres its rows on the counts it writes: the score goal's longest count is
+    // written by the helper, and the level's own goal is given back after the check.
+    GoalsHelper* goals = mode->getGoalsHelper();
+    const int32_t scoreGoal = goals->getGoal(2).target, score = goals->getGoal(2).done;
+    goals->setScoreGoal(9999);
+    goals->addScore(99999);
+    goals->update(1.0f);
     EXPECT_GE(testsupport::expectCentredLabels(*this,
                                                {mode->getGoalsHelper()->getScene(), mode->getLimitHelper()->getScene(),
                                                 mode->getProgressHelper()->getScene(),
                                                 mode->getBoosterPanel()->getScene()},
                                                GameLevel::current()->getInterface(), kLongestTexts, "the level screen"),
               1);
+    goals->setScoreGoal(scoreGoal);
+    goals->addScore(score);
+    goals->update(1.0f);
     forEveryWindow([this](DialogWindow* window, const std::string& name) {
         EXPECT_GE(testsupport::expectCentredLabels(*this, window, kLongestTexts, name), 1)
             << name << " shows a centred label";

@@ -9,6 +9,7 @@
 #include "Chip.h"
 #include "ChipManager.h"
 #include "GameField.h"
+#include "SceneRow.h"
 #include "SpriteNodeSwap.h"
 #include "LuaObject.h"
 #include "Sprite.h"
@@ -170,6 +171,7 @@ void GoalsHelper::reset() {
             node->setEnabled(hasNoGoals());
     }
     update(0.0f);
+    centreRows();
 }
 
 void GoalsHelper::replaceIcon(int index, int32_t kind) {
@@ -238,6 +240,7 @@ bool GoalsHelper::isComplete() const {
 }
 
 void GoalsHelper::update(float dt) {
+    bool written = false;
     for (Goal& goal : mGoals) {
         if (goal.kind == kGoalNone || goal.timer == 0.0f)
             continue;
@@ -250,10 +253,26 @@ void GoalsHelper::update(float dt) {
             char text[64];
             std::snprintf(text, sizeof text, "%d/%d", value, goal.target);
             goal.text->setText(text);
+            written = true;
         }
     }
+    if (written)
+        centreRows();
     if (mScene)
         mScene->update(dt);
+}
+
+void GoalsHelper::centreRows() {
+    if (!mScene)
+        return;
+    TK::Rect panel;
+    if (!drawnExtent(mScene->findNode("panel"), panel))
+        return;
+    std::vector<AE::ISceneNode*> rows;
+    for (const char* name : {"goal1", "goal2", "#score"})
+        if (AE::ISceneNode* row = mScene->findNode(name); row && row->isEnabled())
+            rows.push_back(row);
+    centreBlockIn(rows, panel);
 }
 
 void GoalsHelper::drawAboveField() {
