@@ -119,22 +119,27 @@ void centreBlockIn(const std::vector<AE::ISceneNode*>& nodes, const TK::Rect& pl
         node->setPosition(node->getPosition() + by);
 }
 
-void centreGoalSlots(AE::ISceneNode* const* dialogSlots, int used) {
+void centreSlots(const std::vector<AE::ISceneNode*>& given, bool down) {
     std::vector<AE::ISceneNode*> slots;
-    for (int i = 0; i < used; ++i)
-        if (dialogSlots[i])
-            slots.push_back(dialogSlots[i]);
+    for (AE::ISceneNode* slot : given)
+        if (slot)
+            slots.push_back(slot);
     float places = 0.0f;
     for (AE::ISceneNode* slot : slots) {
-        centreChildrenDownOnOrigin(slot);
+        if (down)
+            centreChildrenDownOnOrigin(slot);
         centreChildrenOnOrigin(slot);
         places += slot->getPosition().x;
     }
-    // A pair moves inside its slots, which stay where the scene put them.
+    // Slots move inside themselves, and stay where the scene put them.
     TK::Rect row;
     if (slots.size() < 2 || !rowExtent(slots, row))
         return;
     const float by = places / float(slots.size()) - (row.left + row.right) / 2.0f;
     for (AE::ISceneNode* slot : slots)
         moveAcross(slot->getChildren(), by);
+}
+
+void centreGoalSlots(AE::ISceneNode* const* dialogSlots, int used) {
+    centreSlots(std::vector<AE::ISceneNode*>(dialogSlots, dialogSlots + std::max(used, 0)));
 }

@@ -140,6 +140,63 @@ TEST_P(HeldGroups, TheNoMovesWindowsGoalsStandInTheMiddleOfTheWindow) {
     expectNoLoggedError();
 }
 
+// The frame's rectangle of a widget's area (in design units).
+DrawnRect widgetArea(TK::UIWidget* widget) {
+    const TK::Vector2<float> at = widget->getAbsolutePosition();
+    const TK::Rect& area = widget->getCustomContentRect();
+    return testsupport::designRect(at.x + area.left, at.y + area.top, at.x + area.right, at.y + area.bottom);
+}
+
+// The map's top bar spreads its three balances (each a picture and its number) over its plate: the
+// three together in the middle of the plate, across and down, their middles evenly apart, each
+// inside the area that takes its clicks and its number level with its picture; so again once the
+// silver has grown by digits.
+TEST_P(HeldGroups, TheTopBarsBalancesStandSpreadInTheMiddleOfItsPlate) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    steps(10);
+    AE::ISceneNode* gui = map()->getGui();
+    ASSERT_NE(gui, nullptr);
+    const struct {
+        const char* icon;
+        const char* number;
+        const char* area;
+    } balances[] = {{"#silverIcon", "#silver", "btnBuySilver"},
+                    {"#goldIcon", "#gold", "btnBuyGold"},
+                    {"#starIcon", "#stars", "btnBuyStars"}};
+    for (const int32_t silver : {-1, 1234567}) {
+        SCOPED_TRACE(silver < 0 ? "the day's balances" : "silver " + std::to_string(silver));
+        if (silver >= 0) {
+            GameProperties::getInstance()->getProfile()->setSilver(silver);
+            steps(2);
+        }
+        std::vector<AE::ISceneNode*> all;
+        std::vector<DrawnRect> inks;
+        for (const auto& balance : balances) {
+            SCOPED_TRACE(balance.number);
+            AE::ISceneNode* icon = gui->findNode(balance.icon);
+            AE::ISceneNode* number = gui->findNode(balance.number);
+            ASSERT_NE(icon, nullptr);
+            ASSERT_NE(number, nullptr);
+            all.insert(all.end(), {icon, number});
+            testsupport::expectHeldInTheMiddle(*this, {std::string(balance.number) + " level with its picture",
+                                                       nodesSwitch({icon}), nodesSwitch({number}), false, true});
+            inks.push_back(testsupport::drawnPart(*this, nodesSwitch({icon, number})));
+            const DrawnRect area = widgetArea(map()->getInterface()->findChild(balance.area));
+            EXPECT_TRUE(area.holds(inks.back())) << "the balance " << inks.back().text() << " in its area "
+                                                 << area.text();
+        }
+        const auto middle = [](const DrawnRect& r) { return r.left + r.right; };  // twice the middle
+        EXPECT_NEAR(middle(inks[1]) - middle(inks[0]), middle(inks[2]) - middle(inks[1]),
+                    2 * testsupport::kHeldMiddleOff)
+            << "the balances " << inks[0].text() << ", " << inks[1].text() << ", " << inks[2].text()
+            << " evenly apart";
+        testsupport::expectHeldInTheMiddle(
+            *this, {"the balances on the plate", nodesSwitch({gui->findNode("panelPlate")}), nodesSwitch(all)});
+    }
+    writeOnFailure("top bar");
+    expectNoLoggedError();
+}
+
 // Every button of the main menu and of the map's interface holds its caption in the middle of its
 // face.
 TEST_P(HeldGroups, TheMenusAndTheMapsButtonsHoldTheirCaptionsInTheMiddle) {

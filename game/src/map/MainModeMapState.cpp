@@ -13,6 +13,7 @@
 #include "MarketingTools.h"
 #include "PlayerProfile.h"
 #include "SceneLayout.h"
+#include "SceneRow.h"
 #include "animationeditor/MovieCamera.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
@@ -145,8 +146,16 @@ int32_t MainModeMapState::silver() const {
 }
 
 void MainModeMapState::setNumber(AE::ISceneNode* textNode, int32_t value) {
-    if (auto* text = dynamic_cast<AE::TextSceneNode*>(textNode))
-        text->setText(std::to_string(value));
+    auto* text = dynamic_cast<AE::TextSceneNode*>(textNode);
+    if (!text)
+        return;
+    const std::string number = std::to_string(value);
+    if (text->getText() == std::u16string(number.begin(), number.end()))
+        return;
+    text->setText(number);
+    // The balances stand centred across on their slots as their numbers are now (the scene sets
+    // each number level with its picture).
+    centreSlots(balanceSlots, false);
 }
 
 TK::Vector2<float> MainModeMapState::cameraPosition() const {
@@ -377,6 +386,7 @@ void MainModeMapState::findInterface() {
     TK::UIManager* manager = TK::UIManager::instancePointer();
     ui = manager ? manager->loadUI("map_interface_ui", "MapInterface", nullptr, "default") : nullptr;
     gui = topPanel = silverText = goldText = starsText = nullptr;
+    balanceSlots.clear();
     if (!ui)
         return;
     ui->show();
@@ -389,6 +399,10 @@ void MainModeMapState::findInterface() {
     silverText = gui->findNode("#silver");
     goldText = gui->findNode("#gold");
     starsText = gui->findNode("#stars");
+    for (const char* name : {"#silverSlot", "#goldSlot", "#starsSlot"})
+        if (AE::ISceneNode* slot = gui->findNode(name))
+            balanceSlots.push_back(slot);
+    centreSlots(balanceSlots, false);
 }
 
 void MainModeMapState::applyBoundMarker(const std::string& name, Bounds (&orientation)[2],
@@ -522,6 +536,7 @@ void MainModeMapState::unload() {
             manager->destroyWidget(ui);
     ui = nullptr;
     gui = topPanel = silverText = goldText = starsText = silverIcon = starIcon = nullptr;
+    balanceSlots.clear();
     parts.clear();
     camera = nullptr;
     const auto letGo = [this](auto*& window) {

@@ -18,8 +18,8 @@
 // "star0".."star3", "onSelect", "onRegular"); the blocker is "blocker_scene_xml" ("#stars";
 // "init", "open"); the player "player_scene_xml" ("init", "move"); the awards "award_star_xml" and
 // "award_silver_xml". The interface "map_interface_ui" (table "MapInterface") has the scene widget
-// "gui" with "top_panel", "#silver", "#gold", "#stars", "#silverIcon", "#starIcon" and the
-// markers "getStar", "getSilver", "getGold".
+// "gui" with "top_panel", "#silver", "#gold", "#stars", "#silverIcon", "#starIcon", the balances'
+// slots "#silverSlot", "#goldSlot", "#starsSlot" and the markers "getStar", "getSilver", "getGold".
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -278,6 +278,8 @@ private:
     AE::ISceneNode* silverText = nullptr;
     AE::ISceneNode* goldText = nullptr;
     AE::ISceneNode* starsText = nullptr;
+    // The top panel's slots of the silver, gold and stars balances (each an icon and its number).
+    std::vector<AE::ISceneNode*> balanceSlots;
     HolidayPurchaseWindow* holidayWindow = nullptr;
     BuyHeartWindow* livesWindow = nullptr;
     EverydayBonusWindow* dailyRewardWindow = nullptr;
