@@ -4,17 +4,10 @@
 // is not a click on it; a click or a tap made on the cut-scene is. Once seen, the intro is not
 // shown again at later starts of the game until the progress is reset.
 #include "MapTestSupport.h"
-#include "sound_system/VideoSurface.h"
 
 using namespace maptest;
 
 namespace {
-
-// A play clock that stands still: the movie plays until it is skipped or ended here.
-struct StoppedClock : TK::VideoClock {
-    void restart() override {}
-    float seconds() const override { return 0.0f; }
-};
 
 class IntroCutscene : public MapApplication {
 protected:
@@ -22,22 +15,7 @@ protected:
     // laid out, its clock stopped.
     void playToMovie() {
         ASSERT_NO_FATAL_FAILURE(toMainMenu());
-        TK::VideoPlayer* player = TK::VideoPlayer::getInstance();
-        player->setFrameSleep(0);
-        ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnPlay"));
-        for (int i = 0; i < 20 && !(player->getCurrentMovie() && player->getCurrentMovie()->surface); ++i)
-            step();
-        TK::MovieEntry* intro = player->getCurrentMovie();
-        ASSERT_TRUE(intro && intro->surface) << "the intro movie plays after Play";
-        intro->surface->setClock(new StoppedClock());
-        step();
-        ASSERT_TRUE(player->isPlaying());
-        ASSERT_EQ(currentState(), MainMode::kMovieState);
-    }
-    // The window point in the middle of the movie's skip label.
-    static TK::Point skipLabel() {
-        const TK::MovieEntry* intro = TK::VideoPlayer::getInstance()->getCurrentMovie();
-        return toWindow(intro->labelPosition + TK::Vector2<float>(intro->labelWidth, intro->labelHeight) * 0.5f);
+        ASSERT_NO_FATAL_FAILURE(playToIntroMovie());
     }
     // Frames until the movie has gone and the cut-scene plays its first part.
     void untilCutScene() {

@@ -18,6 +18,7 @@
 #include "map/MainModeMapState.h"
 #include "modes/MainMode.h"
 #include "sound_system/VideoPlayer.h"
+#include "sound_system/VideoSurface.h"
 #include "states/MainMenu.h"
 #include "states/MovieState.h"
 #include "LogSystem.h"
@@ -92,6 +93,12 @@ inline std::string displayName(const ::testing::TestParamInfo<TK::Point>& info) 
 inline int64_t noonOf(int64_t day) { return day * 86400 + 12 * 3600; }
 inline std::atomic<int64_t> gCalendar{noonOf(20000)};
 inline int64_t calendar() { return gCalendar.load(); }
+
+// A play clock that stands still: a movie plays until it is skipped or ended by hand.
+struct StoppedClock : TK::VideoClock {
+    void restart() override {}
+    float seconds() const override { return 0.0f; }
+};
 
 class MapApplication : public GameApplicationTest {
 public:
@@ -298,6 +305,26 @@ public:
             mouse(SDL_MOUSEBUTTONUP, 10, 10);
         }
         ASSERT_TRUE(untilState(MainMenu::kName));
+    }
+    // Play on the built menu of a fresh profile; frames until the intro movie plays with its skip
+    // label laid out, its clock stopped.
+    void playToIntroMovie() {
+        TK::VideoPlayer* player = TK::VideoPlayer::getInstance();
+        player->setFrameSleep(0);
+        ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnPlay"));
+        for (int i = 0; i < 20 && !(player->getCurrentMovie() && player->getCurrentMovie()->surface); ++i)
+            step();
+        TK::MovieEntry* intro = player->getCurrentMovie();
+        ASSERT_TRUE(intro && intro->surface) << "the intro movie plays after Play";
+        intro->surface->setClock(new StoppedClock());
+        step();
+        ASSERT_TRUE(player->isPlaying());
+        ASSERT_EQ(currentState(), MainMode::kMovieState);
+    }
+    // The window point in the middle of the playing movie's skip label.
+    static TK::Point skipLabel() {
+        const TK::MovieEntry* movie = TK::VideoPlayer::getInstance()->getCurrentMovie();
+        return toWindow(movie->labelPosition + TK::Vector2<float>(movie->labelWidth, movie->labelHeight) * 0.5f);
     }
     // From the built menu: its play button enters the main mode; the intro (first start) is let go,
     // after atIntro has run on its built scene.
