@@ -208,11 +208,15 @@ void Application::update() {
     mParticleSystem->update();
     mSoundManager->update();
     if (mJobManager->update() == 0) {
+        if (mLoading)
+            mInputManager->inputTakerChanged("the loading screen went");
+        mLoading = false;
         if (!(mVideoPlayer && mVideoPlayer->isPlaying()))
             mUIManager->update();
         if (!(mVideoPlayer && mVideoPlayer->isPlaying()))
             onUpdate();
     } else {
+        mLoading = true;
         onUpdateLoading();
     }
 }

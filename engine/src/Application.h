@@ -37,7 +37,8 @@ class Benchmarker;
 // Base of the game's application object. Its constructor creates every engine manager in a
 // fixed order, release() destroys them in another; update() and render() drive the managers and
 // then the game through the virtual hooks, switching to the loading hooks while jobs run and
-// giving way to a playing movie.
+// giving way to a playing movie. When the loading screen goes, what it covered takes no click made
+// while it showed (InputManager::inputTakerChanged).
 class Application : public TK::ApplicationHost {
 public:
     Application();
@@ -86,6 +87,9 @@ public:
 protected:
     std::string mTitle;
     uint8_t mRunning = 0;
+    // The last update ran the loading hook (a job ran): the clicks made meanwhile were made on the
+    // loading screen, and go when it does.
+    bool mLoading = false;
 
     TK::ConfigManager* mConfigManager = nullptr;
     TK::RenderSystem* mRenderSystem = nullptr;

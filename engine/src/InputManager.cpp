@@ -1,5 +1,6 @@
 #include "InputManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -252,8 +253,21 @@ void MouseDevice::handleEvent(const platform::Event& event) {
     default:
         return;
     }
-    if (pending.isButton && !keepsButton(pending))
-        return;
+    if (pending.isButton && pending.down == downAfterQueue(pending.button))
+        pending.isButton = false;  // changes nothing: only its place counts
+    if (pending.isButton && pending.down && mPending.size() >= kMostWaiting) {
+        if (!mFlooded)
+            logf("WARNING: Mouse: %zu input events wait; the oldest clicks are dropped with their releases to "
+                 "keep the newest, until the queue has emptied",
+                 mPending.size());
+        mFlooded = true;
+        if (!dropOldestClick())
+            pending.isButton = false;  // nothing older to drop: this press goes, and its release with it
+    }
+    append(pending);
+}
+
+void MouseDevice::append(const Pending& pending) {
     if (!pending.isButton && !mPending.empty() && !mPending.back().isButton)
         merge(mPending.back(), pending);
     else
@@ -269,62 +283,58 @@ void MouseDevice::merge(Pending& into, const Pending& next) {
     into.motion.y += next.motion.y;
 }
 
+void MouseDevice::mergeMoves() {
+    std::vector<Pending> waiting;
+    waiting.swap(mPending);
+    mPending.reserve(waiting.size());
+    for (const Pending& pending : waiting)
+        append(pending);
+}
+
+bool MouseDevice::downAfterQueue(uint8_t button) const {
+    for (auto it = mPending.rbegin(); it != mPending.rend(); ++it)
+        if (it->isButton && it->button == button)
+            return it->down;
+    return button == VK::LButton ? mLiveLeft : mLiveRight;
+}
+
+bool MouseDevice::dropOldestClick() {
+    auto press = std::find_if(mPending.begin(), mPending.end(), [](const Pending& p) { return p.isButton && p.down; });
+    if (press == mPending.end())
+        return false;
+    press->isButton = false;
+    // Its release, when it came: the next change of that button. One still to come then finds the
+    // button up and changes nothing.
+    const uint8_t button = press->button;
+    const auto ofButton = [button](const Pending& p) { return p.isButton && p.button == button; };
+    auto release = std::find_if(press + 1, mPending.end(), ofButton);
+    if (release != mPending.end())
+        release->isButton = false;
+    mergeMoves();
+    return true;
+}
+
 uint32_t MouseDevice::dropWaitingClicks() {
     claimPress(MouseButton::Left);
     claimPress(MouseButton::Right);
     // By button: a press was dropped here and its release has not been met yet.
     bool dropping[2] = {false, false};
     uint32_t dropped = 0;
-    std::vector<Pending> kept;
-    kept.reserve(mPending.size());
-    for (Pending pending : mPending) {
-        if (pending.isButton) {
-            bool& button = dropping[pending.button == VK::LButton ? 0 : 1];
-            if (pending.down) {
-                ++dropped;
-                button = true;
-                pending.isButton = false;
-            } else if (button) {
-                button = false;
-                pending.isButton = false;
-            }
+    for (Pending& pending : mPending) {
+        if (!pending.isButton)
+            continue;
+        bool& button = dropping[pending.button == VK::LButton ? 0 : 1];
+        if (pending.down) {
+            ++dropped;
+            button = true;
+            pending.isButton = false;
+        } else if (button) {
+            button = false;
+            pending.isButton = false;
         }
-        if (!pending.isButton && !kept.empty() && !kept.back().isButton)
-            merge(kept.back(), pending);
-        else
-            kept.push_back(pending);
     }
-    mPending.swap(kept);
-    // A release still to come goes with its press (a press dropped past the bound keeps its mark).
-    for (int button = 0; button < 2; ++button)
-        mDropping[button] = mDropping[button] || dropping[button];
+    mergeMoves();
     return dropped;
-}
-
-bool MouseDevice::keepsButton(const Pending& pending) {
-    const bool left = pending.button == VK::LButton;
-    bool& dropping = mDropping[left ? 0 : 1];
-    if (!pending.down) {
-        // The release of a dropped press goes with it; any other release is kept, past the bound too.
-        const bool keep = !dropping;
-        dropping = false;
-        return keep;
-    }
-    if (mPending.size() < kMostWaiting) {
-        dropping = false;
-        if (mDropped > 0)
-            logf("Mouse: %u presses were dropped with their releases while the input queue was full",
-                 static_cast<unsigned>(mDropped));
-        mDropped = 0;
-        return true;
-    }
-    if (mDropped == 0)
-        logf("WARNING: Mouse: %zu input events wait; dropping the %s press at (%d, %d) and its release, and "
-             "every further press until the queue has room",
-             mPending.size(), left ? "left" : "right", pending.at.x, pending.at.y);
-    ++mDropped;
-    dropping = true;
-    return false;
 }
 
 void MouseDevice::apply(const Pending& pending) {
@@ -366,6 +376,8 @@ void MouseDevice::update() {
         apply(pending);
     }
     mPending.erase(mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (mPending.empty())
+        mFlooded = false;  // the flood, if any, has passed
     mLeft = mLiveLeft ? 1 : 0;
     mRight = mLiveRight ? 1 : 0;
     if (mExclusive) {
@@ -386,7 +398,6 @@ void MouseDevice::update() {
 void MouseDevice::releaseButtons() {
     MouseDeviceBase::releaseButtons();
     mLiveLeft = mLiveRight = false;
-    mDropping[0] = mDropping[1] = false;
     // The presses and releases still waiting were made before the buttons went up: none of them is
     // seen; the pointer's moves still are.
     for (Pending& pending : mPending)
@@ -425,11 +436,10 @@ void InputManager::init() {
     mKeyboard = new TK_NEW KeyboardDevice();
 }
 
-void InputManager::screenChanged(const char* screen) {
+void InputManager::inputTakerChanged(const char* change) {
     const uint32_t dropped = mMouse ? mMouse->dropWaitingClicks() : 0;
     if (dropped > 0)
-        logf("Mouse: dropped the clicks made before the screen changed to %s: %u", screen,
-             static_cast<unsigned>(dropped));
+        logf("Mouse: dropped the clicks made before %s: %u", change, static_cast<unsigned>(dropped));
 }
 
 void InputManager::update() {
@@ -496,6 +506,11 @@ Point InputManager::windowToScreen(const Point& windowPosition) {
 MouseDeviceBase* findMouseDevice() {
     InputManager* input = InputManager::instancePointer();
     return input ? input->getMouseDevice() : nullptr;
+}
+
+void inputTakerChanged(const std::string& change) {
+    if (InputManager* input = InputManager::instancePointer())
+        input->inputTakerChanged(change.c_str());
 }
 
 namespace {

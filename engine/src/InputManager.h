@@ -8,6 +8,7 @@
 // Mouse positions are window pixels, handed out in design coordinates through the screen fit set
 // with InputManager::setWindowToScreen (identity until one is set).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Point.h"
@@ -146,22 +147,25 @@ protected:
 // once a frame, so that a release and a new press, or a whole double click, that arrived between two
 // frames are each seen as the edges and presses they were, at the place they were made. Motions in a
 // row wait as one (the last place, the summed movement), so that a flood of them between two frames
-// (a fast mouse over a slow frame) keeps the queue short. Button changes are never merged: a click
+// (a fast mouse over a slow frame) keeps the queue short. A button event that changes nothing (a
+// release of a button already up as the queue leaves it: the release of a press dropped, or of one
+// the system put up) waits only as the place it was made at. Button changes are never merged: a click
 // stream faster than the frames can take (an auto-clicker, a burst after a stall) would grow the
-// queue without end, so past kMostWaiting waiting events a new press is dropped together with its
-// release, and the log says so; a release whose press is kept is always kept. The clicks waiting
-// when the program changes its screen were made on the screen before and go (see dropWaitingClicks).
+// queue without end, so a new press that finds kMostWaiting events waiting makes room by dropping
+// the oldest press waiting with its release: the newest clicks stay, and the log says so once for the
+// flood (until the queue has emptied). The clicks waiting when what takes the input changes were
+// made on what was there before and go (see dropWaitingClicks).
 class MouseDevice : public MouseDeviceBase {
 public:
     void update() override;
     void releaseButtons() override;
     void placePointer(const Point& client) override;
     void handleEvent(const platform::Event& event);
-    // The program shows another screen: every press still waiting is dropped with its release (its
-    // release still to come too), and the press seen now, if any, is spent (claimPress), so that
-    // no click made before the change acts on the new screen. A release waiting whose press was
-    // seen is kept, so that the button goes up; the pointer's moves are kept. Returns the number
-    // of presses dropped.
+    // What takes the input changed (a screen, a window, the board, a movie): every press still
+    // waiting is dropped with its release (its release still to come then changes nothing and
+    // goes too), and the press seen now, if any, is spent (claimPress), so that no click made
+    // before the change acts after it. A release waiting whose press was seen is kept, so that the
+    // button goes up; the pointer's moves are kept. Returns the number of presses dropped.
     uint32_t dropWaitingClicks();
 
 private:
@@ -179,11 +183,17 @@ private:
     // A move (or a dropped button event, which only places the pointer) that comes right after
     // another waits as one with it: the last place, the summed movement.
     static void merge(Pending& into, const Pending& next);
+    // Appends the event, as one with the move before it when both only place the pointer.
+    void append(const Pending& pending);
+    // Every run of events that only place the pointer waits as one again.
+    void mergeMoves();
     // True when the event changes a button that already changed in this update.
     bool secondChange(const Pending& pending, const bool changed[2]) const;
-    // A button event for the queue: false when it is dropped (a press past the bound, or the release
-    // of a press dropped so).
-    bool keepsButton(const Pending& pending);
+    // Whether the button is down once every event waiting has been taken.
+    bool downAfterQueue(uint8_t button) const;
+    // Makes room for a new press in a full queue: the oldest press waiting goes with its release.
+    // False when no press waits.
+    bool dropOldestClick();
 
     static constexpr size_t kMostWaiting = 128;
 
@@ -194,10 +204,8 @@ private:
     int32_t mPendingWheel = 0;
     bool mLiveLeft = false;
     bool mLiveRight = false;
-    // By button (left, right): its last press was dropped, and its release goes with it.
-    bool mDropping[2] = {false, false};
-    // Presses dropped since the queue last took one.
-    uint32_t mDropped = 0;
+    // The queue was full and dropped its oldest clicks; it has not emptied since.
+    bool mFlooded = false;
 };
 
 class InputManager : public Singleton<InputManager> {
@@ -213,9 +221,11 @@ public:
     void update();
     // Every event the window pump takes.
     void handleEvent(const platform::Event& event);
-    // The program changed its screen to the one named (for the log): no click made before acts on
-    // it (MouseDevice::dropWaitingClicks). The log says how many clicks went, when any did.
-    void screenChanged(const char* screen);
+    // What takes the input changed (a screen was switched to or became ready, a window opened or
+    // closed, the board was handed over, a movie or a part of one ended): no click made before acts
+    // after it (MouseDevice::dropWaitingClicks). `change` completes "made before ..." in the log,
+    // which says how many clicks went, when any did.
+    void inputTakerChanged(const char* change);
 
     // The UTF-16 character the key gives with the current layout and shift state; 0 when none.
     char16_t keyToUnicode(int virtualKey) const;
@@ -235,6 +245,9 @@ private:
 
 // The input manager's mouse device, or null while the manager or its device does not exist.
 MouseDeviceBase* findMouseDevice();
+
+// InputManager::inputTakerChanged; nothing while no input manager exists.
+void inputTakerChanged(const std::string& change);
 
 // The input manager's mouse, in design coordinates.
 Point getMousePosition();

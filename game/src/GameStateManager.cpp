@@ -118,8 +118,7 @@ void GameStateManager::switchTo(IGameState* state) {
 void GameStateManager::performSwitch(IGameState* state) {
     // The clicks still waiting were made on the screen before (a mode's change comes with one of
     // its states, a replay enters the level's state again).
-    if (TK::InputManager* input = TK::InputManager::instancePointer())
-        input->screenChanged(state->getName().c_str());
+    TK::inputTakerChanged("the screen changed to " + state->getName());
     if (mCurrent && mCurrent != state)
         mCurrent->onDeactivate();
     if (mCurrent && mObserver)

@@ -4,7 +4,8 @@
 // update (that frame updates no state); any other switch takes effect at once. A switch asked for
 // while a switch runs (from a state's load, onActivate or onDeactivate) follows right after it.
 // Lua descriptions switch states with the command "setState:<name>". No click made before a switch
-// acts after it: the clicks still waiting are dropped (InputManager::screenChanged).
+// acts after it: the clicks still waiting are dropped (InputManager::inputTakerChanged), and those
+// made while the state is built on a loading job go with the loading screen (Application::update).
 #include <map>
 #include <string>
 

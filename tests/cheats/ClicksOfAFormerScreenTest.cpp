@@ -75,7 +75,7 @@ TEST_F(ClicksOfAFormerScreen, AnAutoClickerOnTheStartWindowPlaysNoMoveOnTheLevel
     for (int i = 0; i < 130; ++i)
         slowFrame();
     EXPECT_EQ(mode->getMoveLimitHelper()->getMovesLeft(), allMoves) << "no click of the start window made a move";
-    EXPECT_GE(log->count("made before the screen changed"), 1);
+    EXPECT_GE(log->count("dropped the clicks made before"), 1);
     EXPECT_TRUE(errors->lines.empty()) << errors->lines.front();
 }
 

@@ -368,93 +368,85 @@ TEST_F(InputManagerTest, AFloodOfMovesLosesNoButtonChange) {
 }
 
 // A click stream faster than the frames take it (an auto-clicker, a burst after a stall) keeps the
-// queue bounded: the clicks past the bound are dropped whole and logged, every press seen has its
-// own release, and the button ends up. A release whose press was kept is kept past the bound too.
-TEST_F(InputManagerTest, AClickStreamPastTheBoundDropsWholeClicksAndSaysSo) {
+// queue bounded: a press that finds the queue full makes room by dropping the oldest click whole,
+// so the newest clicks are seen, each press with its own release, and the button ends as the last
+// event left it. The log says so once for the flood, and again for a flood after the queue emptied.
+TEST_F(InputManagerTest, AClickStreamPastTheBoundKeepsTheNewestClicksAndSaysSoOnce) {
     testsupport::LogScope log;
     struct Case {
         const char* name;
         uint8_t button;
         int clicks;
-    } cases[] = {{"left clicks", SDL_BUTTON_LEFT, 1000}, {"right clicks", SDL_BUTTON_RIGHT, 1000}};
+        bool moves;  // a move between each press and release, and after each click
+    } cases[] = {
+        {"left clicks with moves", SDL_BUTTON_LEFT, 1000, true},
+        {"right clicks with moves", SDL_BUTTON_RIGHT, 1000, true},
+        // The 65th press comes with exactly 128 events waiting: the first click goes.
+        {"65 left clicks", SDL_BUTTON_LEFT, 65, false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        log.lines->clear();
-        const TK::MouseButton which = c.button == SDL_BUTTON_LEFT ? TK::MouseButton::Left : TK::MouseButton::Right;
-        // Clicks with moves between, the last press left down; its release comes after the flood.
-        for (int i = 0; i < c.clicks; ++i) {
-            send(buttonEvent(c.button, true, i, 7));
-            send(motionEvent(i, 8, 0, 1));
-            send(buttonEvent(c.button, false, i, 8));
-            send(motionEvent(i + 1, 7, 1, -1));
-        }
-        send(buttonEvent(c.button, true, 5000, 5));
-        EXPECT_EQ(log.lines->count("dropping the " + std::string(c.button == SDL_BUTTON_LEFT ? "left" : "right") +
-                                   " press at"),
-                  1);
-        int presses = 0, releases = 0;
-        for (int frames = 0; frames < 2 * c.clicks; ++frames) {
+        for (int flood = 0; flood < 2; ++flood) {
+            SCOPED_TRACE("flood " + std::to_string(flood));
+            log.lines->clear();
+            const TK::MouseButton which = c.button == SDL_BUTTON_LEFT ? TK::MouseButton::Left : TK::MouseButton::Right;
+            for (int i = 0; i < c.clicks; ++i) {
+                send(buttonEvent(c.button, true, i, 7));
+                if (c.moves)
+                    send(motionEvent(i, 8, 0, 1));
+                send(buttonEvent(c.button, false, i, 8));
+                if (c.moves)
+                    send(motionEvent(i + 1, 7, 1, -1));
+            }
+            // The player's own last press, left down.
+            send(buttonEvent(c.button, true, 5000, 5));
+            EXPECT_EQ(log.lines->count("the oldest clicks are dropped"), 1);
+            std::vector<int> pressedAt;
+            int releases = 0;
+            for (int frames = 0; frames < 2 * c.clicks + 2; ++frames) {
+                frame();
+                if (mouse().isPressed(which))
+                    pressedAt.push_back(mouse().getEdgePosition(which).x);
+                releases += mouse().isReleased(which) ? 1 : 0;
+            }
+            ASSERT_FALSE(pressedAt.empty());
+            EXPECT_LE(pressedAt.size(), 65u) << "the queue holds no more than its bound";
+            EXPECT_EQ(pressedAt.back(), 5000) << "the newest press is kept";
+            EXPECT_EQ(int(pressedAt.size()), releases + 1) << "every press kept but the last has its release";
+            for (size_t i = 1; i + 1 < pressedAt.size(); ++i)
+                EXPECT_EQ(pressedAt[i], pressedAt[i - 1] + 1) << "the clicks kept are the newest, in order";
+            EXPECT_EQ(pressedAt[pressedAt.size() - 2], c.clicks - 1);
+            EXPECT_TRUE(mouse().isDown(which)) << "the last press is held";
+            send(buttonEvent(c.button, false, 5000, 5));
             frame();
-            presses += mouse().isPressed(which) ? 1 : 0;
-            releases += mouse().isReleased(which) ? 1 : 0;
+            EXPECT_TRUE(mouse().isReleased(which));
+            EXPECT_EQ(mouse().getEdgePosition(which), TK::Point(5000, 5));
+            frame();
         }
-        EXPECT_GT(presses, 0);
-        EXPECT_LT(presses, 128) << "the queue holds no more than its bound";
-        EXPECT_EQ(presses, releases) << "every press kept has its release";
-        EXPECT_FALSE(mouse().isDown(which)) << "the last press after the flood was dropped with its release";
-        // The queue has room again: a press is taken and its end says how many went.
-        send(buttonEvent(c.button, false, 5000, 5));
-        send(buttonEvent(c.button, true, 20, 30));
-        EXPECT_EQ(log.lines->count("presses were dropped with their releases"), 1);
-        frame();
-        EXPECT_TRUE(mouse().isPressed(which));
-        EXPECT_EQ(mouse().getEdgePosition(which), TK::Point(20, 30));
-        send(buttonEvent(c.button, false, 20, 30));
-        frame();
-        EXPECT_TRUE(mouse().isReleased(which));
-        frame();
     }
 }
 
-// The queue holds 128 waiting events, and a click is kept or dropped whole: a press is kept while
-// fewer than 128 events wait, and the release of a press kept is kept past the bound. Either way the
-// 65th click of a stream is the first one dropped, and the 64 before it are seen whole.
-TEST_F(InputManagerTest, AReleaseOfAKeptPressIsKeptPastTheBound) {
+// A press held while a flood of the other button's clicks comes is the oldest click waiting: it goes
+// for room, and its release, which comes after, finds the button up and changes nothing.
+TEST_F(InputManagerTest, AHeldPressDroppedForRoomTakesItsLaterReleaseWithIt) {
     testsupport::LogScope log;
-    const struct {
-        const char* name;
-        bool moveFirst;
-    } cases[] = {
-        // The 64th press is the 128th event: its release comes with the queue full.
-        {"a move first: the bound reached at a release", true},
-        // The 65th press comes with exactly 128 events waiting.
-        {"the bound reached at a press", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        log.lines->clear();
-        if (c.moveFirst)
-            send(motionEvent(3, 3, 3, 3));
-        int sent = 0;
-        while (log.lines->count("dropping the left press") == 0 && sent < 1000) {
-            send(buttonEvent(SDL_BUTTON_LEFT, true, sent, 0));
-            send(buttonEvent(SDL_BUTTON_LEFT, false, sent, 0));
-            ++sent;
-        }
-        EXPECT_EQ(sent, 65) << "the first click dropped";
-        int presses = 0, releases = 0;
-        for (int i = 0; i < 4 * sent; ++i) {
-            frame();
-            presses += mouse().isLeftButtonPressed() ? 1 : 0;
-            releases += mouse().isLeftButtonReleased() ? 1 : 0;
-        }
-        EXPECT_EQ(presses, 64);
-        EXPECT_EQ(releases, 64);
-        EXPECT_FALSE(mouse().isLeftButtonDown());
+    send(buttonEvent(SDL_BUTTON_LEFT, true, 1, 1));
+    for (int i = 0; i < 100; ++i) {
+        send(buttonEvent(SDL_BUTTON_RIGHT, true, 10, 10));
+        send(buttonEvent(SDL_BUTTON_RIGHT, false, 10, 10));
     }
+    send(buttonEvent(SDL_BUTTON_LEFT, false, 2, 2));
+    int rightPresses = 0;
+    for (int i = 0; i < 250; ++i) {
+        frame();
+        EXPECT_FALSE(mouse().isLeftButtonDown() || mouse().isLeftButtonReleased()) << "frame " << i;
+        rightPresses += mouse().isRightButtonPressed() ? 1 : 0;
+    }
+    EXPECT_GT(rightPresses, 60) << "the newest of the other button's clicks are seen";
+    EXPECT_EQ(mouse().getPosition(), TK::Point(2, 2)) << "the dropped release still places the pointer";
 }
 
-// A change of screen drops the clicks still waiting whole: each press with its release, the
+// A change of what takes the input drops the clicks still waiting whole: each press with its release, the
 // release of one still to come too, and says once how many went. A release waiting whose press was
 // seen is kept, so that the button goes up, but that press is spent: neither the holder that took
 // it nor one of the new screen acts on it. The pointer's moves are kept, and a double click made
@@ -472,13 +464,13 @@ TEST_F(InputManagerTest, AScreenChangeDropsTheWaitingClicksWhole) {
     send(buttonEvent(SDL_BUTTON_RIGHT, true, 20, 20));
     send(motionEvent(30, 30, 25, 25));
     send(buttonEvent(SDL_BUTTON_LEFT, true, 40, 40));
-    input.screenChanged("the next");
-    EXPECT_EQ(log.lines->count("dropped the clicks made before the screen changed to the next: 3"), 1);
+    input.inputTakerChanged("the next screen");
+    EXPECT_EQ(log.lines->count("dropped the clicks made before the next screen: 3"), 1);
     EXPECT_EQ(after.update(lands, true), TK::PressStep::None) << "the press seen is the former screen's";
     send(buttonEvent(SDL_BUTTON_RIGHT, false, 20, 20));
     send(buttonEvent(SDL_BUTTON_LEFT, false, 40, 40));
-    input.screenChanged("the one after");
-    EXPECT_EQ(log.lines->count("made before the screen changed"), 1) << "nothing more to drop, nothing said";
+    input.inputTakerChanged("the one after");
+    EXPECT_EQ(log.lines->count("made before"), 1) << "nothing more to drop, nothing said";
 
     frame();
     EXPECT_TRUE(mouse().isLeftButtonReleased()) << "the release of the press seen";

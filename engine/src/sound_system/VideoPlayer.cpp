@@ -168,6 +168,9 @@ void VideoPlayer::popCurrent() {
     releasePresetFont(mMovies.front()->labelPreset);
     mMovies.pop_front();
     mCurrent = -1;
+    // What shows next takes no click made while the movie played.
+    if (InputManager* input = InputManager::instancePointer())
+        input->inputTakerChanged("a movie ended");
 }
 
 void VideoPlayer::skipMovie() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "InputManager.h"
 #include "LogSystem.h"
 #include "SceneLayout.h"
 #include "animationeditor/SceneNode.h"
@@ -212,6 +213,10 @@ void DialogWindow::setState(int32_t state) {
         return;
     mState = state;
     enableInput(state == SHOWN, nullptr);
+    // Each step changes what takes the input: the screen beneath while the window comes in and
+    // goes, the window's buttons while it is shown.
+    static const char* const kSteps[] = {"was shown", "had hidden", "began to show", "began to hide"};
+    TK::inputTakerChanged("the window " + (mName.empty() ? std::string("?") : mName) + " " + kSteps[state]);
 }
 
 void DialogWindow::enableInput(bool enable, TK::UIWidget* widget) {

@@ -8,7 +8,9 @@
 // panel (the whole scene when it has no such node): in every frame they move, scale and fade with
 // the panel as its children would (dialogs/PanelFrame.h). Listeners are told when the window has finished showing and when it has
 // finished hiding; they then read its result code. Every window registers with the
-// DialogWindowManager, which shows one at a time on request.
+// DialogWindowManager, which shows one at a time on request. Each change of a window's state
+// changes what takes the input, so the clicks still waiting then were made on what was there
+// before and are dropped (InputManager::inputTakerChanged).
 //
 // Lifetime: an owner never deletes a window it made; it calls markForDeletion(), after which it
 // must not touch the window again. The manager drops the window from its lists at its next update

@@ -452,8 +452,7 @@ void GameLevel::update(float dt) {
     // are none of the board's.
     if (mBoardAwaited && mField && mField->isLevelBegun() && !mFading && mInputLocks == 0 && !isDialogOpen()) {
         mBoardAwaited = false;
-        if (TK::InputManager* input = TK::InputManager::instancePointer())
-            input->screenChanged("the board of its level");
+        TK::inputTakerChanged("the board of its level was handed over");
     }
 }
 

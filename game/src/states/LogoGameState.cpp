@@ -174,15 +174,21 @@ TK::Sprite* LogoGameState::makeFallbackSprite(const std::string& file) {
 void LogoGameState::update(float dt) {
     if (!isInitialised())
         return;
+    const uint32_t shown = mCurrentLogo;
     if (clicked() && mCurrentLogo < mLogos.size() && mLogos[mCurrentLogo].skippable)
         ++mCurrentLogo;
-    if (mCurrentLogo < mLogos.size()) {
+    const bool showing = mCurrentLogo < mLogos.size();
+    if (showing) {
         LogoEntry& entry = mLogos[mCurrentLogo];
         entry.elapsed += dt;
         if (entry.duration < entry.elapsed)
             ++mCurrentLogo;
-        return;
     }
+    // A click acts on the logo it was made on: the next logo takes none made before it.
+    if (mCurrentLogo != shown)
+        TK::inputTakerChanged("the logo " + std::to_string(shown + 1) + " ended");
+    if (showing)
+        return;
     if (mHandedOver)
         return;
     mHandedOver = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The first screen of the game: full-screen logos shown one after the other, each for its time
 // with a fade in over its first second and out over its last second, then the main menu. A mouse
-// click skips a logo marked skippable.
+// click skips a logo marked skippable; the next logo takes no click made before it.
 //
 // The list is the XML resource "logo_xml": each child element of "root" is one logo, with the
 // attributes "file" (image or sprite name), "table" (sprite table, may be empty), "duration"

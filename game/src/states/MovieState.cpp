@@ -1,6 +1,7 @@
 #include "states/MovieState.h"
 
 #include <cstdio>
+#include <string>
 
 #include "GameStateManager.h"
 #include "IFunction.h"
@@ -117,6 +118,7 @@ void MovieState::nextPart() {
         AE::Marker* marker = mParts[mCurrentPart].marker;
         marker->addListener(this);
         marker->play(true);
+        TK::inputTakerChanged("the cut-scene's part " + std::to_string(mCurrentPart + 1) + " began");
     } else if (mListener) {
         mListener->onMovieFinished();
     }

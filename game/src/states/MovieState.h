@@ -2,9 +2,9 @@
 // A cut-scene: an animated scene played part by part. The scene's markers "#part:1", "#part:2",
 // ... mark the parts (numbers consecutive from 1; the first missing number ends the list); a part
 // whose marker is named "#part:<n>a" goes on to the next part by itself when it has played, any
-// other waits for a click. A click during the last part tells the listener, set by whoever started
-// the movie, which decides what follows. The scene is loaded on a background job; the first part
-// starts once no job runs any more.
+// other waits for a click; a part that begins takes no click made before it. A click during the
+// last part tells the listener, set by whoever started the movie, which decides what follows. The
+// scene is loaded on a background job; the first part starts once no job runs any more.
 #include <string>
 #include <vector>
 

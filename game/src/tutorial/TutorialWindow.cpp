@@ -1,6 +1,7 @@
 #include "tutorial/TutorialWindow.h"
 
 #include "IFunction.h"
+#include "InputManager.h"
 #include "LogSystem.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/TextSceneNode.h"
@@ -121,6 +122,7 @@ void TutorialWindow::show(const TK::Vector2<float>& target) {
     if (mShowMarker)
         mShowMarker->play(true);
     setTarget(target);
+    TK::inputTakerChanged("a lesson's window came");
 }
 
 void TutorialWindow::setTarget(const TK::Vector2<float>& target) {
@@ -170,6 +172,7 @@ void TutorialWindow::onMarker(AE::Marker* marker) {
     }
     if (mWidget)
         mWidget->hideForcibly();
+    TK::inputTakerChanged("a lesson's window went");
     if (mListener)
         mListener->onWindowClosed();  // may delete this window
 }

@@ -1,0 +1,365 @@
+// A click acts only on what took the input when it was made. Quick bursts of clicks on a slow
+// machine (frames of 100 ms, which the program takes one button change at a time) go through SDL's
+// own queue and the program's pump into the whole game: whatever appears or goes away in between
+// (a logo, a movie, a cut-scene's part, a screen built on a loading job, a window) ends the clicks
+// made before it, so none of them acts on what comes next. A flood that fills the input queue drops
+// its oldest clicks and keeps the player's newest, and the log says so once.
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "JobManager.h"
+#include "dialogs/BuyValutaWindow.h"
+#include "dialogs/ConfirmWindow.h"
+#include "dialogs/FailLevelWindow.h"
+#include "dialogs/InfoPassiveBonusWindow.h"
+#include "dialogs/IngameMenuWindow.h"
+#include "dialogs/NomovesLevelWindow.h"
+#include "map/MapTestSupport.h"
+#include "states/LogoGameState.h"
+#include "support/BoardMoves.h"
+
+using namespace maptest;
+
+namespace {
+
+class ClickBursts : public MapApplication {
+public:
+    void TearDown() override {
+        mGate = true;  // a test that stopped while it held the loading screen lets it go
+        MapApplication::TearDown();
+    }
+
+protected:
+    // Plays the smallest groups until the moves run out (testsupport::spendMovesOnSmallestGroups).
+    struct WindowSpender {
+        GameLevel* level;
+        MainMode* mode;
+        ClickBursts* test;
+        bool ready() const {
+            GameField* f = level->getField();
+            return !f->isSettling() && !f->getTaskManager()->hasTasks() && !f->hasFallingChips() &&
+                   !level->isInputLocked();
+        }
+        void step() { test->step(); }
+    };
+
+    static constexpr int kSlowFrameMs = 100;
+
+    // A burst: the pointer goes to the window point and `clicks` clicks are made there, `gapMs`
+    // apart, from `afterMs` on; SDL's queue gets each as its time comes (see slowFrames).
+    void burst(const TK::Point& at, int clicks, int gapMs, int afterMs = 0) {
+        const int from = mNowMs + afterMs;
+        mTimed.push_back({from, testsupport::mouseMotionEvent(at.x, at.y)});
+        for (int i = 0; i < clicks; ++i) {
+            mTimed.push_back({from + i * gapMs, testsupport::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, at.x, at.y)});
+            mTimed.push_back({from + i * gapMs + 1, testsupport::mouseButtonEvent(SDL_MOUSEBUTTONUP, at.x, at.y)});
+        }
+    }
+    void burstOn(TK::UIWidget* root, const std::string& name, int clicks, int gapMs) {
+        TK::UIWidget* widget = root ? root->findChild(name) : nullptr;
+        ASSERT_NE(widget, nullptr) << name;
+        burst(toWindow(widgetMiddle(widget)), clicks, gapMs);
+    }
+    // Frames of 100 ms: the clicks made meanwhile go into SDL's queue, and the program's pump hands
+    // them over before the frame. A frame is drawn while a loading job runs.
+    void slowFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            mNowMs += kSlowFrameMs;
+            for (auto it = mTimed.begin(); it != mTimed.end();) {
+                if (it->ms >= mNowMs) {
+                    ++it;
+                    continue;
+                }
+                ASSERT_EQ(SDL_PushEvent(&it->event), 1) << SDL_GetError();
+                it = mTimed.erase(it);
+            }
+            TK::platform::Event event;
+            while (TK::platform::pollEvent(&event))
+                TK::InputManager::getInstance()->handleEvent(event);
+            const double seconds = kSlowFrameMs / 1000.0;
+            TK::JobManager* jobs = TK::JobManager::instancePointer();
+            if (jobs && jobs->getJobCount() > 0) {
+                frame(seconds);
+            } else {
+                gClock += int64_t(seconds * double(TK::TimerManager::getPerformanceFrequency()));
+                app->update();
+            }
+        }
+    }
+    // Slow frames until every click made has been taken and the queue has emptied (at most one
+    // button change a frame).
+    void slowFramesUntilTaken(int waiting) { slowFrames(waiting * 2 + 4); }
+
+    // A loading job that holds the loading screen until releaseLoading(): the screen switched to is
+    // built meanwhile and then waits, as on a slow disk, while clicks are made on the loading screen.
+    void holdLoading() {
+        mGate = false;
+        mHold = TK::JobManager::getInstance()->createJob(new WaitingTask(&mGate));
+        mHold->start();
+    }
+    void releaseLoading() {
+        mGate = true;
+        for (int i = 0; i < 5000 && mHold->isRunning(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(mHold->isRunning());
+    }
+    // Frames (loading ones) until the state is built, its loading job held.
+    void untilBuiltWhileHeld(IGameState* state) {
+        for (int i = 0; i < 3000 && !state->isInitialised(); ++i)
+            frame(kStep);
+        ASSERT_TRUE(state->isInitialised());
+    }
+    int movesLeft() const { return mode()->getMoveLimitHelper()->getMovesLeft(); }
+
+    // One burst of a table: made after what it needs, the number of clicks in it, and what holds
+    // once every click made has been taken. The cases run in turn on the running game.
+    struct Case {
+        const char* name;
+        std::function<void()> made;
+        int clicks;
+        std::function<void()> check;
+    };
+    void runCases(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_NO_FATAL_FAILURE(c.made());
+            slowFramesUntilTaken(c.clicks);
+            c.check();
+        }
+        expectNoLoggedError();
+    }
+
+    struct Timed {
+        int ms;
+        SDL_Event event;
+    };
+    std::vector<Timed> mTimed;
+    int mNowMs = 0;
+    std::atomic<bool> mGate{true};
+    TK::Job* mHold = nullptr;
+};
+
+// The way from the logos to the cut-scene, a burst at each thing that shows in turn: the bursts
+// made on one thing act on it once, and not on what shows next.
+TEST_F(ClickBursts, ABurstOnALogoTheMenuTheMovieOrTheCutSceneActsOnItAlone) {
+    startGame();
+    ASSERT_EQ(currentState(), LogoGameState::kName);
+    auto* logos = dynamic_cast<LogoGameState*>(states()->getCurrentState());
+    ASSERT_NE(logos, nullptr);
+    ASSERT_EQ(logos->getLogoCount(), 3u);
+    for (int i = 0; i < 300 && logos->getCurrentLogo() == 0; ++i)
+        step();
+    ASSERT_EQ(logos->getCurrentLogo(), 1u) << "the engine's logo shows";
+    MovieState* movie = MovieState::registered();
+    ASSERT_NE(movie, nullptr);
+    TK::VideoPlayer* player = TK::VideoPlayer::getInstance();
+
+    const std::vector<Case> cases = {
+        {"two clicks 5 ms apart on the engine's logo",
+         [&] { burst(TK::Point(640, 360), 2, 5); }, 2,
+         [&] {
+             EXPECT_EQ(currentState(), LogoGameState::kName);
+             EXPECT_EQ(logos->getCurrentLogo(), 2u) << "the title's logo shows: only the engine's was skipped";
+         }},
+        {"four clicks 20 ms apart on the main menu's Play while the menu is built",
+         [&] {
+             // The title's logo skipped: the menu is built on a loading job.
+             burst(TK::Point(640, 360), 1, 0);
+             for (int i = 0; i < 20 && currentState() != MainMenu::kName; ++i)
+                 slowFrames(1);
+             ASSERT_EQ(currentState(), MainMenu::kName);
+             holdLoading();
+             ASSERT_NO_FATAL_FAILURE(untilBuiltWhileHeld(menu()));
+             ASSERT_NO_FATAL_FAILURE(burstOn(menu()->getMenuWidget(), "btnPlay", 4, 20));
+             slowFrames(1);  // the clicks made on the loading screen
+             ASSERT_NO_FATAL_FAILURE(releaseLoading());
+         },
+         4,
+         [&] {
+             EXPECT_EQ(currentState(), MainMenu::kName) << "no click made while the menu was built played";
+             EXPECT_EQ(logged->count("made before the loading screen went"), 1);
+         }},
+        {"four clicks 20 ms apart on the intro movie's skip label",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(playToIntroMovie());
+             // The cut-scene is built behind the movie, its loading job done.
+             TK::JobManager* jobs = TK::JobManager::getInstance();
+             for (int i = 0; i < 600 && !(movie->isInitialised() && jobs->getJobCount() == 0); ++i)
+                 step();
+             ASSERT_TRUE(movie->isInitialised());
+             step();
+             burst(skipLabel(), 4, 20);
+         },
+         4,
+         [&] {
+             EXPECT_FALSE(player->isPlaying()) << "the first press skipped the movie";
+             EXPECT_EQ(currentState(), MainMode::kMovieState);
+             EXPECT_EQ(movie->getCurrentPart(), 0u) << "the cut-scene took none of the clicks made on the movie";
+         }},
+        {"three clicks 20 ms apart on the cut-scene",
+         [&] { burst(TK::Point(600, 400), 3, 20); }, 3,
+         [&] {
+             EXPECT_EQ(currentState(), MainMode::kMovieState);
+             EXPECT_EQ(movie->getCurrentPart(), 1u) << "one part went on, the next took none of the clicks";
+         }},
+    };
+    runCases(cases);
+}
+
+// The map built on a loading job with the day's reward due, a burst on the reward's OK made while
+// it is built; the first level's start window and a burst on its X, over the top bar's star shop;
+// then a flood on the grass and one click on the first level's button.
+TEST_F(ClickBursts, ABurstOnTheMapOrItsWindowsActsOnWhatTookItAlone) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnPlay"));
+    for (int i = 0; i < 20 && currentState() == MainMenu::kName; ++i)
+        step();
+    ASSERT_EQ(currentState(), MainMode::kMovieState);
+    TK::VideoPlayer::getInstance()->clearQueue();
+    for (int i = 0; i < 600 && !MovieState::registered()->isInitialised(); ++i)
+        step();
+    mode()->onMovieFinished();
+    ASSERT_EQ(currentState(), MainModeMapState::kName);
+    holdLoading();
+    ASSERT_NO_FATAL_FAILURE(untilBuiltWhileHeld(map()));
+    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+    const int32_t silver = profile->getSilver();
+    EverydayBonusWindow* reward = map()->getDailyRewardWindow();
+    ASSERT_NE(reward, nullptr);
+    PlayLevelWindow* start = mode()->getPlayLevelWindow();
+    BuyValutaWindow* shop = BuyValutaWindowSingleton::instancePointer();
+    ASSERT_NE(shop, nullptr);
+
+    const std::vector<Case> cases = {
+        {"four clicks 20 ms apart on the daily reward's OK while the map is built",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(burstOn(reward->getWidget(), "btnOk", 4, 20));
+             slowFrames(1);  // the clicks made on the loading screen
+             ASSERT_NO_FATAL_FAILURE(releaseLoading());
+         },
+         4,
+         [&] {
+             EXPECT_EQ(reward->getState(), DialogWindow::SHOWN) << "the reward waits for a click made on it";
+             EXPECT_EQ(profile->getSilver(), silver);
+             ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+         }},
+        {"four clicks 20 ms apart on the first level's start window's X",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(clickNode(buttonAt(0, 0)));
+             ASSERT_TRUE(until(start, DialogWindow::SHOWN));
+             TK::UIWidget* close = start->getWidget()->findChild("btnClose");
+             TK::UIWidget* stars = map()->getInterface()->findChild("btnBuyStars");
+             ASSERT_TRUE(close && stars);
+             ASSERT_TRUE(stars->hitTest(widgetMiddle(close))) << "the X stands over the top bar's star shop";
+             ASSERT_NO_FATAL_FAILURE(burstOn(start->getWidget(), "btnClose", 4, 20));
+         },
+         4,
+         [&] {
+             EXPECT_EQ(start->getState(), DialogWindow::HIDDEN);
+             EXPECT_EQ(shop->getState(), DialogWindow::HIDDEN) << "no click made on the X opened the star shop";
+         }},
+        {"150 clicks 5 ms apart on the grass, then one on the first level's button",
+         [&] {
+             logged->clear();
+             const TK::Point grass = toWindow(onScreen(buttonAt(0, 0)) + TK::Vector2<float>(0.0f, 150.0f));
+             burst(grass, 150, 5);
+             burst(toWindow(onScreen(buttonAt(0, 0))), 1, 0, 750);
+         },
+         151,
+         [&] {
+             EXPECT_NE(start->getState(), DialogWindow::HIDDEN) << "the player's last click opened the start window";
+             EXPECT_EQ(logged->count("the oldest clicks are dropped"), 1);
+             EXPECT_EQ(logged->count("WARNING"), 1);
+         }},
+    };
+    runCases(cases);
+}
+
+// The first level: bursts on the in-game menu's Close and on "Leave the level?"'s No play no move on
+// the board beneath, and one on the fail window's Replay opens nothing on the start window that
+// follows. A double click on the board is still the one move it always was.
+TEST_F(ClickBursts, ABurstOnALevelsWindowsPlaysNothingBeneath) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    tap(SDL_SCANCODE_F1);  // the tester's key: the first passive bonus, shown in the start window's first slot
+    ASSERT_TRUE(GameProperties::getInstance()->getProfile()->isPassiveBonusUnlocked(0));
+    ASSERT_NO_FATAL_FAILURE(enterFirstLevel());
+    GameLevel* level = GameLevel::current();
+    IngameMenuWindow* menuWindow = mode()->getIngameMenu();
+    ConfirmWindow* leave = menuWindow->getConfirmWindow();
+    PlayLevelWindow* start = mode()->getPlayLevelWindow();
+    int moves = movesLeft();
+    const auto openMenu = [&] {
+        ASSERT_NO_FATAL_FAILURE(clickWidget(level->getInterface(), "btnMenu"));
+        ASSERT_TRUE(until(menuWindow, DialogWindow::SHOWN));
+    };
+    const std::vector<Case> cases = {
+        {"ten clicks 5 ms apart on the in-game menu's Close",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openMenu());
+             ASSERT_NO_FATAL_FAILURE(burstOn(menuWindow->getWidget(), "btnClose", 10, 5));
+         },
+         10,
+         [&] {
+             EXPECT_EQ(menuWindow->getState(), DialogWindow::HIDDEN);
+             EXPECT_EQ(movesLeft(), moves) << "no click made on the menu played a move";
+         }},
+        {"ten clicks 5 ms apart on \"Leave the level?\"'s No",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openMenu());
+             ASSERT_NO_FATAL_FAILURE(clickWidget(menuWindow->getWidget(), "btnMap"));
+             ASSERT_TRUE(until(leave, DialogWindow::SHOWN));
+             ASSERT_NO_FATAL_FAILURE(burstOn(leave->getWidget(), "btnReject", 10, 5));
+         },
+         10,
+         [&] {
+             EXPECT_EQ(leave->getState(), DialogWindow::HIDDEN);
+             EXPECT_EQ(menuWindow->getState(), DialogWindow::SHOWN) << "the menu stays, the question answered";
+             EXPECT_EQ(currentState(), GameLevel::kStateName);
+             EXPECT_EQ(movesLeft(), moves);
+             ASSERT_NO_FATAL_FAILURE(clickWidget(menuWindow->getWidget(), "btnClose"));
+             ASSERT_TRUE(until(menuWindow, DialogWindow::HIDDEN));
+         }},
+        {"a double click on a group of the board",
+         [&] {
+             moves = movesLeft();
+             GameField* field = level->getField();
+             const TK::Point cell = testsupport::smallestGroup(field);
+             ASSERT_GE(cell.x, 0);
+             const TK::Vector2<float> middle(float(cell.x) + 0.5f, float(cell.y) + 0.5f);
+             burst(toWindow(field->cellToScreen(middle)), 2, 30);
+         },
+         2,
+         [&] {
+             EXPECT_EQ(movesLeft(), moves - 1) << "the first click moved, the second fell in the move's half second";
+         }},
+        {"ten clicks 20 ms apart on the fail window's Replay",
+         [&] {
+             WindowSpender player{level, mode(), this};
+             testsupport::spendMovesOnSmallestGroups(player);
+             NomovesLevelWindow* outOfMoves = mode()->getNomovesWindow();
+             ASSERT_TRUE(until(outOfMoves, DialogWindow::SHOWN, 3000));
+             ASSERT_NO_FATAL_FAILURE(clickWidget(outOfMoves->getWidget(), "btnEndLevel"));
+             FailLevelWindow* fail = mode()->getFailWindow();
+             ASSERT_TRUE(until(fail, DialogWindow::SHOWN, 3000));
+             ASSERT_NO_FATAL_FAILURE(burstOn(fail->getWidget(), "btnReplay", 10, 20));
+         },
+         10,
+         [&] {
+             for (int i = 0; i < 100 && start->getState() != DialogWindow::SHOWN; ++i)
+                 slowFrames(1);
+             slowFrames(5);
+             EXPECT_EQ(start->getState(), DialogWindow::SHOWN) << "Replay opened the start window";
+             ASSERT_NE(start->getInfoWindow(), nullptr);
+             EXPECT_EQ(start->getInfoWindow()->getState(), DialogWindow::HIDDEN)
+                 << "no click made on Replay opened a bonus's information";
+         }},
+    };
+    runCases(cases);
+}
+
+}  // namespace
