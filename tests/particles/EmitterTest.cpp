@@ -2,6 +2,9 @@
 // born, how they move and turn, when emitters emit and finish, and how the pool is reused.
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -46,6 +49,13 @@ const Particle& firstLive(const ParticleEmitter& e) {
     ADD_FAILURE() << "no live particle";
     static Particle none;
     return none;
+}
+
+// SIGVTALRM ends the process once it has run that long on a processor (waiting does not count).
+void endAfterProcessorSeconds(int seconds) {
+    itimerval watchdog{};
+    watchdog.it_value.tv_sec = seconds;
+    setitimer(ITIMER_VIRTUAL, &watchdog, nullptr);
 }
 
 int liveCount(const ParticleEmitter& e) {
@@ -371,19 +381,38 @@ TEST(Emitter, AFullPoolLosesFurtherEmissionSteps) {
 }
 
 // A rate read from a file can be any size: past the pool, the steps due are lost at once, however
-// many they are, even when one is smaller than what the accumulator can tell apart.
-TEST(Emitter, AnyRateFillsThePoolAndGoesOn) {
+// many they are, even when one is smaller than what the accumulator can tell apart. Counted off one
+// by one they would hold the frame for ever, so the emitter first runs in a child process that two
+// seconds of processor time end (a step takes microseconds); only then is it checked here.
+TEST(EmitterDeathTest, AnyRateFillsThePoolAndGoesOn) {
     const float rates[] = {606000000.0f, 1.0e30f, std::numeric_limits<float>::max()};
-    for (float rate : rates) {
-        SCOPED_TRACE(rate);
+    // Filled, emptied as every particle dies, and filled again; `check` runs after each filling.
+    const auto fillTwice = [](float rate, const std::function<void(const ParticleEmitter&)>& check) {
         ParticleEmitter e;
         setUp(e, 120, rate, 0.1f);
         e.update(0.05f);
-        EXPECT_EQ(liveCount(e), 120);
-        EXPECT_TRUE(std::isfinite(e.getAccumulator()));
-        e.update(0.2f);  // every particle dies, and the pool fills again
+        check(e);
+        e.update(0.2f);
         e.update(0.01f);
-        EXPECT_EQ(liveCount(e), 120);
+        check(e);
+    };
+    EXPECT_EXIT(
+        {
+            endAfterProcessorSeconds(2);
+            for (float rate : rates)
+                fillTwice(rate, [](const ParticleEmitter&) {});
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "an emitter step did not end";
+    if (HasFailure())
+        return;
+    for (float rate : rates) {
+        SCOPED_TRACE(rate);
+        fillTwice(rate, [](const ParticleEmitter& e) {
+            EXPECT_EQ(liveCount(e), 120);
+            EXPECT_TRUE(std::isfinite(e.getAccumulator()));
+        });
     }
 }
 
