@@ -61,31 +61,35 @@ void MainModeMapState::refreshButtons() {
             }
         }
     }
-    // 3-6. The player's marker stands at the current level of the shown episode.
+    // 3-6. The player's marker stands at the current level of the shown episode (where a move is
+    // pending, the move places it).
     if (!player)
         return;
     const int32_t E = mode->getCurrentEpisode();
     player->setEnabled(shownEpisode == E);
     if (shownEpisode != E)
         return;
-    int32_t P = mode->getCurrentPart();
-    int32_t L = mode->getCurrentLevelIndex();
-    if (partClosed(size_t(P)) && P > 0) {
-        --P;
-        L = int32_t(parts[size_t(P)].buttons.size()) - 1;
-    }
-    if (!movePending) {
-        if (AE::ISceneNode* stand = button(P, L)) {
-            stand->playMarkerIfExists("select", true);
-            playerFrom = userPosition(P, L);
-        }
-    }
+    if (!movePending)
+        standAtCurrentLevel();
     player->setWorldPosition(playerFrom);
     moveTimer = 0.0f;
     moveState = 0;
     showMarker = nullptr;
     blockerMarker = nullptr;
     blockerState = 0;
+}
+
+void MainModeMapState::standAtCurrentLevel() {
+    int32_t P = mode->getCurrentPart();
+    int32_t L = mode->getCurrentLevelIndex();
+    if (partClosed(size_t(P)) && P > 0) {
+        --P;
+        L = int32_t(parts[size_t(P)].buttons.size()) - 1;
+    }
+    if (AE::ISceneNode* stand = button(P, L)) {
+        stand->playMarkerIfExists("select", true);
+        playerFrom = userPosition(P, L);
+    }
 }
 
 bool MainModeMapState::isPlayable(size_t part, size_t level) const {

@@ -243,12 +243,21 @@ void MainModeMapState::buildMap() {
     // 15-16. Commands and the interface.
     registerCommands();
     findInterface();
-    // 17-19. The selected level and the camera's start.
+    // 17-19. The selected level, the level the awards fly from and a walk starts at, and the
+    // camera's start. That level is the one chosen on the map last; with none chosen (a level
+    // entered without the map, as the tester's entry does), the level just played when it is on
+    // this map, or else the current one.
     selectedPart = P;
     selectedLevel = L;
     if (previousLevel == -1) {
         previousPart = P;
         previousLevel = L;
+        for (size_t p = 0; movePending && p < parts.size(); ++p)
+            for (size_t i = 0; parts[p].part && i < parts[p].part->levels.size(); ++i)
+                if (parts[p].part->levels[i].get() == &mode->getCurrentLevel()) {
+                    previousPart = int32_t(p);
+                    previousLevel = int32_t(i);
+                }
     }
     GameStateManager* states = GameStateManager::instancePointer();
     onOrientationChanged(states ? states->getPortrait() : 0);

@@ -254,6 +254,9 @@ private:
     TK::Vector2<float> cameraPosition() const;
     void setCameraPosition(const TK::Vector2<float>& position);
     AE::ISceneNode* button(int32_t part, int32_t level) const;
+    // The player's marker goes to the current level (the last of the part before a closed one),
+    // whose button shows it selected.
+    void standAtCurrentLevel();
     TK::Vector2<float> userPosition(int32_t part, int32_t level) const;
     bool partClosed(size_t index) const;
     // The open marker of the part before the entry's part (its "openMarker", what lies behind the

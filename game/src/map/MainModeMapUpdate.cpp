@@ -346,7 +346,12 @@ void MainModeMapState::startPlayerMove() {
             }
         }
     }
+    // No walk (a level played again, or one whose next level is won already): the player stands
+    // at the current level, marked, as on a map built with no move pending.
     moveAfterWin = false;
+    standAtCurrentLevel();
+    if (player)
+        player->setWorldPosition(playerFrom);
     moveState = 4;
 }
 
