@@ -112,9 +112,10 @@ void boosters(Canvas& c) {
         const float along = (dx + dy) * 0.7071f, across = (dx - dy) * 0.7071f;
         return disc(dx, dy, 5, 5, 7) || (along < 4 && along > -18 && std::fabs(across) <= 3 + (along + 18) * 0.12f);
     });
-    // Group: three discs gathering.
+    // Group: three discs gathering. Each picture fills its cell alike (about 27 pixels), so that a
+    // window that shows one stands its content alike whichever it shows.
     c.shape("booster_group", Rgba{240, 110, 170, 255}, [](float dx, float dy) {
-        return disc(dx, dy, -6, 5, 6) || disc(dx, dy, 6, 5, 6) || disc(dx, dy, 0, -6, 6);
+        return disc(dx, dy, -7, 6, 7) || disc(dx, dy, 7, 6, 7) || disc(dx, dy, 0, -7, 7);
     });
     // Lightning: a zig-zag bolt.
     c.shape("booster_light", Rgba{140, 200, 255, 255}, [](float dx, float dy) {
@@ -124,7 +125,7 @@ void boosters(Canvas& c) {
     });
     // Arrow: a shaft with a head, pointing down-right.
     c.shape("booster_arrow", Rgba{150, 230, 120, 255}, [](float dx, float dy) {
-        const float along = (dx + dy) * 0.7071f, across = (dx - dy) * 0.7071f;
+        const float along = (dx + dy) * 0.7071f / 1.2f, across = (dx - dy) * 0.7071f / 1.2f;
         const bool shaft = std::fabs(across) <= 1.6f && along >= -14 && along <= 6;
         const bool head = along >= 4 && along <= 13 && std::fabs(across) <= (13 - along) * 0.7f;
         const bool fletch = along >= -14 && along <= -9 && std::fabs(across) <= 4.5f && std::fabs(across) >= 2.0f;
@@ -203,6 +204,8 @@ void passiveBonuses(Canvas& c) {
         return (std::fabs(dx - 8) <= 1.6f && std::fabs(dy - 8) <= 5.0f) ||
                (std::fabs(dy - 8) <= 1.6f && std::fabs(dx - 8) <= 5.0f);
     });
+    // The badge reaches further right than the steps left: the whole picture stands in the middle.
+    c.centreInk("bonus_moves");
     // Colour drain: a drop of colour, its lower part drained grey, and a red minus badge.
     const auto drop = [](float dx, float dy) {
         return disc(dx, dy, -3, 3, 9.5f) || (dy >= -14 && dy <= 3 && std::fabs(dx + 3) <= (dy + 14) * 0.6f);
