@@ -5,14 +5,13 @@
 // buy button, the friends' lists with the social session open); the others through their own
 // opening calls in the running application. Where a fault shows only in the picture, the frame is
 // read back: each centred label in the middle of its own box, and what each button, card and panel
-// holds in the middle of what holds it (course/HeldContents.h).
+// holds in the middle of what holds it (support/WindowContents.h).
 #include "course/CourseFixture.h"
 
 #include "RenderSystem.h"
 #include "VertexBuffer.h"
 #include "VertexFormat.h"
 #include "animationeditor/SpriteSceneNode.h"
-#include "course/HeldContents.h"
 #include "dialogs/AuthorsWindow.h"
 #include "dialogs/BlockerMessageWindow.h"
 #include "dialogs/BuyBonusWindow.h"
@@ -38,8 +37,10 @@
 #include "modes/MapEpisode.h"
 #include "support/CentredLabels.h"
 #include "support/FramePixels.h"
+#include "support/WindowContents.h"
 
 using namespace coursetest;
+using testsupport::Held;
 
 namespace {
 
@@ -861,9 +862,10 @@ TEST_F(WindowLayout, EveryCentredLabelStandsInTheMiddleOfItsOwnBox) {
 }
 
 // What every button of every window holds (its caption, a coin and its price, a tick), drawn as
-// the window shows it, stands in the middle of the button's face as drawn, both ways, to 2 pixels
-// of a 1920 x 1080 screen, and a check box's label level with its box; what a card or a panel
-// holds as a centred group stands in the middle of the card or panel.
+// the window shows it, stands in the middle of the button's face as drawn, both ways, to 1.5 pixels
+// of a 1920 x 1080 screen, and a check box's label level with its box; a number beside its coin
+// level with the coin; a price's row in the middle of its button or of the panel; what a card or a
+// panel holds as a centred group stands in the middle of the card or panel.
 TEST_F(WindowLayout, WhatEveryButtonAndCardHoldsStandsInItsMiddle) {
     ASSERT_NO_FATAL_FAILURE(startCourse());
     FacebookIntegration::getInstance()->openSession();
@@ -872,11 +874,11 @@ TEST_F(WindowLayout, WhatEveryButtonAndCardHoldsStandsInItsMiddle) {
     for (int i = 0; i < 600 && !ready(); ++i)
         step();
     forEveryWindow([this](DialogWindow* window, const std::string& name) {
-        std::vector<Held> held = heldByButtons(window);
-        for (const std::vector<Held>& more : {heldByCards(window), heldByPictures(window)})
+        std::vector<Held> held = testsupport::heldByButtons(window);
+        for (const std::vector<Held>& more : {testsupport::heldByCards(window), testsupport::heldByPictures(window)})
             held.insert(held.end(), more.begin(), more.end());
-        expectHeldInTheMiddle(*this, held, name);
-        expectLikeRowsKeepTheirMargins(*this, window, name);
+        testsupport::expectHeldInTheMiddle(*this, held, name);
+        testsupport::expectLikeRowsKeepTheirMargins(*this, window, name);
     });
 }
 

@@ -6,11 +6,10 @@
 // stands in the middle of its own box on each centred axis, to a few pixels, inside its box
 // wherever the box has a size, and inside the window's frame. The box is the label's own and moves
 // with it: whether it stands in the middle of what it labels is judged against the holder
-// (tests/course/HeldContents.h).
+// (support/HeldContent.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -24,6 +23,7 @@
 #include "animationeditor/TextSceneNode.h"
 #include "app/GameApplicationFixture.h"
 #include "dialogs/DialogWindow.h"
+#include "support/DrawnInks.h"
 #include "support/FramePixels.h"
 #include "ui/UILabel.h"
 #include "ui/UISceneNode.h"
@@ -153,9 +153,7 @@ inline std::u16string withDigits(const std::u16string& text, const std::string& 
 //
 // `sceneOrigin` is the point of the given scenes drawn at the frame's top left (a camera's place).
 //
-// The frame is drawn once with every label, then once without each group of labels whose
-// searched areas do not meet; a label whose ink reaches the edge of its searched area is read
-// again alone over the whole frame.
+// Each label's ink is read as support/DrawnInks.h reads a part's.
 inline int expectCentredLabels(gameapp::GameApplicationTest& game, std::vector<AE::ISceneNode*> scenes,
                                TK::UIWidget* widgets, const std::map<std::string, std::string>& longest,
                                const std::string& what, const TK::Vector2<float>& sceneOrigin = {0.0f, 0.0f}) {
@@ -243,41 +241,20 @@ inline int expectCentredLabels(gameapp::GameApplicationTest& game, std::vector<A
                           [label](bool on) { label->setVisible(on); }, frames});
     }
 
-    std::vector<DrawnRect> areas;
-    for (const CentredLabel& label : labels)
-        areas.push_back(label.searched());
-    const std::vector<std::vector<size_t>> groups = groupsApart(areas);
-    const int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-    int checked = 0;
+    const int failures = failureCount();
     const Image with = game.renderedFrame();
-    for (const std::vector<size_t>& group : groups) {
-        for (size_t i : group)
-            labels[i].show(false);
-        const Image without = game.renderedFrame();
-        for (size_t i : group)
-            labels[i].show(true);
-        for (size_t i : group) {
-            const CentredLabel& label = labels[i];
-            const DrawnRect searched = label.searched();
-            DrawnRect ink = differingRect(with, without, searched);
-            if (!ink.empty() && (ink.left <= searched.left || ink.top <= searched.top ||
-                                 ink.right >= searched.right || ink.bottom >= searched.bottom)) {
-                label.show(false);
-                ink = differingRect(with, game.renderedFrame());
-                label.show(true);
-            }
-            if (ink.empty())
-                continue;  // not drawn
-            ++checked;
-            expectInkCentred(label, ink);
-        }
+    std::vector<InkPart> parts;
+    for (const CentredLabel& label : labels)
+        parts.push_back({label.searched(), label.show});
+    const std::vector<DrawnRect> inks = inksOf([&game] { return game.renderedFrame(); }, with, parts);
+    int checked = 0;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (inks[i].empty())
+            continue;  // not drawn
+        ++checked;
+        expectInkCentred(labels[i], inks[i]);
     }
-    if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() > failures) {
-        std::string name = currentTestName() + "." + what;
-        const auto unfit = [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '.'; };
-        std::replace_if(name.begin(), name.end(), unfit, '_');
-        writePng(with, name);
-    }
+    writeOnNewFailures(failures, with, "", what);
     for (const auto& back : restore)
         back();
     return checked;
