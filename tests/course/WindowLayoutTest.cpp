@@ -4,8 +4,9 @@
 // opens them (the booster's buy window from a click on the booster's button, the limit's from its
 // buy button, the friends' lists with the social session open); the others through their own
 // opening calls in the running application. Where a fault shows only in the picture, the frame is
-// read back: each centred label in the middle of its own box, and what each button, card and panel
-// holds in the middle of what holds it (support/WindowContents.h).
+// read back: each centred label in the middle of its own box, what each button, card and panel
+// holds in the middle of what holds it, and each window's content in the middle of its panel, at
+// both full screen sizes (support/WindowContents.h).
 #include "course/CourseFixture.h"
 
 #include "RenderSystem.h"
@@ -45,7 +46,6 @@ using testsupport::Held;
 namespace {
 
 constexpr float kDesignWidth = 1280.0f, kDesignHeight = 720.0f;
-constexpr float kScale = 1.5f;  // 1920 x 1080 over the 1280 x 720 design
 
 struct Box {
     float left = 0, top = 0, right = 0, bottom = 0;
@@ -248,7 +248,8 @@ public:
     }
     // A press and release of the left button at a point of the design, through the window's pixels.
     void clickDesignPoint(TK::Vector2<float> at) {
-        const int x = int(at.x * kScale), y = int(at.y * kScale);
+        const float scale = float(windowWidth) / kDesignWidth;
+        const int x = int(at.x * scale), y = int(at.y * scale);
         mouse(SDL_MOUSEMOTION, x, y);
         mouse(SDL_MOUSEBUTTONDOWN, x, y);
         step();
@@ -447,6 +448,21 @@ public:
         w->setLimitKind(time);
         w->showProgress(1, 2);
         return w;
+    }
+
+    // The game on a full screen display of the other size (1920 x 1080 and 1366 x 768), the
+    // windows as they stand: the device takes a window of that size as a player's resized one.
+    void showOnTheOtherScreen() {
+        const int width = windowWidth == 1920 ? 1366 : 1920, height = windowWidth == 1920 ? 768 : 1080;
+        SDL_Window* old = window;
+        window = testsupport::createHiddenWindow("game application test", width, height);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        app->getWindowInfo()->window = TK::platform::toNativeWindow(window);
+        app->getWindowInfo()->clientWidth = windowWidth = width;
+        app->getWindowInfo()->clientHeight = windowHeight = height;
+        TK::RenderSystem::getInstance()->reset();
+        SDL_DestroyWindow(old);
+        frame(0.0);
     }
 
     // Opens every window in turn and hands each, shown, to the check.
@@ -861,25 +877,94 @@ TEST_F(WindowLayout, EveryCentredLabelStandsInTheMiddleOfItsOwnBox) {
     });
 }
 
-// What every button of every window holds (its caption, a coin and its price, a tick), drawn as
-// the window shows it, stands in the middle of the button's face as drawn, both ways, to 1.5 pixels
-// of a 1920 x 1080 screen, and a check box's label level with its box; a number beside its coin
-// level with the coin; a price's row in the middle of its button or of the panel; what a card or a
-// panel holds as a centred group stands in the middle of the card or panel.
-TEST_F(WindowLayout, WhatEveryButtonAndCardHoldsStandsInItsMiddle) {
+// What the content check leaves as it is in the windows, by window, each with the reason.
+testsupport::PlacedOtherwise balanceInTheCorner() {
+    const char* reason = "the player's balance, not part of the offer, stands in the panel's top corner";
+    return {{{"#silver", reason}, {"silverIcon", reason}}, {}};
+}
+const std::map<std::string, testsupport::PlacedOtherwise> kPlacedOtherwise = {
+    {"the comet's buy window", balanceInTheCorner()},
+    {"the buy window of booster 0", balanceInTheCorner()},
+    {"the buy window of booster 1", balanceInTheCorner()},
+    {"the buy window of booster 2", balanceInTheCorner()},
+    {"the buy window of booster 3", balanceInTheCorner()},
+    {"the buy window of booster 4", balanceInTheCorner()},
+    {"extra moves", balanceInTheCorner()},
+    {"extra time", balanceInTheCorner()},
+    {"the start window of a timed level, reopened",
+     {{{"#time_limit_icon", "a timed level's clock marks the window in its top left corner"},
+       {"valuta", "the silver balance of a replay stands in the panel's bottom left corner"}},
+      {}}},
+    {"the win window",
+     {{},
+      {{{"star1", "starOff1"}, "a star won is drawn over its empty place"},
+       {{"star2", "starOff2"}, "a star won is drawn over its empty place"},
+       {{"star3", "starOff3"}, "a star won is drawn over its empty place"}}}},
+    {"a friend passed",
+     {{{"#user_photo", "the player's photo heads the left column"},
+       {"you", "the player's name stands under the player's photo"},
+       {"#user_score", "the player's score stands in the player's column"},
+       {"#leader_photo", "the friend's photo heads the right column"},
+       {"#leader_score", "the friend's score stands in the friend's column"}},
+      {}}},
+};
+
+// What every window holds, drawn as the window shows it at rest:
+// - what every button holds (its caption, a coin and its price, a tick) stands in the middle of the
+//   button's face, both ways, to 1.5 pixels of a 1920 x 1080 screen, and a check box's label level
+//   with its box; a number beside its coin level with the coin; what a card or a panel holds as a
+//   centred group in the middle of the card or panel;
+// - on full screen displays of 1920 x 1080 and 1366 x 768, the window's content stands in the
+//   middle of its panel across, row by row and as a whole, with its top and bottom margins alike,
+//   to 3 pixels of a 1920 x 1080 screen; a close button in the corner keeps alike margins to its
+//   two edges; no part's ink lies under another's;
+// - the passive bonus window's pointer points at the middle of its slot, the first slot's and the
+//   third's.
+TEST_F(WindowLayout, EveryWindowsContentStandsInTheMiddleOfWhatHoldsIt) {
     ASSERT_NO_FATAL_FAILURE(startCourse());
     FacebookIntegration::getInstance()->openSession();
     GameProperties::getInstance()->getProfile()->unlockBooster(Bonus::kComet);
     ASSERT_NO_FATAL_FAILURE(playFirstLevel());
     for (int i = 0; i < 600 && !ready(); ++i)
         step();
+    // Each window's content read on the screen it meets, then on the other.
     forEveryWindow([this](DialogWindow* window, const std::string& name) {
         std::vector<Held> held = testsupport::heldByButtons(window);
         for (const std::vector<Held>& more : {testsupport::heldByCards(window), testsupport::heldByPictures(window)})
             held.insert(held.end(), more.begin(), more.end());
         testsupport::expectHeldInTheMiddle(*this, held, name);
         testsupport::expectLikeRowsKeepTheirMargins(*this, window, name);
+        const auto found = kPlacedOtherwise.find(name);
+        const testsupport::PlacedOtherwise none;
+        const auto where = [&] {
+            return name + " at " + std::to_string(windowWidth) + " x " + std::to_string(windowHeight);
+        };
+        testsupport::expectContentInTheMiddleOfItsPanel(*this, window, where(),
+                                                        found == kPlacedOtherwise.end() ? none : found->second);
+        // On the other screen the window is judged again where its frame differs from this one's.
+        const testsupport::Image seen = renderedFrame();
+        ASSERT_NO_FATAL_FAILURE(showOnTheOtherScreen());
+        const testsupport::Image other = renderedFrame();
+        if (other.width != seen.width || other.height != seen.height || other.rgba != seen.rgba)
+            testsupport::expectContentInTheMiddleOfItsPanel(*this, window, where(),
+                                                            found == kPlacedOtherwise.end() ? none : found->second);
     });
+    auto* start = new PlayLevelWindow();
+    start->loadLevelInfo(mode->findLevel(0), false);
+    ASSERT_NO_FATAL_FAILURE(settleShown(start, "the start window"));
+    for (const int slot : {1, 3}) {
+        clickButton(start, "btnBonusBuy" + std::to_string(slot));
+        InfoPassiveBonusWindow* info = start->getInfoWindow();
+        ASSERT_NE(info, nullptr);
+        ASSERT_NO_FATAL_FAILURE(settleShown(info, "the passive bonus window"));
+        AE::ISceneNode* target = start->getScene()->findNode("#bonus" + std::to_string(slot - 1));
+        ASSERT_NE(target, nullptr);
+        testsupport::expectPointerOverItsTarget(*this, info->getScene()->findNode("pointer"), target,
+                                                "the pointer of passive bonus " + std::to_string(slot));
+        clickButton(info, "btnClose");
+        ASSERT_TRUE(until(info, DialogWindow::HIDDEN));
+    }
+    letGo(start);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "FastSprite.h"
+#include "RenderSystem.h"
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/TextSceneNode.h"
 #include "support/CentredLabels.h"
@@ -80,6 +81,7 @@ bool showsANumber(const std::u16string& text) {
     return std::any_of(text.begin(), text.end(), digit) &&
            std::all_of(text.begin(), text.end(), [&](char16_t c) { return digit(c) || between(c); });
 }
+int heightOf(const DrawnRect& r) { return r.bottom - r.top + 1; }
 
 }  // namespace
 
@@ -126,6 +128,8 @@ std::vector<Held> heldByCards(DialogWindow* window) {
         }
         for (const auto& [box, parts] : lines)
             out.push_back(heldByNode("a line of the card of day " + std::to_string(day), face, parts, true, false));
+        // And its lines together in the middle of the card down.
+        out.push_back(heldByNode("the card of day " + std::to_string(day), face, rest, false, true));
     }
     if (!days.empty())
         out.push_back(heldByNode("the row of day cards", panel, days, true, false));
@@ -138,6 +142,11 @@ std::vector<Held> heldByCards(DialogWindow* window) {
             if (picture && isDrawn(picture))
                 out.push_back(heldByNode("the picture of row " + std::to_string(i) + " of " + list.name, list.backs[i],
                                          {picture}, false, true));
+            for (AE::ISceneNode* child : list.rows[i]->getChildren())
+                if (child != list.backs[i] && child->getName().starts_with("#btn:") && isDrawn(child))
+                    out.push_back(heldByNode("the button " + child->getName() + " of row " + std::to_string(i) + " of " +
+                                                 list.name,
+                                             list.backs[i], {child}, false, true));
         }
         out.push_back(heldByNode("the rows of " + list.name, panel, list.rows, true, false));
     }
@@ -257,6 +266,285 @@ Held heldByNode(const std::string& name, AE::ISceneNode* holder, std::vector<AE:
     for (AE::ISceneNode* node : held)
         reach = unionOf(reach, nodeBox(node));
     return {name, nodeBox(holder), nodesSwitch(held), across, down, reach};
+}
+
+namespace {
+
+// Where two frames of one size differ, pixel by pixel, inside `within`.
+struct Ink {
+    DrawnRect box;
+    std::vector<bool> pixels;  // by y * width + x of the frame
+    int width = 0;
+    bool at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+Ink inkBetween(const Image& a, const Image& b, const DrawnRect& within) {
+    constexpr int kThreshold = 12;
+    Ink ink{DrawnRect{}, std::vector<bool>(size_t(a.width) * a.height), a.width};
+    const int right = std::min(within.right, a.width - 1), bottom = std::min(within.bottom, a.height - 1);
+    for (int y = std::max(within.top, 0); y <= bottom; ++y)
+        for (int x = std::max(within.left, 0); x <= right; ++x) {
+            const uint8_t* p = a.at(x, y);
+            const uint8_t* q = b.at(x, y);
+            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > kThreshold) {
+                ink.pixels[size_t(y) * a.width + x] = true;
+                ink.box = unionOf(ink.box, DrawnRect{x, y, x, y});
+            }
+        }
+    return ink;
+}
+
+// How far (frame pixels) the inner rectangle's middle stands right of the outer one's.
+double offAcross(const DrawnRect& outer, const DrawnRect& inner) {
+    return (inner.left + inner.right - outer.left - outer.right) / 2.0;
+}
+
+// kPanelMiddleOff in pixels of the frame as the display the game runs on shows it.
+double allowedOff(gameapp::GameApplicationTest& game) {
+    const int frameWidth = TK::RenderSystem::getInstance()->getFrameTarget().getWidth();
+    return kPanelMiddleOff * frameWidth / std::max(frameWidth, game.windowWidth);
+}
+
+DrawnRect grown(const DrawnRect& r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
+
+// A part of a window for the content check: a node beside the panel or a widget of the tree.
+struct WindowPart {
+    std::string name;
+    DrawnRect box;
+    std::function<void(bool)> show;
+    bool isWidget = false;
+};
+
+std::vector<WindowPart> partsOf(DialogWindow* window, AE::ISceneNode* panel) {
+    std::vector<WindowPart> parts;
+    for (AE::ISceneNode* child : panel->getParent()->getChildren()) {
+        if (child == panel)
+            continue;
+        DrawnRect box;
+        for (AE::ISceneNode* node : drawnNodes(child))
+            box = unionOf(box, nodeBox(node));
+        if (!box.empty())
+            parts.push_back({child->getName(), box, nodesSwitch({child}), false});
+    }
+    // The outermost visible widgets with an area of their own (a button, a check box, a list, a
+    // group of buttons).
+    std::vector<TK::UIWidget*> pending{window->getWidget()};
+    while (!pending.empty()) {
+        TK::UIWidget* widget = pending.back();
+        pending.pop_back();
+        if (!widget || !widget->isVisible())
+            continue;
+        const TK::Rect area = widget->getCustomContentRect();
+        const TK::Vector2<float> at = widget->getAbsolutePosition();
+        const DrawnRect box = designRect(at.x + area.left, at.y + area.top, at.x + area.right, at.y + area.bottom);
+        if (widget != window->getWidget() && area.right > area.left && area.bottom > area.top &&
+            widget->getName() != "gui" && widthOf(box) < 1200) {
+            parts.push_back({widget->getName(), box, widgetsSwitch({widget}), true});
+            continue;
+        }
+        for (TK::UIWidget* child : widget->getChildren())
+            pending.push_back(child);
+    }
+    return parts;
+}
+
+std::string namesOf(const std::vector<const WindowPart*>& parts) {
+    std::string out;
+    for (const WindowPart* part : parts)
+        out += (out.empty() ? "" : ", ") + part->name;
+    return out;
+}
+
+}  // namespace
+
+int expectContentInTheMiddleOfItsPanel(gameapp::GameApplicationTest& game, DialogWindow* window,
+                                       const std::string& what, const PlacedOtherwise& otherwise) {
+    SCOPED_TRACE(what);
+    const int failures = failureCount();
+    const double allowed = allowedOff(game);
+    AE::ISceneNode* panel = window->getScene() ? window->getScene()->findNode("panel") : nullptr;
+    if (!panel || !isDrawn(panel)) {
+        ADD_FAILURE() << what << " shows no panel to judge its content against";
+        return 0;
+    }
+    std::vector<WindowPart> parts = partsOf(window, panel);
+    for (const auto& [name, reason] : otherwise.parts)
+        EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const WindowPart& p) { return p.name == name; }))
+            << "no part " << name << " to leave as it is (" << reason << ")";
+
+    // Each part's ink read alone over the window with all its parts hidden, the parts that lie
+    // apart shown together.
+    for (const WindowPart& part : parts)
+        part.show(false);
+    const Image bare = game.renderedFrame();
+    panel->setEnabled(false);
+    const Image noPanel = game.renderedFrame();
+    panel->setEnabled(true);
+    const DrawnRect panelInk = inkBetween(bare, noPanel, grown(nodeBox(panel), 8)).box;
+    // Where each part's ink is looked for: its boxes and a margin, more below (a text's box is its
+    // first line's top where it sets no height).
+    std::vector<DrawnRect> areas;
+    for (const WindowPart& part : parts) {
+        areas.push_back(grown(part.box, 24));
+        areas.back().bottom += 24;
+    }
+    std::vector<Ink> inks(parts.size());
+    for (const std::vector<size_t>& group : groupsApart(areas)) {
+        for (size_t i : group)
+            parts[i].show(true);
+        const Image shown = game.renderedFrame();
+        for (size_t i : group)
+            parts[i].show(false);
+        for (size_t i : group) {
+            inks[i] = inkBetween(shown, bare, areas[i]);
+            const DrawnRect& ink = inks[i].box;
+            if (!ink.empty() && nearItsEdge(ink, areas[i])) {
+                parts[i].show(true);
+                inks[i] = inkBetween(game.renderedFrame(), bare, DrawnRect{0, 0, bare.width - 1, bare.height - 1});
+                parts[i].show(false);
+            }
+        }
+    }
+    for (const WindowPart& part : parts)
+        part.show(true);
+
+    // The content: every part drawn on the panel but those placed otherwise and a close button in
+    // the panel's top right corner, which keeps alike margins to the panel's two edges there.
+    std::vector<size_t> content;
+    DrawnRect block;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const DrawnRect& ink = inks[i].box;
+        const int x = (ink.left + ink.right) / 2, y = (ink.top + ink.bottom) / 2;
+        if (ink.empty() || otherwise.parts.count(parts[i].name) || x < panelInk.left || x > panelInk.right ||
+            y < panelInk.top || y > panelInk.bottom)
+            continue;
+        const bool corner = parts[i].name == "btnClose" && 4 * (y - panelInk.top) < heightOf(panelInk) &&
+                            4 * (x - panelInk.left) > 3 * widthOf(panelInk);
+        if (corner) {
+            const int top = ink.top - panelInk.top, right = panelInk.right - ink.right;
+            EXPECT_LE(std::abs(top - right), allowed)
+                << "the close button " << ink.text() << " keeps " << top << " pixels to the top of the panel "
+                << panelInk.text() << " and " << right << " to its right";
+            continue;
+        }
+        content.push_back(i);
+        block = unionOf(block, ink);
+    }
+    EXPECT_FALSE(block.empty()) << what << " draws no content on its panel";
+    if (!block.empty() && !panelInk.empty()) {
+        EXPECT_LE(std::abs(offAcross(panelInk, block)), allowed)
+            << "the whole content " << block.text() << " stands " << offAcross(panelInk, block)
+            << " pixels right of the middle of the panel " << panelInk.text();
+        const int top = block.top - panelInk.top, bottom = panelInk.bottom - block.bottom;
+        EXPECT_LE(std::abs(top - bottom), allowed)
+            << "the content " << block.text() << " keeps " << top << " pixels under the top of the panel "
+            << panelInk.text() << " and " << bottom << " over its bottom";
+    }
+    // Each row of parts level with one another in the middle across.
+    std::vector<std::vector<size_t>> rows;
+    for (size_t i : content) {
+        std::vector<size_t> row{i};
+        for (auto r = rows.begin(); r != rows.end();) {
+            const bool level = std::any_of(r->begin(), r->end(), [&](size_t j) {
+                return inks[i].box.top <= inks[j].box.bottom && inks[j].box.top <= inks[i].box.bottom;
+            });
+            if (level) {
+                row.insert(row.end(), r->begin(), r->end());
+                r = rows.erase(r);
+            } else {
+                ++r;
+            }
+        }
+        rows.push_back(row);
+    }
+    // A row hanging just over or under a button that spans it (a price under its Buy) is the
+    // button's, judged in the middle of its face.
+    for (const std::vector<size_t>& row : rows) {
+        DrawnRect ink;
+        std::vector<const WindowPart*> named;
+        for (size_t i : row) {
+            ink = unionOf(ink, inks[i].box);
+            named.push_back(&parts[i]);
+        }
+        DrawnRect holder = panelInk;
+        std::string by = "the panel";
+        for (size_t i : content) {
+            const DrawnRect& face = inks[i].box;
+            if (parts[i].isWidget && std::count(row.begin(), row.end(), i) == 0 && face.left <= ink.left &&
+                face.right >= ink.right && std::max(face.top - ink.bottom, ink.top - face.bottom) <= 40) {
+                holder = face;
+                by = parts[i].name;
+            }
+        }
+        EXPECT_LE(std::abs(offAcross(holder, ink)), allowed)
+            << "the row of " << namesOf(named) << " " << ink.text() << " stands " << offAcross(holder, ink)
+            << " pixels right of the middle of " << by << " " << holder.text();
+    }
+    // No part's ink under another's, but where one holds the other wholly.
+    int checked = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (inks[i].box.empty())
+            continue;
+        ++checked;
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            if (inks[j].box.empty())
+                continue;
+            const DrawnRect &a = inks[i].box, &b = inks[j].box;
+            const bool meant = otherwise.overlapping.count({parts[i].name, parts[j].name}) ||
+                               otherwise.overlapping.count({parts[j].name, parts[i].name});
+            if (!a.meets(b) || a.holds(b) || b.holds(a) || meant)
+                continue;
+            int shared = 0;
+            for (int y = std::max(a.top, b.top); y <= std::min(a.bottom, b.bottom); ++y)
+                for (int x = std::max(a.left, b.left); x <= std::min(a.right, b.right); ++x)
+                    shared += inks[i].at(x, y) && inks[j].at(x, y) ? 1 : 0;
+            EXPECT_LE(shared, 2) << "the ink of " << parts[i].name << " " << a.text() << " and of " << parts[j].name
+                                 << " " << b.text() << " share " << shared << " pixels";
+        }
+    }
+    if (failureCount() > failures) {
+        std::string list;
+        for (size_t i = 0; i < parts.size(); ++i)
+            list += "\n  " + parts[i].name + " " + inks[i].box.text();
+        ADD_FAILURE() << what << ": the panel " << panelInk.text() << " and the parts' ink:" << list;
+    }
+    writeOnNewFailures(failures, game.renderedFrame(), "panel", what);
+    return checked;
+}
+
+void expectPointerOverItsTarget(gameapp::GameApplicationTest& game, AE::ISceneNode* pointer, AE::ISceneNode* target,
+                                const std::string& what) {
+    SCOPED_TRACE(what);
+    const int failures = failureCount();
+    const auto inkOf = [&game](AE::ISceneNode* node) {
+        const Image with = game.renderedFrame();
+        const bool enabled = node->isEnabled();
+        node->setEnabled(false);
+        const Image without = game.renderedFrame();
+        node->setEnabled(enabled);
+        return inkBetween(with, without, DrawnRect{0, 0, with.width - 1, with.height - 1});
+    };
+    const Ink arrow = inkOf(pointer);
+    const Ink aim = inkOf(target);
+    ASSERT_FALSE(arrow.box.empty()) << "the pointer is drawn";
+    ASSERT_FALSE(aim.box.empty()) << "what it points at is drawn";
+    // The tip: the pointer's first three rows of ink on the target's side.
+    const bool up = aim.box.top + aim.box.bottom < arrow.box.top + arrow.box.bottom;
+    int left = arrow.box.right, right = arrow.box.left;
+    for (int k = 0; k < 3; ++k) {
+        const int y = up ? arrow.box.top + k : arrow.box.bottom - k;
+        for (int x = arrow.box.left; x <= arrow.box.right; ++x)
+            if (arrow.at(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    }
+    const DrawnRect tip = up ? DrawnRect{left, arrow.box.top, right, arrow.box.top + 2}
+                             : DrawnRect{left, arrow.box.bottom - 2, right, arrow.box.bottom};
+    EXPECT_LE(std::abs(offAcross(aim.box, tip)), allowedOff(game))
+        << "the pointer's tip " << tip.text() << " stands " << offAcross(aim.box, tip) << " pixels right of the middle of "
+        << target->getName() << " " << aim.box.text() << " (the pointer's ink " << arrow.box.text() << ")";
+    writeOnNewFailures(failures, game.renderedFrame(), "pointer", what);
 }
 
 }  // namespace testsupport
