@@ -35,19 +35,6 @@ public:
     }
 
 protected:
-    // Plays the smallest groups until the moves run out (testsupport::spendMovesOnSmallestGroups).
-    struct WindowSpender {
-        GameLevel* level;
-        MainMode* mode;
-        ClickBursts* test;
-        bool ready() const {
-            GameField* f = level->getField();
-            return !f->isSettling() && !f->getTaskManager()->hasTasks() && !f->hasFallingChips() &&
-                   !level->isInputLocked();
-        }
-        void step() { test->step(); }
-    };
-
     static constexpr int kSlowFrameMs = 100;
 
     // A burst: the pointer goes to the window point and `clicks` clicks are made there, `gapMs`
@@ -339,7 +326,7 @@ TEST_F(ClickBursts, ABurstOnALevelsWindowsPlaysNothingBeneath) {
          }},
         {"ten clicks 20 ms apart on the fail window's Replay",
          [&] {
-             WindowSpender player{level, mode(), this};
+             SpendingPlayer player{level, mode(), this};
              testsupport::spendMovesOnSmallestGroups(player);
              NomovesLevelWindow* outOfMoves = mode()->getNomovesWindow();
              ASSERT_TRUE(until(outOfMoves, DialogWindow::SHOWN, 3000));

@@ -30,6 +30,8 @@
 #include "ui/UIWidget.h"
 #include "PlatformConfig.h"
 #include "game_level/GameLevel.h"
+#include "GameField.h"
+#include "TaskManager.h"
 #include "game_helpers/LimitHelper.h"
 
 namespace maptest {
@@ -475,6 +477,19 @@ public:
     }
 
     testsupport::LogCapture* logged = nullptr;  // owned by the log system
+};
+
+// A level as testsupport::spendMovesOnSmallestGroups plays it, one frame of the test a step.
+struct SpendingPlayer {
+    GameLevel* level;
+    MainMode* mode;
+    MapApplication* test;
+    bool ready() const {
+        GameField* f = level->getField();
+        return !f->isSettling() && !f->getTaskManager()->hasTasks() && !f->hasFallingChips() &&
+               !level->isInputLocked();
+    }
+    void step() { test->step(); }
 };
 
 }  // namespace maptest

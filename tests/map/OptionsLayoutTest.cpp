@@ -3,6 +3,7 @@
 // the music bar, the reset and authors buttons and the accept and close buttons stand one under
 // another with even room between them, each row's rectangle measured from the drawn frame.
 #include "MapTestSupport.h"
+#include "support/DrawnInks.h"
 
 using namespace maptest;
 
@@ -11,14 +12,6 @@ namespace {
 // Gaps between rows may differ by this many pixels at most; none may be smaller than kLeast.
 constexpr int kUneven = 10;
 constexpr int kLeast = 24;
-
-DrawnRect joined(const DrawnRect& a, const DrawnRect& b) {
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
 
 class OptionsLayout : public MapApplication, public ::testing::WithParamInterface<TK::Point> {
 public:
@@ -35,13 +28,13 @@ public:
             TK::UIWidget* widget = options->getWidget()->findChild(name);
             EXPECT_NE(widget, nullptr) << name;
             if (widget)
-                area = joined(area, drawnRect(widget));
+                area = testsupport::unionOf(area, drawnRect(widget));
         }
         for (const char* name : row.nodes) {
             AE::ISceneNode* node = options->getScene() ? options->getScene()->findNode(name) : nullptr;
             EXPECT_NE(node, nullptr) << name;
             if (node)
-                area = joined(area, drawnRect(node));
+                area = testsupport::unionOf(area, drawnRect(node));
         }
         return area;
     }

@@ -32,19 +32,6 @@ using testsupport::widgetsOf;
 
 class WindowShowings : public MapApplication {
 public:
-    // The level as testsupport::spendMovesOnSmallestGroups plays it.
-    struct SpendingPlayer {
-        GameLevel* level;
-        MainMode* mode;
-        WindowShowings* test;
-        bool ready() const {
-            GameField* f = level->getField();
-            return !f->isSettling() && !f->getTaskManager()->hasTasks() && !f->hasFallingChips() &&
-                   !level->isInputLocked();
-        }
-        void step() { test->step(); }
-    };
-
     void TearDown() override {
         PlayerProfile::setClock(nullptr);
         MapApplication::TearDown();
