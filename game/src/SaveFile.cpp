@@ -89,6 +89,62 @@ long long fileLength(int fd) {
     return static_cast<long long>(info.st_size);
 }
 
+// The name a refused file is kept under: "<path>.damaged", then "<path>.damaged.1", ".2", ...
+std::string asideName(const std::string& path, int number) {
+    std::string aside = path + kDamagedSaveSuffix;
+    if (number > 0)
+        aside += "." + std::to_string(number);
+    return aside;
+}
+
+// The most names tried for one file's kept copy before it is kept in place instead.
+constexpr int kMaxAsideNames = 1000;
+
+// Renames from to to unless something stands at to (then EEXIST): 0, or the error.
+int renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system that cannot rename without replacing: the name is looked at first.
+    struct stat info;
+    if (::lstat(to.c_str(), &info) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Moves path to the first of its aside names that nothing stands at, never replacing what stands
+// at one (a copy an earlier refusal kept, a folder, a link to nothing): 0, or the error. aside: the
+// name it went to, or the last one tried.
+int renameAside(const std::string& path, std::string& aside) {
+    for (int number = 0; number < kMaxAsideNames; ++number) {
+        aside = asideName(path, number);
+        const int error = renameWithoutReplacing(path, aside);
+        if (error != EEXIST)
+            return error;
+    }
+    return EEXIST;
+}
+
+// Whether a failure to open a file that stands is the file's own (no right to read it, a loop of
+// links), rather than one of the moment (too many open files, no memory, an interrupted call, an
+// input/output error) that the next start may not meet.
+bool isFileFault(int error) { return error == EACCES || error == EPERM || error == ELOOP; }
+
+// A file that stands but could not be read now: it stays where it is, and no save of the run
+// writes over it.
+void keepUnreadFileInPlace(const std::string& path, const std::string& why) {
+    gKeptInPlace.insert(path);
+    char line[2048];
+    std::snprintf(line, sizeof line,
+                  "WARNING: The save file %s %s; it is read as missing, left where it is and not overwritten "
+                  "while the game runs",
+                  path.c_str(), why.c_str());
+    TK::logLine(line);
+}
+
 }  // namespace
 
 uint32_t saveFileByteSum(const void* bytes, size_t count) {
@@ -125,7 +181,7 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
         return 1;
     }
     if (gKeptInPlace.count(path)) {
-        logError("Failed to write save file (it holds refused bytes that could not be moved aside)", path);
+        logError("Failed to write save file (it holds bytes of the player's that are kept in place)", path);
         return 1;
     }
     const std::string temporary = path + ".tmp";
@@ -153,17 +209,17 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
 
 void moveSaveFileAside(const std::string& folder, const char* name, const char* what) {
     const std::string path = folder + name;
-    const std::string aside = path + kDamagedSaveSuffix;
-    // Renamed, not copied: it needs no room, replaces what an earlier refusal left at once, and
-    // moves a link rather than what it points to.
+    // Renamed, not copied: it needs no room, and it moves a link rather than what it points to.
+    std::string aside;
+    const int error = renameAside(path, aside);
     char line[2048];
     struct stat info;
-    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+    if (error == 0) {
         gKeptInPlace.erase(path);
         syncFolder(folder);
         std::snprintf(line, sizeof line, "WARNING: The save file %s %s; it is moved to %s", path.c_str(), what,
                       aside.c_str());
-    } else if (const int error = errno; ::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
+    } else if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
         // Nothing stands at the name any more: there are no bytes to keep, and a save may write it.
         gKeptInPlace.erase(path);
         std::snprintf(line, sizeof line, "WARNING: The save file %s %s; it was gone before it could be moved to %s",
@@ -194,37 +250,51 @@ bool readSaveFileDataFrom(const std::string& folder, const char* name, uint32_t 
     const std::string path = folder + name;
     const int fd = openForReading(path);
     if (fd < 0) {
-        // Only a file that is not there is missing: one that stands but cannot be opened (no right
-        // to read it, a loop of links) is the player's all the same, and is kept from the saves.
-        if (errno == ENOENT)
+        // Only a file that is not there is missing. One that stands but cannot be opened is the
+        // player's all the same: for a fault of its own it is refused, for one of the moment it
+        // stays where it is.
+        const int error = errno;
+        if (error == ENOENT)
             return false;
-        const std::string reason = std::string("cannot be opened: ") + std::strerror(errno);
-        refuseSaveFile(folder, name, reason.c_str());
+        if (isFileFault(error)) {
+            const std::string reason = std::string("cannot be opened: ") + std::strerror(error);
+            refuseSaveFile(folder, name, reason.c_str());
+        } else {
+            keepUnreadFileInPlace(path, std::string("cannot be opened now: ") + std::strerror(error));
+        }
         return false;
     }
-    const long long length = fileLength(fd);
+    struct stat info;
     const char* refusal = nullptr;
+    std::string passing;
     uint8_t header[8];
-    if (length < 0) {
+    if (::fstat(fd, &info) != 0) {
+        passing = std::string("cannot be looked at now: ") + std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
         refusal = "not a regular file";
-    } else if (length <= 8) {
+    } else if (info.st_size <= 8) {
         refusal = "size: shorter than its header and one data byte";
-    } else if (length - 8 > kMaxSaveDataSize) {
+    } else if (info.st_size - 8 > kMaxSaveDataSize) {
         refusal = "size: longer than the largest save";
     } else {
-        data.resize(static_cast<size_t>(length - 8));
+        data.resize(static_cast<size_t>(info.st_size - 8));
+        errno = 0;
         if (!readAll(fd, header, sizeof header) || !readAll(fd, data.data(), data.size()))
-            refusal = "read error";
+            passing = std::string("cannot be read now: ") +
+                      (errno != 0 ? std::strerror(errno) : "it ended before its length");
         else if (getU32(header + 4) != versionWord)
             refusal = "version: written by another version or platform";
         else if (getU32(header) != saveFileByteSum(data.data(), data.size()))
             refusal = "checksum: the bytes do not match";
     }
     ::close(fd);
-    if (!refusal)
+    if (!refusal && passing.empty())
         return true;
     data.clear();
-    refuseSaveFile(folder, name, refusal);
+    if (refusal)
+        refuseSaveFile(folder, name, refusal);
+    else
+        keepUnreadFileInPlace(path, passing);
     return false;
 }
 
@@ -267,4 +337,10 @@ bool saveFileUnreadable(const char* name) {
     const bool regular = fileLength(fd) >= 0;
     ::close(fd);
     return !regular;
+}
+
+bool saveFileStands(const char* name) {
+    const std::string folder = saveFolder();
+    struct stat info;
+    return !folder.empty() && (::lstat((folder + name).c_str(), &info) == 0 || errno != ENOENT);
 }

@@ -9,12 +9,18 @@
 //
 // Save files are outside input: a file that is shorter than its header, longer than the largest
 // data part, or whose checksum or version word does not match, reads as missing, and so does one
-// that stands at the name but cannot be opened (no right to read it, a loop of links) or is not a
-// regular file. Such a file is refused aloud: one "WARNING:" line names it and the reason, and it is
-// renamed to "<name>.damaged" in the same folder (what an earlier refusal left there is replaced; a
-// link is moved, not what it points to) before any save can write the name again. When it cannot
-// be renamed (a folder stands at that name, the folder cannot be written), it stays where it is and
-// every save of that name fails until the program ends. A file that is gone by then is only told.
+// that stands at the name but cannot be opened for a fault of its own (no right to read it, a loop
+// of links) or is not a regular file. Such a file is refused aloud: one "WARNING:" line names it
+// and the reason, and it is renamed to "<name>.damaged" in the same folder before any save can
+// write the name again; when something stands there (an earlier refusal's copy, a folder, a link),
+// to "<name>.damaged.1", then ".2" and on: a kept copy is never replaced, and a link is moved, not
+// what it points to. When it cannot be renamed (the folder cannot be written), it stays where it
+// is and every save of that name fails until the program ends. A file that is gone by then is
+// only told.
+//
+// A file that stands but cannot be read for a failure of the moment (too many open files, no
+// memory, an input/output error) also reads as missing, with one "WARNING:" line, but is not
+// refused: it stays where it is, and every save of that name fails until the program ends.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,11 +46,12 @@ int writeSaveFile(const char* name, const void* data, size_t size);
 // The same with an explicit folder (ending with '/') and version word.
 int writeSaveFileTo(const std::string& folder, const char* name, const void* data, size_t size, uint32_t versionWord);
 
-// The suffix a refused save file is moved aside to.
+// The suffix a refused save file is moved aside to (then ".1", ".2" ... after it, see above).
 constexpr const char* kDamagedSaveSuffix = ".damaged";
 
 // Refuses the save file folder + name for the reason (a few words): logs one "WARNING:" line and
-// moves the file aside to "<name>.damaged", or keeps it from every later save when it cannot. For
+// moves the file aside to the first free "<name>.damaged" name, or keeps it from every later save
+// when it cannot. For
 // files whose header passed but whose data part does not parse; the readers below refuse header
 // faults themselves.
 void refuseSaveFile(const std::string& folder, const char* name, const char* reason);
@@ -62,6 +69,8 @@ int saveFileDataSize(const char* name);
 // True when something stands at the name that cannot be opened and read as a regular file (the
 // readers below refuse it); false when it opens, or nothing is there (a link to nothing included).
 bool saveFileUnreadable(const char* name);
+// True when anything stands at the name (a link to nothing included), or it cannot be told.
+bool saveFileStands(const char* name);
 
 // The whole checked data part of a save file, or false when it is missing or damaged (a damaged
 // one is refused as above).

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "SaveStream.h"
+#include "facebook/FacebookDataSaver.h"
 #include "SaveTestSupport.h"
 #include "support/FileRights.h"
 #include "support/LogCapture.h"
@@ -15,6 +16,9 @@ namespace fs = std::filesystem;
 using savetest::Profiles;
 using savetest::runTool;
 using savetest::SaveFolder;
+using savetest::bytesOf;
+using savetest::folderNames;
+using savetest::warningLines;
 
 namespace {
 
@@ -103,27 +107,6 @@ TEST(DamagedProfile, NegativeLayoutReadsNothing) {
 
 namespace {
 
-std::vector<uint8_t> bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The names in the save folder.
-std::set<std::string> folderNames(const SaveFolder& folder) {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder.folder()))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-std::vector<std::string> warningLines(testsupport::LogCapture& log) {
-    std::vector<std::string> found;
-    for (const std::string& line : log.lines())
-        if (line.rfind("WARNING:", 0) == 0)
-            found.push_back(line);
-    return found;
-}
-
 // A profile file of more than 200 bytes with gold 999, as profile 0 of the folder.
 void writeGoodProfile(SaveFolder& folder) {
     int code = 0;
@@ -202,7 +185,7 @@ TEST(DamagedProfile, ARefusedProfileIsReportedOnceAndMovedAside) {
     }
 }
 
-TEST(DamagedProfile, AGoodOrMissingProfileIsNotMovedAndALaterRefusalReplacesTheOneMovedAside) {
+TEST(DamagedProfile, AGoodOrMissingProfileIsNotMovedAndEachRefusalKeepsACopyOfItsOwn) {
     SaveFolder folder;
     ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
     const std::string path = folder.file("profile_0.dat");
@@ -221,24 +204,63 @@ TEST(DamagedProfile, AGoodOrMissingProfileIsNotMovedAndALaterRefusalReplacesTheO
     }
     EXPECT_FALSE(fs::exists(path + ".damaged"));
 
-    // Two refusals in a row: what stands aside is the later file.
-    ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
-    runTool({"damage", path, path, "flip"});
-    { Profiles profiles; }
-    const std::vector<uint8_t> first = bytesOf(path + ".damaged");
-    ASSERT_FALSE(first.empty());
-    ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
-    runTool({"damage", path, path, "platform"});
-    const std::vector<uint8_t> second = bytesOf(path);
-    ASSERT_NE(first, second);
-    {
+    // Refusals in a row: each file is kept under a name of its own, and none replaces another.
+    const char* const damages[] = {"flip", "platform", "cut"};
+    const char* const asides[] = {".damaged", ".damaged.1", ".damaged.2"};
+    std::vector<std::vector<uint8_t>> refused;
+    for (size_t i = 0; i < std::size(damages); ++i) {
+        SCOPED_TRACE(damages[i]);
+        ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
+        runTool({"damage", path, path, damages[i]});
+        refused.push_back(bytesOf(path));
         testsupport::LogScope log;
         Profiles profiles;
         expectFresh(profiles.profile());
-        EXPECT_EQ(warningLines(*log.lines).size(), 1u);
+        const std::vector<std::string> warnings = warningLines(*log.lines);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("moved to " + path + asides[i]), std::string::npos) << warnings[0];
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << "moved, not copied";
+        for (size_t kept = 0; kept <= i; ++kept)
+            EXPECT_EQ(bytesOf(path + asides[kept]), refused[kept]) << asides[kept];
     }
-    EXPECT_EQ(bytesOf(path + ".damaged"), second);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << "moved, not copied";
+    EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat.damaged",
+                                                          "profile_0.dat.damaged.1", "profile_0.dat.damaged.2"}));
+}
+
+// "last_profile.dat" and the social data file keep each refused copy too, under the same names.
+TEST(DamagedProfile, EveryRefusalOfTheOtherSaveFilesKeepsACopyOfItsOwn) {
+    struct File {
+        const char* name;
+        std::function<void(SaveFolder&)> read;
+    };
+    const File files[] = {
+        {"last_profile.dat", [](SaveFolder&) { Profiles profiles; }},
+        {"facebook_data.dat", [](SaveFolder& folder) {
+             testsupport::LogScope log;
+             FacebookDataSaver saver;
+             saver.setFolder(folder.folder());
+             EXPECT_FALSE(saver.load());
+         }},
+    };
+    for (const File& file : files) {
+        SCOPED_TRACE(file.name);
+        SaveFolder folder;
+        const std::string path = folder.file(file.name);
+        std::vector<std::vector<uint8_t>> refused;
+        for (uint8_t round = 0; round < 3; ++round) {
+            ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
+            const uint8_t data[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+            ASSERT_EQ(writeSaveFile(file.name, data, sizeof data), 0);
+            std::vector<uint8_t> bytes = bytesOf(path);
+            bytes.back() ^= uint8_t(1 + round);
+            testsupport::writeFile(path, bytes);
+            refused.push_back(bytes);
+            ASSERT_NO_FATAL_FAILURE(file.read(folder));
+        }
+        EXPECT_EQ(bytesOf(path + ".damaged"), refused[0]);
+        EXPECT_EQ(bytesOf(path + ".damaged.1"), refused[1]);
+        EXPECT_EQ(bytesOf(path + ".damaged.2"), refused[2]);
+    }
 }
 
 // A profile that is a link to a file too large for a save is refused and the link itself moved
@@ -277,30 +299,28 @@ TEST(DamagedProfile, ARefusedLinkIsMovedAsideAndItsTargetLeftAlone) {
     EXPECT_EQ(fs::read_symlink(path + ".damaged"), fs::path(target));
 }
 
-// When the refused file cannot be moved aside (a folder stands at "<name>.damaged"), it stays
-// where it is and no save of the run replaces it: each such save fails, as a save into a folder
-// that cannot be written does, and the warning says the file is kept in place. The profile file
-// and "last_profile.dat" alike.
+// When the refused file cannot be moved aside (the save folder cannot be written at the start), it
+// stays where it is and no save replaces it, even once the folder can be written: each such save
+// fails, and the warning says the file is kept in place. The profile file and "last_profile.dat"
+// alike.
 TEST(DamagedProfile, ARefusedFileThatCannotBeMovedAsideIsNeverReplacedInTheRun) {
-    struct Case {
-        const char* file;
-        bool folderHoldsAFile;
-    };
-    const Case cases[] = {{"profile_0.dat", true}, {"profile_0.dat", false}, {"last_profile.dat", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + (c.folderHoldsAFile ? ", a folder with a file" : ", an empty folder"));
+    testsupport::OrdinaryFileRights rights;
+    if (!rights.ok())
+        GTEST_SKIP() << "run as root whose capabilities could not be lowered, this test needs a folder that "
+                        "cannot be written";
+    for (const char* file : {"profile_0.dat", "last_profile.dat"}) {
+        SCOPED_TRACE(file);
         SaveFolder folder;
         ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
-        const std::string path = folder.file(c.file);
+        const std::string path = folder.file(file);
         runTool({"damage", path, path, "flip"});
         const std::vector<uint8_t> damaged = bytesOf(path);
-        fs::create_directory(path + ".damaged");
-        if (c.folderHoldsAFile)
-            testsupport::writeFile(path + ".damaged/note.txt", std::string("the player's own"));
 
         testsupport::LogScope log;
         {
+            fs::permissions(folder.folder(), fs::perms::owner_read | fs::perms::owner_exec);
             Profiles profiles;
+            fs::permissions(folder.folder(), fs::perms::owner_all);
             const std::vector<std::string> warnings = warningLines(*log.lines);
             ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.lines->lines());
             EXPECT_NE(warnings[0].find(path), std::string::npos) << warnings[0];
@@ -310,17 +330,16 @@ TEST(DamagedProfile, ARefusedFileThatCannotBeMovedAsideIsNeverReplacedInTheRun) 
             profiles.profile()->setSilver(400);
             EXPECT_TRUE(profiles.properties()->hasLastSaveFailed());
             EXPECT_TRUE(log.lines->has("ERROR:", path)) << ::testing::PrintToString(log.lines->lines());
-            profiles.properties()->loadProfile(0);
             profiles.properties()->saveProfile();
             EXPECT_TRUE(profiles.properties()->hasLastSaveFailed());
             EXPECT_EQ(bytesOf(path), damaged);
+            EXPECT_FALSE(fs::exists(path + ".damaged"));
         }
-        // Another start of the profile in the same run.
+        // The next start, which can move it, moves it aside, and its saves write the name.
         Profiles again;
+        EXPECT_EQ(bytesOf(path + ".damaged"), damaged);
         again.properties()->saveProfile();
-        EXPECT_TRUE(again.properties()->hasLastSaveFailed());
-        EXPECT_EQ(bytesOf(path), damaged);
-        EXPECT_TRUE(fs::is_directory(path + ".damaged"));
+        EXPECT_FALSE(again.properties()->hasLastSaveFailed());
         EXPECT_FALSE(fs::exists(path + ".tmp"));
     }
 }
@@ -400,25 +419,38 @@ struct Unread {
     bool gone = false;  // nothing stands at the name when it is refused
 };
 
+// What stops the file's move aside: nothing, a folder at "<name>.damaged" (holding a file of the
+// player's: the file goes to "<name>.damaged.1" and the folder is left as it is), or a save folder
+// that cannot be written while the game starts (the file stays where it is).
+enum class Aside { Free, FolderThere, Unwritable };
+
 // The game starts on the folder's files and saves once. The file is moved aside as it was, with one
-// warning, before the save writes its name; when a folder takes "<name>.damaged" it stays where it
-// is and the save fails. A file gone by its refusal is told as gone and keeps no name from saves.
-void expectUnreadFileKept(const Unread& c, bool asideTaken) {
-    SCOPED_TRACE(std::string(c.what) + (asideTaken ? ", a folder at its .damaged name" : ""));
+// warning, before the save writes its name; when it cannot be moved it stays where it is and the
+// save fails. A file gone by its refusal is told as gone and keeps no name from saves.
+void expectUnreadFileKept(const Unread& c, Aside how) {
+    SCOPED_TRACE(std::string(c.what) + (how == Aside::FolderThere  ? ", a folder at its .damaged name"
+                                        : how == Aside::Unwritable ? ", a folder that cannot be written"
+                                                                   : ""));
     SaveFolder folder;
     ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
     ASSERT_NO_FATAL_FAILURE(c.make(folder));
     const std::string path = folder.file(c.file);
-    const std::string aside = path + ".damaged";
+    const std::string taken = path + ".damaged";
+    const std::string aside = how == Aside::FolderThere ? path + ".damaged.1" : taken;
     const std::string before = standing(path);
-    if (asideTaken)
-        fs::create_directory(aside);
-    const bool kept = asideTaken && !c.gone;
+    if (how == Aside::FolderThere) {
+        fs::create_directory(taken);
+        testsupport::writeFile(taken + "/note.txt", std::string("the player's own"));
+    }
+    const bool kept = how == Aside::Unwritable;
 
     testsupport::LogScope log;
     std::vector<std::unique_ptr<ProfileComponent>> components;
     components.push_back(std::make_unique<VanishingComponent>(folder.file("profile_0.dat")));
+    if (kept)
+        fs::permissions(folder.folder(), fs::perms::owner_read | fs::perms::owner_exec);
     Profiles profiles(std::move(components));
+    fs::permissions(folder.folder(), fs::perms::owner_all);
     EXPECT_EQ(profiles.profile()->getGold(), c.gold);
     std::vector<std::string> warnings = warningLines(*log.lines);
     ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.lines->lines());
@@ -427,7 +459,7 @@ void expectUnreadFileKept(const Unread& c, bool asideTaken) {
     if (c.gone) {
         EXPECT_NE(warnings[0].find("gone"), std::string::npos) << warnings[0];
         EXPECT_EQ(warnings[0].find("not overwritten"), std::string::npos) << warnings[0];
-        EXPECT_EQ(standing(aside), asideTaken ? "not a file" : "nothing");
+        EXPECT_EQ(standing(aside), "nothing");
     } else if (kept) {
         EXPECT_NE(warnings[0].find("not overwritten"), std::string::npos) << warnings[0];
         EXPECT_EQ(standing(path), before);
@@ -445,6 +477,10 @@ void expectUnreadFileKept(const Unread& c, bool asideTaken) {
     } else if (!c.gone) {
         EXPECT_EQ(standing(aside), before);
     }
+    if (how == Aside::FolderThere) {
+        const std::vector<uint8_t> note = bytesOf(taken + "/note.txt");
+        EXPECT_EQ(std::string(note.begin(), note.end()), "the player's own");
+    }
     // Profile 0 is saved unless it is the one kept in place.
     if (!(kept && std::string(c.file) == "profile_0.dat")) {
         std::map<std::string, std::string> saved = savetest::dumpFields(folder.file("profile_0.dat"));
@@ -453,6 +489,16 @@ void expectUnreadFileKept(const Unread& c, bool asideTaken) {
         EXPECT_EQ(saved["silver"], "400");
     }
     EXPECT_EQ(warningLines(*log.lines).size(), 1u);
+}
+
+// Each way of the move aside for the case; the folder that cannot be written only where the
+// test's thread can be kept from writing it, and not for a file that goes while it is read.
+void expectUnreadFileKeptEveryWay(const Unread& c) {
+    expectUnreadFileKept(c, Aside::Free);
+    expectUnreadFileKept(c, Aside::FolderThere);
+    testsupport::OrdinaryFileRights rights;
+    if (rights.ok() && !c.gone)
+        expectUnreadFileKept(c, Aside::Unwritable);
 }
 
 }  // namespace
@@ -482,8 +528,7 @@ TEST(DamagedProfile, AFileTheGameCannotReadWholeIsMovedAsideBeforeASave) {
          [](SaveFolder&) { writeProfileOfVersion(10, 0, true); }, "does not parse", 20, true},
     };
     for (const Unread& c : cases)
-        for (const bool asideTaken : {false, true})
-            expectUnreadFileKept(c, asideTaken);
+        expectUnreadFileKeptEveryWay(c);
 }
 
 TEST(DamagedProfile, AFileWithoutTheRightToReadItIsMovedAsideBeforeASave) {
@@ -500,6 +545,5 @@ TEST(DamagedProfile, AFileWithoutTheRightToReadItIsMovedAsideBeforeASave) {
          999},
     };
     for (const Unread& c : cases)
-        for (const bool asideTaken : {false, true})
-            expectUnreadFileKept(c, asideTaken);
+        expectUnreadFileKeptEveryWay(c);
 }

@@ -7,8 +7,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "ProgressSaver.h"
 #include "RemoteStorage.h"
 #include "SaveFile.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace savetest {
@@ -77,6 +81,29 @@ public:
 private:
     testsupport::TempDir mDir;
 };
+
+// The bytes of a file (none when it cannot be read).
+inline std::vector<uint8_t> bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The names in the save folder.
+inline std::set<std::string> folderNames(const SaveFolder& folder) {
+    std::set<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder.folder()))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The lines of the log that are warnings.
+inline std::vector<std::string> warningLines(testsupport::LogCapture& log) {
+    std::vector<std::string> found;
+    for (const std::string& line : log.lines())
+        if (line.rfind("WARNING:", 0) == 0)
+            found.push_back(line);
+    return found;
+}
 
 // The singletons the profile saves through, as the game creates them (with the components given,
 // read with the profile at the start).
