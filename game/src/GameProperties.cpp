@@ -22,8 +22,17 @@ GameProperties::GameProperties(ProfileComponent* tutorial, std::vector<std::uniq
     // stands but cannot be read is refused below, as a damaged one is: a fresh profile would
     // otherwise be saved over profile 0's file without it ever being read.
     const int size = saveFileDataSize(kLastProfileFile);
-    if (size < 8 && !saveFileUnreadable(kLastProfileFile))
+    if (size < 8 && !saveFileUnreadable(kLastProfileFile)) {
+        const std::string last = kLastProfileFile;
+        if (size >= 0)
+            mNewProfileReason =
+                last + " holds " + std::to_string(size) + " data bytes, fewer than the 8 of a profile's number";
+        else if (saveFileStands(kLastProfileFile))
+            mNewProfileReason = last + " is shorter than its header, or a link to nothing";
+        else
+            mNewProfileReason = last + " is missing";
         return;
+    }
     // A damaged file gives identifier 0.
     std::vector<uint8_t> data;
     uint64_t id = 0;
@@ -33,7 +42,9 @@ GameProperties::GameProperties(ProfileComponent* tutorial, std::vector<std::uniq
         if (in.failed())
             id = 0;
     }
-    loadProfile(id);
+    if (!loadProfile(id) && mProfile->getId() != id)
+        mNewProfileReason = std::string(kLastProfileFile) + " names profile " + std::to_string(id) +
+                            ", whose file gave no profile";
 }
 
 GameProperties::~GameProperties() {
@@ -92,14 +103,25 @@ std::vector<uint8_t> GameProperties::buildProfileData() const {
 }
 
 bool GameProperties::saveProfile() {
+    const std::string name = profileFileName(mProfile->getId());
+    keepUnreadProfileFile(name);
     std::vector<uint8_t> last;
     SaveWriter(last).writeU64(mProfile->getId());
     const bool lastWritten = writeSaveFile(kLastProfileFile, last.data(), last.size()) == 0;
     const std::vector<uint8_t> data = buildProfileData();
-    const bool written = writeSaveFile(profileFileName(mProfile->getId()).c_str(), data.data(), data.size()) == 0;
+    const bool written = writeSaveFile(name.c_str(), data.data(), data.size()) == 0;
     // Without "last_profile.dat" the next start would not look for the profile file either.
     mLastSaveFailed = !lastWritten || !written;
     return written;
+}
+
+void GameProperties::keepUnreadProfileFile(const std::string& name) {
+    if (!mSettledFiles.insert(name).second || !saveFileStands(name.c_str()))
+        return;
+    std::string what = "was not read by this run, and a new profile is about to be saved at its name";
+    if (!mNewProfileReason.empty())
+        what += " (" + mNewProfileReason + ")";
+    moveSaveFileAside(name.c_str(), what.c_str());
 }
 
 std::string GameProperties::parseProfileData(const std::vector<uint8_t>& data, int32_t& version) {
@@ -159,6 +181,8 @@ std::string GameProperties::parseProfileData(const std::vector<uint8_t>& data, i
 bool GameProperties::loadProfile(uint64_t id) {
     resetAll();
     const std::string name = profileFileName(id);
+    // Read whole, refused and moved aside, kept in place or missing: a save may write the name.
+    mSettledFiles.insert(name);
     std::vector<uint8_t> data;
     if (!readSaveFileData(name.c_str(), data))
         return false;

@@ -8,9 +8,14 @@
 // block, with a block or record that does not fit, or with a record of a version below 0, is
 // damaged and gives a fresh profile. A record of a later version is read as the current one, and
 // its file is moved aside (as a refused file is, SaveFile.h) before a save can write over it.
+//
+// No save writes over a profile file that the run has not read: when "last_profile.dat" is
+// missing, short or names a profile whose file is missing, the run starts a new profile (profile 0
+// is not looked for), and a file that stands at the name of its first save is moved aside first.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,12 +70,21 @@ private:
     // Reads a profile file's data part into the profile and the components: empty when it was
     // read, else why not. version: the profile record's, once it was found.
     std::string parseProfileData(const std::vector<uint8_t>& data, int32_t& version);
+    // Before a save writes the profile file of that name: when this run never read that name and
+    // a file stands there (the player's progress, when "last_profile.dat" was missing, short or
+    // named another profile), it is moved aside as a refused file is, with one warning.
+    void keepUnreadProfileFile(const std::string& name);
 
     std::map<std::string, std::unique_ptr<ProfileComponent>> mComponents;
     ProfileComponent* mTutorial = nullptr;
     Mode* mActiveMode = nullptr;
     std::unique_ptr<PlayerProfile> mProfile;
     bool mLastSaveFailed = false;
+    // The profile files that this run read, or found missing, or moved aside or kept in place.
+    std::set<std::string> mSettledFiles;
+    // Why the run began with a new profile rather than the one of "last_profile.dat"; empty when
+    // it began with that one.
+    std::string mNewProfileReason;
 };
 
 // The running game's profile and its active mode; null while no game properties exist.
