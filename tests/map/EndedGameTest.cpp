@@ -2,8 +2,14 @@
 // termination signal closes it), keeps what the player was owed and drops what they did not
 // accept: the daily reward shown but not taken is offered again at the next start, and paid once;
 // volumes dragged in a menu left open are not kept.
+#include <cstdio>
+#include <cstdlib>
+
+#include "GameEntry.h"
 #include "MainWindow.h"
 #include "MapTestSupport.h"
+#include "SaveFile.h"
+#include "dialogs/ConfirmWindow.h"
 #include "dialogs/MapMenuWindow.h"
 #include "sound_system/SoundManager.h"
 #include "store/Store.h"
@@ -141,6 +147,48 @@ TEST_F(EndedGame, VolumesDraggedInAMenuLeftOpenAreNotKept) {
             ASSERT_TRUE(GameProperties::getInstance()->saveProfile());
             closeGame();
         }
+}
+
+// Set while the menu's Exit is accepted below: a program that ended there, on the spot, would
+// otherwise leave the run as if it had passed.
+bool gAcceptingExit = false;
+
+void endedInsideTheExit() {
+    if (!gAcceptingExit)
+        return;
+    std::fputs("FAILED: the program ended inside the main menu's Exit, before its window was closed\n", stderr);
+    std::_Exit(1);
+}
+
+// The main menu's Exit, accepted, ends the game as closing its window does: the window's destroy
+// writes the social data file (empty), and the main loop is told to end; the program's end then
+// releases the game, which saves the profile.
+TEST_F(EndedGame, TheMenusExitClosesTheWindowAndWritesTheSocialData) {
+    static const bool registered = std::atexit(endedInsideTheExit) == 0;
+    ASSERT_TRUE(registered);
+    MainMenu::setExitHandler(nullptr);
+    TK::shell::setDestroyCallback(makeProgramHooks().onWindowDestroy);
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    const std::string social = saveFolder() + "facebook_data.dat";
+    ASSERT_FALSE(std::filesystem::exists(social));
+
+    ConfirmWindow* question = menu()->getExitWindow();
+    ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnExit"));
+    ASSERT_TRUE(until(question, DialogWindow::SHOWN));
+    gAcceptingExit = true;
+    ASSERT_NO_FATAL_FAILURE(clickWidget(question->getWidget(), "btnAccept"));
+    ASSERT_TRUE(until(question, DialogWindow::HIDDEN));
+    steps(2);
+    gAcceptingExit = false;
+    EXPECT_TRUE(TK::shell::isQuitPosted());
+    std::vector<uint8_t> data;
+    EXPECT_TRUE(readSaveFileDataFrom(saveFolder(), "facebook_data.dat", saveVersionWord(), data));
+    EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0}));
+
+    closeGame();
+    TK::shell::clearQuitPosted();
+    TK::shell::setDestroyCallback(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(saveFolder() + "profile_0.dat"));
 }
 
 }  // namespace

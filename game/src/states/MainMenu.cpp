@@ -1,11 +1,11 @@
 #include "states/MainMenu.h"
 
-#include "Application.h"
 #include "GameProperties.h"
 #include "GameStateManager.h"
 #include "IFunction.h"
 #include "JobManager.h"
 #include "LogSystem.h"
+#include "MainWindow.h"
 #include "SceneLayout.h"
 #include "TesterHooks.h"
 #include "animationeditor/SceneNode.h"
@@ -31,18 +31,17 @@ constexpr const char* kSocialButton = "btnFacebook";
 constexpr const char* kSocialButtonNode = "s_bt_f_pdloja_bkg_psd";
 constexpr const char* kCommands[] = {"exit", "activateMode", "showOptions", "connectFacebook"};
 
-void shutDownApplication() {
-    if (gApplication)
-        gApplication->shutdown();
-}
+// The program ends as when its window is closed: the window's destroy message saves the social
+// data and ends the main loop, after which the program releases the game and exits.
+void closeMainWindow() { TK::shell::mainWindowProc(TK::shell::WindowMessage::Destroy, 0, 0); }
 
-MainMenu::ExitHandler gExitHandler = &shutDownApplication;
+MainMenu::ExitHandler gExitHandler = &closeMainWindow;
 
 TK::UIManager* uiManager() { return TK::UIManager::instancePointer(); }
 
 }  // namespace
 
-void MainMenu::setExitHandler(ExitHandler handler) { gExitHandler = handler ? handler : &shutDownApplication; }
+void MainMenu::setExitHandler(ExitHandler handler) { gExitHandler = handler ? handler : &closeMainWindow; }
 
 MainMenu::~MainMenu() {
     unload();

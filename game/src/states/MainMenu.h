@@ -65,8 +65,8 @@ public:
     // The menu's scene (that of its scene widget "gui"), or null.
     AE::ISceneNode* getScene() const;
 
-    // How the program ends after the exit question (the application's shut-down unless a test
-    // replaces it; null restores it).
+    // How the program ends after the exit question: the main window is closed, as its close button
+    // does, unless a test replaces it (null restores it).
     using ExitHandler = void (*)();
     static void setExitHandler(ExitHandler handler);
 
