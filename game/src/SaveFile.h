@@ -14,9 +14,9 @@
 // and the reason, and it is renamed to "<name>.damaged" in the same folder before any save can
 // write the name again; when something stands there (an earlier refusal's copy, a folder, a link),
 // to "<name>.damaged.1", then ".2" and on: a kept copy is never replaced, and a link is moved, not
-// what it points to. When it cannot be renamed (the folder cannot be written), it stays where it
-// is and every save of that name fails until the program ends. A file that is gone by then is
-// only told.
+// what it points to. When it cannot be renamed (the folder cannot be written, or a thousand kept
+// copies stand), it stays where it is and every save of that name fails until the program ends.
+// A file that is gone by then is only told.
 //
 // A file that stands but cannot be read for a failure of the moment (too many open files, no
 // memory, an input/output error) also reads as missing, with one "WARNING:" line, but is not
