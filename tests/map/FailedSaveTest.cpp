@@ -13,6 +13,7 @@
 #include "dialogs/BuyValutaWindow.h"
 #include "dialogs/ConfirmWindow.h"
 #include "dialogs/SaveFailedWindow.h"
+#include "support/FileRights.h"
 
 using namespace maptest;
 
@@ -164,10 +165,14 @@ TEST_F(FailedSave, APurchaseThatCannotBeSavedIsToldOnceAndTheExitQuestionSaysSo)
     EXPECT_EQ(notice->getState(), DialogWindow::HIDDEN);
 }
 
-// A profile refused at the start that cannot be moved aside (a folder of the player's own stands at
-// "profile_0.dat.damaged") keeps its bytes through the run: no save replaces it, the exit save
+// A profile refused at the start that cannot be moved aside (the save folder cannot be written
+// while the game starts) keeps its bytes through the run: no save replaces it, the exit save
 // included, and the player is told once that the progress is not saved.
 TEST_F(FailedSave, ARefusedProfileThatCannotBeMovedAsideIsKeptAndToldOnce) {
+    testsupport::OrdinaryFileRights rights;
+    if (!rights.ok())
+        GTEST_SKIP() << "run as root whose capabilities could not be lowered, this test needs a folder that "
+                        "cannot be written";
     // A game played before left its profile; then a bit of it flipped.
     ASSERT_NO_FATAL_FAILURE(toMap());
     closeGame();
@@ -176,10 +181,9 @@ TEST_F(FailedSave, ARefusedProfileThatCannotBeMovedAsideIsKeptAndToldOnce) {
     ASSERT_GT(damaged.size(), 100u);
     damaged[damaged.size() / 2] ^= 0x10;
     testsupport::writeFile(path, damaged);
-    fs::create_directory(path + ".damaged");
-    testsupport::writeFile(path + ".damaged/kept.txt", std::string("the player's own"));
 
-    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    fs::permissions(saveFolder(), fs::perms::owner_read | fs::perms::owner_exec);
+    ASSERT_NO_FATAL_FAILURE(toMainMenu([] { fs::permissions(saveFolder(), fs::perms::owner_all); }));
     ASSERT_NO_FATAL_FAILURE(menuToMap());
     EXPECT_EQ(bytesOf(path), damaged);
     SaveFailedWindow* notice = app->getSaveFailedWindow();
@@ -204,7 +208,7 @@ TEST_F(FailedSave, ARefusedProfileThatCannotBeMovedAsideIsKeptAndToldOnce) {
 
     closeGame();
     EXPECT_EQ(bytesOf(path), damaged) << "the exit save left it";
-    EXPECT_TRUE(fs::exists(path + ".damaged/kept.txt"));
+    EXPECT_FALSE(fs::exists(path + ".damaged"));
     EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
