@@ -1,10 +1,11 @@
 // The tools' command lines as a user types them: "--help" prints the usage of every tool, a value
 // a tool cannot use (not a number, not whole, out of range, a file name with a "%" form other than
 // "%d") stops it at once with a line that names it and the usage line, a folder to write into that
-// does not exist or a file that cannot be read stops it before any work with one line that names
-// it, an input named on the command line that is not there ends it with one line and code 1 before
-// anything is written, a file it cannot write ends it with one line and code 1 at the first, a tool
-// never opens a box, and a movie is found by its description's file name too.
+// does not exist or takes no files, or a file that cannot be read, stops it before any work with one
+// line that names it, an input named on the command line that is not there or not of its kind ends
+// it with one line and code 1 before anything is written, a file it cannot write ends it with one
+// line and code 1 at the first, a tool never opens a box, and a movie is found by its description's
+// file name too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -82,8 +83,9 @@ std::string besidesTheTextureCount(const std::string& out) {
 }
 
 // Runs the tool of each row with its bad value, a few at a time, each with a folder of its own, and
-// checks what it said and that it left OUT as it was.
-void expectEachRefused(std::span<const BadValue> table) {
+// checks what it said and that it left OUT as it was. With `readOnly` OUT takes no files: its mode
+// lets nobody write into it, and the tools run with an ordinary user's file rights.
+void expectEachRefused(std::span<const BadValue> table, bool readOnly = false) {
     constexpr size_t kAtOnce = 3;
     struct Case {
         testsupport::TempDir out{"tool_bad_value"};
@@ -110,10 +112,15 @@ void expectEachRefused(std::span<const BadValue> table) {
             }
             c.held.push_back(name);
         }
+        if (readOnly)
+            fs::permissions(c.out.path(), fs::perms::owner_read | fs::perms::owner_exec);
         std::vector<std::string> args;
         for (const std::string& arg : bad.args)
             args.push_back(c.inOut(arg));
-        c.run = std::async(std::launch::async, [tool = bad.tool, args] { return toolrun::runTool(tool, args); });
+        const toolrun::Rights rights = readOnly ? toolrun::Rights::ordinary : toolrun::Rights::theTests;
+        c.run = std::async(std::launch::async, [tool = bad.tool, args, rights] {
+            return toolrun::runTool(tool, args, PELLORAN_SOURCE_DIR, rights);
+        });
     }
     for (size_t i = 0; i < table.size(); ++i) {
         const BadValue& bad = table[i];
@@ -140,6 +147,7 @@ void expectEachRefused(std::span<const BadValue> table) {
         if (bad.kept && fs::is_regular_file(c.out.path() / c.held[0])) {
             EXPECT_EQ(toolrun::contents(c.out.path() / c.held[0]), bad.keptText) << "the tool changed " << c.held[0];
         }
+        fs::permissions(c.out.path(), fs::perms::owner_all);
     }
 }
 
@@ -180,7 +188,9 @@ const BadValue kBadValues[] = {
     {"save_tool", {"profile", "OUT/profile.dat", "--platform", "pc"}, "--platform"},
     // A file to read that is not there.
     {"board_view", {"--clicks", "OUT/clicks.txt", "--out", "OUT", "level_01_lua"},
-     "board_view: cannot read the clicks file OUT/clicks.txt", 1},
+     "board_view: the clicks file OUT/clicks.txt does not exist", 1},
+    {"ui_view", {"--input", "OUT", "--out", "OUT", "ui_gallery_ui", "UiGallery"},
+     "ui_view: the input file OUT is a folder", 1},
     // A folder to write into that is not there: named before any work.
     {"scene_view", {"--png", "OUT/missing/scene.png", "demo_scene_xml"},
      "scene_view: the output folder OUT/missing does not exist", 1},
@@ -232,7 +242,14 @@ const BadValue kViewerInputs[] = {
     {"particle_view", {"--frames", "3", "--every", "1", "--out", "OUT/fire", "fire_fx"},
      "particle_view: cannot write OUT/fire_0000.png", 1, false, "fire_0000.png/"},
     {"scene_view", {"--frames", "3", "--png", "OUT/scene_%d.png", "demo_scene_xml"},
-     "scene_view: cannot write OUT/scene_0.png", 1, false, "scene_0.png/"},
+     "scene_view: cannot write OUT/scene_0.png: it is a folder", 1, false, "scene_0.png/"},
+    // Nor the next steps, frames or the board's text after the first frame that fails.
+    {"board_view", {"--every", "20", "--click", "8,10", "--out", "OUT", "level_01_lua"},
+     "board_view: cannot write OUT/frame_00000.png: it is a folder", 1, false, "frame_00000.png/"},
+    {"board_view", {"--click", "8,10", "--out", "OUT", "level_01_lua"},
+     "board_view: cannot write OUT/step_00.png: it is a folder", 1, false, "step_00.png/"},
+    {"ui_view", {"--input", "tools/ui_view/gallery_input.txt", "--out", "OUT", "ui_gallery_ui", "UiGallery"},
+     "ui_view: cannot write OUT/gallery_rest.png: it is a folder", 1, true, "gallery_rest.png/"},
     // A script or a table that is not there ends ui_view with one line, not an assertion.
     {"ui_view", {"--out", "OUT", "nosuch_ui", "UiGallery"}, "ui_view: cannot load the UI script nosuch_ui", 1},
     {"ui_view", {"--out", "OUT", "ui_gallery_ui", "NoSuchTable"}, "ui_view: no table NoSuchTable in ui_gallery_ui", 1},
@@ -283,6 +300,11 @@ const BadValue kSaveToolValues[] = {
     {"save_tool", {"profile", "OUT/profile.dat", "block=x:abc"}, "save_tool: block x takes its bytes as pairs", 1},
     {"save_tool", {"last", "OUT/last_profile.dat", "-1"}, "save_tool: ID -1 is out of range", 1},
     {"save_tool", {"social", "OUT/facebook_data.dat", "1:x"}, "save_tool: second takes a whole number", 1},
+    // A file to read that is a folder or is not there is named as such.
+    {"save_tool", {"dump", "OUT"}, "save_tool: the save file OUT is a folder", 1},
+    {"save_tool", {"dump", "OUT/profile_0.dat"}, "save_tool: the save file OUT/profile_0.dat does not exist", 1},
+    {"save_tool", {"damage", "OUT", "OUT/damaged.dat", "flip"}, "save_tool: the save file OUT is a folder", 1},
+    {"save_tool", {"profile", "OUT"}, "save_tool: cannot write OUT: it is a folder", 1},
     // An argument that is not there.
     {"save_tool", {"dump", "--platform", "0"}, "save_tool: dump takes one FILE"},
     {"save_tool", {"profile", "--version", "3"}, "save_tool: profile needs "},
@@ -307,10 +329,43 @@ const BadValue kMissingFolders[] = {
      1},
     {"save_tool", {"damage", "media/config.lua", "OUT/missing/damaged.dat", "flip"},
      "save_tool: the output folder OUT/missing does not exist", 1},
+    {"tkt_write", {"media/board/board_tiles.png", "OUT/missing/tiles.tkt"},
+     "tkt_write: the output folder OUT/missing does not exist", 1},
+    // What is to be read is named with what is wrong with it.
+    {"tkt_write", {"OUT/tiles.png", "OUT/tiles.tkt"}, "tkt_write: the image OUT/tiles.png does not exist", 1},
+    {"tkp_pack", {"list", "OUT/missing.tkp"}, "tkp_pack: the archive OUT/missing.tkp does not exist", 1},
+    {"tkp_pack", {"list", "OUT"}, "tkp_pack: the archive OUT is a folder", 1},
 };
 
 TEST(ToolCommandLine, AToolThatWritesAFileNamesAMissingFolder) {
     expectEachRefused(kMissingFolders);
+}
+
+// An output folder the tool cannot write into (its mode, for an ordinary user) is named before any
+// work, in one line, by every tool that writes: not a line for each file it would have written.
+const BadValue kReadOnlyFolders[] = {
+    {"board_view", {"--every", "20", "--out", "OUT", "level_01_lua"},
+     "board_view: cannot write into the output folder OUT: Permission denied", 1},
+    {"ui_view", {"--input", "tools/ui_view/gallery_input.txt", "--out", "OUT", "ui_gallery_ui", "UiGallery"},
+     "ui_view: cannot write into the output folder OUT: Permission denied", 1},
+    {"particle_view", {"--frames", "3", "--every", "1", "--out", "OUT/fire", "fire_fx"},
+     "particle_view: cannot write into the output folder OUT", 1},
+    {"scene_view", {"--frames", "3", "--png", "OUT/scene_%d.png", "demo_scene_xml"},
+     "scene_view: cannot write into the output folder OUT", 1},
+    {"scene_view", {"--dump", "OUT/scene.txt", "demo_scene_xml"}, "scene_view: cannot write into the output folder OUT",
+     1},
+    {"sprite_view", {"--frames", "2", "--png", "OUT/sprites.png"}, "sprite_view: cannot write into the output folder OUT",
+     1},
+    {"save_tool", {"profile", "OUT/profile.dat"}, "save_tool: cannot write into the output folder OUT", 1},
+    {"tkp_pack", {"zip", "OUT/ui.zip", "tools/ui_view"}, "tkp_pack: cannot write into the output folder OUT", 1},
+    {"tkt_write", {"media/board/board_tiles.png", "OUT/tiles.tkt"}, "tkt_write: cannot write into the output folder OUT",
+     1},
+    {"board_art", {"OUT"}, "board_art: cannot write into the output folder OUT", 1, false, "board_tiles.png"},
+    {"sound_gen", {"OUT"}, "sound_gen: cannot write into the output folder OUT", 1},
+};
+
+TEST(ToolCommandLine, AnOutputFolderThatTakesNoFilesIsNamedOnceBeforeAnyWork) {
+    expectEachRefused(kReadOnlyFolders, true);
 }
 
 // A tool never waits on a box, whatever display there is: reading its command line turns the

@@ -25,4 +25,11 @@ private:
     bool mOk = false;
 };
 
+// For a process of the test's own that is about to start a program (between fork and exec): the
+// same capabilities leave its bounding and inheritable sets, so that the program it starts, root's
+// or not, meets the permission bits of files as an ordinary user does (starting a program as root
+// would give them back otherwise). For good: call it only in such a child. False when they are
+// still there.
+bool leaveFileRightsForPrograms();
+
 }  // namespace testsupport

@@ -12,7 +12,8 @@
 // for that many seconds after the last click (the move hint shows after the board's hint period).
 // The game mode is a stand-in that only records what the board tells it.
 //
-// Into DIR (default "."; a missing one stops the tool before any work): "step_NN.png" after the
+// Into DIR (default "."; a missing one, or one it cannot write into, stops the tool before any
+// work; the first file it cannot write ends the run, writing nothing more): "step_NN.png" after the
 // board came to rest and after each click (NN counts from 00, the last one after the idle time when
 // --idle is given), "frame_NNNNN.png" every N frames with --every, and "board.txt": after each step
 // the board as text and the calls the mode heard. Text symbols, one per cell, rows from the top:
@@ -23,6 +24,7 @@
 // Run from the repository root (content directory "./media/"); without --window nothing is shown.
 #include <SDL2/SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,9 +102,12 @@ bool parseCell(std::string text, TK::Point& cell) {
 }
 
 bool readClicks(const std::string& path, std::vector<TK::Point>& clicks) {
+    std::string problem = tools::unreadableFile(path);
     std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "board_view: cannot read the clicks file %s\n", path.c_str());
+    if (problem.empty() && !in)
+        problem = "cannot be read";
+    if (!problem.empty()) {
+        std::fprintf(stderr, "board_view: the clicks file %s %s\n", path.c_str(), problem.c_str());
         return false;
     }
     std::string line;
@@ -198,7 +203,7 @@ int main(int argc, char** argv) {
     }
     if (level.empty())
         return kUsage.error();
-    if (!tools::outputFolderExists("board_view", outDir))
+    if (!tools::outputFolderWritable("board_view", outDir))
         return 1;
     toolsupport::EngineOptions options;
     options.name = "board_view";
@@ -238,6 +243,18 @@ int main(int argc, char** argv) {
 
     int frameNumber = 0;
     bool running = status == 0;
+    // A file that cannot be written ends the run there: the next ones would go the same way.
+    bool failed = false;
+    auto write = [&](const std::string& name) {
+        errno = 0;
+        if (toolsupport::writeWindowPng(outDir + name, design.x, design.y))
+            return true;
+        tools::reportUnwritten("board_view", outDir + name, errno);
+        status = 1;
+        failed = true;
+        running = false;
+        return false;
+    };
     auto frame = [&](float dt) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
@@ -253,24 +270,20 @@ int main(int argc, char** argv) {
         if (every > 0 && frameNumber % every == 0) {
             char name[32];
             std::snprintf(name, sizeof name, "/frame_%05d.png", frameNumber);
-            if (!toolsupport::writeWindowPng(outDir + name, design.x, design.y)) {
-                std::fprintf(stderr, "board_view: cannot write %s%s\n", outDir.c_str(), name);
-                status = 1;
-            }
+            write(name);
         }
         device->present();
         ++frameNumber;
     };
     int step = 0;
     auto saveStep = [&](const std::string& title) {
+        if (failed)
+            return;
         char name[32];
         std::snprintf(name, sizeof name, "/step_%02d.png", step);
-        if (toolsupport::writeWindowPng(outDir + name, design.x, design.y))
-            std::printf("wrote %s%s\n", outDir.c_str(), name);
-        else {
-            std::fprintf(stderr, "board_view: cannot write %s%s\n", outDir.c_str(), name);
-            status = 1;
-        }
+        if (!write(name))
+            return;
+        std::printf("wrote %s%s\n", outDir.c_str(), name);
         std::ostringstream text;
         text << "step " << step << ": " << title << " (frame " << frameNumber << ")\n" << boardText(*field);
         for (const std::string& call : mode.calls)
@@ -291,7 +304,7 @@ int main(int argc, char** argv) {
     };
 
     if (running) {
-        if (!runUntilStill())
+        if (!runUntilStill() && !failed)
             std::fprintf(stderr, "board_view: the board did not come to rest\n");
         saveStep("the level at rest");
     }
@@ -300,7 +313,7 @@ int main(int argc, char** argv) {
             break;
         field->onCellClicked(cell, true);
         frame(kFrame);
-        if (!runUntilStill())
+        if (!runUntilStill() && !failed)
             std::fprintf(stderr, "board_view: the board did not come to rest after the click\n");
         saveStep("click " + std::to_string(cell.x) + "," + std::to_string(cell.y));
     }
@@ -312,13 +325,15 @@ int main(int argc, char** argv) {
     while (window && running)
         frame(kFrame);
 
-    if (loaded) {
+    // A run that failed writes nothing more.
+    if (loaded && !failed) {
         const std::string dumpPath = outDir + "/board.txt";
+        errno = 0;
         std::ofstream out(dumpPath, std::ios::binary);
         out << dump;
         out.close();
         if (!out) {
-            std::fprintf(stderr, "board_view: cannot write %s\n", dumpPath.c_str());
+            tools::reportUnwritten("board_view", dumpPath, errno);
             status = 1;
         } else
             std::printf("wrote %s\n", dumpPath.c_str());

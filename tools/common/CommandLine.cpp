@@ -10,6 +10,9 @@
 #include <system_error>
 #include <utility>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/MessageBox.h"
 
 namespace tools {
@@ -74,24 +77,59 @@ bool parseDecimal(const char* text, double low, double high, double& value) {
     return true;
 }
 
-bool outputFolderExists(const char* tool, const std::string& folder) {
+bool outputFolderWritable(const char* tool, const std::string& folder) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(folder, error);
-    if (std::filesystem::is_directory(status))
-        return true;
-    if (status.type() == std::filesystem::file_type::not_found || folder.empty())
-        std::fprintf(stderr, "%s: the output folder %s does not exist; make it first\n", tool, folder.c_str());
-    else if (error)
-        std::fprintf(stderr, "%s: cannot reach the output folder %s: %s\n", tool, folder.c_str(),
-                     error.message().c_str());
-    else
-        std::fprintf(stderr, "%s: the output folder %s is not a folder\n", tool, folder.c_str());
-    return false;
+    if (!std::filesystem::is_directory(status)) {
+        if (status.type() == std::filesystem::file_type::not_found || folder.empty())
+            std::fprintf(stderr, "%s: the output folder %s does not exist; make it first\n", tool, folder.c_str());
+        else if (error)
+            std::fprintf(stderr, "%s: cannot reach the output folder %s: %s\n", tool, folder.c_str(),
+                         error.message().c_str());
+        else
+            std::fprintf(stderr, "%s: the output folder %s is not a folder\n", tool, folder.c_str());
+        return false;
+    }
+    // A file made and removed at once: the only sure sign that the tool's own files will go there.
+    std::string probe = folder + "/." + tool + ".XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        std::fprintf(stderr, "%s: cannot write into the output folder %s: %s\n", tool, folder.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }
 
-bool outputFileFolderExists(const char* tool, const std::string& file) {
+bool outputFileFolderWritable(const char* tool, const std::string& file) {
     const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    return outputFolderExists(tool, folder.empty() ? "." : folder.string());
+    return outputFolderWritable(tool, folder.empty() ? "." : folder.string());
+}
+
+std::string unreadableFile(const std::string& file) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found || file.empty())
+        return "does not exist";
+    if (std::filesystem::is_directory(status))
+        return "is a folder";
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::string("cannot be read: ") + std::strerror(errno);
+    ::close(fd);
+    return "";
+}
+
+void reportUnwritten(const char* tool, const std::string& file, int error) {
+    std::error_code ignored;
+    std::string why;
+    if (std::filesystem::is_directory(file, ignored))
+        why = ": it is a folder";
+    else if (error)
+        why = std::string(": ") + std::strerror(error);
+    std::fprintf(stderr, "%s: cannot write %s%s\n", tool, file.c_str(), why.c_str());
 }
 
 std::string frameStepHelp(const char* option) {

@@ -2,8 +2,8 @@
 // The command line of a tool, read the same way by every tool: "--help" (or "-h") prints the usage
 // on standard output and ends with code 0; an argument the tool cannot use, a number among them
 // that is not whole, not a number or out of its range, prints one line that names it and the usage
-// on standard error and ends with code 2, before any work; an output folder that does not exist is
-// named in one line before any work. A program that reads its command line through Usage is a tool:
+// on standard error and ends with code 2, before any work; an output folder that does not exist or
+// cannot be written into is named in one line before any work. A program that reads its command line through Usage is a tool:
 // it never opens a box to wait on (an assertion's among them), whatever display there is; what went
 // wrong goes to standard error and the program ends with its exit code.
 #include <cstdio>
@@ -25,12 +25,22 @@ bool parseUnsigned(const char* text, unsigned long long low, unsigned long long 
 // [low, high].
 bool parseDecimal(const char* text, double low, double high, double& value);
 
-// True when `folder` is a folder; otherwise one line on standard error that names it:
-// "<tool>: the output folder <folder> does not exist" (or "is not a folder").
-bool outputFolderExists(const char* tool, const std::string& folder);
+// True when `folder` is a folder the tool can write into; otherwise one line on standard error that
+// names it: "<tool>: the output folder <folder> does not exist; make it first" (or "is not a
+// folder", or "cannot write into the output folder <folder>: <why>"). Checked by making and removing
+// a file there, so that whatever stops a write (the folder's mode, a read-only file system) stops
+// the tool before any work.
+bool outputFolderWritable(const char* tool, const std::string& folder);
 // The same for the folder that the output file `file` goes into (the working folder for a bare
 // name).
-bool outputFileFolderExists(const char* tool, const std::string& file);
+bool outputFileFolderWritable(const char* tool, const std::string& file);
+
+// Why `file` cannot be read as a file, in words that follow its name ("" when it can be opened):
+// "does not exist", "is a folder", or "cannot be read: <the system's reason>".
+std::string unreadableFile(const std::string& file);
+// "<tool>: cannot write <file>" on standard error, with the reason when one is known: `error` (the
+// errno that the failed write left, 0 for none) or what stands at the name ("it is a folder").
+void reportUnwritten(const char* tool, const std::string& file, int error);
 
 // A frame step in seconds, as the tools that advance time by hand take it: at least a millisecond
 // (no step at all would hold the picture still) and at most a second.

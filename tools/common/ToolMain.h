@@ -23,10 +23,11 @@ int runTool(const char* tool, Work&& work) {
 // A tool that writes its files into one folder: work(staging) writes them into a staging folder and
 // says whether all were written; only then do they replace those of the output folder (StagedFolder),
 // so that a failure halfway, thrown or returned, leaves the folder's pictures and descriptions as
-// they were, in step with each other. A folder that does not exist is named before any work.
+// they were, in step with each other. A folder that does not exist, or that the tool cannot write
+// into, is named before any work.
 template <class Work>
 int runIntoFolder(const char* tool, const std::string& folder, Work&& work) {
-    if (!outputFolderExists(tool, folder))
+    if (!outputFolderWritable(tool, folder))
         return 1;
     return runTool(tool, [&] {
         StagedFolder staged(folder, tool);

@@ -9,12 +9,13 @@
 // units per second (to show global coordinates and tails). The run lasts --frames frames of --dt
 // seconds (default 120 of 1/60 s, from 0.001 up to 1) from generator seed --seed (default 1);
 // every K-th frame and the last one are written as PREFIX_NNNN.png (default prefix
-// "particle_view", so into the working folder); the folder PREFIX names must exist, and a missing
-// one stops the tool before any work, as does an effect that is not there. A frame that cannot be
-// written ends the run with code 1. Run from the repository root (content directory "./media/").
+// "particle_view", so into the working folder); the folder PREFIX names must exist and take files,
+// and one that does not stops the tool before any work, as does an effect that is not there. A frame that cannot be written ends the run with
+// code 1. Run from the repository root (content directory "./media/").
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     }
     if (names.empty())
         return kUsage.error();
-    if (!tools::outputFileFolderExists("particle_view", prefix))
+    if (!tools::outputFileFolderWritable("particle_view", prefix))
         return 1;
 
     // The window shows while the effects play.
@@ -133,11 +134,12 @@ int main(int argc, char** argv) {
             char number[16];
             std::snprintf(number, sizeof number, "_%04d.png", frame);
             const std::string path = prefix + number;
+            errno = 0;
             if (toolsupport::writeWindowPng(path, info->clientWidth, info->clientHeight, false)) {
                 std::printf("wrote %s\n", path.c_str());
             } else {
                 // The next frames would go the same way: the run ends at the first.
-                std::fprintf(stderr, "particle_view: cannot write %s\n", path.c_str());
+                tools::reportUnwritten("particle_view", path, errno);
                 status = 1;
             }
         }

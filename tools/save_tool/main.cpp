@@ -15,6 +15,7 @@
 //   save_tool dump FILE [--platform P]          the header, and the blocks and profile fields as
 //                                               key=value lines that "profile" takes back
 //   save_tool damage IN OUT KIND                a damaged copy; KIND is one of the list below
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -128,18 +129,29 @@ Bytes container(const Bytes& data, int platform) {
     return file;
 }
 
-void writeFile(const std::string& path, const Bytes& b) {
+// Writes the file; false, with the line that says why on standard error, when it cannot.
+bool writeFile(const std::string& path, const Bytes& b) {
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    if (!out)
-        fail("cannot write " + path);
+    out.close();
+    if (out)
+        return true;
+    tools::reportUnwritten("save_tool", path, errno);
+    return false;
 }
 
 Bytes readFile(const std::string& path) {
+    std::string problem = tools::unreadableFile(path);
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        fail("cannot open " + path);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (problem.empty() && !in)
+        problem = "cannot be read";
+    if (!problem.empty())
+        fail("the save file " + path + " " + problem);
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        fail("the save file " + path + " cannot be read to its end");
+    return bytes;
 }
 
 std::vector<std::string> split(const std::string& s, char sep) {
@@ -658,7 +670,7 @@ int main(int argc, char** argv) {
         // Each file the command writes goes into a folder that exists; one that does not is named
         // before any work.
         const auto outputFolder = [&](const std::string& file) {
-            return tools::outputFileFolderExists("save_tool", file);
+            return tools::outputFileFolderWritable("save_tool", file);
         };
         if (command == "profile") {
             if (args.empty())
@@ -683,7 +695,7 @@ int main(int argc, char** argv) {
             }
             std::vector<std::pair<std::string, Bytes>> blocks = extra;
             blocks.push_back({"profile", encodeProfile(profile, version)});
-            writeFile(args[0], container(encodeBlocks(blocks), platform));
+            return writeFile(args[0], container(encodeBlocks(blocks), platform)) ? 0 : 1;
         } else if (command == "last") {
             if (args.size() != 2)
                 return usage.error("last", "takes OUT, the file to write, and ID");
@@ -691,7 +703,7 @@ int main(int argc, char** argv) {
                 return 1;
             Bytes data;
             putU64(data, number<uint64_t>("ID", args[1]));
-            writeFile(args[0], container(data, platform));
+            return writeFile(args[0], container(data, platform)) ? 0 : 1;
         } else if (command == "social") {
             if (args.empty())
                 return usage.error("social", "needs OUT, the file to write");
@@ -706,7 +718,7 @@ int main(int argc, char** argv) {
                 putU64(data, number<uint64_t>("first", args[i].substr(0, colon)));
                 putU64(data, number<uint64_t>("second", args[i].substr(colon + 1)));
             }
-            writeFile(args[0], container(data, platform));
+            return writeFile(args[0], container(data, platform)) ? 0 : 1;
         } else if (command == "dump") {
             if (args.size() != 1)
                 return usage.error("dump", "takes one FILE, the file to read");
@@ -716,7 +728,7 @@ int main(int argc, char** argv) {
                 return usage.error("damage", "takes IN, the file to read, OUT, the file to write, and KIND");
             if (!outputFolder(args[1]))
                 return 1;
-            writeFile(args[1], damage(readFile(args[0]), args[2]));
+            return writeFile(args[1], damage(readFile(args[0]), args[2])) ? 0 : 1;
         } else {
             return usage.error(command, "is not a command of the tool");
         }

@@ -11,12 +11,14 @@
 // one picture per frame, numbered from 0, in the place of each "%d"; "%%" stands for a "%", and a FILE with any
 // other "%" is refused); --dump writes the state of every node and marker after
 // the last frame. The data version defaults to 1, as in the game; particles draw their random
-// numbers from seed 1, so that runs repeat. A folder that a FILE goes into must exist; a file that
-// cannot be written is named and ends the run with code 1. Run from the repository root
+// numbers from seed 1, so that runs repeat. A folder that a FILE goes into must exist and take
+// files, or the tool stops before any work; a file that cannot be written is named and ends the run
+// with code 1. Run from the repository root
 // (content directory "./media/"); without --window no window is shown.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -138,7 +140,7 @@ int main(int argc, char** argv) {
     if (frames < 0)
         frames = window ? 0 : 1;
     for (const std::string& file : {png.name(0), dumpPath})
-        if (!file.empty() && !tools::outputFileFolderExists("scene_view", file))
+        if (!file.empty() && !tools::outputFileFolderWritable("scene_view", file))
             return 1;
     toolsupport::EngineOptions options;
     options.name = "scene_view";
@@ -182,11 +184,12 @@ int main(int argc, char** argv) {
                 const std::string name = png.name(frame);
                 device->flush();
                 const TK::GL::Framebuffer& target = device->getFrameTarget();
+                errno = 0;
                 if (toolsupport::writeTargetPng(target.getName(), target.getWidth(), target.getHeight(), name)) {
                     std::printf("wrote %s\n", name.c_str());
                 } else {
                     // The next pictures would go the same way: one line is enough.
-                    std::fprintf(stderr, "scene_view: cannot write %s\n", name.c_str());
+                    tools::reportUnwritten("scene_view", name, errno);
                     status = 1;
                     running = false;
                 }
@@ -200,10 +203,11 @@ int main(int argc, char** argv) {
         if (status == 0 && !dumpPath.empty()) {
             std::string text;
             dumpNode(*root, 0, text);
+            errno = 0;
             if (TK::ImageWriter::writeFile(dumpPath, std::vector<uint8_t>(text.begin(), text.end()))) {
                 std::printf("wrote %s\n", dumpPath.c_str());
             } else {
-                std::fprintf(stderr, "scene_view: cannot write %s\n", dumpPath.c_str());
+                tools::reportUnwritten("scene_view", dumpPath, errno);
                 status = 1;
             }
         }

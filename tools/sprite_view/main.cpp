@@ -7,10 +7,11 @@
 // description places it; a table with an "Animation" plays it in a loop. A script that does not
 // load, or a table that is no sprite of it, ends the program with code 1 before anything is drawn.
 // With --frames the program stops after N frames of 1/60 s (otherwise when the window is closed);
-// --png writes the last frame as seen in the window (into a folder that exists; a file that cannot
-// be written is named and ends the run with code 1). Run from the repository root (content directory "./media/").
+// --png writes the last frame as seen in the window. The picture's folder must exist and take files, or the tool stops before any
+// work; a file that cannot be written is named and ends the run with code 1. Run from the repository root (content directory "./media/").
 #include <SDL2/SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
             positional.push_back(argv[i]);
         }
     }
-    if (pngPath && !tools::outputFileFolderExists("sprite_view", pngPath))
+    if (pngPath && !tools::outputFileFolderWritable("sprite_view", pngPath))
         return 1;
     if (!positional.empty()) {
         script = positional[0];
@@ -150,10 +151,11 @@ int main(int argc, char** argv) {
             s.sprite->render();
         device->endFrame();
         if (pngPath && frames > 0 && frame == frames - 1) {
+            errno = 0;
             if (toolsupport::writeWindowPng(pngPath, info->clientWidth, info->clientHeight, false)) {
                 std::printf("wrote %s\n", pngPath);
             } else {
-                std::fprintf(stderr, "sprite_view: cannot write %s\n", pngPath);
+                tools::reportUnwritten("sprite_view", pngPath, errno);
                 status = 1;
             }
         }

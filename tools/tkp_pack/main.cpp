@@ -141,6 +141,11 @@ int zip(const std::string& archive, const std::vector<Source>& sources) {
 }
 
 int list(const std::string& archive) {
+    const std::string problem = tools::unreadableFile(archive);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "tkp_pack: the archive %s %s\n", archive.c_str(), problem.c_str());
+        return 1;
+    }
     TK::TKPReader reader(archive);
     const TK::TKPHashTable* table = reader.getTable();
     if (!table) {
@@ -196,7 +201,7 @@ int main(int argc, char** argv) {
             exclude.pop_back();
         excludes.push_back(exclude);
     }
-    if (!tools::outputFileFolderExists("tkp_pack", archive))
+    if (!tools::outputFileFolderWritable("tkp_pack", archive))
         return 1;
     std::vector<Source> sources;
     if (!collect(folder, excludes, &sources))

@@ -1,7 +1,9 @@
 // tkt_write: converts a PNG image into the engine's tiled TKT format.
 //   tkt_write [--palette] input.png output.tkt
 // Kind 2 (RGBA pixels in 4x8 tiles) by default; --palette writes kind 3 (256-entry palette and
-// indices in 16x8 tiles) and fails when the image holds more than 256 colours.
+// indices in 16x8 tiles) and fails when the image holds more than 256 colours. The output's folder
+// must exist and take files, or the tool stops before it reads the image.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,9 +28,16 @@ int main(int argc, char** argv) {
     }
     if (paths.size() != 2)
         return usage.error();
+    // The folder of the output is checked before the input is read: nothing is done for a file
+    // that has nowhere to go.
+    if (!tools::outputFileFolderWritable("tkt_write", paths[1]))
+        return 1;
+    std::string problem = tools::unreadableFile(paths[0]);
     std::vector<uint8_t> png;
-    if (!TK::ImageWriter::readFile(paths[0], png)) {
-        std::fprintf(stderr, "tkt_write: cannot read %s\n", paths[0].c_str());
+    if (problem.empty() && !TK::ImageWriter::readFile(paths[0], png))
+        problem = "cannot be read";
+    if (!problem.empty()) {
+        std::fprintf(stderr, "tkt_write: the image %s %s\n", paths[0].c_str(), problem.c_str());
         return 1;
     }
     TK::PngImage image;
@@ -44,8 +53,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tkt_write: %s: %s\n", paths[0].c_str(), error.c_str());
         return 1;
     }
+    errno = 0;
     if (!TK::ImageWriter::writeFile(paths[1], tkt)) {
-        std::fprintf(stderr, "tkt_write: cannot write %s\n", paths[1].c_str());
+        tools::reportUnwritten("tkt_write", paths[1], errno);
         return 1;
     }
     return 0;

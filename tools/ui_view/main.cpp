@@ -16,12 +16,14 @@
 // no widget, stops the tool with code 1 before anything is written. Plain
 // containers draw nothing of their own, so unless --no-boxes is given each shown plain widget's hit
 // area is filled with its colour and transparency, and outlined while the pointer is over it. Without
-// any png command the last frame goes to OUT/ui_view.png. OUT (default ".") must exist: a missing one
-// stops the tool before any work. Run from the repository root.
+// any png command the last frame goes to OUT/ui_view.png. OUT (default ".") must exist and take
+// files: a missing one, or one the tool cannot write into, stops it before any work; a picture that
+// cannot be written ends the run there. Run from the repository root.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,9 +72,12 @@ int64_t gClock = 0;
 int64_t frameClock() { return gClock; }
 
 bool readCommands(const char* path, std::vector<Command>& out) {
+    std::string problem = tools::unreadableFile(path);
     std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "ui_view: cannot read %s\n", path);
+    if (problem.empty() && !in)
+        problem = "cannot be read";
+    if (!problem.empty()) {
+        std::fprintf(stderr, "ui_view: the input file %s %s\n", path, problem.c_str());
         return false;
     }
     std::string text;
@@ -266,7 +271,7 @@ int main(int argc, char** argv) {
     }
     if (positional.size() < 2)
         return kUsage.error();
-    if (!tools::outputFolderExists("ui_view", outDir))
+    if (!tools::outputFolderWritable("ui_view", outDir))
         return 1;
 
     std::vector<Command> commands;
@@ -311,7 +316,7 @@ int main(int argc, char** argv) {
     int y = 0;
     int status = 0;
     size_t next = 0;
-    for (int frame = 0; frame < frames; ++frame) {
+    for (int frame = 0; frame < frames && status == 0; ++frame) {
         std::vector<std::string> pngs;
         for (; next < commands.size() && commands[next].frame == frame; ++next) {
             if (commands[next].verb == "png")
@@ -337,12 +342,14 @@ int main(int argc, char** argv) {
         for (const std::string& name : pngs) {
             const std::string path = outDir + "/" + name + ".png";
             printStates(frame, name, *ui);
-            if (toolsupport::writeWindowPng(path, info->clientWidth, info->clientHeight, false)) {
-                std::printf("wrote %s\n", path.c_str());
-            } else {
-                std::fprintf(stderr, "ui_view: cannot write %s\n", path.c_str());
+            errno = 0;
+            if (!toolsupport::writeWindowPng(path, info->clientWidth, info->clientHeight, false)) {
+                // The next pictures would go the same way: the run ends at the first.
+                tools::reportUnwritten("ui_view", path, errno);
                 status = 1;
+                break;
             }
+            std::printf("wrote %s\n", path.c_str());
         }
         device->present();
     }
