@@ -250,6 +250,12 @@ const BadValue kViewerInputs[] = {
      "board_view: cannot write OUT/step_00.png: it is a folder", 1, false, "step_00.png/"},
     {"ui_view", {"--input", "tools/ui_view/gallery_input.txt", "--out", "OUT", "ui_gallery_ui", "UiGallery"},
      "ui_view: cannot write OUT/gallery_rest.png: it is a folder", 1, true, "gallery_rest.png/"},
+    // A resource that is no particle effect is named as such: not a black picture, not an
+    // assertion.
+    {"particle_view", {"--frames", "1", "--out", "OUT/fx", "demo_scene_xml"},
+     "particle_view: demo_scene_xml is not a particle effect", 1},
+    {"particle_view", {"--frames", "1", "--out", "OUT/fx", "fire_fx", "level_01_lua"},
+     "particle_view: level_01_lua is not a particle effect", 1},
     // A script or a table that is not there ends ui_view with one line, not an assertion.
     {"ui_view", {"--out", "OUT", "nosuch_ui", "UiGallery"}, "ui_view: cannot load the UI script nosuch_ui", 1},
     {"ui_view", {"--out", "OUT", "ui_gallery_ui", "NoSuchTable"}, "ui_view: no table NoSuchTable in ui_gallery_ui", 1},

@@ -10,7 +10,8 @@
 // seconds (default 120 of 1/60 s, from 0.001 up to 1) from generator seed --seed (default 1);
 // every K-th frame and the last one are written as PREFIX_NNNN.png (default prefix
 // "particle_view", so into the working folder); the folder PREFIX names must exist and take files,
-// and one that does not stops the tool before any work, as does an effect that is not there. A frame that cannot be written ends the run with
+// and one that does not stops the tool before any work, as does an effect that is not there or a
+// resource that is no effect (a scene, a script). A frame that cannot be written ends the run with
 // code 1. Run from the repository root (content directory "./media/").
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -23,16 +24,34 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "ImageWriter.h"
 #include "ParticleFX.h"
 #include "ParticleSystem.h"
 #include "Random.h"
 #include "RenderSystem.h"
+#include "ResourceReader.h"
 #include "CommandLine.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
 
 namespace {
+
+// Why the resource `name` is no particle effect ("" when it is one): the effect reader takes a
+// file that is no XML document for a broken invariant of the program, and reads any other document
+// as an effect of nothing.
+std::string notAnEffect(const std::string& name) {
+    std::string text;
+    if (!TK::readResource(name, "default", text))
+        return "no effect " + name;
+    pugi::xml_document document;
+    if (!document.load_buffer(text.data(), text.size()))
+        return name + " is not a particle effect: it is not an XML document";
+    if (!document.child("root").child("ParticleFX"))
+        return name + " is not a particle effect: its XML holds no ParticleFX";
+    return "";
+}
 
 const tools::Usage kUsage("particle_view",
                           "usage: particle_view [--seed N] [--dt SECONDS] [--frames N] [--every K] [--out PREFIX] "
@@ -101,10 +120,13 @@ int main(int argc, char** argv) {
     TK::srand(seed);
     std::vector<TK::ParticleFX*> effects;
     for (size_t k = 0; k < names.size(); ++k) {
-        TK::ParticleFX* effect = particles->createParticleFX(names[k], false);
+        // Every effect named must play: nothing is written without one of them.
+        std::string problem = notAnEffect(names[k]);
+        TK::ParticleFX* effect = problem.empty() ? particles->createParticleFX(names[k], false) : nullptr;
         if (!effect) {
-            // Every effect named must play: nothing is written without one of them.
-            std::fprintf(stderr, "particle_view: no effect %s\n", names[k].c_str());
+            if (problem.empty())
+                problem = names[k] + " is not a particle effect that loads";
+            std::fprintf(stderr, "particle_view: %s\n", problem.c_str());
             for (TK::ParticleFX* made : effects)
                 particles->releaseParticleFX(made);
             return 1;
