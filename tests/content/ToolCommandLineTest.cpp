@@ -256,6 +256,10 @@ const BadValue kViewerInputs[] = {
      "particle_view: demo_scene_xml is not a particle effect", 1},
     {"particle_view", {"--frames", "1", "--out", "OUT/fx", "fire_fx", "level_01_lua"},
      "particle_view: level_01_lua is not a particle effect", 1},
+    // A last frame to write needs a run that has one.
+    {"sprite_view", {"--png", "OUT/sprites.png"}, "sprite_view: --png (the last frame) needs --frames N"},
+    {"scene_view", {"--window", "--png", "OUT/scene.png", "demo_scene_xml"},
+     "scene_view: --png (the last frame) needs --frames N with --window"},
     // A script or a table that is not there ends ui_view with one line, not an assertion.
     {"ui_view", {"--out", "OUT", "nosuch_ui", "UiGallery"}, "ui_view: cannot load the UI script nosuch_ui", 1},
     {"ui_view", {"--out", "OUT", "ui_gallery_ui", "NoSuchTable"}, "ui_view: no table NoSuchTable in ui_gallery_ui", 1},

@@ -7,7 +7,8 @@
 // that marker (restarted); without it every node plays forward. A scene that does not load, or a
 // marker it does not have, ends the run with code 1 before anything is written. Each frame advances the scene by
 // --step seconds (default 1/24 s, from 0.001 up to 1); N frames are drawn (default 1; with --window the default, and
-// 0, mean until the window is closed). --png writes the last frame at the design size (a FILE containing "%d" gets
+// 0, mean until the window is closed, which has no last frame for --png without "%d"). --png writes
+// the last frame at the design size (a FILE containing "%d" gets
 // one picture per frame, numbered from 0, in the place of each "%d"; "%%" stands for a "%", and a FILE with any
 // other "%" is refused); --dump writes the state of every node and marker after
 // the last frame. The data version defaults to 1, as in the game; particles draw their random
@@ -139,6 +140,9 @@ int main(int argc, char** argv) {
         return kUsage.error("--frames 0", "(until the window closes) needs --window");
     if (frames < 0)
         frames = window ? 0 : 1;
+    // A run until the window closes has no last frame to write.
+    if (frames == 0 && !png.empty() && !png.numbered())
+        return kUsage.error("--png", "(the last frame) needs --frames N with --window");
     for (const std::string& file : {png.name(0), dumpPath})
         if (!file.empty() && !tools::outputFileFolderWritable("scene_view", file))
             return 1;

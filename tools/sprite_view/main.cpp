@@ -7,7 +7,8 @@
 // description places it; a table with an "Animation" plays it in a loop. A script that does not
 // load, or a table that is no sprite of it, ends the program with code 1 before anything is drawn.
 // With --frames the program stops after N frames of 1/60 s (otherwise when the window is closed);
-// --png writes the last frame as seen in the window. The picture's folder must exist and take files, or the tool stops before any
+// --png writes the last frame as seen in the window, so it needs --frames (without, the tool stops
+// with the usage). The picture's folder must exist and take files, or the tool stops before any
 // work; a file that cannot be written is named and ends the run with code 1. Run from the repository root (content directory "./media/").
 #include <SDL2/SDL.h>
 
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
             positional.push_back(argv[i]);
         }
     }
+    // Without --frames the run lasts until the window closes: it has no last frame to write.
+    if (pngPath && frames <= 0)
+        return kUsage.error("--png", "(the last frame) needs --frames N");
     if (pngPath && !tools::outputFileFolderWritable("sprite_view", pngPath))
         return 1;
     if (!positional.empty()) {
@@ -150,7 +154,7 @@ int main(int argc, char** argv) {
         for (Shown& s : shown)
             s.sprite->render();
         device->endFrame();
-        if (pngPath && frames > 0 && frame == frames - 1) {
+        if (pngPath && frame == frames - 1) {
             errno = 0;
             if (toolsupport::writeWindowPng(pngPath, info->clientWidth, info->clientHeight, false)) {
                 std::printf("wrote %s\n", pngPath);
