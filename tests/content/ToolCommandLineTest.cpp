@@ -310,6 +310,12 @@ const BadValue kSaveToolValues[] = {
     {"save_tool", {"profile", "OUT/profile.dat", "block=x:abc"}, "save_tool: block x takes its bytes as pairs", 1},
     {"save_tool", {"last", "OUT/last_profile.dat", "-1"}, "save_tool: ID -1 is out of range", 1},
     {"save_tool", {"social", "OUT/facebook_data.dat", "1:x"}, "save_tool: second takes a whole number", 1},
+    // A field of the record beside the record's raw bytes would be lost.
+    {"save_tool", {"profile", "OUT/profile.dat", "gold=5", "block=profile:00"},
+     "save_tool: block=profile gives the profile record's bytes, which gold=5 would be lost from", 1, false,
+     "profile.dat"},
+    {"save_tool", {"profile", "OUT/profile.dat", "block=profile:00", "stars=3"}, "which stars=3 would be lost from",
+     1},
     // A file to read that is a folder or is not there is named as such.
     {"save_tool", {"dump", "OUT"}, "save_tool: the save file OUT is a folder", 1},
     {"save_tool", {"dump", "OUT/profile_0.dat"}, "save_tool: the save file OUT/profile_0.dat does not exist", 1},

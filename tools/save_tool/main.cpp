@@ -4,7 +4,8 @@
 //
 //   save_tool profile OUT [--version V] [--platform P] [key=value ...]
 //       A profile file: the block list with a "profile" block of layout V (0..10, default 10),
-//       plus any "block=NAME:HEX" blocks. Keys (lists are comma-separated, records count@time):
+//       plus any "block=NAME:HEX" blocks ("block=profile:HEX", the record's raw bytes, is
+//       refused beside a field of the record). Keys (lists are comma-separated, records count@time):
 //         id gold silver stars fullscreen cursor music effects active boosters finished
 //         unlockedBoosters unlockedPassive timedStars resetFlag createdAt dailyDay dailyCount
 //         startCount passiveFlag passivePurchases boosterPurchases tally marker=KEY:VALUE reserved2
@@ -678,6 +679,7 @@ int main(int argc, char** argv) {
             if (!outputFolder(args[0]))
                 return 1;
             Profile profile;
+            std::string firstField;
             std::vector<std::pair<std::string, Bytes>> extra;
             for (size_t i = 1; i < args.size(); ++i) {
                 const size_t eq = args[i].find('=');
@@ -691,8 +693,16 @@ int main(int argc, char** argv) {
                     extra.push_back({name, colon == std::string::npos ? Bytes() : fromHex(name, value.substr(colon + 1))});
                 } else {
                     setField(profile, key, value);
+                    if (firstField.empty())
+                        firstField = args[i];
                 }
             }
+            // The raw "profile" block stands for the whole record: a field given beside it would be
+            // lost without a word.
+            for (const auto& block : extra)
+                if (block.first == "profile" && !firstField.empty())
+                    fail("block=profile gives the profile record's bytes, which " + firstField +
+                         " would be lost from: give fields or the raw block, not both");
             std::vector<std::pair<std::string, Bytes>> blocks = extra;
             blocks.push_back({"profile", encodeProfile(profile, version)});
             return writeFile(args[0], container(encodeBlocks(blocks), platform)) ? 0 : 1;
