@@ -256,6 +256,9 @@ const BadValue kViewerInputs[] = {
      "particle_view: demo_scene_xml is not a particle effect", 1},
     {"particle_view", {"--frames", "1", "--out", "OUT/fx", "fire_fx", "level_01_lua"},
      "particle_view: level_01_lua is not a particle effect", 1},
+    // A picture whose name is a folder is named before any work.
+    {"sprite_view", {"--frames", "1", "--png", "OUT/sprites.png"}, "sprite_view: cannot write OUT/sprites.png: it is a folder",
+     1, false, "sprites.png/"},
     // A last frame to write needs a run that has one.
     {"sprite_view", {"--png", "OUT/sprites.png"}, "sprite_view: --png (the last frame) needs --frames N"},
     {"scene_view", {"--window", "--png", "OUT/scene.png", "demo_scene_xml"},
@@ -319,6 +322,8 @@ const BadValue kSaveToolValues[] = {
     // A file to read that is a folder or is not there is named as such.
     {"save_tool", {"dump", "OUT"}, "save_tool: the save file OUT is a folder", 1},
     {"save_tool", {"dump", "OUT/profile_0.dat"}, "save_tool: the save file OUT/profile_0.dat does not exist", 1},
+    {"save_tool", {"dump", "OUT/profile_0.dat"}, "save_tool: the save file OUT/profile_0.dat: shorter than the 8-byte header",
+     1, false, "profile_0.dat", "0\n"},
     {"save_tool", {"damage", "OUT", "OUT/damaged.dat", "flip"}, "save_tool: the save file OUT is a folder", 1},
     {"save_tool", {"profile", "OUT"}, "save_tool: cannot write OUT: it is a folder", 1},
     // An argument that is not there.
@@ -351,6 +356,9 @@ const BadValue kMissingFolders[] = {
     {"tkt_write", {"OUT/tiles.png", "OUT/tiles.tkt"}, "tkt_write: the image OUT/tiles.png does not exist", 1},
     {"tkp_pack", {"list", "OUT/missing.tkp"}, "tkp_pack: the archive OUT/missing.tkp does not exist", 1},
     {"tkp_pack", {"list", "OUT"}, "tkp_pack: the archive OUT is a folder", 1},
+    {"font_gen", {"OUT/font.ttf", "OUT"}, "font_gen: the font file OUT/font.ttf does not exist", 1},
+    {"font_gen", {"OUT/font.ttf", "OUT"}, "font_gen: the font file OUT/font.ttf is no font FreeType can open", 1, false,
+     "font.ttf"},
 };
 
 TEST(ToolCommandLine, AToolThatWritesAFileNamesAMissingFolder) {

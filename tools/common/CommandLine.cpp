@@ -108,6 +108,16 @@ bool outputFileFolderWritable(const char* tool, const std::string& file) {
     return outputFolderWritable(tool, folder.empty() ? "." : folder.string());
 }
 
+bool outputFileWritable(const char* tool, const std::string& file) {
+    if (!outputFileFolderWritable(tool, file))
+        return false;
+    std::error_code error;
+    if (!std::filesystem::is_directory(file, error))
+        return true;
+    reportUnwritten(tool, file, 0);
+    return false;
+}
+
 std::string unreadableFile(const std::string& file) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);

@@ -34,6 +34,8 @@ bool outputFolderWritable(const char* tool, const std::string& folder);
 // The same for the folder that the output file `file` goes into (the working folder for a bare
 // name).
 bool outputFileFolderWritable(const char* tool, const std::string& file);
+// The same, and `file` itself is no folder ("<tool>: cannot write <file>: it is a folder").
+bool outputFileWritable(const char* tool, const std::string& file);
 
 // Why `file` cannot be read as a file, in words that follow its name ("" when it can be opened):
 // "does not exist", "is a folder", or "cannot be read: <the system's reason>".

@@ -177,7 +177,7 @@ bool makeFonts(const char* fontFile, const std::string& folder) {
     }
     FT_Face face;
     if (FT_New_Face(library, fontFile, 0, &face) != 0) {
-        std::fprintf(stderr, "font_gen: cannot open %s\n", fontFile);
+        std::fprintf(stderr, "font_gen: the font file %s is no font FreeType can open\n", fontFile);
         FT_Done_FreeType(library);
         return false;
     }
@@ -206,5 +206,11 @@ int main(int argc, char** argv) {
         return usage.help();
     if (argc != 3)
         return usage.error();
-    return tools::runIntoFolder("font_gen", argv[2], [&](const std::string& folder) { return makeFonts(argv[1], folder); });
+    return tools::runIntoFolder("font_gen", argv[2], [&](const std::string& folder) {
+        if (const std::string problem = tools::unreadableFile(argv[1]); !problem.empty()) {
+            std::fprintf(stderr, "font_gen: the font file %s %s\n", argv[1], problem.c_str());
+            return false;
+        }
+        return makeFonts(argv[1], folder);
+    });
 }

@@ -479,8 +479,8 @@ std::vector<std::pair<std::string, Bytes>> readBlocks(const Bytes& data) {
     return blocks;
 }
 
-int dump(const std::string& path, int platform) {
-    const Bytes file = readFile(path);
+// Prints the fields of the save file `path` whose bytes are `file`.
+int dumpBytes(const std::string& path, const Bytes& file, int platform) {
     if (file.size() < 8)
         fail("shorter than the 8-byte header");
     Reader header{file};
@@ -510,6 +510,16 @@ int dump(const std::string& path, int platform) {
         }
     }
     return 0;
+}
+
+// Prints the fields of the save file `path`; what is wrong with its bytes is said with its name.
+int dump(const std::string& path, int platform) {
+    const Bytes file = readFile(path);
+    try {
+        return dumpBytes(path, file, platform);
+    } catch (const Fail& f) {
+        fail("the save file " + path + ": " + f.what);
+    }
 }
 
 // The damage kinds: each names what it does to a valid file.
@@ -671,7 +681,7 @@ int main(int argc, char** argv) {
         // Each file the command writes goes into a folder that exists; one that does not is named
         // before any work.
         const auto outputFolder = [&](const std::string& file) {
-            return tools::outputFileFolderWritable("save_tool", file);
+            return tools::outputFileWritable("save_tool", file);
         };
         if (command == "profile") {
             if (args.empty())

@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     if (frames == 0 && !png.empty() && !png.numbered())
         return kUsage.error("--png", "(the last frame) needs --frames N with --window");
     for (const std::string& file : {png.name(0), dumpPath})
-        if (!file.empty() && !tools::outputFileFolderWritable("scene_view", file))
+        if (!file.empty() && !tools::outputFileWritable("scene_view", file))
             return 1;
     toolsupport::EngineOptions options;
     options.name = "scene_view";

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     // Without --frames the run lasts until the window closes: it has no last frame to write.
     if (pngPath && frames <= 0)
         return kUsage.error("--png", "(the last frame) needs --frames N");
-    if (pngPath && !tools::outputFileFolderWritable("sprite_view", pngPath))
+    if (pngPath && !tools::outputFileWritable("sprite_view", pngPath))
         return 1;
     if (!positional.empty()) {
         script = positional[0];

@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
             exclude.pop_back();
         excludes.push_back(exclude);
     }
-    if (!tools::outputFileFolderWritable("tkp_pack", archive))
+    if (!tools::outputFileWritable("tkp_pack", archive))
         return 1;
     std::vector<Source> sources;
     if (!collect(folder, excludes, &sources))

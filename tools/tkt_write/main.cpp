@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         return usage.error();
     // The folder of the output is checked before the input is read: nothing is done for a file
     // that has nowhere to go.
-    if (!tools::outputFileFolderWritable("tkt_write", paths[1]))
+    if (!tools::outputFileWritable("tkt_write", paths[1]))
         return 1;
     std::string problem = tools::unreadableFile(paths[0]);
     std::vector<uint8_t> png;
