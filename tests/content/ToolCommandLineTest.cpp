@@ -256,6 +256,8 @@ const BadValue kViewerInputs[] = {
      "particle_view: demo_scene_xml is not a particle effect", 1},
     {"particle_view", {"--frames", "1", "--out", "OUT/fx", "fire_fx", "level_01_lua"},
      "particle_view: level_01_lua is not a particle effect", 1},
+    {"scene_view", {"--png", "OUT/scene.png", "fire_fx"}, "scene_view: fire_fx is not a scene: its XML holds no Scene",
+     1},
     // A picture whose name is a folder is named before any work.
     {"sprite_view", {"--frames", "1", "--png", "OUT/sprites.png"}, "sprite_view: cannot write OUT/sprites.png: it is a folder",
      1, false, "sprites.png/"},

@@ -24,17 +24,15 @@
 #include <string>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "ImageWriter.h"
 #include "ParticleFX.h"
 #include "ParticleSystem.h"
 #include "Random.h"
 #include "RenderSystem.h"
-#include "ResourceReader.h"
 #include "CommandLine.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
+#include "XmlResourceKind.h"
 
 namespace {
 
@@ -42,15 +40,12 @@ namespace {
 // file that is no XML document for a broken invariant of the program, and reads any other document
 // as an effect of nothing.
 std::string notAnEffect(const std::string& name) {
-    std::string text;
-    if (!TK::readResource(name, "default", text))
+    const tools::XmlResourceKind found = tools::xmlResourceKind(name, {"root", "ParticleFX"});
+    if (found == tools::XmlResourceKind::missing)
         return "no effect " + name;
-    pugi::xml_document document;
-    if (!document.load_buffer(text.data(), text.size()))
-        return name + " is not a particle effect: it is not an XML document";
-    if (!document.child("root").child("ParticleFX"))
-        return name + " is not a particle effect: its XML holds no ParticleFX";
-    return "";
+    if (found == tools::XmlResourceKind::ofTheKind)
+        return "";
+    return name + " " + tools::notOfTheKind(found, "a particle effect", {"root", "ParticleFX"});
 }
 
 const tools::Usage kUsage("particle_view",

@@ -4,8 +4,9 @@
 //              [--data-version V] [--window] SCENE
 //
 // SCENE is a scene's resource name (for example "demo_scene_xml"). With --marker the scene plays
-// that marker (restarted); without it every node plays forward. A scene that does not load, or a
-// marker it does not have, ends the run with code 1 before anything is written. Each frame advances the scene by
+// that marker (restarted); without it every node plays forward. A scene that does not load, a
+// marker it does not have, or a resource that is no scene ends the run with code 1 before anything
+// is written. Each frame advances the scene by
 // --step seconds (default 1/24 s, from 0.001 up to 1); N frames are drawn (default 1; with --window the default, and
 // 0, mean until the window is closed, which has no last frame for --png without "%d"). --png writes
 // the last frame at the design size (a FILE containing "%d" gets
@@ -32,6 +33,7 @@
 #include "FileNamePattern.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
+#include "XmlResourceKind.h"
 #include "ImageWriter.h"
 #include "Random.h"
 #include "RenderSystem.h"
@@ -160,9 +162,16 @@ int main(int argc, char** argv) {
     TK::RenderSystem* device = engine.device();
 
     int status = 0;
-    std::unique_ptr<AE::ISceneNode> root(AE::loadScene(scene));
+    // The scene reader takes any XML document for a scene, one without a Scene for an empty one.
+    const tools::XmlResourceKind found = tools::xmlResourceKind(scene, {"Scene"});
+    std::unique_ptr<AE::ISceneNode> root;
+    if (found == tools::XmlResourceKind::otherKind)
+        std::fprintf(stderr, "scene_view: %s %s\n", scene.c_str(), tools::notOfTheKind(found, "a scene", {"Scene"}).c_str());
+    else
+        root.reset(AE::loadScene(scene));
     if (!root) {
-        std::fprintf(stderr, "scene_view: cannot load scene %s\n", scene.c_str());
+        if (found != tools::XmlResourceKind::otherKind)
+            std::fprintf(stderr, "scene_view: cannot load scene %s\n", scene.c_str());
         status = 1;
     } else {
         if (marker.empty()) {
