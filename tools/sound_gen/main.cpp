@@ -3,13 +3,16 @@
 // Effects are mono at 44100 Hz: clicks, a buzz, a thud, a noise burst, chimes and sweeps.
 // The music is a stereo loop of 8 s (4 bars at 120 beats a minute) whose end runs into its start.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ImageWriter.h"
 #include "ToolMain.h"
 #include "VorbisWriter.h"
 
@@ -162,14 +165,12 @@ bool write(const std::string& folder, const std::string& name, const std::vector
            float quality) {
     const std::vector<uint8_t> bytes = TK::encodeOggVorbis(samples, channels, kRate, quality);
     const std::string file = name + ".ogg", path = folder + "/" + file;
-    FILE* f = bytes.empty() ? nullptr : std::fopen(path.c_str(), "wb");
-    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-        std::fprintf(stderr, "sound_gen: cannot write %s\n", file.c_str());
-        if (f)
-            std::fclose(f);
+    errno = 0;
+    if (bytes.empty() || !TK::ImageWriter::writeFile(path, bytes)) {
+        std::fprintf(stderr, "sound_gen: cannot write %s%s%s\n", file.c_str(), errno ? ": " : "",
+                     errno ? std::strerror(errno) : "");
         return false;
     }
-    std::fclose(f);
     std::printf("%s: %zu frames, %zu bytes\n", file.c_str(), samples.size() / size_t(channels), bytes.size());
     return true;
 }
@@ -178,18 +179,19 @@ bool write(const std::string& folder, const std::string& name, const std::vector
 
 int main(int argc, char** argv) {
     return tools::runFolderTool(argc, argv, "sound_gen", [](const std::string& folder) {
+        // The first sound that cannot be written ends the run.
         bool ok = write(folder, "button_click", click(), 1, 0.3f);
-        ok = write(folder, "wrong_click", buzz(), 1, 0.3f) && ok;
-        ok = write(folder, "click_miss", thud(), 1, 0.3f) && ok;
-        ok = write(folder, "tile_destroy", burst(), 1, 0.3f) && ok;
+        ok = ok && write(folder, "wrong_click", buzz(), 1, 0.3f);
+        ok = ok && write(folder, "click_miss", thud(), 1, 0.3f);
+        ok = ok && write(folder, "tile_destroy", burst(), 1, 0.3f);
         for (int n = 3; n <= 11; ++n)
-            ok = write(folder, "combo" + std::to_string(n), chime(noteHz(3 + 2 * (n - 3)), 0.7), 1, 0.3f) && ok;
-        ok = write(folder, "comet_bonus", sweep(400, 1600, 0.6), 1, 0.3f) && ok;
-        ok = write(folder, "light_bonus", chord({noteHz(3), noteHz(7), noteHz(10), noteHz(15)}, 0.06, 0.9), 1, 0.3f) && ok;
-        ok = write(folder, "fusion_chip_effect", warble(0.6), 1, 0.3f) && ok;
-        ok = write(folder, "flight_silver_star", chord({noteHz(15), noteHz(19), noteHz(22), noteHz(27), noteHz(31)}, 0.08, 0.9),
-                   1, 0.3f) && ok;
-        ok = write(folder, "ambient_loop_1", musicLoop(), 2, 0.2f) && ok;
+            ok = ok && write(folder, "combo" + std::to_string(n), chime(noteHz(3 + 2 * (n - 3)), 0.7), 1, 0.3f);
+        ok = ok && write(folder, "comet_bonus", sweep(400, 1600, 0.6), 1, 0.3f);
+        ok = ok && write(folder, "light_bonus", chord({noteHz(3), noteHz(7), noteHz(10), noteHz(15)}, 0.06, 0.9), 1, 0.3f);
+        ok = ok && write(folder, "fusion_chip_effect", warble(0.6), 1, 0.3f);
+        ok = ok && write(folder, "flight_silver_star",
+                         chord({noteHz(15), noteHz(19), noteHz(22), noteHz(27), noteHz(31)}, 0.08, 0.9), 1, 0.3f);
+        ok = ok && write(folder, "ambient_loop_1", musicLoop(), 2, 0.2f);
         return ok;
     });
 }
