@@ -426,6 +426,11 @@ TEST(ToolCommandLine, MovieViewTakesTheDescriptionsFileNameAndNamesTheMoviesTher
     EXPECT_NE(unknown.err.find("movie_intr"), std::string::npos) << unknown.err;
     EXPECT_NE(unknown.err.find("movie_final_xml, movie_intro_xml"), std::string::npos) << unknown.err;
     EXPECT_EQ(unknown.out, "") << "nothing played";
+    // Nor when a movie that is there comes after it.
+    const toolrun::Run oneUnknown = toolrun::runTool("movie_view", {"movie_intr", "movie_final"});
+    EXPECT_EQ(oneUnknown.exit, 1);
+    EXPECT_EQ(oneUnknown.err.find('\n'), oneUnknown.err.size() - 1) << "one line: " << oneUnknown.err;
+    EXPECT_EQ(oneUnknown.out.find("playing"), std::string::npos) << oneUnknown.out;
 
     // The shorter movie by its file's name: it plays to its end.
     const toolrun::Run byFile = toolrun::runTool("movie_view", {"movie_final"});

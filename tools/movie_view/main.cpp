@@ -5,7 +5,8 @@
 //
 // MOVIE is a movie description's resource name (for example "movie_intro_xml") or the name of its
 // file ("movie_intro", "movie_intro.xml"); several play one after the other. A name that is no
-// movie's is reported with the names of the movies there are. Without --window nothing is shown
+// movie's is reported with the names of the movies there are, and none plays (exit code 1).
+// Without --window nothing is shown
 // (the offscreen driver) and the movies play all the same; each subtitle line is printed when it
 // first shows, and the frames decoded when a movie ends. Run from the repository root (content
 // directory "./media/").
@@ -110,17 +111,20 @@ int main(int argc, char** argv) {
     auto streamer = std::make_unique<TK::VideoSurfaceStreamer>(TK::VideoSurfaceStreamer::WithoutWorker{});
     auto player = std::make_unique<TK::VideoPlayer>();
 
-    int status = 0;
     const std::map<std::string, std::string> names = TK::FileSystem::getInstance()->getLocations()["default"];
+    // Every movie named must be there before any plays: the first that is not ends the tool.
     for (const std::string& given : movies) {
-        const std::string movie = movieResource(given, names);
-        if (movie.empty()) {
+        if (movieResource(given, names).empty()) {
             std::fprintf(stderr, "movie_view: no movie %s; the movies are: %s\n", given.c_str(),
                          joined(movieNames(names)).c_str());
-            status = 1;
-        } else if (player->loadMovie(movie) != 0) {
+            return 1;
+        }
+    }
+    for (const std::string& given : movies) {
+        const std::string movie = movieResource(given, names);
+        if (player->loadMovie(movie) != 0) {
             std::fprintf(stderr, "movie_view: cannot queue %s\n", movie.c_str());
-            status = 1;
+            return 1;
         }
     }
     bool running = true;
@@ -162,5 +166,5 @@ int main(int argc, char** argv) {
     streamer.reset();
     sounds.reset();
     input.reset();
-    return status;
+    return 0;
 }
