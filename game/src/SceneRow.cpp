@@ -119,15 +119,14 @@ void centreBlockIn(const std::vector<AE::ISceneNode*>& nodes, const TK::Rect& pl
         node->setPosition(node->getPosition() + by);
 }
 
-void centreSlots(const std::vector<AE::ISceneNode*>& given, bool down) {
+void centreSlots(const std::vector<AE::ISceneNode*>& given) {
     std::vector<AE::ISceneNode*> slots;
     for (AE::ISceneNode* slot : given)
         if (slot)
             slots.push_back(slot);
     float places = 0.0f;
     for (AE::ISceneNode* slot : slots) {
-        if (down)
-            centreChildrenDownOnOrigin(slot);
+        centreChildrenDownOnOrigin(slot);
         centreChildrenOnOrigin(slot);
         places += slot->getPosition().x;
     }

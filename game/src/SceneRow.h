@@ -39,12 +39,11 @@ void centreChildrenDownOnOrigin(AE::ISceneNode* node);
 void centreBlockIn(const std::vector<AE::ISceneNode*>& nodes, const TK::Rect& place);
 
 // Slots of a row (each a picture and its text, or another row of nodes, standing where its scene
-// placed the slot): each slot's children centred on its origin, all of them together across and,
-// when `down` is set, every one of them down, so that the text stands level with the picture (a
-// scene that sets its texts level itself leaves `down` off); two or more slots then move inside
-// themselves, by one amount, to stand together centred on the middle between their places.
-// A missing slot is passed over.
-void centreSlots(const std::vector<AE::ISceneNode*>& slots, bool down = true);
+// placed the slot): each slot's children centred on its origin, all of them together across and
+// every one of them down, so that the text stands level with the picture; two or more slots then
+// move inside themselves, by one amount, to stand together centred on the middle between their
+// places. A missing slot is passed over.
+void centreSlots(const std::vector<AE::ISceneNode*>& slots);
 
 // Goal slots of a dialog, centred as centreSlots does. The first `used` of the dialog's slots are
 // shown.

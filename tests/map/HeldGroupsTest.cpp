@@ -5,6 +5,8 @@
 // no-moves window in the middle of the window, one goal alone or two as a pair, each text level
 // with its picture; every button's caption on its face.
 #include "MapTestSupport.h"
+#include "PlayerProfile.h"
+#include "animationeditor/TextSceneNode.h"
 #include "dialogs/NomovesLevelWindow.h"
 #include "support/CentredLabels.h"
 #include "support/HeldContent.h"
@@ -147,15 +149,17 @@ DrawnRect widgetArea(TK::UIWidget* widget) {
     return testsupport::designRect(at.x + area.left, at.y + area.top, at.x + area.right, at.y + area.bottom);
 }
 
-// The map's top bar spreads its three balances (each a picture and its number) over its plate: the
-// three together in the middle of the plate, across and down, their middles evenly apart, each
-// inside the area that takes its clicks and its number level with its picture; so again once the
-// silver has grown by digits.
+// The map's top bar spreads its three balances (each a picture and its number) over its plate:
+// each stands in the middle of its own slot (the area that takes its clicks) across, whatever the
+// others hold, its number level with its picture, and the three in the middle of the plate down;
+// the slots lie evenly apart, the middle one on the plate's middle. So with a star count of one
+// digit and of two, and once the silver has grown by digits.
 TEST_P(HeldGroups, TheTopBarsBalancesStandSpreadInTheMiddleOfItsPlate) {
     ASSERT_NO_FATAL_FAILURE(toMap());
     steps(10);
     AE::ISceneNode* gui = map()->getGui();
     ASSERT_NE(gui, nullptr);
+    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
     const struct {
         const char* icon;
         const char* number;
@@ -163,15 +167,34 @@ TEST_P(HeldGroups, TheTopBarsBalancesStandSpreadInTheMiddleOfItsPlate) {
     } balances[] = {{"#silverIcon", "#silver", "btnBuySilver"},
                     {"#goldIcon", "#gold", "btnBuyGold"},
                     {"#starIcon", "#stars", "btnBuyStars"}};
-    for (const int32_t silver : {-1, 1234567}) {
-        SCOPED_TRACE(silver < 0 ? "the day's balances" : "silver " + std::to_string(silver));
-        if (silver >= 0) {
-            GameProperties::getInstance()->getProfile()->setSilver(silver);
-            steps(2);
-        }
+    std::vector<DrawnRect> slots;
+    for (const auto& balance : balances)
+        slots.push_back(widgetArea(map()->getInterface()->findChild(balance.area)));
+    const auto middle = [](const DrawnRect& r) { return r.left + r.right; };  // twice the middle
+    EXPECT_EQ(middle(slots[1]) - middle(slots[0]), middle(slots[2]) - middle(slots[1]))
+        << "the slots " << slots[0].text() << ", " << slots[1].text() << ", " << slots[2].text() << " evenly apart";
+    const DrawnRect plate = testsupport::drawnPart(*this, nodesSwitch({gui->findNode("panelPlate")}));
+    EXPECT_TRUE(testsupport::middleNear(plate, slots[1], true, false, testsupport::kHeldMiddleOff))
+        << "the middle slot on the plate";
+
+    struct State {
+        const char* name;
+        int32_t stars;  // the star count shown (below 0: as the day's profile has it)
+        int32_t silver;
+    };
+    for (const State& state : {State{"the day's balances", -1, -1}, State{"one star", 1, -1},
+                               State{"twelve stars", 12, -1}, State{"silver of seven digits", 12, 1234567}}) {
+        SCOPED_TRACE(state.name);
+        if (state.stars >= 0)
+            profile->addStars(state.stars - profile->getTotalStars(), 0);
+        if (state.silver >= 0)
+            profile->setSilver(state.silver);
+        steps(2);
+        ASSERT_EQ(dynamic_cast<AE::TextSceneNode*>(gui->findNode("#stars"))->getText().size(),
+                  state.stars < 0 ? 1 : std::to_string(state.stars).size());
         std::vector<AE::ISceneNode*> all;
-        std::vector<DrawnRect> inks;
-        for (const auto& balance : balances) {
+        for (size_t i = 0; i < std::size(balances); ++i) {
+            const auto& balance = balances[i];
             SCOPED_TRACE(balance.number);
             AE::ISceneNode* icon = gui->findNode(balance.icon);
             AE::ISceneNode* number = gui->findNode(balance.number);
@@ -180,18 +203,14 @@ TEST_P(HeldGroups, TheTopBarsBalancesStandSpreadInTheMiddleOfItsPlate) {
             all.insert(all.end(), {icon, number});
             testsupport::expectHeldInTheMiddle(*this, {std::string(balance.number) + " level with its picture",
                                                        nodesSwitch({icon}), nodesSwitch({number}), false, true});
-            inks.push_back(testsupport::drawnPart(*this, nodesSwitch({icon, number})));
-            const DrawnRect area = widgetArea(map()->getInterface()->findChild(balance.area));
-            EXPECT_TRUE(area.holds(inks.back())) << "the balance " << inks.back().text() << " in its area "
-                                                 << area.text();
+            const DrawnRect ink = testsupport::drawnPart(*this, nodesSwitch({icon, number}));
+            EXPECT_TRUE(slots[i].holds(ink)) << "the balance " << ink.text() << " in its slot " << slots[i].text();
+            EXPECT_TRUE(testsupport::middleNear(slots[i], ink, true, false, testsupport::kHeldMiddleOff))
+                << "the balance on its slot's middle";
         }
-        const auto middle = [](const DrawnRect& r) { return r.left + r.right; };  // twice the middle
-        EXPECT_NEAR(middle(inks[1]) - middle(inks[0]), middle(inks[2]) - middle(inks[1]),
-                    2 * testsupport::kHeldMiddleOff)
-            << "the balances " << inks[0].text() << ", " << inks[1].text() << ", " << inks[2].text()
-            << " evenly apart";
-        testsupport::expectHeldInTheMiddle(
-            *this, {"the balances on the plate", nodesSwitch({gui->findNode("panelPlate")}), nodesSwitch(all)});
+        testsupport::expectHeldInTheMiddle(*this, {"the balances on the plate",
+                                                   nodesSwitch({gui->findNode("panelPlate")}), nodesSwitch(all),
+                                                   false, true});
     }
     writeOnFailure("top bar");
     expectNoLoggedError();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "GameProperties.h"
 #include "GameStateManager.h"
@@ -153,9 +154,25 @@ void MainModeMapState::setNumber(AE::ISceneNode* textNode, int32_t value) {
     if (text->getText() == std::u16string(number.begin(), number.end()))
         return;
     text->setText(number);
-    // The balances stand centred across on their slots as their numbers are now (the scene sets
-    // each number level with its picture).
-    centreSlots(balanceSlots, false);
+    centreBalances();
+}
+
+void MainModeMapState::centreBalances() {
+    // The scene sets each number level with its picture. The pulse scales the icon about its own
+    // middle, in place: it is measured at its resting size, and the pulse goes on from where it is.
+    for (const Balance& balance : balances) {
+        const float scaleX = balance.icon ? balance.icon->getScaleX() : 1.0f;
+        const float scaleY = balance.icon ? balance.icon->getScaleY() : 1.0f;
+        if (balance.icon) {
+            balance.icon->setScaleX(1.0f);
+            balance.icon->setScaleY(1.0f);
+        }
+        centreChildrenOnOrigin(balance.slot);
+        if (balance.icon) {
+            balance.icon->setScaleX(scaleX);
+            balance.icon->setScaleY(scaleY);
+        }
+    }
 }
 
 TK::Vector2<float> MainModeMapState::cameraPosition() const {
@@ -395,7 +412,7 @@ void MainModeMapState::findInterface() {
     TK::UIManager* manager = TK::UIManager::instancePointer();
     ui = manager ? manager->loadUI("map_interface_ui", "MapInterface", nullptr, "default") : nullptr;
     gui = topPanel = silverText = goldText = starsText = nullptr;
-    balanceSlots.clear();
+    balances.clear();
     if (!ui)
         return;
     ui->show();
@@ -408,10 +425,11 @@ void MainModeMapState::findInterface() {
     silverText = gui->findNode("#silver");
     goldText = gui->findNode("#gold");
     starsText = gui->findNode("#stars");
-    for (const char* name : {"#silverSlot", "#goldSlot", "#starsSlot"})
-        if (AE::ISceneNode* slot = gui->findNode(name))
-            balanceSlots.push_back(slot);
-    centreSlots(balanceSlots, false);
+    for (const auto& [slot, icon] : {std::pair("#silverSlot", "#silverIcon"), std::pair("#goldSlot", "#goldIcon"),
+                                      std::pair("#starsSlot", "#starIcon")})
+        if (AE::ISceneNode* node = gui->findNode(slot))
+            balances.push_back({node, node->findNode(icon)});
+    centreBalances();
 }
 
 void MainModeMapState::applyBoundMarker(const std::string& name, Bounds (&orientation)[2],
@@ -545,7 +563,7 @@ void MainModeMapState::unload() {
             manager->destroyWidget(ui);
     ui = nullptr;
     gui = topPanel = silverText = goldText = starsText = silverIcon = starIcon = nullptr;
-    balanceSlots.clear();
+    balances.clear();
     parts.clear();
     camera = nullptr;
     const auto letGo = [this](auto*& window) {

@@ -266,6 +266,10 @@ private:
     int32_t totalStars() const;
     int32_t silver() const;
     void setNumber(AE::ISceneNode* textNode, int32_t value);
+    // Each balance (its icon and its number) centred across on its own slot, as its number is
+    // now and its icon is at rest: what the other balances hold moves none of it, nor does an
+    // award's pulse of its icon.
+    void centreBalances();
     void disableAwards();
     bool interfaceTakesPoint(const TK::Vector2<float>& point) const;
 
@@ -281,8 +285,13 @@ private:
     AE::ISceneNode* silverText = nullptr;
     AE::ISceneNode* goldText = nullptr;
     AE::ISceneNode* starsText = nullptr;
-    // The top panel's slots of the silver, gold and stars balances (each an icon and its number).
-    std::vector<AE::ISceneNode*> balanceSlots;
+    // The top panel's silver, gold and stars balances: each one's slot (holding its icon and its
+    // number) and the holder of its icon, which an award's marker pulses.
+    struct Balance {
+        AE::ISceneNode* slot;
+        AE::ISceneNode* icon;
+    };
+    std::vector<Balance> balances;
     HolidayPurchaseWindow* holidayWindow = nullptr;
     BuyHeartWindow* livesWindow = nullptr;
     EverydayBonusWindow* dailyRewardWindow = nullptr;
