@@ -1,8 +1,11 @@
 // Room around what the level's screen shows, measured on the drawn frame of the whole game on the
 // bundled levels: each rectangle is where the frame drawn with a node differs from the same moment
 // drawn without it. A goal's picture keeps clear of the goal panel's frame; the "Buy" under a
-// booster stands under the middle of its circle; the limit panel's "+" keeps inside its frame; the
-// level's labels stand in the middle of their cards and inside their panels.
+// booster stands under the middle of its circle and its picture inside the circle; the limit
+// panel's "+" keeps inside its frame; the level's labels stand in the middle of their cards and
+// inside their panels.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "game_helpers/GoalsHelper.h"
 #include "game_helpers/LimitHelper.h"
 #include "ui/UIWidget.h"
+#include "support/DrawnInks.h"
 #include "support/FramePixels.h"
 #include "support/HeldContent.h"
 #include "support/TesterLevelFixture.h"
@@ -171,6 +175,92 @@ TEST_F(LevelScreenMargins, EachBuyStandsUnderTheMiddleOfItsRingClearOfItAndItsBa
                 testsupport::writePng(renderedFrame(), testsupport::currentTestName() + (inRussian ? ".ru" : ".en"));
                 return;
             }
+        }
+    }
+}
+
+// Frame pixels of the booster button's dark inside left between its picture and its rim, and
+// between its picture and its "+" badge: 3 are 4.5 pixels of a 1920 x 1080 screen.
+constexpr int kPictureRoom = 3;
+
+// Each booster's picture sits inside the dark inside of its ring, kPictureRoom clear of the rim
+// all round and of the "+" badge that offers to buy it, full screen at 1920 x 1080 and 1366 x 768.
+// The ring is round and so are most pictures, so the picture is read pixel by pixel (the frame
+// drawn with it against the frame drawn without it) and each of its pixels measured from the
+// ring's middle and from the badge's pixels.
+TEST_F(LevelScreenMargins, EachBoostersPictureSitsInsideItsRingClearOfItsBadge) {
+    for (const TK::Point size : {TK::Point(1920, 1080), TK::Point(1366, 768)}) {
+        SCOPED_TRACE(sizeText(size));
+        ASSERT_NO_FATAL_FAILURE(startFullScreen(size, "booster_comet"));
+        BonusGoldHelper* panel = mode->getBoosterPanel();
+        ASSERT_NE(panel, nullptr);
+        int checked = 0;
+        for (int slot = 0; slot < BonusGoldHelper::kSlots; ++slot) {
+            BoosterButton* button = panel->getButton(slot);
+            if (!button)
+                continue;
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            AE::ISceneNode* scene = button->getScene();
+            AE::ISceneNode* face = scene->findNode("face");
+            AE::ISceneNode* icon = scene->findNode("icon");
+            AE::ISceneNode* plus = scene->findNode("#plus");
+            ASSERT_NE(face, nullptr);
+            ASSERT_NE(icon, nullptr);
+            ASSERT_NE(plus, nullptr);
+            ASSERT_TRUE(plus->isEnabled()) << "none held: the badge offers to buy one";
+
+            // The ring alone, its picture and badge hidden: its middle, its outer radius and the
+            // thickness of its rim, read at its left.
+            const testsupport::Image with = renderedFrame();
+            icon->setEnabled(false);
+            const testsupport::Image noPicture = renderedFrame();
+            plus->setEnabled(false);
+            const DrawnRect ring = drawnRect(face);
+            const testsupport::Image bare = renderedFrame();
+            plus->setEnabled(true);
+            icon->setEnabled(true);
+            ASSERT_FALSE(ring.empty());
+            const float middleX = (ring.left + ring.right + 1) / 2.0f, middleY = (ring.top + ring.bottom + 1) / 2.0f;
+            const int rim = rimWidth(bare, ring.left, int(middleY), 1, 0, 20);
+            EXPECT_GT(rim, 0);
+            const float inside = (ring.right - ring.left + 1) / 2.0f - float(rim);
+
+            // The badge's pixels, the frame drawn with it against the frame drawn without it.
+            std::vector<TK::Point> badge;
+            const DrawnRect around = testsupport::aroundOf(ring);
+            for (int y = around.top; y <= around.bottom; ++y)
+                for (int x = around.left; x <= around.right; ++x)
+                    if (testsupport::differsAt(noPicture, bare, x, y))
+                        badge.push_back({x, y});
+            ASSERT_FALSE(badge.empty());
+
+            // The room each pixel of the picture leaves to the rim (its far corner from the ring's
+            // middle) and to the badge (the pixels between them).
+            float rimRoom = inside;
+            int badgeRoom = around.right - around.left;
+            DrawnRect picture;
+            for (int y = around.top; y <= around.bottom; ++y)
+                for (int x = around.left; x <= around.right; ++x) {
+                    if (!testsupport::differsAt(with, noPicture, x, y))
+                        continue;
+                    picture = testsupport::unionOf(picture, DrawnRect{x, y, x, y});
+                    const float dx = std::max(std::abs(x - middleX), std::abs(x + 1 - middleX));
+                    const float dy = std::max(std::abs(y - middleY), std::abs(y + 1 - middleY));
+                    rimRoom = std::min(rimRoom, inside - std::sqrt(dx * dx + dy * dy));
+                    for (const TK::Point& b : badge)
+                        badgeRoom = std::min(badgeRoom, std::max(std::abs(b.x - x), std::abs(b.y - y)) - 1);
+                }
+            ASSERT_FALSE(picture.empty());
+            EXPECT_GE(rimRoom, float(kPictureRoom))
+                << "the picture " << picture.text() << " inside the rim of the ring " << ring.text() << " (inside "
+                << inside << " pixels from its middle)";
+            EXPECT_GE(badgeRoom, kPictureRoom) << "room between the picture " << picture.text() << " and its badge";
+            ++checked;
+        }
+        EXPECT_EQ(checked, Bonus::kTypeCount) << "every booster on the panel";
+        if (HasFailure()) {
+            testsupport::writePng(renderedFrame(), testsupport::currentTestName());
+            return;
         }
     }
 }

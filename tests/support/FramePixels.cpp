@@ -118,6 +118,12 @@ std::vector<std::vector<size_t>> groupsApart(const std::vector<DrawnRect>& areas
     return groups;
 }
 
+bool differsAt(const Image& a, const Image& b, int x, int y, int threshold) {
+    const uint8_t* p = a.at(x, y);
+    const uint8_t* q = b.at(x, y);
+    return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > threshold;
+}
+
 DrawnRect differingRect(const Image& a, const Image& b, int threshold) {
     return differingRect(a, b, DrawnRect{0, 0, a.width - 1, a.height - 1}, threshold);
 }
@@ -127,16 +133,13 @@ DrawnRect differingRect(const Image& a, const Image& b, const DrawnRect& within,
     const int right = std::min({within.right, a.width - 1, b.width - 1});
     const int bottom = std::min({within.bottom, a.height - 1, b.height - 1});
     for (int y = std::max(within.top, 0); y <= bottom; ++y)
-        for (int x = std::max(within.left, 0); x <= right; ++x) {
-            const uint8_t* p = a.at(x, y);
-            const uint8_t* q = b.at(x, y);
-            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > threshold) {
+        for (int x = std::max(within.left, 0); x <= right; ++x)
+            if (differsAt(a, b, x, y, threshold)) {
                 r.left = std::min(r.left, x);
                 r.top = std::min(r.top, y);
                 r.right = std::max(r.right, x);
                 r.bottom = std::max(r.bottom, y);
             }
-        }
     return r.right < 0 ? DrawnRect{} : r;
 }
 

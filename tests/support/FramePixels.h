@@ -67,8 +67,12 @@ struct DrawnRect {
 // group it fits (a group's parts can be hidden together and read back from one frame).
 std::vector<std::vector<size_t>> groupsApart(const std::vector<DrawnRect>& areas);
 
+// Whether the pixel (x, y) of the two images (of one size) differs by more than `threshold`, the
+// sum of the differences of red, green and blue.
+bool differsAt(const Image& a, const Image& b, int x, int y, int threshold = 12);
+
 // The smallest rectangle holding every pixel where the two images (of one size) differ by more
-// than `threshold` (the sum over red, green and blue); empty where they do not.
+// than `threshold` (as differsAt); empty where they do not.
 DrawnRect differingRect(const Image& a, const Image& b, int threshold = 12);
 // The same, looking only at the pixels inside `within`.
 DrawnRect differingRect(const Image& a, const Image& b, const DrawnRect& within, int threshold = 12);
