@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Matrix3.h"
+#include "SpriteInk.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/TextSceneNode.h"
@@ -73,6 +74,19 @@ bool drawnExtent(AE::ISceneNode* node, TK::Rect& extent) {
     return true;
 }
 
+bool shownExtent(AE::ISceneNode* node, TK::Rect& extent) {
+    auto* sprite = dynamic_cast<AE::SpriteSceneNode*>(node);
+    if (!sprite || !sprite->getSprite() || !drawnExtent(node, extent))
+        return false;
+    TK::Rect ink;
+    if (!spriteInk(*sprite->getSprite(), ink))
+        return true;
+    const float width = extent.right - extent.left, height = extent.bottom - extent.top;
+    extent = {extent.left + ink.left * width, extent.top + ink.top * height, extent.left + ink.right * width,
+              extent.top + ink.bottom * height};
+    return true;
+}
+
 bool rowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent) {
     bool any = false;
     for (AE::ISceneNode* node : nodes) {
@@ -111,8 +125,11 @@ void centreChildrenDownOnOrigin(AE::ISceneNode* node) {
 
 void centreBlockIn(const std::vector<AE::ISceneNode*>& nodes, const TK::Rect& place) {
     TK::Rect block;
-    if (!rowExtent(nodes, block))
-        return;
+    if (rowExtent(nodes, block))
+        centreBlockIn(nodes, block, place);
+}
+
+void centreBlockIn(const std::vector<AE::ISceneNode*>& nodes, const TK::Rect& block, const TK::Rect& place) {
     const TK::Vector2<float> by((place.left + place.right - block.left - block.right) / 2.0f,
                                 (place.top + place.bottom - block.top - block.bottom) / 2.0f);
     for (AE::ISceneNode* node : nodes)

@@ -16,6 +16,11 @@ class ISceneNode;
 // when it draws nothing (a disabled node, an empty text, a node without children).
 bool drawnExtent(AE::ISceneNode* node, TK::Rect& extent);
 
+// What a sprite node's picture shows of its box (its texels that are not wholly transparent, see
+// SpriteInk.h), in its parent's coordinates, for a node neither turned nor mirrored by its scale;
+// its whole box where the picture does not tell. False for a node that is not a drawn sprite.
+bool shownExtent(AE::ISceneNode* node, TK::Rect& extent);
+
 // What the nodes (children of one parent) draw together, in their parent's coordinates; false when
 // none of them draws.
 bool rowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent);
@@ -37,6 +42,8 @@ void centreChildrenDownOnOrigin(AE::ISceneNode* node);
 // Moves the nodes (children of one parent) by one amount, across and down, so that what they draw
 // together stands in the middle of `place` (a rectangle of their parent's coordinates).
 void centreBlockIn(const std::vector<AE::ISceneNode*>& nodes, const TK::Rect& place);
+// The same, for a block the caller measured (`block`, in the same coordinates).
+void centreBlockIn(const std::vector<AE::ISceneNode*>& nodes, const TK::Rect& block, const TK::Rect& place);
 
 // Slots of a row (each a picture and its text, or another row of nodes, standing where its scene
 // placed the slot): each slot's children centred on its origin, all of them together across and

@@ -191,6 +191,7 @@ constexpr int kPictureRoom = 3;
 TEST_F(LevelScreenMargins, EachBoostersPictureSitsInsideItsRingClearOfItsBadge) {
     for (const TK::Point size : {TK::Point(1920, 1080), TK::Point(1366, 768)}) {
         SCOPED_TRACE(sizeText(size));
+        const int failures = testsupport::failureCount();
         ASSERT_NO_FATAL_FAILURE(startFullScreen(size, "booster_comet"));
         BonusGoldHelper* panel = mode->getBoosterPanel();
         ASSERT_NE(panel, nullptr);
@@ -258,10 +259,7 @@ TEST_F(LevelScreenMargins, EachBoostersPictureSitsInsideItsRingClearOfItsBadge) 
             ++checked;
         }
         EXPECT_EQ(checked, Bonus::kTypeCount) << "every booster on the panel";
-        if (HasFailure()) {
-            testsupport::writePng(renderedFrame(), testsupport::currentTestName());
-            return;
-        }
+        testsupport::writeOnNewFailures(failures, renderedFrame(), std::to_string(size.x), "boosters");
     }
 }
 
@@ -414,10 +412,21 @@ std::function<void(bool)> goalRows(AE::ISceneNode* dial) {
     return testsupport::nodesSwitch({dial->findNode("goal1"), dial->findNode("goal2"), dial->findNode("#score")});
 }
 
+// The room the inner part leaves above it in the outer one and the room it leaves below differ by
+// one pixel at most (their heights may differ by an odd count).
+::testing::AssertionResult evenDown(const DrawnRect& outer, const DrawnRect& inner) {
+    const int above = inner.top - outer.top, below = outer.bottom - inner.bottom;
+    if (std::abs(above - below) <= 1)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << inner.text() << " in " << outer.text() << " leaves " << above
+                                         << " pixels above it and " << below << " below";
+}
+
 // The goal panel holds what it shows in its middle, across and down, full screen at 1920 x 1080
-// and 1366 x 768: one goal alone, two goals together, the score goal's star and count, also once
-// the count has grown by digits; each goal's count stands beside the middle of its picture, on
-// the first row and on the second.
+// and 1366 x 768: one goal alone, two goals together (pictures that fill their boxes differently),
+// the score goal's star and count, also once the count has grown by digits; each goal's count
+// stands beside the middle of its picture, on the first row and on the second. Down, the rooms
+// above and below are even to a pixel.
 TEST_F(LevelScreenMargins, TheGoalPanelHoldsItsGoalsInTheMiddleCountsBesideTheirPictures) {
     struct Case {
         const char* level;
@@ -428,6 +437,7 @@ TEST_F(LevelScreenMargins, TheGoalPanelHoldsItsGoalsInTheMiddleCountsBesideTheir
         for (const Case& c : {Case{"course_02", "#icon0", "#text0"}, Case{"course_07", "#icon1", "#text1"},
                               Case{"course_01", "score_icon", "#score_text"}}) {
             SCOPED_TRACE(std::string(c.level) + " at " + sizeText(size));
+            const int failures = testsupport::failureCount();
             ASSERT_NO_FATAL_FAILURE(startFullScreen(size, c.level));
             GoalsHelper* goals = mode->getGoalsHelper();
             AE::ISceneNode* dial = goals->getScene();
@@ -436,8 +446,9 @@ TEST_F(LevelScreenMargins, TheGoalPanelHoldsItsGoalsInTheMiddleCountsBesideTheir
             ASSERT_FALSE(panel.empty());
             const DrawnRect rows = testsupport::drawnPart(*this, goalRows(dial));
             ASSERT_FALSE(rows.empty());
-            EXPECT_TRUE(testsupport::middleNear(panel, rows, true, true, kOff))
+            EXPECT_TRUE(testsupport::middleNear(panel, rows, true, false, kOff))
                 << "the goals " << rows.text() << " in the panel " << panel.text();
+            EXPECT_TRUE(evenDown(panel, rows)) << "the goals in the panel";
             const DrawnRect icon = drawnRect(dial->findNode(c.icon));
             const DrawnRect ink = drawnRect(dial->findNode(c.text));
             EXPECT_TRUE(testsupport::middleNear(icon, ink, false, true, kOff)) << c.text << " beside " << c.icon;
@@ -447,13 +458,11 @@ TEST_F(LevelScreenMargins, TheGoalPanelHoldsItsGoalsInTheMiddleCountsBesideTheir
                 goals->addScore(99999);
                 goals->update(1.0f);
                 const DrawnRect grown = testsupport::drawnPart(*this, goalRows(dial));
-                EXPECT_TRUE(testsupport::middleNear(panel, grown, true, true, kOff))
+                EXPECT_TRUE(testsupport::middleNear(panel, grown, true, false, kOff))
                     << "the score " << grown.text() << " in the panel " << panel.text();
+                EXPECT_TRUE(evenDown(panel, grown)) << "the score in the panel";
             }
-            if (HasFailure()) {
-                testsupport::writePng(renderedFrame(), testsupport::currentTestName() + "." + c.level);
-                return;
-            }
+            testsupport::writeOnNewFailures(failures, renderedFrame(), std::to_string(size.x), c.level);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "Behavior.h"
 #include "Cell.h"
@@ -268,11 +269,36 @@ void GoalsHelper::centreRows() {
     TK::Rect panel;
     if (!drawnExtent(mScene->findNode("panel"), panel))
         return;
+    // Each row's count stands level with its picture in a text box taller than its digits: the
+    // pictures give the rows' height, by what they show of their boxes (the goals' pictures leave
+    // different margins); all of each row its width.
     std::vector<AE::ISceneNode*> rows;
-    for (const char* name : {"goal1", "goal2", "#score"})
-        if (AE::ISceneNode* row = mScene->findNode(name); row && row->isEnabled())
-            rows.push_back(row);
-    centreBlockIn(rows, panel);
+    TK::Rect block, pictures;
+    bool anyPicture = false;
+    for (const auto& [name, picture] : {std::pair("goal1", "#icon0"), std::pair("goal2", "#icon1"),
+                                        std::pair("#score", "score_icon")}) {
+        AE::ISceneNode* row = mScene->findNode(name);
+        if (!row || !row->isEnabled())
+            continue;
+        rows.push_back(row);
+        // The rows are plain holders that only move.
+        TK::Rect part;
+        if (!shownExtent(row->findNode(picture), part))
+            continue;
+        part = {part.left + row->getPosition().x, part.top + row->getPosition().y,
+                part.right + row->getPosition().x, part.bottom + row->getPosition().y};
+        pictures = anyPicture ? TK::Rect(std::min(pictures.left, part.left), std::min(pictures.top, part.top),
+                                         std::max(pictures.right, part.right), std::max(pictures.bottom, part.bottom))
+                              : part;
+        anyPicture = true;
+    }
+    if (!rowExtent(rows, block))
+        return;
+    if (anyPicture) {
+        block.top = pictures.top;
+        block.bottom = pictures.bottom;
+    }
+    centreBlockIn(rows, block, panel);
 }
 
 void GoalsHelper::drawAboveField() {

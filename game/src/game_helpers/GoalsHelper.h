@@ -91,8 +91,8 @@ private:
     void supplyFallingChips();
     void replaceIcon(int index, int32_t kind);
     // The shown rows (each goal's picture and count, or the score's star and count) stand together
-    // in the middle of the panel, across and down, as their texts are now; the rows keep their
-    // places to one another.
+    // in the middle of the panel, across as their texts are now and down by their pictures; the
+    // rows keep their places to one another.
     void centreRows();
     GameField* field() const;
 
