@@ -12,12 +12,12 @@ bool nearItsEdge(const DrawnRect& ink, const DrawnRect& area) {
            area.right - ink.right < kInkEdgeGap || area.bottom - ink.bottom < kInkEdgeGap;
 }
 
-std::vector<DrawnRect> inksOf(const std::function<Image()>& render, const Image& with,
-                              const std::vector<InkPart>& parts) {
+std::vector<DifferingPixels> inkPixelsOf(const std::function<Image()>& render, const Image& with,
+                                         const std::vector<InkPart>& parts) {
     std::vector<DrawnRect> areas;
     for (const InkPart& part : parts)
         areas.push_back(part.searched);
-    std::vector<DrawnRect> inks(parts.size());
+    std::vector<DifferingPixels> inks(parts.size());
     for (const std::vector<size_t>& group : groupsApart(areas)) {
         for (size_t i : group)
             parts[i].show(false);
@@ -25,15 +25,23 @@ std::vector<DrawnRect> inksOf(const std::function<Image()>& render, const Image&
         for (size_t i : group)
             parts[i].show(true);
         for (size_t i : group) {
-            inks[i] = differingRect(with, without, parts[i].searched);
-            if (!inks[i].empty() && nearItsEdge(inks[i], parts[i].searched)) {
+            inks[i] = differingPixels(with, without, parts[i].searched);
+            if (!inks[i].box.empty() && nearItsEdge(inks[i].box, parts[i].searched)) {
                 parts[i].show(false);
-                inks[i] = differingRect(with, render());
+                inks[i] = differingPixels(with, render(), DrawnRect{0, 0, with.width - 1, with.height - 1});
                 parts[i].show(true);
             }
         }
     }
     return inks;
+}
+
+std::vector<DrawnRect> inksOf(const std::function<Image()>& render, const Image& with,
+                              const std::vector<InkPart>& parts) {
+    std::vector<DrawnRect> boxes;
+    for (const DifferingPixels& ink : inkPixelsOf(render, with, parts))
+        boxes.push_back(ink.box);
+    return boxes;
 }
 
 DrawnRect aroundOf(const DrawnRect& box, int least) {

@@ -30,6 +30,9 @@ bool nearItsEdge(const DrawnRect& ink, const DrawnRect& area);
 // running on past the area (a label's letters beyond a gap) is read whole.
 std::vector<DrawnRect> inksOf(const std::function<Image()>& render, const Image& with,
                               const std::vector<InkPart>& parts);
+// The same, each part's pixels with its box.
+std::vector<DifferingPixels> inkPixelsOf(const std::function<Image()>& render, const Image& with,
+                                         const std::vector<InkPart>& parts);
 
 // The searched area of a rectangle: it and as much again on each side (at least `least`).
 DrawnRect aroundOf(const DrawnRect& box, int least = 0);

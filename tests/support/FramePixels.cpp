@@ -128,7 +128,12 @@ DrawnRect differingRect(const Image& a, const Image& b, int threshold) {
     return differingRect(a, b, DrawnRect{0, 0, a.width - 1, a.height - 1}, threshold);
 }
 
-DrawnRect differingRect(const Image& a, const Image& b, const DrawnRect& within, int threshold) {
+namespace {
+
+// Calls `differs(x, y)` for each pixel inside `within` where the images differ by more than the
+// threshold; returns the box of those pixels.
+template <class Differs>
+DrawnRect scanDiffering(const Image& a, const Image& b, const DrawnRect& within, int threshold, Differs&& differs) {
     DrawnRect r{a.width, a.height, -1, -1};
     const int right = std::min({within.right, a.width - 1, b.width - 1});
     const int bottom = std::min({within.bottom, a.height - 1, b.height - 1});
@@ -139,8 +144,22 @@ DrawnRect differingRect(const Image& a, const Image& b, const DrawnRect& within,
                 r.top = std::min(r.top, y);
                 r.right = std::max(r.right, x);
                 r.bottom = std::max(r.bottom, y);
+                differs(x, y);
             }
     return r.right < 0 ? DrawnRect{} : r;
+}
+
+}  // namespace
+
+DrawnRect differingRect(const Image& a, const Image& b, const DrawnRect& within, int threshold) {
+    return scanDiffering(a, b, within, threshold, [](int, int) {});
+}
+
+DifferingPixels differingPixels(const Image& a, const Image& b, const DrawnRect& within, int threshold) {
+    DifferingPixels out{DrawnRect{}, std::vector<bool>(size_t(a.width) * a.height), a.width};
+    out.box = scanDiffering(a, b, within, threshold,
+                            [&out](int x, int y) { out.pixels[size_t(y) * out.width + x] = true; });
+    return out;
 }
 
 }  // namespace testsupport

@@ -77,4 +77,14 @@ DrawnRect differingRect(const Image& a, const Image& b, int threshold = 12);
 // The same, looking only at the pixels inside `within`.
 DrawnRect differingRect(const Image& a, const Image& b, const DrawnRect& within, int threshold = 12);
 
+// The pixels where two images of one size differ, as differingRect finds them: their box and
+// each of them, so that two parts' pixels can be told apart where their boxes meet.
+struct DifferingPixels {
+    DrawnRect box;
+    std::vector<bool> pixels;  // by y * width + x of the images
+    int width = 0;
+    bool at(int x, int y) const { return !pixels.empty() && pixels[size_t(y) * width + x]; }
+};
+DifferingPixels differingPixels(const Image& a, const Image& b, const DrawnRect& within, int threshold = 12);
+
 }  // namespace testsupport

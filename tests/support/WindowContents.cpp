@@ -270,30 +270,6 @@ Held heldByNode(const std::string& name, AE::ISceneNode* holder, std::vector<AE:
 
 namespace {
 
-// Where two frames of one size differ, pixel by pixel, inside `within`.
-struct Ink {
-    DrawnRect box;
-    std::vector<bool> pixels;  // by y * width + x of the frame
-    int width = 0;
-    bool at(int x, int y) const { return pixels[size_t(y) * width + x]; }
-};
-
-Ink inkBetween(const Image& a, const Image& b, const DrawnRect& within) {
-    constexpr int kThreshold = 12;
-    Ink ink{DrawnRect{}, std::vector<bool>(size_t(a.width) * a.height), a.width};
-    const int right = std::min(within.right, a.width - 1), bottom = std::min(within.bottom, a.height - 1);
-    for (int y = std::max(within.top, 0); y <= bottom; ++y)
-        for (int x = std::max(within.left, 0); x <= right; ++x) {
-            const uint8_t* p = a.at(x, y);
-            const uint8_t* q = b.at(x, y);
-            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > kThreshold) {
-                ink.pixels[size_t(y) * a.width + x] = true;
-                ink.box = unionOf(ink.box, DrawnRect{x, y, x, y});
-            }
-        }
-    return ink;
-}
-
 // How far (frame pixels) the inner rectangle's middle stands right of the outer one's.
 double offAcross(const DrawnRect& outer, const DrawnRect& inner) {
     return (inner.left + inner.right - outer.left - outer.right) / 2.0;
@@ -372,39 +348,27 @@ int expectContentInTheMiddleOfItsPanel(gameapp::GameApplicationTest& game, Dialo
         EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const WindowPart& p) { return p.name == name; }))
             << "no part " << name << " to leave as it is (" << reason << ")";
 
-    // Each part's ink read alone over the window with all its parts hidden, the parts that lie
-    // apart shown together.
+    // Each part's ink read alone over the window with all its parts hidden (the bare window, to
+    // which a part shown is what support/DrawnInks.h reads hidden), the parts that lie apart shown
+    // together.
     for (const WindowPart& part : parts)
         part.show(false);
     const Image bare = game.renderedFrame();
     panel->setEnabled(false);
     const Image noPanel = game.renderedFrame();
     panel->setEnabled(true);
-    const DrawnRect panelInk = inkBetween(bare, noPanel, grown(nodeBox(panel), 8)).box;
+    const DrawnRect panelInk = differingRect(bare, noPanel, grown(nodeBox(panel), 8));
     // Where each part's ink is looked for: its boxes and a margin, more below (a text's box is its
     // first line's top where it sets no height).
-    std::vector<DrawnRect> areas;
+    std::vector<InkPart> overBare;
     for (const WindowPart& part : parts) {
-        areas.push_back(grown(part.box, 24));
-        areas.back().bottom += 24;
+        DrawnRect area = grown(part.box, 24);
+        area.bottom += 24;
+        const std::function<void(bool)> show = part.show;
+        overBare.push_back({area, [show](bool hidden) { show(!hidden); }});
     }
-    std::vector<Ink> inks(parts.size());
-    for (const std::vector<size_t>& group : groupsApart(areas)) {
-        for (size_t i : group)
-            parts[i].show(true);
-        const Image shown = game.renderedFrame();
-        for (size_t i : group)
-            parts[i].show(false);
-        for (size_t i : group) {
-            inks[i] = inkBetween(shown, bare, areas[i]);
-            const DrawnRect& ink = inks[i].box;
-            if (!ink.empty() && nearItsEdge(ink, areas[i])) {
-                parts[i].show(true);
-                inks[i] = inkBetween(game.renderedFrame(), bare, DrawnRect{0, 0, bare.width - 1, bare.height - 1});
-                parts[i].show(false);
-            }
-        }
-    }
+    const std::vector<DifferingPixels> inks =
+        inkPixelsOf([&game] { return game.renderedFrame(); }, bare, overBare);
     for (const WindowPart& part : parts)
         part.show(true);
 
@@ -522,10 +486,10 @@ void expectPointerOverItsTarget(gameapp::GameApplicationTest& game, AE::ISceneNo
         node->setEnabled(false);
         const Image without = game.renderedFrame();
         node->setEnabled(enabled);
-        return inkBetween(with, without, DrawnRect{0, 0, with.width - 1, with.height - 1});
+        return differingPixels(with, without, DrawnRect{0, 0, with.width - 1, with.height - 1});
     };
-    const Ink arrow = inkOf(pointer);
-    const Ink aim = inkOf(target);
+    const DifferingPixels arrow = inkOf(pointer);
+    const DifferingPixels aim = inkOf(target);
     ASSERT_FALSE(arrow.box.empty()) << "the pointer is drawn";
     ASSERT_FALSE(aim.box.empty()) << "what it points at is drawn";
     // The tip: the pointer's first three rows of ink on the target's side.
