@@ -10,6 +10,7 @@
 #include "facebook/FacebookRequestParams.h"
 #include "facebook/SocialPhoto.h"
 #include "modes/HeartKeeper.h"
+#include "animationeditor/SceneNode.h"
 #include "ui/TextManager.h"
 
 namespace {
@@ -53,6 +54,12 @@ RequestItem::RequestItem(CheckBoxListener* owner, const FacebookRequest& request
         text = formatTranslated(descriptionKey, {FormatArg(name)});
     }
     setText("text", text);
+    // A request without a message: its title alone where the title and message stand together,
+    // in the middle of the row.
+    AE::ISceneNode* title = findNode("#text:title");
+    AE::ISceneNode* message = findNode("#text:text");
+    if (text.empty() && title && message)
+        title->setPosition({title->getPosition().x, (title->getPosition().y + message->getPosition().y) / 2});
 }
 
 void RequestItem::updatePhoto() {
