@@ -8,8 +8,9 @@ OptionsWindow = ui.window{
   childs = {
     check("checkFullScreen", 380, 206),
     check("checkGameCursor", 680, 206),
-    button("btnReset", 360, 424, "#RESET_PROGRESS"),
-    button("btnAuthors", 740, 424, "#AUTHORS"),
+    -- Wider than the others: "Reset progress" is long in Russian.
+    button("btnReset", 350, 424, "#RESET_PROGRESS", 230),
+    button("btnAuthors", 700, 424, "#AUTHORS", 230),
     button("btnAccept", 450, 520, "#ACCEPT"),
     button("btnClose", 650, 520, "#CLOSE"),
   },

@@ -34,12 +34,14 @@ local function make(fade)
       { id = "onSelect", propertyChanges = { up() } } }, { up() })
   end
 
-  -- A button with a face and a localised caption that sinks while pressed.
-  function ui.button(id, x, y, caption)
-    return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, 180, 50},
+  -- A button with a face and a localised caption that sinks while pressed; 180 pixels wide, or
+  -- `width` (optional) for a caption that needs more room in some language.
+  function ui.button(id, x, y, caption, width)
+    local w = width or 180
+    return { id = id, class = "UIButton", position = {x, y}, customClientRect = {0, 0, w, 50},
              text = caption, fontPreset = "font_presets_lua:ButtonCaption",
              childs = { { id = id .. "Face", class = "UISprite", imagename = "dialogs_sprites", tablename = "button",
-                          states = ui.shown(id .. "Face") } },
+                          size = {w, 50}, states = ui.shown(id .. "Face") } },
              states = sinking(id, 3) }
   end
 
