@@ -267,6 +267,71 @@ TEST_F(GlyphInk, InkReachingACellFromOutsideStaysDrawn) {
     expectSameFrames(*font, u"abcd", Drawing{V2(10, 10)});
 }
 
+// The rectangle the font says a text's drawing colours is the rectangle of the frame's coloured
+// pixels: letters that reach below the line ("ag") and letters that do not ("aa", one line's
+// height of empty room below them), a Cyrillic title, and a title the box wraps onto two centred
+// lines off whole pixels (filtering may colour one pixel more at each side there). Spaces alone
+// colour nothing.
+TEST_F(GlyphInk, TextInkBoundsAreTheColouredPixelsOfItsDrawing) {
+    UIFont* font = bundledFont("title_fnt", "title_font.lua", {"title_font_x1_img", "title_font_x05_img", "title_font_x2_img"});
+    ASSERT_NE(font, nullptr);
+    ASSERT_EQ(font->chooseLevel()->image, "title_font_x1_img");
+    struct Case {
+        const char* name;
+        std::u16string text;
+        bool wrap;
+        float width;
+        int halign;
+        float slack;
+    };
+    const Case cases[] = {
+        {"aa", u"aa", false, 240, 0, 0.0f},
+        {"ag", u"ag", false, 240, 0, 0.0f},
+        {"Cyrillic", u"\u041C\u0438\u043D\u0443\u0441 \u0446\u0432\u0435\u0442", false, 240, 0, 0.0f},
+        {"wrapped and centred", u"Colour drain", true, 101, 1, 1.0f},
+    };
+    const V2 at(6, 8);
+    std::vector<Rect> inks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rect ink(-1, -1, -1, -1);
+        ASSERT_TRUE(font->getTextInkBounds(at, c.text, c.wrap, c.width, 110, c.halign, 0, 0, 0, ink));
+        inks.push_back(ink);
+        device()->beginFrame();
+        font->drawText(at, c.text, c.wrap, c.width, 110, c.halign, 0, 0, 0);
+        const testsupport::Image frame = readFrame();
+        device()->endFrame();
+        int left = frame.width, top = frame.height, right = -1, bottom = -1;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                if (const uint8_t* p = frame.at(x, y); p[0] || p[1] || p[2]) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x + 1);
+                    bottom = std::max(bottom, y + 1);
+                }
+        ASSERT_GE(right, 0) << "the text left no ink";
+        EXPECT_NEAR(ink.left, float(left), c.slack);
+        EXPECT_NEAR(ink.top, float(top), c.slack);
+        EXPECT_NEAR(ink.right, float(right), c.slack);
+        EXPECT_NEAR(ink.bottom, float(bottom), c.slack);
+        if (HasFailure())
+            testsupport::writePng(frame, testsupport::currentTestName() + "." + c.name);
+    }
+    // "g" reaches below the line, "a" does not; both stand on it.
+    EXPECT_EQ(inks[0].top, inks[1].top);
+    EXPECT_GT(inks[1].bottom, inks[0].bottom + 3.0f);
+    // The wrapped title's two lines are drawn one below the other, narrower than the box.
+    EXPECT_GT(inks[3].bottom - inks[3].top, 2.0f * (inks[0].bottom - inks[0].top));
+    EXPECT_LT(inks[3].right - inks[3].left, 101.0f);
+
+    Rect untouched(1, 2, 3, 4);
+    EXPECT_FALSE(font->getTextInkBounds(at, u"   ", false, 240, 110, 0, 0, 0, 0, untouched));
+    EXPECT_FALSE(font->getTextInkBounds(at, u"", false, 240, 110, 0, 0, 0, 0, untouched));
+    EXPECT_EQ(untouched.left, 1.0f);
+    EXPECT_EQ(untouched.bottom, 4.0f);
+}
+
 // A font whose image another font has already sent to the GPU reads the file again to find its
 // ink, and is cut down all the same.
 TEST_F(GlyphInk, ImageAlreadyUploadedIsReadAgain) {

@@ -98,6 +98,12 @@ public:
                            float height, int halign, int valign, float xcoeff, float ycoeff, bool clip = false,
                            const TK::Rect& clipRect = TK::Rect(), bool pixelPrecision = false,
                            int maxChars = 0) const;
+    // The rectangle the text's drawing colours, laid out as drawText lays it out: each glyph's
+    // inked part (Level::tightInk of the level chooseLevel picks, in layout units), a glyph whose ink
+    // the level does not know counted whole. False when no glyph of the text has ink (an empty text,
+    // spaces only); ink is then unchanged.
+    bool getTextInkBounds(const TK::Vector2<float>& position, std::u16string_view text, bool wordWrap, float width,
+                          float height, int halign, int valign, float xcoeff, float ycoeff, TK::Rect& ink);
 
     // Picks the level nearest to the current screen scale (a tie goes to the later level),
     // keeps only its sprite and makes it when missing; null without levels.

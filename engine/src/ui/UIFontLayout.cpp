@@ -4,8 +4,10 @@
 // is strictly wider than the line with it, and drops a last line that received no character. The
 // bounds layout fits when the box is at least as wide, restarts a line that does not fit at the
 // word's start, adds an empty line after a line feed, and always counts its last line.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "FastSprite.h"
 #include "LogSystem.h"
@@ -376,6 +378,30 @@ struct UIFontLayout {
         Vector2<float> mTexelScale;
     };
 
+    // Lays the text out as drawing does (asDrawn) or as its bounds count it, and calls
+    // each(level-0 glyph, glyph index, corner) for every glyph placed; the corners on whole pixels
+    // of the screen with pixelPrecision.
+    template <class Each>
+    static void walk(UIFont& font, const Vector2<float>& position, std::u16string_view fullText, bool asDrawn,
+                     bool wordWrap, float width, float height, int halign, int valign, float xcoeff, float ycoeff,
+                     bool pixelPrecision, int maxChars, Each each) {
+        const WideText text = limited(WideText{fullText});
+        if (text.size() == 0)
+            return;
+        Lines lines;
+        if (asDrawn)
+            layoutForDrawing(font, text, wordWrap, width, xcoeff, lines);
+        else
+            layoutForBounds(font, text, wordWrap, width, xcoeff, lines);
+        const float scale = pixelPrecision ? UIFont::currentScreenScale() : 1.0f;
+        place(font, text, lines, position, width, height, halign, valign, xcoeff, ycoeff, maxChars,
+              [&](const UIFont::Glyph& metrics, uint16_t index, Vector2<float> corner) {
+                  if (pixelPrecision)
+                      corner = snap(corner, scale);
+                  each(metrics, index, corner);
+              });
+    }
+
     template <class Text>
     static void draw(UIFont& font, const Vector2<float>& position, const Text& fullText, bool wordWrap, float width,
                      float height, int halign, int valign, float xcoeff, float ycoeff, bool clip,
@@ -491,26 +517,47 @@ void UIFont::drawTransformed(const TK::Matrix3& transform, std::u16string_view f
         });
 }
 
-Rect UIFont::getTextBounds(const Vector2<float>& position, std::u16string_view fullText, bool wordWrap, float width,
+Rect UIFont::getTextBounds(const Vector2<float>& position, std::u16string_view text, bool wordWrap, float width,
                            float height, int halign, int valign, float xcoeff, float ycoeff, bool, const Rect&,
                            bool pixelPrecision, int maxChars) const {
     Rect bounds(position.x, position.y, position.x, position.y);
-    const WideText text = UIFontLayout::limited(WideText{fullText});
-    if (text.size() == 0)
-        return bounds;
-    Lines lines;
     // The layout only notes the line cap on the font; nothing else changes.
     UIFont& self = const_cast<UIFont&>(*this);
-    UIFontLayout::layoutForBounds(self, text, wordWrap, width, xcoeff, lines);
-    const float scale = pixelPrecision ? currentScreenScale() : 1.0f;
-    UIFontLayout::place(*this, text, lines, position, width, height, halign, valign, xcoeff, ycoeff, maxChars,
-                        [&](const Glyph& metrics, uint16_t, Vector2<float> corner) {
-                            if (pixelPrecision)
-                                corner = UIFontLayout::snap(corner, scale);
-                            bounds.left = std::min(bounds.left, corner.x);
-                            bounds.top = std::min(bounds.top, corner.y);
-                            bounds.right = std::max(bounds.right, corner.x + metrics.width);
-                            bounds.bottom = std::max(bounds.bottom, corner.y + metrics.height);
-                        });
+    UIFontLayout::walk(self, position, text, false, wordWrap, width, height, halign, valign, xcoeff, ycoeff,
+                       pixelPrecision, maxChars, [&](const Glyph& metrics, uint16_t, Vector2<float> corner) {
+                           bounds.left = std::min(bounds.left, corner.x);
+                           bounds.top = std::min(bounds.top, corner.y);
+                           bounds.right = std::max(bounds.right, corner.x + metrics.width);
+                           bounds.bottom = std::max(bounds.bottom, corner.y + metrics.height);
+                       });
     return bounds;
+}
+
+bool UIFont::getTextInkBounds(const Vector2<float>& position, std::u16string_view text, bool wordWrap, float width,
+                              float height, int halign, int valign, float xcoeff, float ycoeff, Rect& ink) {
+    const Level* level = mValid ? chooseLevel() : nullptr;
+    const float far = std::numeric_limits<float>::max();
+    Rect found(far, far, -far, -far);
+    UIFontLayout::walk(*this, position, text, true, wordWrap, width, height, halign, valign, xcoeff, ycoeff, false,
+                       0, [&](const Glyph& metrics, uint16_t index, Vector2<float> corner) {
+                           Rect part(corner.x, corner.y, corner.x + metrics.width, corner.y + metrics.height);
+                           if (level && index < level->tightInk.size() && index < level->glyphs.size()) {
+                               const Glyph& cell = level->glyphs[index];
+                               const Glyph& inked = level->tightInk[index];
+                               if (inked.width <= 0.0f || inked.height <= 0.0f)
+                                   return;
+                               const float kx = metrics.width / cell.width, ky = metrics.height / cell.height;
+                               part = Rect(corner.x + (inked.x - cell.x) * kx, corner.y + (inked.y - cell.y) * ky,
+                                           corner.x + (inked.x - cell.x + inked.width) * kx,
+                                           corner.y + (inked.y - cell.y + inked.height) * ky);
+                           }
+                           found.left = std::min(found.left, part.left);
+                           found.top = std::min(found.top, part.top);
+                           found.right = std::max(found.right, part.right);
+                           found.bottom = std::max(found.bottom, part.bottom);
+                       });
+    if (found.right < found.left)
+        return false;
+    ink = found;
+    return true;
 }
