@@ -48,6 +48,34 @@ bool ownExtent(AE::ISceneNode* node, TK::Rect& own) {
     return false;
 }
 
+// The rectangle of the node's own coordinates as it lies in its parent's (the box around it when
+// the node is turned).
+TK::Rect inParent(const AE::ISceneNode& node, const TK::Rect& inside) {
+    const TK::Matrix3 m = localMatrix(node);
+    TK::Rect out;
+    bool placed = false;
+    for (const TK::Vector2<float>& corner : {TK::Vector2<float>(inside.left, inside.top),
+                                             TK::Vector2<float>(inside.right, inside.top),
+                                             TK::Vector2<float>(inside.left, inside.bottom),
+                                             TK::Vector2<float>(inside.right, inside.bottom)}) {
+        const TK::Vector2<float> p = m.transformPoint(corner);
+        join(out, placed, {p.x, p.y, p.x, p.y});
+    }
+    return out;
+}
+
+// The nodes' extents by the measure, joined; false when the measure finds none.
+bool joinedExtent(const std::vector<AE::ISceneNode*>& nodes, bool (*measure)(AE::ISceneNode*, TK::Rect&),
+                  TK::Rect& extent) {
+    bool any = false;
+    for (AE::ISceneNode* node : nodes) {
+        TK::Rect part;
+        if (measure(node, part))
+            join(extent, any, part);
+    }
+    return any;
+}
+
 }  // namespace
 
 bool drawnExtent(AE::ISceneNode* node, TK::Rect& extent) {
@@ -62,15 +90,7 @@ bool drawnExtent(AE::ISceneNode* node, TK::Rect& extent) {
     }
     if (!any)
         return false;
-    const TK::Matrix3 m = localMatrix(*node);
-    bool placed = false;
-    for (const TK::Vector2<float>& corner : {TK::Vector2<float>(inside.left, inside.top),
-                                             TK::Vector2<float>(inside.right, inside.top),
-                                             TK::Vector2<float>(inside.left, inside.bottom),
-                                             TK::Vector2<float>(inside.right, inside.bottom)}) {
-        const TK::Vector2<float> p = m.transformPoint(corner);
-        join(extent, placed, {p.x, p.y, p.x, p.y});
-    }
+    extent = inParent(*node, inside);
     return true;
 }
 
@@ -87,14 +107,29 @@ bool shownExtent(AE::ISceneNode* node, TK::Rect& extent) {
     return true;
 }
 
-bool rowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent) {
-    bool any = false;
-    for (AE::ISceneNode* node : nodes) {
-        TK::Rect part;
-        if (drawnExtent(node, part))
-            join(extent, any, part);
+bool inkExtent(AE::ISceneNode* node, TK::Rect& extent) {
+    if (!node || !node->isEnabled())
+        return false;
+    if (auto* text = dynamic_cast<AE::TextSceneNode*>(node)) {
+        const std::u16string shown = text->textToShow();
+        TK::Rect letters;
+        if (!text->getFont() || shown.empty() ||
+            !text->getFont()->getTextInkBounds({0.0f, 0.0f}, shown, text->getWordWrap(), text->getTextArea().x,
+                                               text->getTextArea().y, text->getHAlign(), text->getVAlign(),
+                                               text->getXCoeff(), text->getYCoeff(), letters))
+            return false;
+        extent = inParent(*node, letters);
+        return true;
     }
-    return any;
+    return shownExtent(node, extent);
+}
+
+bool inkRowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent) {
+    return joinedExtent(nodes, inkExtent, extent);
+}
+
+bool rowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent) {
+    return joinedExtent(nodes, drawnExtent, extent);
 }
 
 void moveAcross(const std::vector<AE::ISceneNode*>& nodes, float by) {

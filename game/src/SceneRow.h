@@ -21,6 +21,13 @@ bool drawnExtent(AE::ISceneNode* node, TK::Rect& extent);
 // its whole box where the picture does not tell. False for a node that is not a drawn sprite.
 bool shownExtent(AE::ISceneNode* node, TK::Rect& extent);
 
+// What a sprite or a text node shows, in its parent's coordinates: a sprite's shownExtent, a text's
+// inked letters as its font draws them in its box (UIFont::getTextInkBounds). False for a node
+// that is neither, or that shows nothing (disabled, empty, spaces only).
+bool inkExtent(AE::ISceneNode* node, TK::Rect& extent);
+// What the nodes (children of one parent) show together, by inkExtent; false when none shows.
+bool inkRowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent);
+
 // What the nodes (children of one parent) draw together, in their parent's coordinates; false when
 // none of them draws.
 bool rowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent);

@@ -2,6 +2,7 @@
 
 #include "GameProperties.h"
 #include "PlayerProfile.h"
+#include "SceneRow.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/TextSceneNode.h"
@@ -79,8 +80,19 @@ void InfoPassiveBonusWindow::setBonus(int32_t kind, const std::string& placement
     // middle of the panel, level.
     AE::ISceneNode* coin = findSceneNode("#priceIcon");
     if (AE::ISceneNode* panel = findSceneNode("panel")) {
-        if (mIcon && mTitle)
+        if (mIcon && mTitle) {
+            // Laid out by their boxes first, then moved by what shows of them: the pictures keep
+            // empty room around what they show, and a line of letters keeps room above and below
+            // for letters it may not hold. The title's letters stand level with the picture's
+            // middle, and the two together in the middle of the panel across.
             layOutSideBySide({mIcon, mTitle}, {kPictureToTitleSpace}, {pictureMiddle(panel).x, pictureMiddle(mIcon).y});
+            TK::Rect picture, letters, group;
+            if (inkExtent(mIcon, picture) && inkExtent(mTitle, letters))
+                mTitle->setPosition(mTitle->getPosition() +
+                                    TK::Vector2<float>(0.0f, (picture.top + picture.bottom - letters.top - letters.bottom) / 2));
+            if (inkRowExtent({mIcon, mTitle}, group))
+                moveAcross({mIcon, mTitle}, pictureMiddle(panel).x - (group.left + group.right) / 2);
+        }
         if (coin)
             layOutSideBySide({coin, findSceneNode("#price")}, {kCoinToPriceSpace}, {pictureMiddle(panel).x, pictureMiddle(coin).y});
     }
