@@ -9,6 +9,12 @@
 // both full screen sizes (support/WindowContents.h).
 #include "course/CourseFixture.h"
 
+#include <gtest/gtest-spi.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "RenderSystem.h"
 #include "VertexBuffer.h"
 #include "VertexFormat.h"
@@ -28,6 +34,7 @@
 #include "dialogs/MapMenuWindow.h"
 #include "dialogs/ResetQuestionWindow.h"
 #include "dialogs/SaveFailedWindow.h"
+#include "dialogs/SideBySide.h"
 #include "facebook/FacebookMessageWnd.h"
 #include "facebook/FacebookRequestWnd.h"
 #include "facebook/FriendPassedWnd.h"
@@ -36,9 +43,13 @@
 #include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/ProgressHelper.h"
 #include "modes/MapEpisode.h"
+#include "ui/UISceneList.h"
+#include "ui/UISceneListItem.h"
 #include "support/CentredLabels.h"
+#include "support/TempContent.h"
 #include "support/FramePixels.h"
 #include "support/WindowContents.h"
+#include "tutorial/TutorialWindow.h"
 
 using namespace coursetest;
 using testsupport::Held;
@@ -264,6 +275,17 @@ public:
                         return info.get();
         return nullptr;
     }
+    // The first level begun and ready, every passive bonus unlocked for the start windows opened
+    // over it.
+    void playWithEveryPassiveBonus() {
+        ASSERT_NO_FATAL_FAILURE(startCourse());
+        ASSERT_NO_FATAL_FAILURE(playFirstLevel());
+        for (int i = 0; i < 600 && !ready(); ++i)
+            step();
+        PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+        for (uint32_t kind = 0; kind < PlayerProfile::kPassiveBonusCount; ++kind)
+            profile->unlockPassiveBonus(kind);
+    }
     // The level start dialog of the first level, from the map, played with a click on its button.
     void playFirstLevel() {
         PlayLevelWindow* start = mode->getPlayLevelWindow();
@@ -301,7 +323,9 @@ public:
         for (int i = 0; i < 60 && window->getState() != DialogWindow::SHOWN; ++i)
             frame(0.1);
         ASSERT_EQ(window->getState(), DialogWindow::SHOWN) << name;
-        frame(0.3);
+        // What plays once shown (the stars a win brings) played to its end.
+        for (int i = 0; i < 6; ++i)
+            frame(0.1);
     }
     // Lets a window go as the game's windows are let go: the options and the shop stay.
     void hideAndFree(DialogWindow* window) {
@@ -345,9 +369,13 @@ public:
             {"the blocker message", [] { return showing(new BlockerMessageWindow()); }},
             {"the message that the progress could not be saved", [] { return showing(new SaveFailedWindow()); }},
             {"the buy lives window", [this] { return showing(new BuyHeartWindow(&noHearts)); }},
-            {"the daily reward of the first day", [] { return dailyReward(1); }},
-            {"the daily reward", [] { return dailyReward(3); }},
-            {"the daily reward of the fifth day", [] { return dailyReward(5); }},
+            {"the daily reward of day 1", [] { return dailyReward(1); }},
+            {"the daily reward of day 2", [] { return dailyReward(2); }},
+            {"the daily reward of day 3", [] { return dailyReward(3); }},
+            {"the daily reward of day 4", [] { return dailyReward(4); }},
+            {"the daily reward of day 5", [] { return dailyReward(5); }},
+            {"the daily reward of day 6", [] { return dailyReward(6); }},
+            {"the daily reward of day 7", [] { return dailyReward(7); }},
             {"the holiday purchase", [] {
                  auto offer = std::make_unique<TimedOffer>();
                  offer->name = "holiday";
@@ -467,6 +495,15 @@ public:
 
     // Opens every window in turn and hands each, shown, to the check.
     void forEveryWindow(const std::function<void(DialogWindow*, const std::string&)>& check);
+    // Shows the message box of every lesson, as its lesson shows it (its arrow's direction, its
+    // close button), over the level, and hands each, shown, to the check.
+    void forEveryLessonWindow(const std::function<void(TutorialWindow*, const std::string&)>& check);
+    // The window's content in the middle of its panel on the screen it is shown on, then on the
+    // other full screen size where its frame differs.
+    void expectContentOnBothScreens(TK::UIWidget* root, AE::ISceneNode* scene, const std::string& name);
+    // Every window's content (EveryWindowsContentStandsInTheMiddleOfWhatHoldsIt) in the game as
+    // it is started.
+    void expectEveryWindowsContentInTheMiddle();
 
     NoHearts noHearts;  // outlives the heart shop, which the manager frees after the test's end
 };
@@ -684,13 +721,7 @@ TEST_F(WindowLayout, TheBoostersBuyWindowShowsItsRedCloseButtonOverThePanel) {
 // empty rating star), in the start window's slot and in its info window (a start window opened
 // over a level, as a replay opens it).
 TEST_F(WindowLayout, TheColourDrainShowsItsDropInTheStartWindowAndItsInfoWindow) {
-    ASSERT_NO_FATAL_FAILURE(startCourse());
-    ASSERT_NO_FATAL_FAILURE(playFirstLevel());
-    for (int i = 0; i < 600 && !ready(); ++i)
-        step();
-    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
-    for (uint32_t kind = 0; kind < PlayerProfile::kPassiveBonusCount; ++kind)
-        profile->unlockPassiveBonus(kind);
+    ASSERT_NO_FATAL_FAILURE(playWithEveryPassiveBonus());
     auto* start = new PlayLevelWindow();
     start->loadLevelInfo(mode->findLevel(0), true);
     ASSERT_TRUE(untilShown(start));
@@ -805,16 +836,38 @@ void WindowLayout::forEveryWindow(const std::function<void(DialogWindow*, const 
     menu->hide();
     ASSERT_TRUE(until(menu, DialogWindow::HIDDEN));
 
-    // The start window of the first level and a passive bonus of it.
-    auto* start = new PlayLevelWindow();
-    start->loadLevelInfo(mode->findLevel(0), false);
-    shown(start, "the start window");
-    clickButton(start, "btnBonusBuy1");
-    ASSERT_NE(start->getInfoWindow(), nullptr);
-    shown(start->getInfoWindow(), "a passive bonus of the start window");
-    clickButton(start->getInfoWindow(), "btnClose");
-    ASSERT_TRUE(until(start->getInfoWindow(), DialogWindow::HIDDEN));
-    letGo(start);
+    // The start window of every level of the course and of the first level reopened for a
+    // replay; each passive bonus of the first level's slots, and the bonus of a timed level's
+    // second slot (more time, where the others' brings more moves).
+    LevelInfo* first = mode->findLevel(0);
+    LevelInfo* timed = levelByFile("course_05");
+    ASSERT_NE(timed, nullptr);
+    std::vector<std::pair<LevelInfo*, bool>> starts;
+    for (const auto& episode : mode->getEpisodes())
+        for (const auto& part : episode->parts)
+            for (const auto& info : part->levels)
+                starts.emplace_back(info.get(), false);
+    starts.emplace_back(first, true);
+    for (const auto& [level, replay] : starts) {
+        auto* start = new PlayLevelWindow();
+        start->loadLevelInfo(level, replay);
+        const std::string name = level == first && !replay ? std::string("the start window")
+                                                           : "the start window of " + level->file + (replay ? ", reopened" : "");
+        shown(start, name);
+        const std::vector<int> slots = level == first && !replay ? std::vector<int>{1, 2, 3}
+                                       : level == timed && !replay ? std::vector<int>{2}
+                                                                   : std::vector<int>{};
+        for (const int slot : slots) {
+            clickButton(start, "btnBonusBuy" + std::to_string(slot));
+            ASSERT_NE(start->getInfoWindow(), nullptr);
+            shown(start->getInfoWindow(), slot == 1 && level == first ? std::string("a passive bonus of the start window")
+                                                                      : "the passive bonus of slot " + std::to_string(slot) +
+                                                                            " of " + level->file);
+            clickButton(start->getInfoWindow(), "btnClose");
+            ASSERT_TRUE(until(start->getInfoWindow(), DialogWindow::HIDDEN));
+        }
+        letGo(start);
+    }
 
     for (const WindowCase& c : levelWindows()) {
         DialogWindow* window = c.open();
@@ -826,6 +879,31 @@ void WindowLayout::forEveryWindow(const std::function<void(DialogWindow*, const 
         ASSERT_NE(window, nullptr) << c.name;
         shown(window, c.name);
         hideAndFree(window);
+    }
+}
+
+void WindowLayout::forEveryLessonWindow(const std::function<void(TutorialWindow*, const std::string&)>& check) {
+    struct Lesson {
+        const char* text;
+        const char* arrow;  // the arrow's direction, as its lesson's script gives it
+        bool close;
+    };
+    TutorialWindowListener listener;
+    for (const Lesson& lesson : {Lesson{"TUTORIAL_CLICK", "90", false}, Lesson{"TUTORIAL_MOVES", "180", true},
+                                 Lesson{"TUTORIAL_GOALS", "180", true}, Lesson{"TUTORIAL_BOOSTER_BUY", "0", false},
+                                 Lesson{"TUTORIAL_BOOSTER_USE", "0", false},
+                                 Lesson{"TUTORIAL_PASSIVE_BONUS", "270", true}}) {
+        auto window = std::make_unique<TutorialWindow>(true, lesson.close, &listener);
+        window->setArrowMarkers(lesson.arrow, lesson.arrow);
+        window->setText(lesson.text);
+        window->show(TK::Vector2<float>(kDesignWidth / 2, kDesignHeight / 2));
+        for (int i = 0; i < 10; ++i)
+            frame(0.1);
+        ASSERT_TRUE(window->isShown()) << lesson.text;
+        check(window.get(), std::string("the lesson window ") + lesson.text);
+        window->hide();
+        for (int i = 0; i < 10; ++i)
+            frame(0.1);
     }
 }
 
@@ -877,12 +955,28 @@ TEST_F(WindowLayout, EveryCentredLabelStandsInTheMiddleOfItsOwnBox) {
     });
 }
 
-// What the content check leaves as it is in the windows, by window, each with the reason.
+// What the content check leaves as it is in the windows, by window, each with the reason; a
+// level's window with its friends' lists shown leaves them (withFriendsLists).
 testsupport::PlacedOtherwise balanceInTheCorner() {
     const char* reason = "the player's balance, not part of the offer, stands in the panel's top corner";
     return {{{"#silver", reason}, {"silverIcon", reason}}, {}};
 }
+// A level's window with the friends' lists beside it.
+testsupport::PlacedOtherwise withFriendsLists(testsupport::PlacedOtherwise placed) {
+    const char* reason = "the friends' lists stand beside the window on panels of their own";
+    placed.parts.emplace("#left_list_title", reason);
+    placed.parts.emplace("#bottom_list_title", reason);
+    return placed;
+}
 const std::map<std::string, testsupport::PlacedOtherwise> kPlacedOtherwise = {
+    {"the friends to ask for help",
+     {{}, {{{"thumbBox", "#thumb"}, "the tick of \"select all\" is drawn over its box"}}}},
+    {"the lesson window TUTORIAL_CLICK", {{{"#aura", "the glow around the panel"}}, {}}},
+    {"the lesson window TUTORIAL_MOVES", {{{"#aura", "the glow around the panel"}}, {}}},
+    {"the lesson window TUTORIAL_GOALS", {{{"#aura", "the glow around the panel"}}, {}}},
+    {"the lesson window TUTORIAL_BOOSTER_BUY", {{{"#aura", "the glow around the panel"}}, {}}},
+    {"the lesson window TUTORIAL_BOOSTER_USE", {{{"#aura", "the glow around the panel"}}, {}}},
+    {"the lesson window TUTORIAL_PASSIVE_BONUS", {{{"#aura", "the glow around the panel"}}, {}}},
     {"the comet's buy window", balanceInTheCorner()},
     {"the buy window of booster 0", balanceInTheCorner()},
     {"the buy window of booster 1", balanceInTheCorner()},
@@ -891,10 +985,6 @@ const std::map<std::string, testsupport::PlacedOtherwise> kPlacedOtherwise = {
     {"the buy window of booster 4", balanceInTheCorner()},
     {"extra moves", balanceInTheCorner()},
     {"extra time", balanceInTheCorner()},
-    {"the start window of a timed level, reopened",
-     {{{"#time_limit_icon", "a timed level's clock marks the window in its top left corner"},
-       {"valuta", "the silver balance of a replay stands in the panel's bottom left corner"}},
-      {}}},
     {"the win window",
      {{},
       {{{"star1", "starOff1"}, "a star won is drawn over its empty place"},
@@ -909,18 +999,31 @@ const std::map<std::string, testsupport::PlacedOtherwise> kPlacedOtherwise = {
       {}}},
 };
 
-// What every window holds, drawn as the window shows it at rest:
-// - what every button holds (its caption, a coin and its price, a tick) stands in the middle of the
-//   button's face, both ways, to 1.5 pixels of a 1920 x 1080 screen, and a check box's label level
-//   with its box; a number beside its coin level with the coin; what a card or a panel holds as a
-//   centred group in the middle of the card or panel;
-// - on full screen displays of 1920 x 1080 and 1366 x 768, the window's content stands in the
-//   middle of its panel across, row by row and as a whole, with its top and bottom margins alike,
-//   to 3 pixels of a 1920 x 1080 screen; a close button in the corner keeps alike margins to its
-//   two edges; no part's ink lies under another's;
-// - the passive bonus window's pointer points at the middle of its slot, the first slot's and the
-//   third's.
-TEST_F(WindowLayout, EveryWindowsContentStandsInTheMiddleOfWhatHoldsIt) {
+void WindowLayout::expectContentOnBothScreens(TK::UIWidget* root, AE::ISceneNode* scene, const std::string& name) {
+    const auto found = kPlacedOtherwise.find(name);
+    testsupport::PlacedOtherwise placed = found == kPlacedOtherwise.end() ? testsupport::PlacedOtherwise{} : found->second;
+    // What a start window shows beside its offer where it shows it.
+    const auto drawn = [scene](const char* node) {
+        AE::ISceneNode* found = scene ? scene->findNode(node) : nullptr;
+        return found && !testsupport::drawnNodes(found).empty();
+    };
+    if (drawn("#left_list_title"))
+        placed = withFriendsLists(placed);
+    if (drawn("#time_limit_icon"))
+        placed.parts.emplace("#time_limit_icon", "a timed level's clock marks the window in its top left corner");
+    if (drawn("valuta"))
+        placed.parts.emplace("valuta", "the silver balance of a replay stands in the panel's bottom left corner");
+    const auto where = [&] { return name + " at " + std::to_string(windowWidth) + " x " + std::to_string(windowHeight); };
+    testsupport::expectContentInTheMiddleOfItsPanel(*this, root, scene, where(), placed);
+    // On the other screen the window is judged again where its frame differs from this one's.
+    const testsupport::Image seen = renderedFrame();
+    ASSERT_NO_FATAL_FAILURE(showOnTheOtherScreen());
+    const testsupport::Image other = renderedFrame();
+    if (other.width != seen.width || other.height != seen.height || other.rgba != seen.rgba)
+        testsupport::expectContentInTheMiddleOfItsPanel(*this, root, scene, where(), placed);
+}
+
+void WindowLayout::expectEveryWindowsContentInTheMiddle() {
     ASSERT_NO_FATAL_FAILURE(startCourse());
     FacebookIntegration::getInstance()->openSession();
     GameProperties::getInstance()->getProfile()->unlockBooster(Bonus::kComet);
@@ -934,21 +1037,26 @@ TEST_F(WindowLayout, EveryWindowsContentStandsInTheMiddleOfWhatHoldsIt) {
             held.insert(held.end(), more.begin(), more.end());
         testsupport::expectHeldInTheMiddle(*this, held, name);
         testsupport::expectLikeRowsKeepTheirMargins(*this, window, name);
-        const auto found = kPlacedOtherwise.find(name);
-        const testsupport::PlacedOtherwise none;
-        const auto where = [&] {
-            return name + " at " + std::to_string(windowWidth) + " x " + std::to_string(windowHeight);
-        };
-        testsupport::expectContentInTheMiddleOfItsPanel(*this, window, where(),
-                                                        found == kPlacedOtherwise.end() ? none : found->second);
-        // On the other screen the window is judged again where its frame differs from this one's.
-        const testsupport::Image seen = renderedFrame();
-        ASSERT_NO_FATAL_FAILURE(showOnTheOtherScreen());
-        const testsupport::Image other = renderedFrame();
-        if (other.width != seen.width || other.height != seen.height || other.rgba != seen.rgba)
-            testsupport::expectContentInTheMiddleOfItsPanel(*this, window, where(),
-                                                            found == kPlacedOtherwise.end() ? none : found->second);
+        expectContentOnBothScreens(window->getWidget(), window->getScene(), name);
     });
+    forEveryLessonWindow([this](TutorialWindow* window, const std::string& name) {
+        expectContentOnBothScreens(window->getWidget(), window->getScene(), name);
+    });
+}
+
+// What every window holds, drawn as the window shows it at rest:
+// - what every button holds (its caption, a coin and its price, a tick) stands in the middle of the
+//   button's face, both ways, to 1.5 pixels of a 1920 x 1080 screen, and a check box's label level
+//   with its box; a number beside its coin level with the coin; what a card or a panel holds as a
+//   centred group in the middle of the card or panel;
+// - on full screen displays of 1920 x 1080 and 1366 x 768, the window's content stands in the
+//   middle of its panel across, row by row and as a whole, with its top and bottom margins alike,
+//   to 3 pixels of a 1920 x 1080 screen; a close button in the corner keeps alike margins to its
+//   two edges; no part's ink lies under another's;
+// - the passive bonus window's pointer points at the middle of its slot, the first slot's and the
+//   third's.
+TEST_F(WindowLayout, EveryWindowsContentStandsInTheMiddleOfWhatHoldsIt) {
+    ASSERT_NO_FATAL_FAILURE(expectEveryWindowsContentInTheMiddle());
     auto* start = new PlayLevelWindow();
     start->loadLevelInfo(mode->findLevel(0), false);
     ASSERT_NO_FATAL_FAILURE(settleShown(start, "the start window"));
@@ -965,6 +1073,125 @@ TEST_F(WindowLayout, EveryWindowsContentStandsInTheMiddleOfWhatHoldsIt) {
         ASSERT_TRUE(until(info, DialogWindow::HIDDEN));
     }
     letGo(start);
+}
+
+// The same in Russian: the game started on a copy of the bundled content whose configuration
+// names Russian, as a Russian build is packed.
+TEST_F(WindowLayout, EveryWindowsContentStandsInTheMiddleOfWhatHoldsItInRussian) {
+    testsupport::TempContent russian("window_layout_ru");
+    std::filesystem::copy("./media", russian.media(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    // The copy is read from its loose files: the packed archives, which the file system reads
+    // before them, are left out, so that the changed configuration is the one read.
+    for (const char* archive : {"data.tkp", "data.zip"})
+        std::filesystem::remove(russian.media() / archive);
+    std::ifstream in(russian.media() / "config.lua");
+    std::stringstream config;
+    config << in.rdbuf();
+    std::string text = config.str();
+    const std::string english = "currentLanguage = \"en\"";
+    const size_t at = text.find(english);
+    ASSERT_NE(at, std::string::npos) << "the configuration names the language";
+    russian.write("/config.lua", text.replace(at, english.size(), "currentLanguage = \"ru\""));
+    ASSERT_NO_FATAL_FAILURE(expectEveryWindowsContentInTheMiddle());
+    EXPECT_EQ(TK::ConfigManager::getInstance()->getCurrentLanguage(), "ru");
+}
+
+// The failures a check reports, kept from the running test.
+std::vector<std::string> failuresOf(const std::function<void()>& check) {
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        check();
+    }
+    std::vector<std::string> out;
+    for (int i = 0; i < results.size(); ++i)
+        if (results.GetTestPartResult(i).failed())
+            out.push_back(results.GetTestPartResult(i).message());
+    return out;
+}
+
+bool anyHolds(const std::vector<std::string>& failures, const std::string& words) {
+    return std::any_of(failures.begin(), failures.end(),
+                       [&](const std::string& f) { return f.find(words) != std::string::npos; });
+}
+
+// The checks see content moved off its place: in the passive bonus window, the title moved down
+// in its row beside the picture, the price moved off the panel, the coin moved into the picture's
+// box; in the friends' gifts, a row's title and message moved down in their row. The window as it
+// stands passes.
+TEST_F(WindowLayout, TheContentChecksSeeContentMovedOffItsPlace) {
+    ASSERT_NO_FATAL_FAILURE(playWithEveryPassiveBonus());
+    FacebookIntegration::getInstance()->openSession();
+    auto* start = new PlayLevelWindow();
+    start->loadLevelInfo(mode->findLevel(0), true);
+    ASSERT_NO_FATAL_FAILURE(settleShown(start, "the start window"));
+    clickButton(start, "btnBonusBuy1");
+    InfoPassiveBonusWindow* info = start->getInfoWindow();
+    ASSERT_NE(info, nullptr);
+    ASSERT_NO_FATAL_FAILURE(settleShown(info, "the passive bonus window"));
+    const auto content = [&] { testsupport::expectContentInTheMiddleOfItsPanel(*this, info, "the passive bonus"); };
+    EXPECT_EQ(failuresOf(content), std::vector<std::string>{}) << "the window as it stands";
+    struct Move {
+        const char* what;
+        const char* node;
+        std::function<TK::Vector2<float>()> by;
+        const char* seen;
+    };
+    AE::ISceneNode* scene = info->getScene();
+    const auto toPicture = [scene] {
+        // The coin's middle on the picture's middle.
+        return pictureMiddle(scene->findNode("#icon")) - pictureMiddle(scene->findNode("#priceIcon"));
+    };
+    for (const Move& move : {Move{"the title 6 pixels down", "#title", [] { return TK::Vector2<float>(0, 6); },
+                                  "below the middle of their row"},
+                             Move{"the price off the panel", "#price", [] { return TK::Vector2<float>(300, 0); },
+                                  "stands off the panel"},
+                             Move{"the coin into the picture", "#priceIcon", toPicture, "share"}}) {
+        SCOPED_TRACE(move.what);
+        AE::ISceneNode* node = scene->findNode(move.node);
+        ASSERT_NE(node, nullptr);
+        const TK::Vector2<float> was = node->getPosition();
+        node->setPosition(was + move.by());
+        node->update(0.0f);
+        const std::vector<std::string> failures = failuresOf(content);
+        node->setPosition(was);
+        node->update(0.0f);
+        EXPECT_TRUE(anyHolds(failures, move.seen)) << failures.size() << " failures, none says \"" << move.seen << "\"";
+    }
+    clickButton(info, "btnClose");
+    ASSERT_TRUE(until(info, DialogWindow::HIDDEN));
+    letGo(start);
+
+    // A row of the gifts.
+    std::vector<WindowCase> others = otherWindows();
+    const auto gifts = std::find_if(others.begin(), others.end(),
+                                    [](const WindowCase& c) { return c.name == std::string("the friends' gifts"); });
+    ASSERT_NE(gifts, others.end());
+    DialogWindow* window = gifts->open();
+    ASSERT_NO_FATAL_FAILURE(settleShown(window, gifts->name));
+    const auto rows = [&] { testsupport::expectHeldInTheMiddle(*this, testsupport::heldByCards(window), "the gifts"); };
+    EXPECT_EQ(failuresOf(rows), std::vector<std::string>{}) << "the window as it stands";
+    auto* list = dynamic_cast<TK::UISceneList*>(window->getWidget()->findChild("requests_list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->getItemCount(), 0);
+    AE::ISceneNode* row = list->getItem(0)->getNode();
+    std::vector<std::pair<AE::ISceneNode*, TK::Vector2<float>>> moved;
+    for (const char* line : {"#text:title", "#text:text"}) {
+        AE::ISceneNode* node = row->findNode(line);
+        ASSERT_NE(node, nullptr);
+        moved.emplace_back(node, node->getPosition());
+        node->setPosition(node->getPosition() + TK::Vector2<float>(0, 6));
+        node->update(0.0f);
+    }
+    const std::vector<std::string> failures = failuresOf(rows);
+    for (const auto& [node, was] : moved) {
+        node->setPosition(was);
+        node->update(0.0f);
+    }
+    EXPECT_TRUE(anyHolds(failures, "of row 0 of requests_list")) << failures.size() << " failures, none of row 0";
+    hideAndFree(window);
 }
 
 }  // namespace

@@ -86,9 +86,14 @@ void gatherWidgetButtons(TK::UIWidget* widget, const std::vector<AE::ISceneNode*
             const TK::Vector2<float> size = face->getSize();
             const DrawnRect box = designRect(at.x, at.y, at.x + size.x, at.y + size.y);
             const std::vector<AE::ISceneNode*> over = nodesOver(scenes, box, nullptr);
-            if (!parts.empty() || !over.empty())
+            if (!parts.empty() || !over.empty()) {
                 out.push_back({"the button " + widget->getName(), box, partsSwitch(over, parts), true, true,
                                boxesOf(over)});
+                const bool captioned = std::any_of(parts.begin(), parts.end(),
+                                                   [](TK::UIWidget* p) { return dynamic_cast<TK::UILabel*>(p); });
+                if (captioned && !check)
+                    out.back().room = kCaptionRoom;
+            }
             if (check) {
                 // The label beside the box, level with it.
                 for (AE::ISceneNode* scene : scenes)
@@ -154,6 +159,9 @@ int expectHeldInTheMiddle(gameapp::GameApplicationTest& game, const std::vector<
             continue;  // not drawn
         ++checked;
         EXPECT_TRUE(middleNear(holderOf[i], inks[i], held[i].across, held[i].down, held[i].middleOff)) << held[i].name;
+        const int room = std::min(inks[i].left - holderOf[i].left, holderOf[i].right - inks[i].right);
+        EXPECT_TRUE(held[i].room == 0 || room >= held[i].room) << held[i].name << ": the ink " << inks[i].text() << " keeps " << room
+                                      << " pixels to the edges of " << holderOf[i].text();
     }
     EXPECT_GT(checked, 0) << what << ": nothing found to measure was drawn (" << held.size() << " found)";
     writeOnNewFailures(failures, with, "held", what);

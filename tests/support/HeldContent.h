@@ -46,7 +46,13 @@ struct Held {
     DrawnRect box, reach;
     // Frame pixels the held part's middle may stand off the holder's.
     int middleOff = kHeldMiddleOff;
+    // Frame pixels the held part's ink keeps at least to the holder's left and right edges.
+    int room = 0;
 };
+
+// Frame pixels a button's caption keeps to the edges of its face, left and right: 12 are the 18
+// pixels of a 1920 x 1080 screen a caption needs not to look squeezed.
+constexpr int kCaptionRoom = 12;
 
 // Frame pixels a row may stand off the middle of the window's panel that holds it: 2 is the
 // 3 pixels of a 1920 x 1080 screen that any content of a window may stand off its panel's middle.
@@ -90,7 +96,8 @@ std::vector<AE::ISceneNode*> scenesOf(TK::UIWidget* root, AE::ISceneNode* own);
 
 // The buttons of a widget tree and of the scenes it draws that hold something, each against its
 // face: a widget button's face (its picture child) holds its caption, the other children it
-// shows and the scene's nodes drawn over the face; a button of a scene (a sprite "#btn:..." or
+// shows and the scene's nodes drawn over the face, a caption with kCaptionRoom to the face's
+// edges; a button of a scene (a sprite "#btn:..." or
 // "btn...", not one of `skipped`) holds its children and the nodes of its scene drawn over it. A
 // check box holds its tick (when checked) and, down only, the label beside it.
 std::vector<Held> heldByButtons(TK::UIWidget* root, const std::vector<AE::ISceneNode*>& scenes,

@@ -12,6 +12,7 @@
 #include "support/DrawnInks.h"
 #include "ui/UIButton.h"
 #include "ui/UICheckBox.h"
+#include "ui/UIFont.h"
 #include "ui/UILabel.h"
 #include "ui/UISceneList.h"
 #include "ui/UISceneListItem.h"
@@ -83,6 +84,45 @@ bool showsANumber(const std::u16string& text) {
 }
 int heightOf(const DrawnRect& r) { return r.bottom - r.top + 1; }
 
+// The pixels a part of a list's row covers: a picture's box, a text's line as its font lays it
+// out in its box.
+DrawnRect coveredBy(AE::ISceneNode* part) {
+    DrawnRect box = nodeBox(part);
+    auto* text = dynamic_cast<AE::TextSceneNode*>(part);
+    if (!text || !text->getFont())
+        return box;
+    const DrawnRect line = boxOf(part, {text->getFont()->measureText(text->textToShow(), text->getXCoeff()), 1.0f});
+    const int width = widthOf(line), room = widthOf(box) - width;
+    box.left += text->getHAlign() == 0 ? 0 : text->getHAlign() == 1 ? room / 2 : room;
+    box.right = box.left + width - 1;
+    return box;
+}
+
+// The drawn parts of a list's row beside its back, in columns: the parts one over another
+// across (a title over its message, a tick over its box) together.
+std::vector<std::vector<AE::ISceneNode*>> columnsOf(AE::ISceneNode* row, AE::ISceneNode* back) {
+    std::vector<std::pair<DrawnRect, std::vector<AE::ISceneNode*>>> columns;
+    for (AE::ISceneNode* child : row->getChildren()) {
+        if (child == back || !isDrawn(child))
+            continue;
+        std::pair<DrawnRect, std::vector<AE::ISceneNode*>> column{coveredBy(child), {child}};
+        for (auto c = columns.begin(); c != columns.end();) {
+            if (c->first.left <= column.first.right && column.first.left <= c->first.right) {
+                column.first = unionOf(column.first, c->first);
+                column.second.insert(column.second.end(), c->second.begin(), c->second.end());
+                c = columns.erase(c);
+            } else {
+                ++c;
+            }
+        }
+        columns.push_back(std::move(column));
+    }
+    std::vector<std::vector<AE::ISceneNode*>> out;
+    for (auto& column : columns)
+        out.push_back(std::move(column.second));
+    return out;
+}
+
 }  // namespace
 
 std::vector<Held> heldByButtons(DialogWindow* window) {
@@ -137,17 +177,14 @@ std::vector<Held> heldByCards(DialogWindow* window) {
         if (AE::ISceneNode* reward = scene->findNode(today); reward && isDrawn(reward->getChild(0)))
             out.push_back(heldByNode("today's reward", panel, {reward}, true, false));
     for (const ListRows& list : listsOf(window)) {
-        for (size_t i = 0; i < list.rows.size(); ++i) {
-            AE::ISceneNode* picture = list.rows[i]->findNode("#icon:icon");
-            if (picture && isDrawn(picture))
-                out.push_back(heldByNode("the picture of row " + std::to_string(i) + " of " + list.name, list.backs[i],
-                                         {picture}, false, true));
-            for (AE::ISceneNode* child : list.rows[i]->getChildren())
-                if (child != list.backs[i] && child->getName().starts_with("#btn:") && isDrawn(child))
-                    out.push_back(heldByNode("the button " + child->getName() + " of row " + std::to_string(i) + " of " +
-                                                 list.name,
-                                             list.backs[i], {child}, false, true));
-        }
+        for (size_t i = 0; i < list.rows.size(); ++i)
+            for (const std::vector<AE::ISceneNode*>& column : columnsOf(list.rows[i], list.backs[i])) {
+                std::string names;
+                for (AE::ISceneNode* part : column)
+                    names += (names.empty() ? "" : ", ") + part->getName();
+                out.push_back(heldByNode("the column of " + names + " of row " + std::to_string(i) + " of " + list.name,
+                                         list.backs[i], column, false, true));
+            }
         out.push_back(heldByNode("the rows of " + list.name, panel, list.rows, true, false));
     }
     return out;
@@ -275,6 +312,35 @@ double offAcross(const DrawnRect& outer, const DrawnRect& inner) {
     return (inner.left + inner.right - outer.left - outer.right) / 2.0;
 }
 
+// How far (frame pixels) the inner rectangle's middle stands below the outer one's.
+double offDown(const DrawnRect& outer, const DrawnRect& inner) {
+    return (inner.top + inner.bottom - outer.top - outer.bottom) / 2.0;
+}
+
+// The parts in bands: those whose inks share pixel rows (level with one another, a row of
+// parts), or pixel columns (one over another, a column of a row), together.
+std::vector<std::vector<size_t>> bandsOf(const std::vector<size_t>& parts, const std::vector<DifferingPixels>& inks,
+                                         bool level) {
+    const auto shared = [&](size_t i, size_t j) {
+        const DrawnRect &a = inks[i].box, &b = inks[j].box;
+        return level ? a.top <= b.bottom && b.top <= a.bottom : a.left <= b.right && b.left <= a.right;
+    };
+    std::vector<std::vector<size_t>> bands;
+    for (size_t i : parts) {
+        std::vector<size_t> band{i};
+        for (auto b = bands.begin(); b != bands.end();) {
+            if (std::any_of(b->begin(), b->end(), [&](size_t j) { return shared(i, j); })) {
+                band.insert(band.end(), b->begin(), b->end());
+                b = bands.erase(b);
+            } else {
+                ++b;
+            }
+        }
+        bands.push_back(band);
+    }
+    return bands;
+}
+
 // kPanelMiddleOff in pixels of the frame as the display the game runs on shows it.
 double allowedOff(gameapp::GameApplicationTest& game) {
     const int frameWidth = TK::RenderSystem::getInstance()->getFrameTarget().getWidth();
@@ -291,7 +357,7 @@ struct WindowPart {
     bool isWidget = false;
 };
 
-std::vector<WindowPart> partsOf(DialogWindow* window, AE::ISceneNode* panel) {
+std::vector<WindowPart> partsOf(TK::UIWidget* root, AE::ISceneNode* panel) {
     std::vector<WindowPart> parts;
     for (AE::ISceneNode* child : panel->getParent()->getChildren()) {
         if (child == panel)
@@ -304,7 +370,7 @@ std::vector<WindowPart> partsOf(DialogWindow* window, AE::ISceneNode* panel) {
     }
     // The outermost visible widgets with an area of their own (a button, a check box, a list, a
     // group of buttons).
-    std::vector<TK::UIWidget*> pending{window->getWidget()};
+    std::vector<TK::UIWidget*> pending{root};
     while (!pending.empty()) {
         TK::UIWidget* widget = pending.back();
         pending.pop_back();
@@ -313,7 +379,7 @@ std::vector<WindowPart> partsOf(DialogWindow* window, AE::ISceneNode* panel) {
         const TK::Rect area = widget->getCustomContentRect();
         const TK::Vector2<float> at = widget->getAbsolutePosition();
         const DrawnRect box = designRect(at.x + area.left, at.y + area.top, at.x + area.right, at.y + area.bottom);
-        if (widget != window->getWidget() && area.right > area.left && area.bottom > area.top &&
+        if (widget != root && area.right > area.left && area.bottom > area.top &&
             widget->getName() != "gui" && widthOf(box) < 1200) {
             parts.push_back({widget->getName(), box, widgetsSwitch({widget}), true});
             continue;
@@ -335,15 +401,20 @@ std::string namesOf(const std::vector<const WindowPart*>& parts) {
 
 int expectContentInTheMiddleOfItsPanel(gameapp::GameApplicationTest& game, DialogWindow* window,
                                        const std::string& what, const PlacedOtherwise& otherwise) {
+    return expectContentInTheMiddleOfItsPanel(game, window->getWidget(), window->getScene(), what, otherwise);
+}
+
+int expectContentInTheMiddleOfItsPanel(gameapp::GameApplicationTest& game, TK::UIWidget* root, AE::ISceneNode* scene,
+                                       const std::string& what, const PlacedOtherwise& otherwise) {
     SCOPED_TRACE(what);
     const int failures = failureCount();
     const double allowed = allowedOff(game);
-    AE::ISceneNode* panel = window->getScene() ? window->getScene()->findNode("panel") : nullptr;
+    AE::ISceneNode* panel = scene ? scene->findNode("panel") : nullptr;
     if (!panel || !isDrawn(panel)) {
         ADD_FAILURE() << what << " shows no panel to judge its content against";
         return 0;
     }
-    std::vector<WindowPart> parts = partsOf(window, panel);
+    std::vector<WindowPart> parts = partsOf(root, panel);
     for (const auto& [name, reason] : otherwise.parts)
         EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const WindowPart& p) { return p.name == name; }))
             << "no part " << name << " to leave as it is (" << reason << ")";
@@ -379,10 +450,14 @@ int expectContentInTheMiddleOfItsPanel(gameapp::GameApplicationTest& game, Dialo
     for (size_t i = 0; i < parts.size(); ++i) {
         const DrawnRect& ink = inks[i].box;
         const int x = (ink.left + ink.right) / 2, y = (ink.top + ink.bottom) / 2;
-        if (ink.empty() || otherwise.parts.count(parts[i].name) || x < panelInk.left || x > panelInk.right ||
-            y < panelInk.top || y > panelInk.bottom)
+        if (ink.empty() || otherwise.parts.count(parts[i].name))
             continue;
-        const bool corner = parts[i].name == "btnClose" && 4 * (y - panelInk.top) < heightOf(panelInk) &&
+        if (x < panelInk.left || x > panelInk.right || y < panelInk.top || y > panelInk.bottom) {
+            ADD_FAILURE() << "the part " << parts[i].name << " " << ink.text() << " stands off the panel "
+                          << panelInk.text();
+            continue;
+        }
+        const bool corner = (parts[i].name == "btnClose" || parts[i].name == "close") && 4 * (y - panelInk.top) < heightOf(panelInk) &&
                             4 * (x - panelInk.left) > 3 * widthOf(panelInk);
         if (corner) {
             const int top = ink.top - panelInk.top, right = panelInk.right - ink.right;
@@ -405,22 +480,7 @@ int expectContentInTheMiddleOfItsPanel(gameapp::GameApplicationTest& game, Dialo
             << panelInk.text() << " and " << bottom << " over its bottom";
     }
     // Each row of parts level with one another in the middle across.
-    std::vector<std::vector<size_t>> rows;
-    for (size_t i : content) {
-        std::vector<size_t> row{i};
-        for (auto r = rows.begin(); r != rows.end();) {
-            const bool level = std::any_of(r->begin(), r->end(), [&](size_t j) {
-                return inks[i].box.top <= inks[j].box.bottom && inks[j].box.top <= inks[i].box.bottom;
-            });
-            if (level) {
-                row.insert(row.end(), r->begin(), r->end());
-                r = rows.erase(r);
-            } else {
-                ++r;
-            }
-        }
-        rows.push_back(row);
-    }
+    const std::vector<std::vector<size_t>> rows = bandsOf(content, inks, true);
     // A row hanging just over or under a button that spans it (a price under its Buy) is the
     // button's, judged in the middle of its face.
     for (const std::vector<size_t>& row : rows) {
@@ -443,8 +503,20 @@ int expectContentInTheMiddleOfItsPanel(gameapp::GameApplicationTest& game, Dialo
         EXPECT_LE(std::abs(offAcross(holder, ink)), allowed)
             << "the row of " << namesOf(named) << " " << ink.text() << " stands " << offAcross(holder, ink)
             << " pixels right of the middle of " << by << " " << holder.text();
+        // Down, each column of the row (the parts one over another) in the middle of the row.
+        for (const std::vector<size_t>& column : bandsOf(row, inks, false)) {
+            DrawnRect stack;
+            std::vector<const WindowPart*> stacked;
+            for (size_t i : column) {
+                stack = unionOf(stack, inks[i].box);
+                stacked.push_back(&parts[i]);
+            }
+            EXPECT_LE(std::abs(offDown(ink, stack)), allowed)
+                << namesOf(stacked) << " " << stack.text() << " stand " << offDown(ink, stack)
+                << " pixels below the middle of their row " << ink.text() << " (the row of " << namesOf(named) << ")";
+        }
     }
-    // No part's ink under another's, but where one holds the other wholly.
+    // No part's ink under another's.
     int checked = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
         if (inks[i].box.empty())
@@ -456,7 +528,7 @@ int expectContentInTheMiddleOfItsPanel(gameapp::GameApplicationTest& game, Dialo
             const DrawnRect &a = inks[i].box, &b = inks[j].box;
             const bool meant = otherwise.overlapping.count({parts[i].name, parts[j].name}) ||
                                otherwise.overlapping.count({parts[j].name, parts[i].name});
-            if (!a.meets(b) || a.holds(b) || b.holds(a) || meant)
+            if (!a.meets(b) || meant)
                 continue;
             int shared = 0;
             for (int y = std::max(a.top, b.top); y <= std::min(a.bottom, b.bottom); ++y)

@@ -67,6 +67,9 @@ struct PlacedOtherwise {
 // these but the overlap. Returns the number of parts read; the check fails when none is drawn.
 int expectContentInTheMiddleOfItsPanel(gameapp::GameApplicationTest& game, DialogWindow* window,
                                        const std::string& what, const PlacedOtherwise& otherwise = {});
+// The same for a window of a widget tree and its scene (a lesson's message box).
+int expectContentInTheMiddleOfItsPanel(gameapp::GameApplicationTest& game, TK::UIWidget* root, AE::ISceneNode* scene,
+                                       const std::string& what, const PlacedOtherwise& otherwise = {});
 
 // The tip of a pointer (the end of its ink nearest the target) stands within kPanelMiddleOff of
 // the target's middle across, the target's ink read alone too.
