@@ -1119,8 +1119,8 @@ bool anyHolds(const std::vector<std::string>& failures, const std::string& words
 
 // The checks see content moved off its place: in the passive bonus window, the title moved down
 // in its row beside the picture, the price moved off the panel, the coin moved into the picture's
-// box; in the friends' gifts, a row's title and message moved down in their row. The window as it
-// stands passes.
+// box; in the friends' gifts, a row's title and message moved down in their row, and a row moved
+// down whole. The window as it stands passes.
 TEST_F(WindowLayout, TheContentChecksSeeContentMovedOffItsPlace) {
     ASSERT_NO_FATAL_FAILURE(playWithEveryPassiveBonus());
     FacebookIntegration::getInstance()->openSession();
@@ -1191,6 +1191,19 @@ TEST_F(WindowLayout, TheContentChecksSeeContentMovedOffItsPlace) {
         node->update(0.0f);
     }
     EXPECT_TRUE(anyHolds(failures, "of row 0 of requests_list")) << failures.size() << " failures, none of row 0";
+    // And the second row whole.
+    const auto alike = [&] { testsupport::expectLikeRowsKeepTheirMargins(*this, window, "the gifts"); };
+    EXPECT_EQ(failuresOf(alike), std::vector<std::string>{}) << "the window as it stands";
+    ASSERT_GT(list->getItemCount(), 2);
+    AE::ISceneNode* second = list->getItem(1)->getNode();
+    const TK::Vector2<float> was = second->getPosition();
+    second->setPosition(was + TK::Vector2<float>(0, 6));
+    second->update(0.0f);
+    const std::vector<std::string> rowFailures = failuresOf(alike);
+    second->setPosition(was);
+    second->update(0.0f);
+    EXPECT_TRUE(anyHolds(rowFailures, "pixels between the backs of rows"))
+        << rowFailures.size() << " failures: " << (rowFailures.empty() ? std::string() : rowFailures.front());
     hideAndFree(window);
 }
 

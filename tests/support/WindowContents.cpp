@@ -224,6 +224,16 @@ void expectLikeRowsKeepTheirMargins(gameapp::GameApplicationTest& game, DialogWi
                         std::abs(margins.top - first.top) <= 1 && std::abs(margins.bottom - first.bottom) <= 1)
                 << list.name << ": row " << row << " keeps the margins " << margins.text() << " where row "
                 << inks.front().first << " keeps " << first.text() << " (left, top, right, bottom)";
+        // Down, the rows in sight one under another with alike gaps between their backs.
+        std::vector<std::pair<size_t, int>> gaps;  // by the row under the gap
+        for (size_t k = 1; k < inks.size(); ++k)
+            if (inks[k].first == inks[k - 1].first + 1)
+                gaps.emplace_back(inks[k].first, nodeBox(list.backs[inks[k].first]).top -
+                                                     nodeBox(list.backs[inks[k - 1].first]).bottom);
+        for (const auto& [row, gap] : gaps)
+            EXPECT_LE(std::abs(gap - gaps.front().second), 1)
+                << list.name << ": " << gap << " pixels between the backs of rows " << row - 1 << " and " << row
+                << " where " << gaps.front().second << " lie over row " << gaps.front().first;
     }
 }
 

@@ -31,7 +31,8 @@ std::vector<Held> heldByButtons(DialogWindow* window);
 std::vector<Held> heldByCards(DialogWindow* window);
 
 // The rows of each list of the shown window, alike panels: the parts of every row keep the same
-// margins to the row's back (its largest picture) on every side, inside it.
+// margins to the row's back (its largest picture) on every side, inside it, and the rows stand
+// one under another with alike gaps.
 void expectLikeRowsKeepTheirMargins(gameapp::GameApplicationTest& game, DialogWindow* window, const std::string& what);
 
 // The shown window's numbers beside their picture (a price or an amount beside its coin, side by
