@@ -50,9 +50,9 @@ struct Held {
     int room = 0;
 };
 
-// Frame pixels a button's caption keeps to the edges of its face, left and right: 12 are the 18
+// Frame pixels a button's caption keeps to the edges of its face, left and right: 14 are the 21
 // pixels of a 1920 x 1080 screen a caption needs not to look squeezed.
-constexpr int kCaptionRoom = 12;
+constexpr int kCaptionRoom = 14;
 
 // Frame pixels a row may stand off the middle of the window's panel that holds it: 2 is the
 // 3 pixels of a 1920 x 1080 screen that any content of a window may stand off its panel's middle.
