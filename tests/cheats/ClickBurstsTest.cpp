@@ -1,9 +1,10 @@
 // A click acts only on what took the input when it was made. Quick bursts of clicks on a slow
 // machine (frames of 100 ms, which the program takes one button change at a time) go through SDL's
-// own queue and the program's pump into the whole game: whatever appears or goes away in between
-// (a logo, a movie, a cut-scene's part, a screen built on a loading job, a window) ends the clicks
-// made before it, so none of them acts on what comes next. A flood that fills the input queue drops
-// its oldest clicks and keeps the player's newest, and the log says so once.
+// own queue and the program's dispatch (TK::shell::dispatchEvent, which its main loop hands each
+// event to before the frame) into the whole game: whatever appears or goes away in between (a
+// logo, a movie, a cut-scene's part, a screen built on a loading job, a window) ends the clicks
+// made before it, so none of them acts on what comes next. A flood that fills the input queue
+// drops its oldest clicks and keeps the player's newest, and the log says so once.
 #include <SDL2/SDL.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "JobManager.h"
+#include "MainWindow.h"
 #include "dialogs/BuyValutaWindow.h"
 #include "dialogs/ConfirmWindow.h"
 #include "dialogs/FailLevelWindow.h"
@@ -52,8 +54,8 @@ protected:
         ASSERT_NE(widget, nullptr) << name;
         burst(toWindow(widgetMiddle(widget)), clicks, gapMs);
     }
-    // Frames of 100 ms: the clicks made meanwhile go into SDL's queue, and the program's pump hands
-    // them over before the frame. A frame is drawn while a loading job runs.
+    // Frames of 100 ms: the clicks made meanwhile go into SDL's queue, and the program's dispatch
+    // takes them before the frame, as its main loop does. A frame is drawn while a loading job runs.
     void slowFrames(int count) {
         for (int i = 0; i < count; ++i) {
             mNowMs += kSlowFrameMs;
@@ -67,7 +69,7 @@ protected:
             }
             TK::platform::Event event;
             while (TK::platform::pollEvent(&event))
-                TK::InputManager::getInstance()->handleEvent(event);
+                TK::shell::dispatchEvent(event);
             const double seconds = kSlowFrameMs / 1000.0;
             TK::JobManager* jobs = TK::JobManager::instancePointer();
             if (jobs && jobs->getJobCount() > 0) {
