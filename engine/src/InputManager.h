@@ -222,9 +222,10 @@ public:
     // Every event the window pump takes.
     void handleEvent(const platform::Event& event);
     // What takes the input changed (a screen was switched to or became ready, a window opened or
-    // closed, the board was handed over, a movie or a part of one ended): no click made before acts
-    // after it (MouseDevice::dropWaitingClicks). `change` completes "made before ..." in the log,
-    // which says how many clicks went, when any did.
+    // closed, the board was handed over, a movie or a part of one ended), or began to take presses
+    // again after a busy while (the map once its walk or flight has ended): no click made before
+    // acts after it (MouseDevice::dropWaitingClicks). `change` completes "made before ..." in the
+    // log, which says how many clicks went, when any did.
     void inputTakerChanged(const char* change);
 
     // The UTF-16 character the key gives with the current layout and shift state; 0 when none.

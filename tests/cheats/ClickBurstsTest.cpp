@@ -2,9 +2,11 @@
 // machine (frames of 100 ms, which the program takes one button change at a time) go through SDL's
 // own queue and the program's dispatch (TK::shell::dispatchEvent, which its main loop hands each
 // event to before the frame) into the whole game: whatever appears or goes away in between (a
-// logo, a movie, a cut-scene's part, a screen built on a loading job, a window) ends the clicks
-// made before it, so none of them acts on what comes next. A flood that fills the input queue
-// drops its oldest clicks and keeps the player's newest, and the log says so once.
+// logo, a movie, a cut-scene's part, a screen built on a loading job, a window, another episode's
+// map), and whatever begins to take presses again after a busy while (the map once the won stars
+// have flown), ends the clicks made before it, so none of them acts on what comes next. A flood
+// that fills the input queue drops its oldest clicks and keeps the player's newest, and the log
+// says so once.
 #include <SDL2/SDL.h>
 
 #include <atomic>
@@ -22,6 +24,7 @@
 #include "dialogs/IngameMenuWindow.h"
 #include "dialogs/NomovesLevelWindow.h"
 #include "map/MapTestSupport.h"
+#include "modes/MapEpisode.h"
 #include "states/LogoGameState.h"
 #include "support/BoardMoves.h"
 
@@ -96,6 +99,14 @@ protected:
         for (int i = 0; i < 5000 && mHold->isRunning(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_FALSE(mHold->isRunning());
+    }
+    // The loading jobs that run end before the next frame, as on a machine that builds a screen
+    // within one slow frame: no frame shows the loading screen.
+    void jobsEndBeforeTheNextFrame() {
+        TK::JobManager* jobs = TK::JobManager::getInstance();
+        for (int i = 0; i < 5000 && jobs->hasRunningJobs(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(jobs->hasRunningJobs());
     }
     // Frames (loading ones) until the state is built, its loading job held.
     void untilBuiltWhileHeld(IGameState* state) {
@@ -346,6 +357,60 @@ TEST_F(ClickBursts, ABurstOnALevelsWindowsPlaysNothingBeneath) {
              ASSERT_NE(start->getInfoWindow(), nullptr);
              EXPECT_EQ(start->getInfoWindow()->getState(), DialogWindow::HIDDEN)
                  << "no click made on Replay opened a bonus's information";
+         }},
+    };
+    runCases(cases);
+}
+
+// The map stops taking presses while the won stars fly (the tester's key A flies three) and takes
+// them again: a burst made meanwhile acts neither then nor once the map rests, and a click made
+// then acts. An episode arrow's burst shows the next episode once, and the map built in its place
+// within a frame takes none of the clicks after the first: the log says they went (no button of
+// the bundled next map stands where the arrow stood).
+TEST_F(ClickBursts, ABurstWhileTheMapIsBusyActsNeitherThenNorOnceItRests) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    PlayLevelWindow* start = mode()->getPlayLevelWindow();
+    const auto onFirstLevel = [&] { return toWindow(onScreen(buttonAt(0, 0))); };
+    const std::vector<Case> cases = {
+        {"60 clicks 5 ms apart on the first level's button while three stars fly",
+         [&] {
+             logged->clear();
+             centreOn(buttonAt(0, 0));
+             tap(SDL_SCANCODE_A);
+             ASSERT_TRUE(map()->isAwardsActive());
+             burst(onFirstLevel(), 60, 5);
+             slowFrames(1);
+             ASSERT_TRUE(map()->isAwardsActive()) << "the burst came too late to test anything";
+         },
+         60,
+         [&] {
+             EXPECT_FALSE(map()->isAwardsActive());
+             EXPECT_EQ(start->getState(), DialogWindow::HIDDEN) << "a click made while the stars flew opened it";
+             EXPECT_EQ(logged->count("made before the map of episode 1 took presses"), 1);
+         }},
+        {"one click on the first level's button once the map rests",
+         [&] { burst(onFirstLevel(), 1, 0); }, 1,
+         [&] {
+             EXPECT_NE(start->getState(), DialogWindow::HIDDEN) << "the click made on the map at rest";
+             start->setResult(0);
+             start->hide();
+             ASSERT_TRUE(until(start, DialogWindow::HIDDEN));
+         }},
+        {"four clicks 20 ms apart on the next episode's arrow, the next map built within a frame",
+         [&] {
+             AE::ISceneNode* arrow = map()->getNextEpisodeButton()->getNode();
+             centreOn(arrow);
+             logged->clear();
+             burst(toWindow(onScreen(arrow)), 4, 20);
+             slowFrames(2);  // the first click: its press and its release, which builds the next episode
+             ASSERT_EQ(map()->getShownEpisode(), 1);
+             ASSERT_NO_FATAL_FAILURE(jobsEndBeforeTheNextFrame());
+         },
+         4,
+         [&] {
+             ASSERT_TRUE(untilState(MainModeMapState::kName));
+             EXPECT_EQ(map()->getShownEpisode(), 1) << "the first click showed the next episode, once";
+             EXPECT_EQ(logged->count("made before the map of episode 2 took presses"), 1);
          }},
     };
     runCases(cases);

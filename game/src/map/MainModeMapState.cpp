@@ -558,6 +558,7 @@ void MainModeMapState::unload() {
     episodeScene = nullptr;
     player = awardStar = awardSilver = nullptr;
     hoveredButton = nullptr;
+    tookPresses = false;  // the map built next is another: what lies under the pointer changed
     if (ui)
         if (TK::UIManager* manager = TK::UIManager::instancePointer())
             manager->destroyWidget(ui);

@@ -197,6 +197,11 @@ public:
     // The map's own presses (its level buttons, gates, episode arrows and drag) are taken only
     // while no dialog is open and neither the player's walk nor the awards' flight runs.
     bool takesPresses() const;
+    // Once a frame, before the map's presses are handled: when the map begins to take presses
+    // (it rests after a walk, a camera move or the awards' flight; it was built anew, as an
+    // episode arrow builds it), the clicks made meanwhile were made on a map that did not take
+    // them and go (TK::inputTakerChanged).
+    void dropClicksOfABusyWhile();
 
     // --- state for tests and the frame tables ---
     int32_t getShownEpisode() const { return shownEpisode; }
@@ -324,6 +329,8 @@ private:
     int32_t previousPart = -1;
     int32_t previousLevel = -1;
     bool awardsActive = false;
+    // The map took presses at its last frame (dropClicksOfABusyWhile); false once it is torn down.
+    bool tookPresses = false;
     int32_t pendingStars = 0;
     int32_t pendingSilver = 0;
     float awardTimer = 0.0f;

@@ -77,6 +77,7 @@ void MainModeMapState::update(float dt) {
     if (!DialogWindowManager::busyNow()) {
         updatePlayerMove(dt);
         updateBlockerOpening(dt);
+        dropClicksOfABusyWhile();
         if (!handleMapClick())
             updateScroll(dt);
     } else {
@@ -101,6 +102,13 @@ void MainModeMapState::update(float dt) {
 
 bool MainModeMapState::takesPresses() const {
     return episode && moveState == 0 && !awardsActive && !DialogWindowManager::busyNow();
+}
+
+void MainModeMapState::dropClicksOfABusyWhile() {
+    const bool takes = takesPresses();
+    if (takes && !tookPresses)
+        TK::inputTakerChanged("the map of episode " + std::to_string(shownEpisode + 1) + " took presses");
+    tookPresses = takes;
 }
 
 void MainModeMapState::endMapPresses() {
