@@ -223,9 +223,9 @@ public:
     void handleEvent(const platform::Event& event);
     // What takes the input changed (a screen was switched to or became ready, a window opened or
     // closed, the board was handed over, a movie or a part of one ended), or began to take presses
-    // again after a busy while (the map once its walk or flight has ended): no click made before
-    // acts after it (MouseDevice::dropWaitingClicks). `change` completes "made before ..." in the
-    // log, which says how many clicks went, when any did.
+    // again after a busy while (the map once its walk or flight has ended, the board once nothing
+    // holds it): no click made before acts after it (MouseDevice::dropWaitingClicks). `change`
+    // completes "made before ..." in the log, which says how many clicks went, when any did.
     void inputTakerChanged(const char* change);
 
     // The UTF-16 character the key gives with the current layout and shift state; 0 when none.

@@ -4,9 +4,9 @@
 // event to before the frame) into the whole game: whatever appears or goes away in between (a
 // logo, a movie, a cut-scene's part, a screen built on a loading job, a window, another episode's
 // map), and whatever begins to take presses again after a busy while (the map once the won stars
-// have flown), ends the clicks made before it, so none of them acts on what comes next. A flood
-// that fills the input queue drops its oldest clicks and keeps the player's newest, and the log
-// says so once.
+// have flown, the board once a booster has let it go), ends the clicks made before it, so none of
+// them acts on what comes next. A flood that fills the input queue drops its oldest clicks and
+// keeps the player's newest, and the log says so once.
 #include <SDL2/SDL.h>
 
 #include <atomic>
@@ -23,6 +23,8 @@
 #include "dialogs/InfoPassiveBonusWindow.h"
 #include "dialogs/IngameMenuWindow.h"
 #include "dialogs/NomovesLevelWindow.h"
+#include "game_helpers/Bonus.h"
+#include "game_helpers/BonusGoldHelper.h"
 #include "map/MapTestSupport.h"
 #include "modes/MapEpisode.h"
 #include "states/LogoGameState.h"
@@ -119,7 +121,7 @@ protected:
     // One burst of a table: made after what it needs, the number of clicks in it, and what holds
     // once every click made has been taken. The cases run in turn on the running game.
     struct Case {
-        const char* name;
+        std::string name;
         std::function<void()> made;
         int clicks;
         std::function<void()> check;
@@ -413,6 +415,72 @@ TEST_F(ClickBursts, ABurstWhileTheMapIsBusyActsNeitherThenNorOnceItRests) {
              EXPECT_EQ(logged->count("made before the map of episode 2 took presses"), 1);
          }},
     };
+    runCases(cases);
+}
+
+// Each booster, fired by a click on its button, holds the board until it has played out: a burst
+// on a group made meanwhile plays no move, then or once the board is free, and a click made then
+// plays one. The bomb sets off the bonus chips on the board: the tester's key 1 makes one of the
+// chip under the pointer (the bonus chips opened on the map with key B).
+TEST_F(ClickBursts, ABurstWhileABoosterHoldsTheBoardPlaysNoMove) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    tap(SDL_SCANCODE_B);
+    PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+    const std::vector<std::pair<int32_t, const char*>> boosters = {
+        {Bonus::kComet, "a comet"}, {Bonus::kGroup, "the group booster"}, {Bonus::kLight, "a lightning"},
+        {Bonus::kArrow, "the arrows"}, {Bonus::kDetonate, "a bomb"}};
+    for (const auto& [type, name] : boosters) {
+        profile->unlockBooster(uint32_t(type));
+        profile->changeBoosterCount(type, true);
+    }
+    ASSERT_NO_FATAL_FAILURE(enterFirstLevel());
+    GameLevel* level = GameLevel::current();
+    GameField* field = level->getField();
+    const auto atRest = [&] { return !field->isSettling() && !field->hasFallingChips() && !level->isInputLocked(); };
+    for (int i = 0; i < 600 && !atRest(); ++i)
+        step();
+    const auto onAGroup = [&] {
+        const TK::Point cell = testsupport::smallestGroup(field);
+        EXPECT_GE(cell.x, 0);
+        return toWindow(field->cellToScreen(TK::Vector2<float>(float(cell.x) + 0.5f, float(cell.y) + 0.5f)));
+    };
+    int moves = 0;
+    std::vector<Case> cases;
+    for (const auto& [type, name] : boosters) {
+        cases.push_back({"100 clicks 5 ms apart on a group while " + std::string(name) + " holds the board",
+                         [&, type = type] {
+                             if (type == Bonus::kDetonate) {
+                                 const TK::Point chip = onAGroup();
+                                 mouse(SDL_MOUSEMOTION, chip.x, chip.y);
+                                 tap(SDL_SCANCODE_1);
+                             }
+                             for (int i = 0; i < 600 && !atRest(); ++i)
+                                 slowFrames(1);
+                             logged->clear();
+                             moves = movesLeft();
+                             const TK::Point group = onAGroup();
+                             const TK::Point button = toWindow(mode()->getBoosterPanel()->getButtonCenter(type));
+                             clickAt(button.x, button.y);
+                             ASSERT_TRUE(level->isInputLocked()) << "the booster holds the board";
+                             burst(group, 100, 5);
+                             slowFrames(1);
+                             ASSERT_TRUE(level->isInputLocked()) << "the burst came too late to test anything";
+                         },
+                         100,
+                         [&] {
+                             EXPECT_FALSE(level->isInputLocked());
+                             EXPECT_EQ(movesLeft(), moves) << "a click made while the board was held played a move";
+                             EXPECT_EQ(logged->count("made before the board was free again"), 1);
+                         }});
+    }
+    cases.push_back({"one click on a group once the board is free",
+                     [&] {
+                         for (int i = 0; i < 600 && !atRest(); ++i)
+                             slowFrames(1);
+                         moves = movesLeft();
+                         burst(onAGroup(), 1, 0);
+                     },
+                     1, [&] { EXPECT_EQ(movesLeft(), moves - 1) << "the click made on the free board"; }});
     runCases(cases);
 }
 

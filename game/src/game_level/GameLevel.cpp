@@ -167,6 +167,7 @@ bool GameLevel::startLevel(const std::string& levelKey) {
     }
     mField->enableUpdate(true);
     mBoardAwaited = true;
+    mBoardTook = false;
     if (mMode)
         mMode->createHelpers();
     mInputLocks = 0;
@@ -447,13 +448,15 @@ void GameLevel::update(float dt) {
     if (mMoveWarning)
         mMoveWarning->update(dt);
     mClickTaken = false;
-    // The player has the board for the first time since its level started: the clicks made before
-    // (on the window that started the level, while it loaded, faded in and announced its limit)
-    // are none of the board's.
-    if (mBoardAwaited && mField && mField->isLevelBegun() && !mFading && mInputLocks == 0 && !isDialogOpen()) {
-        mBoardAwaited = false;
-        TK::inputTakerChanged("the board of its level was handed over");
-    }
+    dropClicksOfAHeldWhile();
+}
+
+void GameLevel::dropClicksOfAHeldWhile() {
+    const bool takes = mField && mField->isLevelBegun() && !mFading && mInputLocks == 0 && !isDialogOpen();
+    if (takes && !mBoardTook)
+        TK::inputTakerChanged(mBoardAwaited ? "the board of its level was handed over" : "the board was free again");
+    mBoardAwaited = mBoardAwaited && !takes;
+    mBoardTook = takes;
 }
 
 void GameLevel::render() {

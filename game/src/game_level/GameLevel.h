@@ -104,11 +104,12 @@ public:
     void setInterfaceEnabled(bool enabled);
     TK::UIWidget* getInterface() const { return mInterface; }
 
-    // Locks nest: clicks reach the board only while no lock is held.
+    // Locks nest: clicks reach the board only while no lock is held. The last lock let go hands
+    // the board back at once (dropClicksOfAHeldWhile), between frames too.
     void lockInput() override { ++mInputLocks; }
     void unlockInput() override {
-        if (mInputLocks > 0)
-            --mInputLocks;
+        if (mInputLocks > 0 && --mInputLocks == 0)
+            dropClicksOfAHeldWhile();
     }
     bool isInputLocked() const override { return mInputLocks > 0; }
     int getInputLocks() const { return mInputLocks; }
@@ -136,6 +137,12 @@ private:
     void startFade();
     void releaseAmbient();
     void takeClick();
+    // At the end of every frame and when the last lock goes: when the board begins to take presses
+    // (the player has it for the first time since its level started, or a booster, a bonus, an
+    // effect or a window let it go), the clicks made before (on the window that started the
+    // level, while it loaded, faded in and announced its limit, while the board was held) are
+    // none of the board's and go (TK::inputTakerChanged).
+    void dropClicksOfAHeldWhile();
     // The pointer at the point (design units) is on the board's cells and on none of the
     // level's buttons or panels (its interface, the helpers' pieces).
     bool boardTakesPoint(const TK::Point& point);
@@ -159,8 +166,10 @@ private:
     float mFade = 1.0f;
     int32_t mInputLocks = 0;
     bool mClickTaken = false;
-    // The level was started and the player has not had its board yet (see update).
+    // The level was started and the player has not had its board yet.
     bool mBoardAwaited = false;
+    // The board took presses when last looked at (dropClicksOfAHeldWhile).
+    bool mBoardTook = false;
     // The presses of the left and the right button the board holds: a click is the release of a
     // press that began on the board while no dialog covered it and its input was not locked.
     TK::PressHold mLeftPress{TK::MouseButton::Left};
