@@ -2,11 +2,11 @@
 // machine (frames of 100 ms, which the program takes one button change at a time) go through SDL's
 // own queue and the program's dispatch (TK::shell::dispatchEvent, which its main loop hands each
 // event to before the frame) into the whole game: whatever appears or goes away in between (a
-// logo, a movie, a cut-scene's part, a screen built on a loading job, a window, another episode's
-// map), and whatever begins to take presses again after a busy while (the map once the won stars
-// have flown, the board once a booster has let it go), ends the clicks made before it, so none of
-// them acts on what comes next. A flood that fills the input queue drops its oldest clicks and
-// keeps the player's newest, and the log says so once.
+// logo, a movie, a cut-scene's part, a screen built on a loading job, a window at each step of its
+// coming and going, another episode's map), and whatever begins to take presses again after a busy
+// while (the map once the won stars have flown, the board once a booster has let it go), ends the
+// clicks made before it, so none of them acts on what comes next. A flood that fills the input
+// queue drops its oldest clicks and keeps the player's newest, and the log says so once.
 #include <SDL2/SDL.h>
 
 #include <atomic>
@@ -481,6 +481,66 @@ TEST_F(ClickBursts, ABurstWhileABoosterHoldsTheBoardPlaysNoMove) {
                          burst(onAGroup(), 1, 0);
                      },
                      1, [&] { EXPECT_EQ(movesLeft(), moves - 1) << "the click made on the free board"; }});
+    runCases(cases);
+}
+
+// The start window's steps, each with a burst made before it: on the first level's button, whose
+// first click opens the window (nothing takes a press while the window grows in, so that only the
+// log tells that the other clicks went when it began to show); on the X while the window grows in
+// (its buttons take none of it once shown); on the X's place while the window goes, over the top
+// bar's star shop (which takes none of it once the window has hidden).
+TEST_F(ClickBursts, ABurstOnAWindowThatComesOrGoesActsOnNothing) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    PlayLevelWindow* start = mode()->getPlayLevelWindow();
+    BuyValutaWindow* shop = BuyValutaWindowSingleton::instancePointer();
+    ASSERT_NE(shop, nullptr);
+    centreOn(buttonAt(0, 0));
+    const TK::Point onFirstLevel = toWindow(onScreen(buttonAt(0, 0)));
+    // A click that starts the window's step, then, while the window is in it, ten clicks 5 ms apart
+    // on its X.
+    const auto onTheXWhileIn = [&](const TK::Point& click, int state) {
+        burst(click, 1, 0);
+        for (int i = 0; i < 20 && start->getState() != state; ++i)
+            slowFrames(1);
+        ASSERT_EQ(start->getState(), state);
+        ASSERT_NO_FATAL_FAILURE(burstOn(start->getWidget(), "btnClose", 10, 5));
+        slowFrames(1);
+        ASSERT_EQ(start->getState(), state) << "the burst came too late to test anything";
+    };
+    const std::vector<Case> cases = {
+        {"four clicks 20 ms apart on the first level's button",
+         [&] {
+             logged->clear();
+             burst(onFirstLevel, 4, 20);
+         },
+         4,
+         [&] {
+             EXPECT_EQ(start->getState(), DialogWindow::SHOWN);
+             EXPECT_EQ(logged->count("made before the window PlayLevelWindow began to show: 3"), 1);
+             EXPECT_EQ(logged->count("made before the window PlayLevelWindow was shown"), 0);
+             start->setResult(0);
+             start->hide();
+             ASSERT_TRUE(until(start, DialogWindow::HIDDEN));
+         }},
+        {"ten clicks 5 ms apart on the start window's X while it grows in",
+         [&] { onTheXWhileIn(onFirstLevel, DialogWindow::SHOWING); },
+         10,
+         [&] {
+             EXPECT_EQ(start->getState(), DialogWindow::SHOWN) << "a click made while it grew in closed it";
+             EXPECT_EQ(shop->getState(), DialogWindow::HIDDEN);
+             EXPECT_EQ(logged->count("made before the window PlayLevelWindow was shown"), 1);
+         }},
+        {"ten clicks 5 ms apart on the X's place over the star shop while the start window goes",
+         [&] {
+             const TK::Point close = toWindow(widgetMiddle(start->getWidget()->findChild("btnClose")));
+             onTheXWhileIn(close, DialogWindow::HIDING);
+         },
+         10,
+         [&] {
+             EXPECT_EQ(start->getState(), DialogWindow::HIDDEN);
+             EXPECT_EQ(shop->getState(), DialogWindow::HIDDEN) << "a click made while the window went opened it";
+         }},
+    };
     runCases(cases);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameStateManager.h"
+#include "PressHold.h"
 #include "RenderData.h"
 #include "RenderSystem.h"
 #include "Sprite.h"
@@ -208,6 +209,55 @@ TEST_F(TutorialWindowTest, WithoutTheCloseButtonOnlyItsLessonHidesItAndTheBlacko
     untilStopped(marker(window, "hide"));
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"shown", "closed"}));
     EXPECT_FALSE(window->isShown());
+}
+
+// A lesson's window takes the input from the moment it comes until it has gone: a burst of clicks
+// made before it came does not close it once shown (a click anywhere on it does then), and the
+// rest of a burst whose first click closed it does not reach what takes presses beneath it (a
+// holder reached while no lesson's window shows) once it has gone. A click made then does.
+TEST_F(TutorialWindowTest, ABurstActsOnlyOnWhatTookTheInputWhenItWasMade) {
+    TutorialWindow* window = make(true, true);
+    TK::PressHold beneath;
+    int beneathClicks = 0;
+    const auto run = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            frame();
+            const auto anywhere = [](const TK::Point&) { return true; };
+            if (beneath.update(anywhere, !window->isShown()) == TK::PressStep::Released)
+                ++beneathClicks;
+        }
+    };
+    // Made between two frames, taken one button change a frame.
+    const auto burst = [&](int clicks) {
+        mScript.move(100, 600);
+        for (int i = 0; i < clicks; ++i) {
+            mScript.press();
+            mScript.release();
+        }
+    };
+
+    burst(40);
+    run(1);
+    window->show(TK::Vector2<float>(640, 360));
+    for (int i = 0; i < 120 && listener.calls.empty(); ++i)
+        run(1);
+    ASSERT_EQ(listener.calls, (std::vector<std::string>{"shown"}));
+    run(100);
+    EXPECT_FALSE(window->isClosing()) << "a click made before the window came closed it";
+    EXPECT_EQ(lines->count("made before a lesson's window came: "), 1);
+
+    beneathClicks = 0;
+    burst(40);
+    for (int i = 0; i < 120 && listener.calls.size() < 2; ++i)
+        run(1);
+    ASSERT_EQ(listener.calls, (std::vector<std::string>{"shown", "closed"})) << "the first click closes it";
+    run(100);
+    EXPECT_EQ(beneathClicks, 0) << "a click made on the window acted beneath it once it went";
+    EXPECT_EQ(lines->count("made before a lesson's window went: "), 1);
+
+    burst(1);
+    run(5);
+    EXPECT_EQ(beneathClicks, 1) << "a click made once the window went";
 }
 
 TEST_F(TutorialWindowTest, TheArrowMarkerFollowsTheOrientationAndAWindowWithoutArrowStaysCentred) {

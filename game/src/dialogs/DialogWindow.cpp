@@ -213,8 +213,12 @@ void DialogWindow::setState(int32_t state) {
         return;
     mState = state;
     enableInput(state == SHOWN, nullptr);
-    // Each step changes what takes the input: the screen beneath while the window comes in and
-    // goes, the window's buttons while it is shown.
+    // Each step changes what takes the input. The window's buttons take it only while it is shown;
+    // the screen beneath takes none from the moment the window begins to show until it has hidden
+    // (DialogWindowManager::busyNow() holds it), and nothing takes a press while the window comes
+    // and goes. So the clicks still waiting at a step were made on what was there before it: on
+    // the screen beneath (begins to show), on the window coming in (shown), on its buttons (begins
+    // to hide), on the window going (hidden).
     static const char* const kSteps[] = {"was shown", "had hidden", "began to show", "began to hide"};
     TK::inputTakerChanged("the window " + (mName.empty() ? std::string("?") : mName) + " " + kSteps[state]);
 }
