@@ -19,6 +19,7 @@
 #include "VertexBuffer.h"
 #include "VertexFormat.h"
 #include "animationeditor/SpriteSceneNode.h"
+#include "animationeditor/TextSceneNode.h"
 #include "dialogs/AuthorsWindow.h"
 #include "dialogs/BlockerMessageWindow.h"
 #include "dialogs/BuyBonusWindow.h"
@@ -192,6 +193,27 @@ bool drainMagenta(const uint8_t* p) { return p[0] > 200 && p[1] < 110 && p[2] > 
 DialogWindow* showing(DialogWindow* window) {
     window->show(false);
     return window;
+}
+
+// The bundled content copied into the temporary content, with each of the texts of one of its files
+// replaced (each must be there). The copy is read from its loose files: the packed archives, which
+// the file system reads before them, are left out, so that the changed file is the one read.
+void copyMediaWith(const testsupport::TempContent& content, const std::string& file,
+                   const std::vector<std::pair<std::string, std::string>>& replacements) {
+    std::filesystem::copy("./media", content.media(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    for (const char* archive : {"data.tkp", "data.zip"})
+        std::filesystem::remove(content.media() / archive);
+    std::ifstream in(content.media() / file.substr(1));
+    std::stringstream read;
+    read << in.rdbuf();
+    std::string text = read.str();
+    for (const auto& [from, to] : replacements) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " holds " << from;
+        text.replace(at, from.size(), to);
+    }
+    content.write(file, text);
 }
 
 // A mode without hearts, so that the heart shop stays open.
@@ -1079,22 +1101,41 @@ TEST_F(WindowLayout, EveryWindowsContentStandsInTheMiddleOfWhatHoldsIt) {
 // names Russian, as a Russian build is packed.
 TEST_F(WindowLayout, EveryWindowsContentStandsInTheMiddleOfWhatHoldsItInRussian) {
     testsupport::TempContent russian("window_layout_ru");
-    std::filesystem::copy("./media", russian.media(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    // The copy is read from its loose files: the packed archives, which the file system reads
-    // before them, are left out, so that the changed configuration is the one read.
-    for (const char* archive : {"data.tkp", "data.zip"})
-        std::filesystem::remove(russian.media() / archive);
-    std::ifstream in(russian.media() / "config.lua");
-    std::stringstream config;
-    config << in.rdbuf();
-    std::string text = config.str();
-    const std::string english = "currentLanguage = \"en\"";
-    const size_t at = text.find(english);
-    ASSERT_NE(at, std::string::npos) << "the configuration names the language";
-    russian.write("/config.lua", text.replace(at, english.size(), "currentLanguage = \"ru\""));
+    ASSERT_NO_FATAL_FAILURE(copyMediaWith(russian, "/config.lua", {{"currentLanguage = \"en\"", "currentLanguage = \"ru\""}}));
     ASSERT_NO_FATAL_FAILURE(expectEveryWindowsContentInTheMiddle());
     EXPECT_EQ(TK::ConfigManager::getInstance()->getCurrentLanguage(), "ru");
+}
+
+// The passive bonus window lays its picture and title out by what they show, whatever the title
+// holds: letters that all reach below the line and none above it, short letters and a comma, a
+// word in brackets. Each title stands with the picture in the middle of the panel across and
+// level with the picture, at both screen sizes.
+TEST_F(WindowLayout, ThePassiveBonusWindowStandsAnyTitleInTheMiddle) {
+    testsupport::TempContent content("passive_titles");
+    ASSERT_NO_FATAL_FAILURE(copyMediaWith(content, "/strings/en/strings0.xml",
+                                          {{"COLOR_TITLE</text><translate>Colour drain<", "COLOR_TITLE</text><translate>gypsy pug<"},
+                                           {"BONUS_MOVES_TITLE</text><translate>Extra moves<", "BONUS_MOVES_TITLE</text><translate>wave, move<"},
+                                           {"BOOM_BONUS_TITLE</text><translate>Blast<", "BOOM_BONUS_TITLE</text><translate>(Blast)<"}}));
+    ASSERT_NO_FATAL_FAILURE(playWithEveryPassiveBonus());
+    auto* start = new PlayLevelWindow();
+    start->loadLevelInfo(mode->findLevel(0), false);
+    ASSERT_NO_FATAL_FAILURE(settleShown(start, "the start window"));
+    for (const int slot : {1, 2, 3}) {
+        clickButton(start, "btnBonusBuy" + std::to_string(slot));
+        InfoPassiveBonusWindow* info = start->getInfoWindow();
+        ASSERT_NE(info, nullptr);
+        ASSERT_NO_FATAL_FAILURE(settleShown(info, "the passive bonus window"));
+        const auto* title = dynamic_cast<const AE::TextSceneNode*>(info->getScene()->findNode("#title"));
+        ASSERT_NE(title, nullptr);
+        const std::u16string shown = title->textToShow();
+        const std::string name = "the passive bonus of slot " + std::to_string(slot) + " titled \"" +
+                                 std::string(shown.begin(), shown.end()) + "\"";
+        EXPECT_TRUE(shown == u"gypsy pug" || shown == u"wave, move" || shown == u"(Blast)") << name;
+        expectContentOnBothScreens(info->getWidget(), info->getScene(), name);
+        clickButton(info, "btnClose");
+        ASSERT_TRUE(until(info, DialogWindow::HIDDEN));
+    }
+    letGo(start);
 }
 
 // The failures a check reports, kept from the running test.
