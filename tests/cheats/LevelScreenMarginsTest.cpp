@@ -1,9 +1,9 @@
 // Room around what the level's screen shows, measured on the drawn frame of the whole game on the
 // bundled levels: each rectangle is where the frame drawn with a node differs from the same moment
 // drawn without it. A goal's picture keeps clear of the goal panel's frame; the "Buy" under a
-// booster stands under the middle of its circle and its picture inside the circle; the limit
-// panel's "+" keeps inside its frame; the level's labels stand in the middle of their cards and
-// inside their panels.
+// booster stands under the middle of its circle, its picture inside the circle clear of its badge
+// and its count inside the count's disc; the limit panel's "+" keeps inside its frame; the level's
+// labels stand in the middle of their cards and inside their panels.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +16,8 @@
 #include "animationeditor/TextSceneNode.h"
 #include "game_helpers/GoalsHelper.h"
 #include "game_helpers/LimitHelper.h"
+#include "GameProperties.h"
+#include "PlayerProfile.h"
 #include "ui/UIWidget.h"
 #include "support/DrawnInks.h"
 #include "support/FramePixels.h"
@@ -35,6 +37,10 @@ protected:
         for (int i = 0; i < 20; ++i)
             step();
     }
+    // A held booster's count stands inside the rim of its disc: `badgeAlone` is the frame drawn
+    // with the disc and the count and without the booster's picture; the frame drawn with the disc
+    // alone is read against it.
+    void expectCountInsideItsDisc(AE::ISceneNode* button, const testsupport::Image& badgeAlone);
     // The level started full screen on a display of that size, its panels faded in.
     void startFullScreen(const TK::Point& size, const char* name) {
         windowWidth = size.x;
@@ -180,86 +186,159 @@ TEST_F(LevelScreenMargins, EachBuyStandsUnderTheMiddleOfItsRingClearOfItAndItsBa
 }
 
 // Frame pixels of the booster button's dark inside left between its picture and its rim, and
-// between its picture and its "+" badge: 3 are 4.5 pixels of a 1920 x 1080 screen.
+// between its picture and its badge: 3 are 4.5 pixels of a 1920 x 1080 screen.
 constexpr int kPictureRoom = 3;
 
+// The dark inside of a round face drawn on the frame (a light rim on a dark inside, as a booster's
+// ring and the disc of its count): its middle and radius, the rim read at the face's left.
+struct RoundInside {
+    float x = 0, y = 0, radius = 0;
+    // How far the far corner of the pixel at (px, py) lies inside it (below 0: beyond it).
+    float roomAt(int px, int py) const {
+        const float dx = std::max(std::abs(px - x), std::abs(px + 1 - x));
+        const float dy = std::max(std::abs(py - y), std::abs(py + 1 - y));
+        return radius - std::sqrt(dx * dx + dy * dy);
+    }
+};
+
+RoundInside roundInsideOf(const testsupport::Image& frame, const DrawnRect& face) {
+    RoundInside inside;
+    inside.x = (face.left + face.right + 1) / 2.0f;
+    inside.y = (face.top + face.bottom + 1) / 2.0f;
+    const int rim = rimWidth(frame, face.left, int(inside.y), 1, 0, (face.right - face.left) / 3);
+    EXPECT_GT(rim, 0) << "the rim of the face " << face.text();
+    inside.radius = (face.right - face.left + 1) / 2.0f - float(rim);
+    return inside;
+}
+
+void LevelScreenMargins::expectCountInsideItsDisc(AE::ISceneNode* button, const testsupport::Image& badgeAlone) {
+    AE::ISceneNode* icon = button->findNode("icon");
+    AE::ISceneNode* count = button->findNode("#count");
+    AE::ISceneNode* disc = button->findNode("#active");
+    ASSERT_TRUE(icon && count && disc);
+    icon->setEnabled(false);
+    count->setEnabled(false);
+    const DrawnRect discRect = drawnRect(disc);
+    const testsupport::Image discAlone = renderedFrame();
+    count->setEnabled(true);
+    icon->setEnabled(true);
+    ASSERT_FALSE(discRect.empty());
+    const RoundInside inside = roundInsideOf(discAlone, discRect);
+    float room = inside.radius;
+    DrawnRect ink;
+    const DrawnRect searched = testsupport::aroundOf(discRect);
+    for (int y = searched.top; y <= searched.bottom; ++y)
+        for (int x = searched.left; x <= searched.right; ++x)
+            if (testsupport::differsAt(badgeAlone, discAlone, x, y)) {
+                ink = testsupport::unionOf(ink, DrawnRect{x, y, x, y});
+                room = std::min(room, inside.roomAt(x, y));
+            }
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(room, 0.0f) << "the count " << ink.text() << " inside the rim of its disc " << discRect.text()
+                          << " (inside " << inside.radius << " pixels from its middle)";
+}
+
 // Each booster's picture sits inside the dark inside of its ring, kPictureRoom clear of the rim
-// all round and of the "+" badge that offers to buy it, full screen at 1920 x 1080 and 1366 x 768.
-// The ring is round and so are most pictures, so the picture is read pixel by pixel (the frame
-// drawn with it against the frame drawn without it) and each of its pixels measured from the
-// ring's middle and from the badge's pixels.
+// all round and of its badge, full screen at 1920 x 1080 and 1366 x 768: the "+" that offers to
+// buy one when none is held, the count on its disc when one is held and when two digits are (88
+// stands for any two: the font's digits are all as wide); the count itself stands inside its
+// disc's rim. The ring is round and so are most pictures, so the picture and the badge are read
+// pixel by pixel (the frame drawn with each alone against the frame drawn with neither) and each
+// pixel of the picture measured from the ring's middle and from the badge's pixels.
 TEST_F(LevelScreenMargins, EachBoostersPictureSitsInsideItsRingClearOfItsBadge) {
     for (const TK::Point size : {TK::Point(1920, 1080), TK::Point(1366, 768)}) {
         SCOPED_TRACE(sizeText(size));
-        const int failures = testsupport::failureCount();
         ASSERT_NO_FATAL_FAILURE(startFullScreen(size, "booster_comet"));
         BonusGoldHelper* panel = mode->getBoosterPanel();
         ASSERT_NE(panel, nullptr);
-        int checked = 0;
-        for (int slot = 0; slot < BonusGoldHelper::kSlots; ++slot) {
-            BoosterButton* button = panel->getButton(slot);
-            if (!button)
-                continue;
-            SCOPED_TRACE("slot " + std::to_string(slot));
-            AE::ISceneNode* scene = button->getScene();
-            AE::ISceneNode* face = scene->findNode("face");
-            AE::ISceneNode* icon = scene->findNode("icon");
-            AE::ISceneNode* plus = scene->findNode("#plus");
-            ASSERT_NE(face, nullptr);
-            ASSERT_NE(icon, nullptr);
-            ASSERT_NE(plus, nullptr);
-            ASSERT_TRUE(plus->isEnabled()) << "none held: the badge offers to buy one";
-
-            // The ring alone, its picture and badge hidden: its middle, its outer radius and the
-            // thickness of its rim, read at its left.
-            const testsupport::Image with = renderedFrame();
-            icon->setEnabled(false);
-            const testsupport::Image noPicture = renderedFrame();
-            plus->setEnabled(false);
-            const DrawnRect ring = drawnRect(face);
-            const testsupport::Image bare = renderedFrame();
-            plus->setEnabled(true);
-            icon->setEnabled(true);
-            ASSERT_FALSE(ring.empty());
-            const float middleX = (ring.left + ring.right + 1) / 2.0f, middleY = (ring.top + ring.bottom + 1) / 2.0f;
-            const int rim = rimWidth(bare, ring.left, int(middleY), 1, 0, 20);
-            EXPECT_GT(rim, 0);
-            const float inside = (ring.right - ring.left + 1) / 2.0f - float(rim);
-
-            // The badge's pixels, the frame drawn with it against the frame drawn without it.
-            std::vector<TK::Point> badge;
-            const DrawnRect around = testsupport::aroundOf(ring);
-            for (int y = around.top; y <= around.bottom; ++y)
-                for (int x = around.left; x <= around.right; ++x)
-                    if (testsupport::differsAt(noPicture, bare, x, y))
-                        badge.push_back({x, y});
-            ASSERT_FALSE(badge.empty());
-
-            // The room each pixel of the picture leaves to the rim (its far corner from the ring's
-            // middle) and to the badge (the pixels between them).
-            float rimRoom = inside;
-            int badgeRoom = around.right - around.left;
-            DrawnRect picture;
-            for (int y = around.top; y <= around.bottom; ++y)
-                for (int x = around.left; x <= around.right; ++x) {
-                    if (!testsupport::differsAt(with, noPicture, x, y))
-                        continue;
-                    picture = testsupport::unionOf(picture, DrawnRect{x, y, x, y});
-                    const float dx = std::max(std::abs(x - middleX), std::abs(x + 1 - middleX));
-                    const float dy = std::max(std::abs(y - middleY), std::abs(y + 1 - middleY));
-                    rimRoom = std::min(rimRoom, inside - std::sqrt(dx * dx + dy * dy));
-                    for (const TK::Point& b : badge)
-                        badgeRoom = std::min(badgeRoom, std::max(std::abs(b.x - x), std::abs(b.y - y)) - 1);
+        PlayerProfile* profile = GameProperties::getInstance()->getProfile();
+        ASSERT_NE(profile, nullptr);
+        // How many of each booster the player holds: none, one, and as many as take two digits.
+        for (const int held : {0, 1, 88}) {
+            SCOPED_TRACE(std::to_string(held) + " held");
+            const int failures = testsupport::failureCount();
+            for (int type = 0; type < Bonus::kTypeCount; ++type)
+                while (profile->getBoosterCount(type) != held)
+                    profile->changeBoosterCount(type, profile->getBoosterCount(type) < held);
+            panel->refresh();
+            settle();
+            int checked = 0;
+            for (int slot = 0; slot < BonusGoldHelper::kSlots; ++slot) {
+                BoosterButton* button = panel->getButton(slot);
+                if (!button)
+                    continue;
+                SCOPED_TRACE("slot " + std::to_string(slot));
+                AE::ISceneNode* scene = button->getScene();
+                AE::ISceneNode* face = scene->findNode("face");
+                AE::ISceneNode* icon = scene->findNode("icon");
+                ASSERT_NE(face, nullptr);
+                ASSERT_NE(icon, nullptr);
+                // The badge: its nodes that show.
+                std::vector<AE::ISceneNode*> badgeNodes;
+                for (const char* name : {"#plus", "#active", "#count"}) {
+                    AE::ISceneNode* node = scene->findNode(name);
+                    ASSERT_NE(node, nullptr) << name;
+                    if (node->isEnabled())
+                        badgeNodes.push_back(node);
                 }
-            ASSERT_FALSE(picture.empty());
-            EXPECT_GE(rimRoom, float(kPictureRoom))
-                << "the picture " << picture.text() << " inside the rim of the ring " << ring.text() << " (inside "
-                << inside << " pixels from its middle)";
-            EXPECT_GE(badgeRoom, kPictureRoom) << "room between the picture " << picture.text() << " and its badge";
-            ++checked;
+                ASSERT_EQ(badgeNodes.size(), held ? 2u : 1u) << "the count on its disc, or the +";
+                const auto showBadge = [&](bool shown) {
+                    for (AE::ISceneNode* node : badgeNodes)
+                        node->setEnabled(shown);
+                };
+
+                // The ring alone, its picture and badge hidden: its middle, its outer radius and
+                // the thickness of its rim, read at its left. Then the picture alone and the
+                // badge alone.
+                icon->setEnabled(false);
+                showBadge(false);
+                const DrawnRect ring = drawnRect(face);
+                const testsupport::Image bare = renderedFrame();
+                icon->setEnabled(true);
+                const testsupport::Image pictureAlone = renderedFrame();
+                icon->setEnabled(false);
+                showBadge(true);
+                const testsupport::Image badgeAlone = renderedFrame();
+                icon->setEnabled(true);
+                ASSERT_FALSE(ring.empty());
+                const RoundInside inside = roundInsideOf(bare, ring);
+
+                std::vector<TK::Point> badge;
+                const DrawnRect around = testsupport::aroundOf(ring);
+                for (int y = around.top; y <= around.bottom; ++y)
+                    for (int x = around.left; x <= around.right; ++x)
+                        if (testsupport::differsAt(badgeAlone, bare, x, y))
+                            badge.push_back({x, y});
+                ASSERT_FALSE(badge.empty());
+
+                // The room each pixel of the picture leaves to the rim (its far corner from the
+                // ring's middle) and to the badge (the pixels between them).
+                float rimRoom = inside.radius;
+                int badgeRoom = around.right - around.left;
+                DrawnRect picture;
+                for (int y = around.top; y <= around.bottom; ++y)
+                    for (int x = around.left; x <= around.right; ++x) {
+                        if (!testsupport::differsAt(pictureAlone, bare, x, y))
+                            continue;
+                        picture = testsupport::unionOf(picture, DrawnRect{x, y, x, y});
+                        rimRoom = std::min(rimRoom, inside.roomAt(x, y));
+                        for (const TK::Point& b : badge)
+                            badgeRoom = std::min(badgeRoom, std::max(std::abs(b.x - x), std::abs(b.y - y)) - 1);
+                    }
+                ASSERT_FALSE(picture.empty());
+                EXPECT_GE(rimRoom, float(kPictureRoom))
+                    << "the picture " << picture.text() << " inside the rim of the ring " << ring.text()
+                    << " (inside " << inside.radius << " pixels from its middle)";
+                EXPECT_GE(badgeRoom, kPictureRoom)
+                    << "room between the picture " << picture.text() << " and its badge";
+                if (held)
+                    expectCountInsideItsDisc(scene, badgeAlone);
+                ++checked;
+            }
+            EXPECT_EQ(checked, Bonus::kTypeCount) << "every booster on the panel";
+            testsupport::writeOnNewFailures(failures, renderedFrame(), std::to_string(size.x),
+                                            "boosters_" + std::to_string(held));
         }
-        EXPECT_EQ(checked, Bonus::kTypeCount) << "every booster on the panel";
-        testsupport::writeOnNewFailures(failures, renderedFrame(), std::to_string(size.x), "boosters");
     }
 }
 
