@@ -523,6 +523,8 @@ void GameField::suspend(float seconds) { mSuspendTime = std::max(mSuspendTime, s
 
 bool GameField::isAppearanceFinished() const { return mAppearance->isFinished(); }
 
+bool GameField::takesClicks() const { return mAppearance->isFinished() && !mTasks->hasTasks(); }
+
 bool GameField::isSettling() const {
     for (int y = 1; hasCells() && y <= mParams.gridHeight; ++y)
         for (int x = 0; x < mParams.gridWidth; ++x) {

@@ -158,6 +158,9 @@ public:
     void suspend(float seconds);
     float getSuspendTime() const { return mSuspendTime; }
     bool isAppearanceFinished() const;
+    // A click on a cell can act: the chips have appeared and no task (a move's delay, a booster's
+    // work) runs. A click made meanwhile is ignored.
+    bool takesClicks() const;
     bool isSettling() const;
     bool isLevelBegun() const { return mLevelBegun; }
     bool hasFallingChips() const { return mChipsMoving; }

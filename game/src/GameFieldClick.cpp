@@ -31,7 +31,7 @@ bool GameField::isDrawnAt(const TK::Point& local) const {
 }
 
 void GameField::onCellClicked(const TK::Point& at, bool left) {
-    if (!mAppearance->isFinished() || mTasks->hasTasks())
+    if (!takesClicks())
         return;
     mLastClickedCell = at;
     // The hidden spawn row is not part of the board the player sees.

@@ -4,9 +4,9 @@
 // event to before the frame) into the whole game: whatever appears or goes away in between (a
 // logo, a movie, a cut-scene's part, a screen built on a loading job, a window at each step of its
 // coming and going, another episode's map), and whatever begins to take presses again after a busy
-// while (the map once the won stars have flown, the board once a booster has let it go), ends the
-// clicks made before it, so none of them acts on what comes next. A flood that fills the input
-// queue drops its oldest clicks and keeps the player's newest, and the log says so once.
+// while (the map once the won stars have flown, the board once a move or a booster has let it
+// go), ends the clicks made before it, so none of them acts on what comes next. A flood that fills
+// the input queue drops its oldest clicks and keeps the player's newest, and the log says so once.
 #include <SDL2/SDL.h>
 
 #include <atomic>
@@ -418,11 +418,12 @@ TEST_F(ClickBursts, ABurstWhileTheMapIsBusyActsNeitherThenNorOnceItRests) {
     runCases(cases);
 }
 
-// Each booster, fired by a click on its button, holds the board until it has played out: a burst
-// on a group made meanwhile plays no move, then or once the board is free, and a click made then
-// plays one. The bomb sets off the bonus chips on the board: the tester's key 1 makes one of the
-// chip under the pointer (the bonus chips opened on the map with key B).
-TEST_F(ClickBursts, ABurstWhileABoosterHoldsTheBoardPlaysNoMove) {
+// A move keeps the board busy while its chips go and fall, and each booster, fired by a click on
+// its button, holds the board until it has played out: a burst on a group made meanwhile plays no
+// move, then or once the board is free, and a click made then plays one. The bomb sets off the
+// bonus chips on the board: the tester's key 1 makes one of the chip under the pointer (the bonus
+// chips opened on the map with key B).
+TEST_F(ClickBursts, ABurstWhileTheBoardIsBusyOrHeldPlaysNoMove) {
     ASSERT_NO_FATAL_FAILURE(toMap());
     tap(SDL_SCANCODE_B);
     PlayerProfile* profile = GameProperties::getInstance()->getProfile();
@@ -446,6 +447,23 @@ TEST_F(ClickBursts, ABurstWhileABoosterHoldsTheBoardPlaysNoMove) {
     };
     int moves = 0;
     std::vector<Case> cases;
+    cases.push_back({"100 clicks 5 ms apart on a group, the first of which plays a move",
+                     [&] {
+                         for (int i = 0; i < 600 && !atRest(); ++i)
+                             slowFrames(1);
+                         logged->clear();
+                         moves = movesLeft();
+                         burst(onAGroup(), 100, 5);
+                         for (int i = 0; i < 10 && movesLeft() == moves; ++i)
+                             slowFrames(1);
+                         ASSERT_EQ(movesLeft(), moves - 1) << "the first click plays its move";
+                         ASSERT_FALSE(field->takesClicks()) << "the burst came too late to test anything";
+                     },
+                     100,
+                     [&] {
+                         EXPECT_EQ(movesLeft(), moves - 1) << "a click made while the chips fell played a move";
+                         EXPECT_EQ(logged->count("made before the board was free again"), 1);
+                     }});
     for (const auto& [type, name] : boosters) {
         cases.push_back({"100 clicks 5 ms apart on a group while " + std::string(name) + " holds the board",
                          [&, type = type] {

@@ -452,7 +452,8 @@ void GameLevel::update(float dt) {
 }
 
 void GameLevel::dropClicksOfAHeldWhile() {
-    const bool takes = mField && mField->isLevelBegun() && !mFading && mInputLocks == 0 && !isDialogOpen();
+    const bool takes =
+        mField && mField->isLevelBegun() && mField->takesClicks() && !mFading && mInputLocks == 0 && !isDialogOpen();
     if (takes && !mBoardTook)
         TK::inputTakerChanged(mBoardAwaited ? "the board of its level was handed over" : "the board was free again");
     mBoardAwaited = mBoardAwaited && !takes;

@@ -138,10 +138,10 @@ private:
     void releaseAmbient();
     void takeClick();
     // At the end of every frame and when the last lock goes: when the board begins to take presses
-    // (the player has it for the first time since its level started, or a booster, a bonus, an
-    // effect or a window let it go), the clicks made before (on the window that started the
-    // level, while it loaded, faded in and announced its limit, while the board was held) are
-    // none of the board's and go (TK::inputTakerChanged).
+    // (the player has it for the first time since its level started, a move's chips have gone and
+    // fallen, or a booster, a bonus, an effect or a window let it go), the clicks made before (on
+    // the window that started the level, while it loaded, faded in and announced its limit, while
+    // the board was busy or held) are none of the board's and go (TK::inputTakerChanged).
     void dropClicksOfAHeldWhile();
     // The pointer at the point (design units) is on the board's cells and on none of the
     // level's buttons or panels (its interface, the helpers' pieces).
