@@ -11,6 +11,7 @@
 #include "map/DailyReward.h"
 #include "modes/MapEpisode.h"
 #include "store/Store.h"
+#include "support/HeldContent.h"
 
 using namespace maptest;
 
@@ -742,6 +743,38 @@ INSTANTIATE_TEST_SUITE_P(Displays, EpisodeBanner,
                          [](const ::testing::TestParamInfo<TK::Point>& info) {
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
+
+// The episode's name on its banner's plate as the player reads it, the plate and the name each
+// read alone from the frame: the name's ink stands in the middle of the plate's, across and down,
+// on each episode's map at every screen size (the font draws from a picture made for the size).
+class EpisodeBannerName : public LevelMapTest, public ::testing::WithParamInterface<TK::Point> {};
+
+TEST_P(EpisodeBannerName, EachEpisodesNameStandsInTheMiddleOfItsPlate) {
+    ASSERT_NO_FATAL_FAILURE(toMapOn(GetParam()));
+    for (int32_t episode = 0; episode < int32_t(mode()->getEpisodes().size()); ++episode) {
+        SCOPED_TRACE("episode " + std::to_string(episode + 1));
+        map()->showEpisode(episode);
+        ASSERT_TRUE(untilState(MainModeMapState::kName));
+        steps(20);  // the banner's entrance
+        AE::ISceneNode* banner = map()->getEpisodeScene()->findNode("banner");
+        ASSERT_NE(banner, nullptr);
+        map()->getCamera()->setPosition(map()->centredOn(banner->getWorldPosition()));
+        step(true);
+        AE::ISceneNode* plate = banner->findNode("bannerPlate");
+        AE::ISceneNode* name = banner->findNode("bannerText");
+        ASSERT_TRUE(plate && name);
+        EXPECT_EQ(testsupport::expectHeldInTheMiddle(
+                      *this, {testsupport::Held("the name on its plate", testsupport::nodesSwitch({plate}),
+                                                testsupport::nodesSwitch({name}))},
+                      "episode " + std::to_string(episode + 1)),
+                  1);
+    }
+    expectNoLoggedError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, EpisodeBannerName,
+                         ::testing::Values(TK::Point(1920, 1080), TK::Point(1366, 768), TK::Point(2560, 1440)),
+                         displayName);
 
 }  // namespace
 
