@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "LogSystem.h"
 #include "SaveFile.h"
 #include "SaveStream.h"
 
@@ -33,18 +34,27 @@ GameProperties::GameProperties(ProfileComponent* tutorial, std::vector<std::uniq
             mNewProfileReason = last + " is missing";
         return;
     }
-    // A damaged file gives identifier 0.
+    // A damaged file gives identifier 0. It stays where it is until the first save writes the
+    // pointer to the profile read in its place: a run that ends before then leaves it, and the
+    // next start reads the same profile again.
     std::vector<uint8_t> data;
     uint64_t id = 0;
-    if (readSaveFileData(kLastProfileFile, data)) {
+    const SaveFileRead last =
+        readSaveFileChecked(saveFolder(), kLastProfileFile, saveVersionWord(), data, RefusalMove::kWhenReplaced);
+    if (last == SaveFileRead::kRead) {
         SaveReader in(data);
         id = in.readU64();
         if (in.failed())
             id = 0;
+    } else if (last == SaveFileRead::kHeld) {
+        mSavesHeld = std::string(kLastProfileFile) + " could not be read";
     }
-    if (!loadProfile(id) && mProfile->getId() != id)
+    SaveFileRead profile = SaveFileRead::kMissing;
+    if (!loadProfileFile(id, profile) && mProfile->getId() != id)
         mNewProfileReason = std::string(kLastProfileFile) + " names profile " + std::to_string(id) +
                             ", whose file gave no profile";
+    if (profile == SaveFileRead::kHeld && mSavesHeld.empty())
+        mSavesHeld = profileFileName(id) + " could not be read";
 }
 
 GameProperties::~GameProperties() {
@@ -103,6 +113,17 @@ std::vector<uint8_t> GameProperties::buildProfileData() const {
 }
 
 bool GameProperties::saveProfile() {
+    // A start that could not read the player's files for a failure of the moment leaves them as
+    // they are: this run's saves would lead the next start away from the player's profile.
+    if (!mSavesHeld.empty()) {
+        if (!mLastSaveFailed) {
+            const std::string line = "ERROR: Progress not saved while the game runs: " + mSavesHeld + " in " +
+                                     saveFolder() + ", and the save files are left as they are";
+            TK::logLine(line.c_str());
+        }
+        mLastSaveFailed = true;
+        return false;
+    }
     const std::string name = profileFileName(mProfile->getId());
     keepUnreadProfileFile(name);
     std::vector<uint8_t> last;
@@ -118,10 +139,10 @@ bool GameProperties::saveProfile() {
 void GameProperties::keepUnreadProfileFile(const std::string& name) {
     if (!mSettledFiles.insert(name).second || !saveFileStands(name.c_str()))
         return;
-    std::string what = "was not read by this run, and a new profile is about to be saved at its name";
+    std::string what = "was not read by this run, and a new profile is saved at its name";
     if (!mNewProfileReason.empty())
         what += " (" + mNewProfileReason + ")";
-    moveSaveFileAside(name.c_str(), what.c_str());
+    moveSaveFileAsideWhenReplaced(saveFolder(), name.c_str(), what, false);
 }
 
 std::string GameProperties::parseProfileData(const std::vector<uint8_t>& data, int32_t& version) {
@@ -179,23 +200,29 @@ std::string GameProperties::parseProfileData(const std::vector<uint8_t>& data, i
 }
 
 bool GameProperties::loadProfile(uint64_t id) {
+    SaveFileRead found = SaveFileRead::kMissing;
+    return loadProfileFile(id, found);
+}
+
+bool GameProperties::loadProfileFile(uint64_t id, SaveFileRead& found) {
     resetAll();
     const std::string name = profileFileName(id);
     // Read whole, refused and moved aside, kept in place or missing: a save may write the name.
     mSettledFiles.insert(name);
     std::vector<uint8_t> data;
-    if (!readSaveFileData(name.c_str(), data))
+    found = readSaveFileChecked(saveFolder(), name.c_str(), saveVersionWord(), data);
+    if (found != SaveFileRead::kRead)
         return false;
     int32_t version = 0;
     const std::string refusal = parseProfileData(data, version);
     if (refusal.empty()) {
         // A later game's record is read as far as this one knows it; the save would write it back
-        // without the rest, so the file is kept aside first.
+        // without the rest, so the save that first replaces the file keeps it aside.
         if (version > static_cast<int32_t>(PlayerProfile::kVersion)) {
             const std::string what = "holds a profile record of version " + std::to_string(version) +
                                      ", written by a later game, and is read as version " +
                                      std::to_string(PlayerProfile::kVersion);
-            moveSaveFileAside(name.c_str(), what.c_str());
+            moveSaveFileAsideWhenReplaced(saveFolder(), name.c_str(), what, true);
         }
         return true;
     }

@@ -7,11 +7,15 @@
 // record), one per registered component under its name, and "tutorial". A file without a "profile"
 // block, with a block or record that does not fit, or with a record of a version below 0, is
 // damaged and gives a fresh profile. A record of a later version is read as the current one, and
-// its file is moved aside (as a refused file is, SaveFile.h) before a save can write over it.
+// its file is moved aside (as a refused file is, SaveFile.h) by the save that first replaces it.
 //
 // No save writes over a profile file that the run has not read: when "last_profile.dat" is
 // missing, short or names a profile whose file is missing, the run starts a new profile (profile 0
-// is not looked for), and a file that stands at the name of its first save is moved aside first.
+// is not looked for), and a file that stands at the name of its first save is moved aside by it.
+// A damaged "last_profile.dat" gives profile 0 and stays where it is until the first save replaces
+// it, so that a run ended before then leads the next start to the same profile. When either file
+// cannot be read for a failure of the moment, no save of the run writes anything: both stay as
+// they are, and every save reports a failure.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +25,7 @@
 
 #include "PlayerProfile.h"
 #include "ProfileComponent.h"
+#include "SaveFile.h"
 #include "Singleton.h"
 
 class Mode;
@@ -70,6 +75,8 @@ private:
     // Reads a profile file's data part into the profile and the components: empty when it was
     // read, else why not. version: the profile record's, once it was found.
     std::string parseProfileData(const std::vector<uint8_t>& data, int32_t& version);
+    // loadProfile; found: what the read of the file found.
+    bool loadProfileFile(uint64_t id, SaveFileRead& found);
     // Before a save writes the profile file of that name: when this run never read that name and
     // a file stands there (the player's progress, when "last_profile.dat" was missing, short or
     // named another profile), it is moved aside as a refused file is, with one warning.
@@ -82,6 +89,9 @@ private:
     bool mLastSaveFailed = false;
     // The profile files that this run read, or found missing, or moved aside or kept in place.
     std::set<std::string> mSettledFiles;
+    // Why this run's saves write nothing (a save file could not be read at the start for a failure
+    // of the moment); empty when they write.
+    std::string mSavesHeld;
     // Why the run began with a new profile rather than the one of "last_profile.dat"; empty when
     // it began with that one.
     std::string mNewProfileReason;

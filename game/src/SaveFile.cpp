@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "LogSystem.h"
@@ -21,6 +22,11 @@ std::string gFolderOverride;
 // The refused save files that could not be moved aside: no save replaces them while the program
 // runs (their bytes are the player's and are nowhere else).
 std::set<std::string> gKeptInPlace;
+// The refused or unreadable-whole save files that stay where they are until the next write of
+// their name moves them aside, in the step that puts the new file in place: a run that ends before
+// it saves leaves them as they were. The value says why, for the line the move logs; empty when
+// the warning was given when the file was read.
+std::map<std::string, std::string> gAsideWhenReplaced;
 
 void logError(const char* what, const std::string& path) {
     char line[1024];
@@ -78,8 +84,15 @@ void syncFolder(const std::string& folder) {
 }
 
 // Opens a save file for reading: the descriptor, or -1 with errno set (ENOENT: nothing stands at
-// the name, or a link to nothing).
-int openForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+// the name, or a link to nothing). A pipe at the name opens without waiting for a writer.
+int openForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
+
+// Whether what stands at the path (a link followed) is something other than a regular file: a
+// folder, a socket, a pipe, a device. False when nothing stands there or it cannot be told.
+bool standsAsOtherThanAFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
 
 // The file's length, or -1 when it cannot be opened as a regular file.
 long long fileLength(int fd) {
@@ -126,6 +139,48 @@ int renameAside(const std::string& path, std::string& aside) {
             return error;
     }
     return EEXIST;
+}
+
+// Gives path a second name, the first of its aside names that nothing stands at, leaving it where
+// it is: 0, or the error (EPERM: a folder, which has no second name). aside: the name it got.
+int linkAside(const std::string& path, std::string& aside) {
+    for (int number = 0; number < kMaxAsideNames; ++number) {
+        aside = asideName(path, number);
+        // Without AT_SYMLINK_FOLLOW a link gets the second name, not what it points to.
+        if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), 0) == 0)
+            return 0;
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+// Puts the whole temporary file in place of path, moving what stands at path to its first free
+// aside name in the same step: 0, or the error, with what stood at path left there.
+int replaceKeepingAside(const std::string& temporary, const std::string& path, std::string& aside) {
+    int error = linkAside(path, aside);
+    if (error == ENOENT) {
+        aside.clear();
+        return std::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+    }
+    if (error == 0) {
+        // The old file keeps its second name as the new one takes the first in one rename.
+        if (std::rename(temporary.c_str(), path.c_str()) == 0)
+            return 0;
+        error = errno;
+        ::unlink(aside.c_str());
+        return error;
+    }
+    // Something that cannot get a second name (a folder) is moved instead, and put back when the
+    // new file cannot take its place.
+    error = renameAside(path, aside);
+    if (error != 0)
+        return error;
+    if (std::rename(temporary.c_str(), path.c_str()) == 0)
+        return 0;
+    error = errno;
+    std::rename(aside.c_str(), path.c_str());
+    return error;
 }
 
 // Whether a failure to open a file that stands is the file's own (no right to read it, a loop of
@@ -198,6 +253,33 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
     // after the rename can leave a short file in place of both.
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    const auto keptAside = gAsideWhenReplaced.find(path);
+    if (ok && keptAside != gAsideWhenReplaced.end()) {
+        std::string aside;
+        const int error = replaceKeepingAside(temporary, path, aside);
+        if (error != 0) {
+            std::remove(temporary.c_str());
+            char why[256];
+            std::snprintf(why, sizeof why, "Failed to write save file (what stands at its name could not be moved "
+                          "aside: %s)", std::strerror(error));
+            logError(why, path);
+            return 1;
+        }
+        syncFolder(folder);
+        char line[2048];
+        if (aside.empty())
+            std::snprintf(line, sizeof line, "The save file %s was gone before the save could move it aside",
+                          path.c_str());
+        else if (keptAside->second.empty())
+            std::snprintf(line, sizeof line, "The save file %s is moved to %s as the save replaces it", path.c_str(),
+                          aside.c_str());
+        else
+            std::snprintf(line, sizeof line, "WARNING: The save file %s %s; it is moved to %s", path.c_str(),
+                          keptAside->second.c_str(), aside.c_str());
+        gAsideWhenReplaced.erase(keptAside);
+        TK::logLine(line);
+        return 0;
+    }
     if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
         logError("Failed to write save file", path);
@@ -207,6 +289,21 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
     return 0;
 }
 
+void moveSaveFileAsideWhenReplaced(const std::string& folder, const char* name, const std::string& what, bool warnNow) {
+    const std::string path = folder + name;
+    gAsideWhenReplaced[path] = warnNow ? std::string() : what;
+    if (!warnNow)
+        return;
+    char line[2048];
+    std::snprintf(line, sizeof line,
+                  "WARNING: The save file %s %s; it stays where it is until the next save, which moves it aside",
+                  path.c_str(), what.c_str());
+    TK::logLine(line);
+}
+
+namespace {
+
+// Moves the refused file aside now (or keeps it in place when it cannot), with its one warning.
 void moveSaveFileAside(const std::string& folder, const char* name, const char* what) {
     const std::string path = folder + name;
     // Renamed, not copied: it needs no room, and it moves a link rather than what it points to.
@@ -214,6 +311,7 @@ void moveSaveFileAside(const std::string& folder, const char* name, const char* 
     const int error = renameAside(path, aside);
     char line[2048];
     struct stat info;
+    gAsideWhenReplaced.erase(path);
     if (error == 0) {
         gKeptInPlace.erase(path);
         syncFolder(folder);
@@ -234,7 +332,7 @@ void moveSaveFileAside(const std::string& folder, const char* name, const char* 
     TK::logLine(line);
 }
 
-void moveSaveFileAside(const char* name, const char* what) { moveSaveFileAside(saveFolder(), name, what); }
+}  // namespace
 
 void refuseSaveFile(const std::string& folder, const char* name, const char* reason) {
     const std::string what = std::string("is refused (") + reason + ") and read as missing";
@@ -243,26 +341,34 @@ void refuseSaveFile(const std::string& folder, const char* name, const char* rea
 
 void refuseSaveFile(const char* name, const char* reason) { refuseSaveFile(saveFolder(), name, reason); }
 
-bool readSaveFileDataFrom(const std::string& folder, const char* name, uint32_t versionWord, std::vector<uint8_t>& data) {
+SaveFileRead readSaveFileChecked(const std::string& folder, const char* name, uint32_t versionWord,
+                                 std::vector<uint8_t>& data, RefusalMove move) {
     data.clear();
     if (folder.empty())
-        return false;
+        return SaveFileRead::kMissing;
     const std::string path = folder + name;
+    const auto refuse = [&](const std::string& reason) {
+        if (move == RefusalMove::kAtOnce)
+            refuseSaveFile(folder, name, reason.c_str());
+        else
+            moveSaveFileAsideWhenReplaced(folder, name, "is refused (" + reason + ") and read as missing", true);
+        return SaveFileRead::kRefused;
+    };
     const int fd = openForReading(path);
     if (fd < 0) {
         // Only a file that is not there is missing. One that stands but cannot be opened is the
-        // player's all the same: for a fault of its own it is refused, for one of the moment it
-        // stays where it is.
+        // player's all the same: for a fault of its own (no right to read it, a loop of links, not
+        // a regular file: a socket opens with ENXIO) it is refused, for one of the moment it stays
+        // where it is.
         const int error = errno;
         if (error == ENOENT)
-            return false;
-        if (isFileFault(error)) {
-            const std::string reason = std::string("cannot be opened: ") + std::strerror(error);
-            refuseSaveFile(folder, name, reason.c_str());
-        } else {
-            keepUnreadFileInPlace(path, std::string("cannot be opened now: ") + std::strerror(error));
-        }
-        return false;
+            return SaveFileRead::kMissing;
+        if (standsAsOtherThanAFile(path))
+            return refuse("not a regular file");
+        if (isFileFault(error))
+            return refuse(std::string("cannot be opened: ") + std::strerror(error));
+        keepUnreadFileInPlace(path, std::string("cannot be opened now: ") + std::strerror(error));
+        return SaveFileRead::kHeld;
     }
     struct stat info;
     const char* refusal = nullptr;
@@ -289,13 +395,16 @@ bool readSaveFileDataFrom(const std::string& folder, const char* name, uint32_t 
     }
     ::close(fd);
     if (!refusal && passing.empty())
-        return true;
+        return SaveFileRead::kRead;
     data.clear();
     if (refusal)
-        refuseSaveFile(folder, name, refusal);
-    else
-        keepUnreadFileInPlace(path, passing);
-    return false;
+        return refuse(refusal);
+    keepUnreadFileInPlace(path, passing);
+    return SaveFileRead::kHeld;
+}
+
+bool readSaveFileDataFrom(const std::string& folder, const char* name, uint32_t versionWord, std::vector<uint8_t>& data) {
+    return readSaveFileChecked(folder, name, versionWord, data) == SaveFileRead::kRead;
 }
 
 bool readSaveFileData(const char* name, std::vector<uint8_t>& data) {

@@ -10,16 +10,20 @@
 // Save files are outside input: a file that is shorter than its header, longer than the largest
 // data part, or whose checksum or version word does not match, reads as missing, and so does one
 // that stands at the name but cannot be opened for a fault of its own (no right to read it, a loop
-// of links) or is not a regular file. Such a file is refused aloud: one "WARNING:" line names it
-// and the reason, and it is renamed to "<name>.damaged" in the same folder before any save can
-// write the name again; when something stands there (an earlier refusal's copy, a folder, a link),
-// to "<name>.damaged.1", then ".2" and on: a kept copy is never replaced, and a link is moved, not
-// what it points to. When it cannot be renamed (the folder cannot be written, or a thousand kept
-// copies stand), it stays where it is and every save of that name fails until the program ends.
-// A file that is gone by then is only told.
+// of links) or is not a regular file (a folder, a socket, a pipe, a device). Such a file is refused
+// aloud: one "WARNING:" line names it and the reason, and it is renamed to "<name>.damaged" in the
+// same folder before any save can write the name again; when something stands there (an earlier
+// refusal's copy, a folder, a link), to "<name>.damaged.1", then ".2" and on: a kept copy is never
+// replaced, and a link is moved, not what it points to. When it cannot be renamed (the folder
+// cannot be written, or a thousand kept copies stand), it stays where it is and every save of that
+// name fails until the program ends. A file that is gone by then is only told.
 //
-// A file that stands but cannot be read for a failure of the moment (too many open files, no
-// memory, an input/output error) also reads as missing, with one "WARNING:" line, but is not
+// A reader may instead leave a refused file where it stands until the next write of its name,
+// which moves it aside in the same step that puts the new file in place: a run that ends before
+// it saves leaves the folder as it found it.
+//
+// A regular file that stands but cannot be read for a failure of the moment (too many open files,
+// no memory, an input/output error) also reads as missing, with one "WARNING:" line, but is not
 // refused: it stays where it is, and every save of that name fails until the program ends.
 #include <cstddef>
 #include <cstdint>
@@ -56,10 +60,12 @@ constexpr const char* kDamagedSaveSuffix = ".damaged";
 // faults themselves.
 void refuseSaveFile(const std::string& folder, const char* name, const char* reason);
 void refuseSaveFile(const char* name, const char* reason);
-// The same for a file that was read, but that a save would not write back whole (one of a later
-// version): what says what became of it ("is ... and read as ..."), in the "WARNING:" line.
-void moveSaveFileAside(const std::string& folder, const char* name, const char* what);
-void moveSaveFileAside(const char* name, const char* what);
+// Moves the save file folder + name aside (as a refused file is) in the step of the next write of
+// that name, once the new file is whole; until then it stays where it is. For a file that was read
+// but that a save would not write back whole (one of a later version), and one this run did not
+// read. warnNow: the "WARNING:" line, with what ("is ... and read as ..."), is logged now and the
+// move later only told; otherwise the move's own line is the warning.
+void moveSaveFileAsideWhenReplaced(const std::string& folder, const char* name, const std::string& what, bool warnNow);
 
 // Copies at most maxSize (> 0) data bytes of a checked save file into buffer; returns the number
 // copied, or -1 when the file is missing or damaged, or maxSize is not positive.
@@ -72,6 +78,20 @@ bool saveFileUnreadable(const char* name);
 // True when anything stands at the name (a link to nothing included), or it cannot be told.
 bool saveFileStands(const char* name);
 
+// What a read of a save file found.
+enum class SaveFileRead {
+    kRead,     // the whole checked data part
+    kMissing,  // nothing stands at the name (a link to nothing included)
+    kRefused,  // damaged, or not a file that can be read: refused as above
+    kHeld,     // it could not be read for a failure of the moment, and stays where it is
+};
+// When a refused file leaves its name.
+enum class RefusalMove { kAtOnce, kWhenReplaced };
+
+// The whole checked data part of a save file, or why not (a damaged one is refused as above, and
+// moved aside at once or when the name is next written).
+SaveFileRead readSaveFileChecked(const std::string& folder, const char* name, uint32_t versionWord,
+                                 std::vector<uint8_t>& data, RefusalMove move = RefusalMove::kAtOnce);
 // The whole checked data part of a save file, or false when it is missing or damaged (a damaged
 // one is refused as above).
 bool readSaveFileData(const char* name, std::vector<uint8_t>& data);

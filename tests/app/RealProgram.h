@@ -63,6 +63,7 @@ struct Start {
     std::string display;          // an X display (SDL's x11 driver); empty: the offscreen driver
     std::string folder;           // the working folder; empty: the test's own
     std::string errorFile;        // where its standard error goes; empty: the test's own
+    std::string failOpen;         // "<file name>:<errno>": every open of that name fails so
 };
 
 class Program {
@@ -73,7 +74,7 @@ public:
             const std::string entry = *e;
             if (entry.rfind("XDG_RUNTIME_DIR=", 0) && entry.rfind("XDG_DATA_HOME=", 0) &&
                 entry.rfind("LD_PRELOAD=", 0) && entry.rfind("TK_LOG=", 0) && entry.rfind("DISPLAY=", 0) &&
-                entry.rfind("SDL_VIDEODRIVER=", 0))
+                entry.rfind("SDL_VIDEODRIVER=", 0) && entry.rfind("FRAME_PROBE_FAIL_OPEN=", 0))
                 env.push_back(entry);
         }
         env.push_back("XDG_RUNTIME_DIR=" + start.home + "/run");
@@ -87,6 +88,8 @@ public:
             env.push_back("DISPLAY=" + start.display);
         }
         env.push_back("TK_LOG=" + start.logFile);
+        if (!start.failOpen.empty())
+            env.push_back("FRAME_PROBE_FAIL_OPEN=" + start.failOpen);
         std::vector<char*> envp;
         for (std::string& s : env)
             envp.push_back(s.data());

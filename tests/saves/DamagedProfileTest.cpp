@@ -15,6 +15,7 @@
 namespace fs = std::filesystem;
 using savetest::Profiles;
 using savetest::runTool;
+using savetest::standing;
 using savetest::SaveFolder;
 using savetest::bytesOf;
 using savetest::folderNames;
@@ -227,14 +228,18 @@ TEST(DamagedProfile, AGoodOrMissingProfileIsNotMovedAndEachRefusalKeepsACopyOfIt
                                                           "profile_0.dat.damaged.1", "profile_0.dat.damaged.2"}));
 }
 
-// "last_profile.dat" and the social data file keep each refused copy too, under the same names.
+// "last_profile.dat" and the social data file keep each refused copy too, under the same names
+// ("last_profile.dat" is moved by the save that replaces it).
 TEST(DamagedProfile, EveryRefusalOfTheOtherSaveFilesKeepsACopyOfItsOwn) {
     struct File {
         const char* name;
         std::function<void(SaveFolder&)> read;
     };
     const File files[] = {
-        {"last_profile.dat", [](SaveFolder&) { Profiles profiles; }},
+        {"last_profile.dat", [](SaveFolder&) {
+             Profiles profiles;
+             EXPECT_TRUE(profiles.properties()->saveProfile());
+         }},
         {"facebook_data.dat", [](SaveFolder& folder) {
              testsupport::LogScope log;
              FacebookDataSaver saver;
@@ -299,16 +304,16 @@ TEST(DamagedProfile, ARefusedLinkIsMovedAsideAndItsTargetLeftAlone) {
     EXPECT_EQ(fs::read_symlink(path + ".damaged"), fs::path(target));
 }
 
-// When the refused file cannot be moved aside (the save folder cannot be written at the start), it
-// stays where it is and no save replaces it, even once the folder can be written: each such save
-// fails, and the warning says the file is kept in place. The profile file and "last_profile.dat"
-// alike.
+// When the refused profile cannot be moved aside (the save folder cannot be written at the start),
+// it stays where it is and no save replaces it, even once the folder can be written: each such save
+// fails, and the warning says the file is kept in place. (A refused "last_profile.dat" is moved by
+// the save that replaces it: see below.)
 TEST(DamagedProfile, ARefusedFileThatCannotBeMovedAsideIsNeverReplacedInTheRun) {
     testsupport::OrdinaryFileRights rights;
     if (!rights.ok())
         GTEST_SKIP() << "run as root whose capabilities could not be lowered, this test needs a folder that "
                         "cannot be written";
-    for (const char* file : {"profile_0.dat", "last_profile.dat"}) {
+    for (const char* file : {"profile_0.dat"}) {
         SCOPED_TRACE(file);
         SaveFolder folder;
         ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
@@ -345,23 +350,6 @@ TEST(DamagedProfile, ARefusedFileThatCannotBeMovedAsideIsNeverReplacedInTheRun) 
 }
 
 namespace {
-
-// What stands at a name, to compare before and after: a file's mode and bytes, a link's target.
-std::string standing(const std::string& path) {
-    const fs::file_status status = fs::symlink_status(path);
-    if (fs::is_symlink(status))
-        return "a link to " + fs::read_symlink(path).string();
-    if (!fs::exists(status))
-        return "nothing";
-    if (!fs::is_regular_file(status))
-        return "not a file";
-    // The owner may read the file again for a moment, should its mode forbid it.
-    const fs::perms mode = status.permissions();
-    fs::permissions(path, fs::perms::owner_read, fs::perm_options::add);
-    const std::vector<uint8_t> bytes = bytesOf(path);
-    fs::permissions(path, mode);
-    return "a file of mode " + std::to_string(int(mode)) + ": " + std::string(bytes.begin(), bytes.end());
-}
 
 // Profile 0 of the save folder with gold 999 as the game writes it, but with the record's version
 // replaced and bytes added after the record; with a block "Vanishing" when asked.
@@ -417,6 +405,9 @@ struct Unread {
     const char* told;   // in the warning line
     int32_t gold;       // the profile's gold after the start
     bool gone = false;  // nothing stands at the name when it is refused
+    // It stays where it stands until the save that replaces it moves it aside (a later game's
+    // profile, a refused "last_profile.dat"), rather than being moved as it is read.
+    bool whenReplaced = false;
 };
 
 // What stops the file's move aside: nothing, a folder at "<name>.damaged" (holding a file of the
@@ -456,7 +447,11 @@ void expectUnreadFileKept(const Unread& c, Aside how) {
     ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.lines->lines());
     EXPECT_NE(warnings[0].find(path + " "), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find(c.told), std::string::npos) << warnings[0];
-    if (c.gone) {
+    if (c.whenReplaced) {
+        EXPECT_NE(warnings[0].find("stays where it is until the next save"), std::string::npos) << warnings[0];
+        EXPECT_EQ(standing(path), before);
+        EXPECT_EQ(standing(aside), "nothing");
+    } else if (c.gone) {
         EXPECT_NE(warnings[0].find("gone"), std::string::npos) << warnings[0];
         EXPECT_EQ(warnings[0].find("not overwritten"), std::string::npos) << warnings[0];
         EXPECT_EQ(standing(aside), "nothing");
@@ -471,7 +466,11 @@ void expectUnreadFileKept(const Unread& c, Aside how) {
 
     profiles.profile()->setSilver(400);
     EXPECT_EQ(profiles.properties()->hasLastSaveFailed(), kept);
-    if (kept) {
+    if (c.whenReplaced) {
+        EXPECT_EQ(standing(aside), before);
+        EXPECT_TRUE(log.lines->has("The save file ", path + " is moved to " + aside))
+            << ::testing::PrintToString(log.lines->lines());
+    } else if (kept) {
         EXPECT_EQ(standing(path), before);
         EXPECT_TRUE(log.lines->has("ERROR:", path)) << ::testing::PrintToString(log.lines->lines());
     } else if (!c.gone) {
@@ -492,22 +491,23 @@ void expectUnreadFileKept(const Unread& c, Aside how) {
 }
 
 // Each way of the move aside for the case; the folder that cannot be written only where the
-// test's thread can be kept from writing it, and not for a file that goes while it is read.
+// test's thread can be kept from writing it, not for a file that goes while it is read, and not for
+// one that no start moves (a folder that cannot be written at its save: see below).
 void expectUnreadFileKeptEveryWay(const Unread& c) {
     expectUnreadFileKept(c, Aside::Free);
     expectUnreadFileKept(c, Aside::FolderThere);
     testsupport::OrdinaryFileRights rights;
-    if (rights.ok() && !c.gone)
+    if (rights.ok() && !c.gone && !c.whenReplaced)
         expectUnreadFileKept(c, Aside::Unwritable);
 }
 
 }  // namespace
 
 // A profile the game cannot read whole is never written over: one of a record version below 0
-// (it holds nothing the game reads), one of a later version (read as far as the game knows it), a
-// file that stands but cannot be opened (a link to itself, here; a file without the right to read
-// it below). The profile file and "last_profile.dat" alike. A file gone by its refusal is told as
-// gone, and its name is saved.
+// (it holds nothing the game reads), one of a later version (read as far as the game knows it,
+// and moved by the save that replaces it), a file that stands but cannot be opened (a link to
+// itself, here; a file without the right to read it below). The profile file and
+// "last_profile.dat" alike. A file gone by its refusal is told as gone, and its name is saved.
 TEST(DamagedProfile, AFileTheGameCannotReadWholeIsMovedAsideBeforeASave) {
     const auto linkToItself = [](const char* name) {
         return [name](SaveFolder& folder) {
@@ -519,11 +519,11 @@ TEST(DamagedProfile, AFileTheGameCannotReadWholeIsMovedAsideBeforeASave) {
         {"a profile record of version -1", "profile_0.dat",
          [](SaveFolder&) { writeProfileOfVersion(-1, 0); }, "version -1", 20},
         {"a profile record of version 11, 16 bytes longer", "profile_0.dat",
-         [](SaveFolder&) { writeProfileOfVersion(11, 16); }, "version 11", 999},
+         [](SaveFolder&) { writeProfileOfVersion(11, 16); }, "version 11", 999, false, true},
         {"a profile that links to itself", "profile_0.dat", linkToItself("profile_0.dat"), "cannot be opened", 20},
         // Profile 0 is then read, as with a damaged "last_profile.dat", not saved over unread.
         {"a last_profile.dat that links to itself", "last_profile.dat", linkToItself("last_profile.dat"),
-         "cannot be opened", 999},
+         "cannot be opened", 999, false, true},
         {"a profile gone by its refusal", "profile_0.dat",
          [](SaveFolder&) { writeProfileOfVersion(10, 0, true); }, "does not parse", 20, true},
     };
@@ -542,7 +542,7 @@ TEST(DamagedProfile, AFileWithoutTheRightToReadItIsMovedAsideBeforeASave) {
     const Unread cases[] = {
         {"a profile of mode 000", "profile_0.dat", unreadable("profile_0.dat"), "cannot be opened", 20},
         {"a last_profile.dat of mode 000", "last_profile.dat", unreadable("last_profile.dat"), "cannot be opened",
-         999},
+         999, false, true},
     };
     for (const Unread& c : cases)
         expectUnreadFileKeptEveryWay(c);

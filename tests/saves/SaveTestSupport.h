@@ -3,7 +3,12 @@
 // the game's singletons around a profile.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdio>
 #include <filesystem>
@@ -86,6 +91,37 @@ private:
 inline std::vector<uint8_t> bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// What stands at a name, to compare before and after: a file's mode and bytes, a link's target,
+// or the kind of anything else.
+inline std::string standing(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::file_status status = fs::symlink_status(path);
+    if (fs::is_symlink(status))
+        return "a link to " + fs::read_symlink(path).string();
+    if (!fs::exists(status))
+        return "nothing";
+    if (!fs::is_regular_file(status))
+        return "not a file, of type " + std::to_string(int(status.type()));
+    // The owner may read the file again for a moment, should its mode forbid it.
+    const fs::perms mode = status.permissions();
+    fs::permissions(path, fs::perms::owner_read, fs::perm_options::add);
+    const std::vector<uint8_t> bytes = bytesOf(path);
+    fs::permissions(path, mode);
+    return "a file of mode " + std::to_string(int(mode)) + ": " + std::string(bytes.begin(), bytes.end());
+}
+
+// A socket bound at the path, left there when its descriptor closes.
+inline void bindSocketAt(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path) << path;
+    std::strcpy(address.sun_path, path.c_str());
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ::close(fd);
 }
 
 // The names in the save folder.

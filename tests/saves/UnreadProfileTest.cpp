@@ -1,8 +1,10 @@
 // No save writes over a profile file that the run has not read: when "last_profile.dat" does not
-// lead to it, the game starts a new profile as before, but the file that stands where that profile
-// is saved is moved aside first. A file that cannot be read for a failure of the moment is neither
-// refused nor written over.
+// lead to it, the game starts a new profile as before, but the save that writes that profile's name
+// moves the file that stands there aside. A refused "last_profile.dat" stays until the save that
+// replaces it. A file that cannot be read for a failure of the moment is neither refused nor
+// written over, and nothing else is written in that run.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,11 +12,14 @@
 #include <set>
 
 #include "SaveTestSupport.h"
+#include "support/FileRights.h"
 #include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using savetest::Profiles;
 using savetest::runTool;
+using savetest::bindSocketAt;
+using savetest::standing;
 using savetest::SaveFolder;
 using savetest::bytesOf;
 using savetest::folderNames;
@@ -169,14 +174,23 @@ private:
 
 }  // namespace unreadprofile
 
-// A start made while no file can be opened (too many open files) is a failure of the moment, not
-// of the files: the player's "last_profile.dat" and profile 0 stay where they are, byte for byte,
-// nothing is moved aside, and no save of the run writes over them, even once files can be opened
-// again; the save says it failed ("Progress not saved"). The next start reads them.
-TEST(UnreadProfile, AFileThatCannotBeOpenedForAFailureOfTheMomentIsLeftAndNotSavedOver) {
+namespace unreadprofile {
+
+// The start of AFileThatCannotBeOpenedForAFailureOfTheMomentIsLeftAndNotSavedOver, with the player's
+// progress in the profile of that identifier.
+void expectNothingWrittenAfterAFailureOfTheMoment(const char* id) {
+    SCOPED_TRACE(std::string("profile ") + id);
     SaveFolder folder;
     ASSERT_NO_FATAL_FAILURE(writeProgress(folder));
-    const std::vector<uint8_t> progress = bytesOf(folder.file("profile_0.dat"));
+    const std::string profile = folder.file(std::string("profile_") + id + ".dat");
+    if (std::string(id) != "0") {
+        fs::rename(folder.file("profile_0.dat"), profile);
+        int code = 0;
+        runTool({"last", folder.file("last_profile.dat"), id}, &code);
+        ASSERT_EQ(code, 0);
+    }
+    const std::set<std::string> names = folderNames(folder);
+    const std::vector<uint8_t> progress = bytesOf(profile);
     const std::vector<uint8_t> last = bytesOf(folder.file("last_profile.dat"));
     {
         testsupport::LogScope log;
@@ -194,15 +208,136 @@ TEST(UnreadProfile, AFileThatCannotBeOpenedForAFailureOfTheMomentIsLeftAndNotSav
             EXPECT_NE(warning.find("Too many open files"), std::string::npos) << warning;
             EXPECT_NE(warning.find("left where it is"), std::string::npos) << warning;
         }
-        EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat"}));
+        EXPECT_EQ(folderNames(folder), names);
 
         profiles->profile()->setSilver(360);
         EXPECT_TRUE(profiles->properties()->hasLastSaveFailed());
-        EXPECT_EQ(bytesOf(folder.file("profile_0.dat")), progress);
+        EXPECT_FALSE(profiles->properties()->saveProfile());
+        EXPECT_EQ(bytesOf(profile), progress);
         EXPECT_EQ(bytesOf(folder.file("last_profile.dat")), last);
-        EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat"}));
+        EXPECT_EQ(folderNames(folder), names);
+        int told = 0;
+        for (const std::string& line : log.lines->lines())
+            told += line.find("Progress not saved") != std::string::npos;
+        EXPECT_EQ(told, 1) << ::testing::PrintToString(log.lines->lines());
     }
     Profiles next;
     EXPECT_EQ(next.profile()->getSilver(), 400);
     EXPECT_EQ(next.profile()->getCreatedAt(), 1600000000u);
+}
+
+}  // namespace unreadprofile
+
+// A start made while no file can be opened (too many open files) is a failure of the moment, not
+// of the files: the player's "last_profile.dat" and profile file stay where they are, byte for
+// byte, nothing is moved aside, and no save of the run writes anything, even once files can be
+// opened again; the save says it failed ("Progress not saved", once). The next start reads them:
+// profile 0, and profile 7, to which the run left the pointer leading.
+TEST(UnreadProfile, AFileThatCannotBeOpenedForAFailureOfTheMomentIsLeftAndNotSavedOver) {
+    for (const char* id : {"0", "7"})
+        expectNothingWrittenAfterAFailureOfTheMoment(id);
+}
+
+// A refused "last_profile.dat" gives profile 0, as before, but stays where it is until a save
+// writes the pointer to profile 0 in its place: a start that ends before it saves (killed, the
+// display lost) leaves the folder as it found it, and the next start reads profile 0 again rather
+// than taking the missing pointer for a new player's and moving the progress aside. The save moves
+// the refused file to its kept name in the same step as it puts the new pointer in place.
+TEST(UnreadProfile, ARefusedLastProfileStaysUntilTheSaveThatReplacesIt) {
+    const LastProfile cases[] = {
+        {"a flipped byte", [](const SaveFolder& f) {
+             int code = 0;
+             runTool({"damage", f.file("last_profile.dat"), f.file("last_profile.dat"), "flip"}, &code);
+             ASSERT_EQ(code, 0);
+         }, "checksum"},
+        {"a link to itself", [](const SaveFolder& f) {
+             fs::remove(f.file("last_profile.dat"));
+             fs::create_symlink("last_profile.dat", f.file("last_profile.dat"));
+         }, "cannot be opened"},
+        {"a folder", [](const SaveFolder& f) {
+             fs::remove(f.file("last_profile.dat"));
+             fs::create_directory(f.file("last_profile.dat"));
+         }, "not a regular file"},
+        {"a socket", [](const SaveFolder& f) {
+             fs::remove(f.file("last_profile.dat"));
+             bindSocketAt(f.file("last_profile.dat"));
+         }, "not a regular file"},
+        {"a pipe", [](const SaveFolder& f) {
+             fs::remove(f.file("last_profile.dat"));
+             ASSERT_EQ(::mkfifo(f.file("last_profile.dat").c_str(), 0600), 0);
+         }, "not a regular file"},
+    };
+    for (const LastProfile& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveFolder folder;
+        ASSERT_NO_FATAL_FAILURE(writeProgress(folder));
+        ASSERT_NO_FATAL_FAILURE(c.make(folder));
+        const std::string last = folder.file("last_profile.dat");
+        const std::string before = standing(last);
+        const std::vector<uint8_t> progress = bytesOf(folder.file("profile_0.dat"));
+
+        // Two starts that end before they save: each reads the player's profile 0.
+        for (int start = 0; start < 2; ++start) {
+            testsupport::LogScope log;
+            Profiles profiles;
+            EXPECT_EQ(profiles.profile()->getSilver(), 400);
+            const std::vector<std::string> warnings = warningLines(*log.lines);
+            ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.lines->lines());
+            EXPECT_NE(warnings[0].find(last + " is refused"), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find(c.told), std::string::npos) << warnings[0];
+            EXPECT_EQ(standing(last), before);
+            EXPECT_EQ(bytesOf(folder.file("profile_0.dat")), progress);
+            EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat"}));
+        }
+        {
+            testsupport::LogScope log;
+            Profiles profiles;
+            profiles.profile()->setSilver(410);
+            EXPECT_FALSE(profiles.properties()->hasLastSaveFailed());
+            EXPECT_EQ(standing(last + ".damaged"), before);
+            EXPECT_EQ(savetest::dumpFields(last)["lastProfile"], "0");
+            EXPECT_TRUE(log.lines->has("The save file ", last + " is moved to " + last + ".damaged"))
+                << ::testing::PrintToString(log.lines->lines());
+            EXPECT_EQ(warningLines(*log.lines).size(), 1u);
+        }
+        testsupport::LogScope log;
+        Profiles next;
+        EXPECT_EQ(next.profile()->getSilver(), 410);
+        EXPECT_EQ(next.profile()->getCreatedAt(), 1600000000u);
+        EXPECT_TRUE(warningLines(*log.lines).empty()) << ::testing::PrintToString(log.lines->lines());
+    }
+}
+
+// When the save cannot move the refused pointer (the save folder cannot be written at that save),
+// nothing is written: the save fails, the refused file and the profile stay as they are, and a
+// later save, once the folder can be written, moves it and writes both.
+TEST(UnreadProfile, ARefusedLastProfileThatItsSaveCannotMoveStaysAndTheSaveFails) {
+    testsupport::OrdinaryFileRights rights;
+    if (!rights.ok())
+        GTEST_SKIP() << "run as root whose capabilities could not be lowered, this test needs a folder that "
+                        "cannot be written";
+    SaveFolder folder;
+    ASSERT_NO_FATAL_FAILURE(writeProgress(folder));
+    const std::string last = folder.file("last_profile.dat");
+    int code = 0;
+    runTool({"damage", last, last, "flip"}, &code);
+    ASSERT_EQ(code, 0);
+    const std::vector<uint8_t> refused = bytesOf(last);
+    const std::vector<uint8_t> progress = bytesOf(folder.file("profile_0.dat"));
+
+    testsupport::LogScope log;
+    Profiles profiles;
+    fs::permissions(folder.folder(), fs::perms::owner_read | fs::perms::owner_exec);
+    profiles.profile()->setSilver(410);
+    fs::permissions(folder.folder(), fs::perms::owner_all);
+    EXPECT_TRUE(profiles.properties()->hasLastSaveFailed());
+    EXPECT_EQ(bytesOf(last), refused);
+    EXPECT_EQ(bytesOf(folder.file("profile_0.dat")), progress);
+    EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat"}));
+
+    EXPECT_TRUE(profiles.properties()->saveProfile());
+    EXPECT_FALSE(profiles.properties()->hasLastSaveFailed());
+    EXPECT_EQ(bytesOf(last + ".damaged"), refused);
+    EXPECT_EQ(savetest::dumpFields(last)["lastProfile"], "0");
+    EXPECT_EQ(savetest::dumpFields(folder.file("profile_0.dat"))["silver"], "410");
 }

@@ -3,7 +3,9 @@
  * loop, that is one frame. The counts "frames raises windows" are rewritten into the file named
  * by FRAME_PROBE_OUT after every counted call.
  * It also hides the kernel's lists of a thread's child processes (/proc/<pid>/task/<tid>/children),
- * as a kernel built without CONFIG_PROC_CHILDREN does: the program must not depend on them. */
+ * as a kernel built without CONFIG_PROC_CHILDREN does: the program must not depend on them.
+ * With FRAME_PROBE_FAIL_OPEN="<file name>:<errno>" every open of a file of that name (in any
+ * folder) fails with that error number, as a failing disk or a full descriptor table makes it. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -68,6 +70,20 @@ static int isChildrenList(const char* path) {
     return length > 15 && strncmp(path, "/proc/", 6) == 0 && strcmp(path + length - 9, "/children") == 0;
 }
 
+/* The error number FRAME_PROBE_FAIL_OPEN gives an open of the path, or 0. */
+static int failureAsked(const char* path) {
+    const char* asked = getenv("FRAME_PROBE_FAIL_OPEN");
+    const char* colon = asked ? strrchr(asked, ':') : NULL;
+    if (!colon || !path)
+        return 0;
+    const char* slash = strrchr(path, '/');
+    const char* name = slash ? slash + 1 : path;
+    const size_t length = (size_t)(colon - asked);
+    if (strlen(name) != length || strncmp(name, asked, length) != 0)
+        return 0;
+    return atoi(colon + 1);
+}
+
 /* Every open below comes here; on x86-64 the 64-bit forms are the same calls. */
 static int openUnlessHidden(int folder, const char* path, int flags, mode_t mode) {
     static int (*real)(int, const char*, int, ...);
@@ -75,6 +91,11 @@ static int openUnlessHidden(int folder, const char* path, int flags, mode_t mode
         real = (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat");
     if (isChildrenList(path)) {
         errno = ENOENT;
+        return -1;
+    }
+    const int failure = failureAsked(path);
+    if (failure != 0) {
+        errno = failure;
         return -1;
     }
     return real(folder, path, flags, mode);

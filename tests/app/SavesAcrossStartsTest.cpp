@@ -1,0 +1,193 @@
+// The real program, started on a save folder holding the player's progress beside a save file it
+// refuses or cannot read, and ended at once: killed before it saves anything, or by a termination
+// signal, whose end saves. However the run ended, the next start shows the player's progress, and
+// its own end saves that progress where the start after it finds it.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PlayerProfile.h"
+#include "RealProgram.h"
+#include "SaveFile.h"
+#include "SaveStream.h"
+#include "saves/SaveTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::Program;
+using apptest::readCounts;
+using apptest::readText;
+using apptest::waitFor;
+
+int64_t progressClock() { return 1600000000; }
+
+// The player's profile 0 (silver 167, 7 stars) as the game writes it, but of record version 11 and
+// 16 bytes longer, as a later game writes it.
+void writeLaterProfile(const std::string& folder) {
+    std::vector<uint8_t> record;
+    {
+        PlayerProfile::setClock(progressClock);
+        PlayerProfile profile;
+        PlayerProfile::setClock(nullptr);
+        profile.setSilver(167);
+        profile.addStars(7, 0);
+        SaveWriter out(record);
+        profile.write(out);
+    }
+    std::vector<uint8_t> version;
+    SaveWriter(version).writeI32(11);
+    std::copy(version.begin(), version.end(), record.begin());
+    for (int i = 0; i < 16; ++i)
+        record.push_back(uint8_t(0xA0 + i));
+    std::vector<uint8_t> data;
+    SaveWriter out(data);
+    out.writeU32(1);
+    out.writeString("profile");
+    out.writeU32(static_cast<uint32_t>(record.size()));
+    out.writeBytes(record.data(), record.size());
+    ASSERT_EQ(writeSaveFileTo(folder, "profile_0.dat", data.data(), data.size(), saveVersionWord()), 0);
+}
+
+struct Case {
+    const char* what;
+    uint64_t profile;                             // the profile that holds the progress
+    std::function<void(const std::string&)> make;  // spoils the folder (given with its '/')
+    std::string failOpen;                          // the failure of the moment the first start meets
+    bool firstKilled;                              // else ended by a termination signal, which saves
+    bool nothingWritten;                           // the first start writes nothing at all
+};
+
+class SavesAcrossStarts : public apptest::ProgramHome {
+protected:
+    std::string saves() const { return home + "/data/Zolvey/Mirathos/"; }
+
+    // Starts the program, lets it show the main menu's first frames, ends it; its log.
+    std::string run(const std::string& failOpen, int endSignal, const char* name) {
+        const std::string probe = home + "/probe_" + name + ".txt";
+        const std::string logFile = home + "/log_" + name + ".txt";
+        apptest::Start start(home, probe, logFile);
+        start.failOpen = failOpen;
+        Program program(start);
+        EXPECT_TRUE(program.started());
+        EXPECT_TRUE(waitFor([&] { return readCounts(probe).frames >= 30; })) << readCounts(probe).frames;
+        program.signal(endSignal);
+        EXPECT_EQ(program.waitExit(), endSignal == SIGKILL ? -SIGKILL : 0);
+        return readText(logFile);
+    }
+
+    // Every name in the save folder with what stands there; not the social data, which the
+    // window's close writes whatever became of the profile.
+    std::map<std::string, std::string> folderContents() const {
+        std::map<std::string, std::string> contents;
+        for (const fs::directory_entry& entry : fs::directory_iterator(saves())) {
+            if (entry.path().filename() == "facebook_data.dat")
+                continue;
+            const fs::file_status status = fs::symlink_status(entry.path());
+            contents[entry.path().filename().string()] =
+                fs::is_regular_file(status) ? readText(entry.path().string())
+                                            : "type " + std::to_string(int(status.type()));
+        }
+        return contents;
+    }
+};
+
+}  // namespace
+
+TEST_F(SavesAcrossStarts, TheNextStartShowsThePlayersProgressHoweverTheRunEnded) {
+    const Case cases[] = {
+        {"last_profile.dat with a flipped byte", 0,
+         [](const std::string& saves) {
+             int code = 0;
+             savetest::runTool({"damage", saves + "last_profile.dat", saves + "last_profile.dat", "flip"}, &code);
+             ASSERT_EQ(code, 0);
+         },
+         "", true, false},
+        {"last_profile.dat a link to itself", 0,
+         [](const std::string& saves) {
+             fs::remove(saves + "last_profile.dat");
+             fs::create_symlink("last_profile.dat", saves + "last_profile.dat");
+         },
+         "", true, false},
+        {"last_profile.dat a folder", 0,
+         [](const std::string& saves) {
+             fs::remove(saves + "last_profile.dat");
+             fs::create_directory(saves + "last_profile.dat");
+         },
+         "", true, false},
+        {"profile 0 of a later game's record version", 0, [](const std::string& saves) { writeLaterProfile(saves); },
+         "", true, false},
+        {"profile 7, which cannot be opened now (input/output error)", 7, nullptr,
+         "profile_7.dat:" + std::to_string(EIO), false, true},
+        {"profile 7, which cannot be opened now (too many open files)", 7, nullptr,
+         "profile_7.dat:" + std::to_string(EMFILE), false, true},
+        {"last_profile.dat, which cannot be opened now", 7, nullptr, "last_profile.dat:" + std::to_string(EIO),
+         false, true},
+        {"a socket at profile 0's name beside the pointer to it", 0,
+         [](const std::string& saves) {
+             fs::remove(saves + "profile_0.dat");
+             savetest::bindSocketAt(saves + "profile_0.dat");
+         },
+         "", false, false},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home + "/data");
+        fs::create_directories(saves());
+        const std::string profile = saves() + "profile_" + std::to_string(c.profile) + ".dat";
+        int code = 0;
+        savetest::runTool(
+            {"profile", profile, "id=" + std::to_string(c.profile), "silver=167", "stars=7", "createdAt=1600000000"},
+            &code);
+        ASSERT_EQ(code, 0);
+        savetest::runTool({"last", saves() + "last_profile.dat", std::to_string(c.profile)}, &code);
+        ASSERT_EQ(code, 0);
+        if (c.make) {
+            ASSERT_NO_FATAL_FAILURE(c.make(saves()));
+        }
+        const std::map<std::string, std::string> before = folderContents();
+        const bool socket = std::string(c.what).find("socket") != std::string::npos;
+
+        const std::string name = std::to_string(round++);
+        const std::string first = run(c.failOpen, c.firstKilled ? SIGKILL : SIGTERM, (name + "a").c_str());
+        if (c.firstKilled || c.nothingWritten) {
+            EXPECT_EQ(folderContents(), before) << first;
+        }
+        if (c.nothingWritten) {
+            EXPECT_NE(first.find("Progress not saved"), std::string::npos) << first;
+        }
+
+        const std::string second = run("", SIGTERM, (name + "b").c_str());
+        EXPECT_EQ(second.find("ERROR"), std::string::npos) << second;
+        const std::map<std::string, std::string> last = savetest::dumpFields(saves() + "last_profile.dat");
+        const std::string shown = saves() + "profile_" + last.at("lastProfile") + ".dat";
+        const std::map<std::string, std::string> saved = savetest::dumpFields(shown);
+        if (socket) {
+            // Refused by the first start, which began a new profile in its place.
+            EXPECT_TRUE(fs::is_socket(saves() + "profile_0.dat.damaged"));
+            EXPECT_EQ(saved.at("silver"), "350") << second;
+            continue;
+        }
+        EXPECT_EQ(last.at("lastProfile"), std::to_string(c.profile)) << second;
+        EXPECT_EQ(saved.at("silver"), "167") << shown << "\n" << first << second;
+        EXPECT_EQ(saved.at("stars"), "7") << shown;
+        EXPECT_EQ(saved.at("createdAt"), "1600000000") << shown;
+        EXPECT_EQ(saved.at("version"), "10") << shown;
+        // What the first start could not read whole is kept beside, byte for byte.
+        const std::map<std::string, std::string> after = folderContents();
+        for (const auto& [file, bytes] : before) {
+            if (after.count(file + ".damaged")) {
+                EXPECT_EQ(after.at(file + ".damaged"), bytes) << file;
+            }
+        }
+    }
+}
