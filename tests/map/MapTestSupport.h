@@ -95,6 +95,9 @@ inline std::string displayName(const ::testing::TestParamInfo<TK::Point>& info) 
 inline int64_t noonOf(int64_t day) { return day * 86400 + 12 * 3600; }
 inline std::atomic<int64_t> gCalendar{noonOf(20000)};
 inline int64_t calendar() { return gCalendar.load(); }
+// The profile's clock while a test has set it (MapApplication::ageProfileBy).
+inline std::atomic<int64_t> gProfileNow{0};
+inline int64_t profileNow() { return gProfileNow.load(); }
 
 // A play clock that stands still: a movie plays until it is skipped or ended by hand.
 struct StoppedClock : TK::VideoClock {
@@ -116,10 +119,17 @@ public:
         GameApplicationTest::TearDown();
         delete PlatformConfig::instancePointer();
         dialogclock::setClock(nullptr);
+        PlayerProfile::setClock(nullptr);
         MainMenu::setExitHandler(nullptr);
         TK::clearFixedRandomSeed();
     }
 
+    // The profile's clock set `days` days after the profile was made (the map offers an account
+    // two days old the ask-friends window), until the test's end.
+    void ageProfileBy(int64_t days) {
+        gProfileNow = int64_t(GameProperties::getInstance()->getProfile()->getCreatedAt()) + days * 86400;
+        PlayerProfile::setClock(&profileNow);
+    }
     // The application with the platform's configuration; its log's lines are kept in `logged`.
     void startGame() {
         start([] { new PlatformConfig(); });

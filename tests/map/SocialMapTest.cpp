@@ -18,13 +18,6 @@ namespace {
 
 class SocialMapTest : public MapApplication {
 protected:
-    void TearDown() override {
-        PlayerProfile::setClock(nullptr);
-        MapApplication::TearDown();
-    }
-    static inline int64_t sProfileNow = 0;
-    static int64_t profileClock() { return sProfileNow; }
-
     // The window's select-all mark as it is and then turned over by its button (the box alone
     // while off, the tick while on), drawn at the button's left, on its middle line, inside the
     // panel: as the frame's pixels show them.
@@ -54,6 +47,23 @@ protected:
                 ASSERT_NE(window->isThumbOn(), on) << "turned over by its button";
             }
         }
+    }
+    // The shown window's select-all tick and its rows' ticks as the frame shows them agree: the
+    // select-all tick is drawn exactly when every row's tick is.
+    void expectTickAgreesWithTheRows(CheckListWindow* window) {
+        steps(12);
+        AE::ISceneNode* tick = window->getScene()->findNode("#thumb");
+        ASSERT_NE(tick, nullptr);
+        const bool all = !drawnRect(tick).empty();
+        ASSERT_GT(window->itemCount(), 0);
+        for (int i = 0; i < window->itemCount(); ++i) {
+            AE::ISceneNode* rowTick = window->itemAt(i)->getNode()->findNode("#check");
+            ASSERT_NE(rowTick, nullptr);
+            EXPECT_EQ(!drawnRect(rowTick).empty(), all)
+                << "row " << i << " is " << (all ? "unticked under the select-all tick" : "ticked beside an empty select-all box");
+        }
+        if (HasFailure())
+            testsupport::writePng(drawnFrame(), testsupport::currentTestName());
     }
 };
 
@@ -128,9 +138,7 @@ TEST_F(SocialMapTest, TheMailsSelectAllMarkStandsAtTheLeftOfItsButton) {
 
 TEST_F(SocialMapTest, AnAccountTwoDaysOldIsOfferedTheAskFriendsWindowOncePerMap) {
     ASSERT_NO_FATAL_FAILURE(toMainMenu());
-    const int64_t created = int64_t(GameProperties::getInstance()->getProfile()->getCreatedAt());
-    sProfileNow = created + 2 * 86400;
-    PlayerProfile::setClock(&profileClock);
+    ageProfileBy(2);
     FacebookIntegration::getInstance()->openSession();
     ASSERT_NO_FATAL_FAILURE(menuToMap());
     HelpRandomFriendsWnd* help = map()->getHelpFriendsWindow();
@@ -152,4 +160,50 @@ TEST_F(SocialMapTest, AnAccountTwoDaysOldIsOfferedTheAskFriendsWindowOncePerMap)
     EXPECT_EQ(help->getState(), DialogWindow::HIDDEN) << "offered once per map";
 }
 
+}  // namespace maptest
+
+namespace maptest {
+namespace {
+
+// The select-all tick and the rows agree when a friends' window opens: the window that asks
+// friends for moves as the map offers it, and the friends' gifts as the mail first shows them and
+// again once all of them were taken and new ones came.
+TEST_F(SocialMapTest, TheSelectAllTickAndTheRowsAgreeWhenAFriendsWindowOpens) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    ageProfileBy(2);
+    FacebookIntegration* social = FacebookIntegration::getInstance();
+    social->openSession();
+    ASSERT_NO_FATAL_FAILURE(menuToMap());
+    if (map()->getDailyRewardWindow()->getState() != DialogWindow::HIDDEN) {
+        ASSERT_NO_FATAL_FAILURE(takeDailyReward());
+    }
+    HelpRandomFriendsWnd* help = map()->getHelpFriendsWindow();
+    ASSERT_TRUE(until(help, DialogWindow::SHOWN));
+    {
+        SCOPED_TRACE("asking friends for moves");
+        ASSERT_NO_FATAL_FAILURE(expectTickAgreesWithTheRows(help));
+    }
+    ASSERT_NO_FATAL_FAILURE(clickWidget(help->getWidget(), "btnClose"));
+    ASSERT_TRUE(until(help, DialogWindow::HIDDEN));
+
+    FacebookRequestWnd* mail = map()->getRequestsWindow();
+    for (const char* when : {"first", "after all were taken"}) {
+        SCOPED_TRACE(std::string("the friends' gifts, ") + when);
+        ASSERT_EQ(mail->requestCount(), 3);
+        ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnMail"));
+        ASSERT_TRUE(until(mail, DialogWindow::SHOWN));
+        ASSERT_NO_FATAL_FAILURE(expectTickAgreesWithTheRows(mail));
+        if (!mail->isThumbOn()) {
+            ASSERT_NO_FATAL_FAILURE(clickWidget(mail->getWidget(), "btnSelectAll"));
+        }
+        ASSERT_NO_FATAL_FAILURE(clickWidget(mail->getWidget(), "btnOk"));
+        ASSERT_TRUE(until(mail, DialogWindow::HIDDEN));
+        ASSERT_EQ(mail->requestCount(), 0);
+        social->loadRequests();
+        steps(3);
+    }
+    expectNoLoggedError();
+}
+
+}  // namespace
 }  // namespace maptest

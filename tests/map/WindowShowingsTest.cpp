@@ -31,16 +31,7 @@ using testsupport::expectAsFirst;
 using testsupport::widgetsOf;
 
 class WindowShowings : public MapApplication {
-public:
-    void TearDown() override {
-        PlayerProfile::setClock(nullptr);
-        MapApplication::TearDown();
-    }
-
 protected:
-    // The profile's clock, for an account's age.
-    static inline int64_t sProfileNow = 0;
-    static int64_t profileClock() { return sProfileNow; }
     // Frames until the window has shown and its widgets' own fade (0.2 s) is over, then the frame
     // and where each widget draws on it.
     Showing atRest(DialogWindow* window) {
@@ -188,8 +179,7 @@ TEST_F(WindowShowings, TheSocialWindowsDrawAtEveryShowingWhatTheyDrewAtTheFirst)
 // (the bundled levels carry no friends' results, so play itself never leads to it).
 TEST_F(WindowShowings, TheFriendsWindowsDrawAtEveryShowingWhatTheyDrewAtTheFirst) {
     ASSERT_NO_FATAL_FAILURE(toMainMenu());
-    sProfileNow = int64_t(GameProperties::getInstance()->getProfile()->getCreatedAt()) + 2 * 86400;
-    PlayerProfile::setClock(&profileClock);
+    ageProfileBy(2);
     FacebookIntegration* social = FacebookIntegration::getInstance();
     social->openSession();
     std::vector<Showing> asks;

@@ -54,11 +54,12 @@ void CheckListWindow::clearItems() {
         mList->clearItems();
 }
 
-void CheckListWindow::selectAllClicked() {
+void CheckListWindow::selectAllClicked() { checkAll(!isThumbOn()); }
+
+void CheckListWindow::checkAll(bool on) {
     if (mBusy)
         return;
     mBusy = true;
-    const bool on = !isThumbOn();
     if (mThumb)
         mThumb->setEnabled(on);
     for (int i = 0; i < itemCount(); ++i)
@@ -67,7 +68,9 @@ void CheckListWindow::selectAllClicked() {
     mBusy = false;
 }
 
-void CheckListWindow::onCheckChanged(bool /*checked*/) {
+void CheckListWindow::onCheckChanged(bool /*checked*/) { thumbFollowsItems(); }
+
+void CheckListWindow::thumbFollowsItems() {
     if (mBusy)
         return;
     mBusy = true;

@@ -33,6 +33,10 @@ protected:
     void placeThumbByItsButton();
     // Deletes every item of the list.
     void clearItems();
+    // Sets the thumb and every item to `on`.
+    void checkAll(bool on);
+    // Turns the thumb on exactly when every item is checked.
+    void thumbFollowsItems();
 
     TK::UISceneList* mList = nullptr;
     AE::ISceneNode* mThumb = nullptr;

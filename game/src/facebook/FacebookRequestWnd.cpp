@@ -25,6 +25,8 @@ void FacebookRequestWnd::fillRequests(const std::vector<FacebookRequest>& reques
     for (const FacebookRequest& request : requests)
         if (social->findUser(request.fromUserId))
             mList->addItem(new RequestItem(this, request));
+    // The new rows come unchecked: the select-all mark left on by the rows taken before goes.
+    thumbFollowsItems();
 }
 
 bool FacebookRequestWnd::hasRequests() const { return sessionOpen() && itemCount() > 0; }

@@ -32,8 +32,8 @@ void HelpRandomFriendsWnd::fillFriends() {
         candidates.erase(candidates.begin() + std::ptrdiff_t(r));
     }
     if (itemCount() > 0) {
-        if (mThumb)
-            mThumb->setEnabled(true);
+        // The window comes with its select-all mark on: every friend offered is asked.
+        checkAll(true);
         show(true);
     }
 }
