@@ -1,9 +1,10 @@
-// The fatal message box of the real program, started from a folder without the game's content:
-// what the log says before it, and how the program ends while it waits.
+// The fatal message box of the real program, started from a folder without the game's content or
+// unable to open it: what the log says before it, and how the program ends while it waits.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -46,6 +47,26 @@ TEST_F(FatalBox, LogNamesTheContentFolderItLookedIn) {
     EXPECT_NE(line, std::string::npos) << log;
     // Before the fatal report and its box.
     EXPECT_LT(line, log.find("ERROR: Assert occured")) << log;
+}
+
+// Started from the right folder, but with no file to spare when it opens its content archive (too
+// many open files): the log tells that the archive could not be opened and why, not that the game
+// was started from the wrong folder.
+TEST_F(FatalBox, LogSaysWhyTheArchiveOfTheContentFolderCouldNotBeOpened) {
+    Start start(home, home + "/probe.txt", home + "/log.txt");
+    start.folder = PELLORAN_SOURCE_DIR;
+    start.errorFile = home + "/stderr.txt";
+    const std::string tooMany = std::to_string(EMFILE);
+    start.failOpen = "data.tkp:" + tooMany + ",data.zip:" + tooMany + ",config.lua:" + tooMany;
+    Program program(start);
+    ASSERT_TRUE(program.started());
+    EXPECT_GT(program.waitExit(), 0);
+    const std::string log = apptest::readText(home + "/log.txt");
+    const std::string archive = std::filesystem::canonical(PELLORAN_SOURCE_DIR).string() + "/media/data.tkp";
+    EXPECT_NE(log.find("its archive " + archive + " could not be opened: " + std::strerror(EMFILE)),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("start the game from the folder that holds media/"), std::string::npos) << log;
 }
 
 TEST_F(FatalBox, TerminationSignalWhileTheBoxWaitsEndsTheProgramAsCancelDoes) {

@@ -63,7 +63,7 @@ struct Start {
     std::string display;          // an X display (SDL's x11 driver); empty: the offscreen driver
     std::string folder;           // the working folder; empty: the test's own
     std::string errorFile;        // where its standard error goes; empty: the test's own
-    std::string failOpen;         // "<file name>:<errno>": every open of that name fails so
+    std::string failOpen;         // "<file name>:<errno>,...": every open of such a name fails so
 };
 
 class Program {

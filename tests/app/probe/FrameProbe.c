@@ -4,8 +4,9 @@
  * by FRAME_PROBE_OUT after every counted call.
  * It also hides the kernel's lists of a thread's child processes (/proc/<pid>/task/<tid>/children),
  * as a kernel built without CONFIG_PROC_CHILDREN does: the program must not depend on them.
- * With FRAME_PROBE_FAIL_OPEN="<file name>:<errno>" every open of a file of that name (in any
- * folder) fails with that error number, as a failing disk or a full descriptor table makes it. */
+ * With FRAME_PROBE_FAIL_OPEN="<file name>:<errno>" (several joined by ',') every open of a file
+ * of that name (in any folder) fails with that error number, as a failing disk or a full
+ * descriptor table makes it. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -73,15 +74,25 @@ static int isChildrenList(const char* path) {
 /* The error number FRAME_PROBE_FAIL_OPEN gives an open of the path, or 0. */
 static int failureAsked(const char* path) {
     const char* asked = getenv("FRAME_PROBE_FAIL_OPEN");
-    const char* colon = asked ? strrchr(asked, ':') : NULL;
-    if (!colon || !path)
+    if (!asked || !path)
         return 0;
     const char* slash = strrchr(path, '/');
     const char* name = slash ? slash + 1 : path;
-    const size_t length = (size_t)(colon - asked);
-    if (strlen(name) != length || strncmp(name, asked, length) != 0)
-        return 0;
-    return atoi(colon + 1);
+    const size_t nameLength = strlen(name);
+    /* "<name>:<errno>", several joined by ','. */
+    while (*asked) {
+        const char* colon = strchr(asked, ':');
+        if (!colon)
+            return 0;
+        const size_t length = (size_t)(colon - asked);
+        if (length == nameLength && strncmp(name, asked, length) == 0)
+            return atoi(colon + 1);
+        const char* comma = strchr(colon, ',');
+        if (!comma)
+            return 0;
+        asked = comma + 1;
+    }
+    return 0;
 }
 
 /* Every open below comes here; on x86-64 the 64-bit forms are the same calls. */
@@ -125,4 +136,28 @@ int openat(int folder, const char* path, int flags, ...) {
 int openat64(int folder, const char* path, int flags, ...) {
     MODE_AFTER(flags);
     return openUnlessHidden(folder, path, flags, mode);
+}
+
+/* Streams opened by name (the content's zip reader) fail as the opens above do. */
+FILE* fopen(const char* path, const char* mode) {
+    static FILE* (*real)(const char*, const char*);
+    if (!real)
+        real = (FILE * (*)(const char*, const char*)) dlsym(RTLD_NEXT, "fopen");
+    const int failure = failureAsked(path);
+    if (failure != 0) {
+        errno = failure;
+        return NULL;
+    }
+    return real(path, mode);
+}
+FILE* fopen64(const char* path, const char* mode) {
+    static FILE* (*real)(const char*, const char*);
+    if (!real)
+        real = (FILE * (*)(const char*, const char*)) dlsym(RTLD_NEXT, "fopen64");
+    const int failure = failureAsked(path);
+    if (failure != 0) {
+        errno = failure;
+        return NULL;
+    }
+    return real(path, mode);
 }
