@@ -155,6 +155,8 @@ void GameApplication::create() {
 
     createIfAbsent<ChipManager>();
     createIfAbsent<FacebookDataSaver>();
+    // Read before anything writes it: a damaged file is refused and kept aside, not saved over.
+    FacebookDataSaver::getInstance()->load();
     createIfAbsent<ProgressSaver>();
     createIfAbsent<RemoteStorage>();
     if (ProgressSaver* saver = ProgressSaver::instancePointer())

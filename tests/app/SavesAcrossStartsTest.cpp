@@ -191,3 +191,23 @@ TEST_F(SavesAcrossStarts, TheNextStartShowsThePlayersProgressHoweverTheRunEnded)
         }
     }
 }
+
+// The social data file is read as the game starts: a damaged one is refused and kept beside, byte
+// for byte, and the window's close writes the empty list in its place.
+TEST_F(SavesAcrossStarts, ADamagedSocialDataFileIsKeptBesideTheOneTheGameWrites) {
+    fs::create_directories(saves());
+    const std::string social = saves() + "facebook_data.dat";
+    int code = 0;
+    savetest::runTool({"social", social, "5:6"}, &code);
+    ASSERT_EQ(code, 0);
+    savetest::runTool({"damage", social, social, "flip"}, &code);
+    ASSERT_EQ(code, 0);
+    const std::string damaged = readText(social);
+
+    const std::string log = run("", SIGTERM, "social");
+    EXPECT_NE(log.find("WARNING: The save file " + social + " is refused"), std::string::npos) << log;
+    EXPECT_EQ(readText(social + ".damaged"), damaged);
+    std::vector<uint8_t> data;
+    EXPECT_TRUE(readSaveFileDataFrom(saves(), "facebook_data.dat", saveVersionWord(), data)) << log;
+    EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0}));
+}

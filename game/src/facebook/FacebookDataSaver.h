@@ -8,8 +8,8 @@
 
 // Keeps the social data in the save file "facebook_data.dat" of the per-user folder: the entry
 // count as a 32-bit value, then two 64-bit values per entry, behind the save-file header. Nothing in
-// the game gives the entries a meaning; the file is written when the player logs out and when the
-// main window closes.
+// the game gives the entries a meaning; the file is read as the game starts and written when the
+// player logs out and when the main window closes.
 class FacebookDataSaver : public TK::Singleton<FacebookDataSaver> {
 public:
     using Entry = std::pair<uint64_t, uint64_t>;
@@ -20,9 +20,10 @@ public:
     // Writes the file (through a temporary file renamed over the old one); false when it could not
     // be written, the previous file then stays.
     bool save();
-    // Reads the file back into the entries. A missing file gives an empty list; a damaged one (bad
-    // checksum or version, a count the data does not hold, bytes left over) an empty list, false
-    // and an "ERROR:" line. The file itself is never changed by reading.
+    // Reads the file back into the entries (the game does as it starts). A missing file gives an
+    // empty list; a damaged one (bad checksum or version, a count the data does not hold, bytes
+    // left over) an empty list, false and an "ERROR:" line; a file refused by the save-file
+    // reader (SaveFile.h) is moved aside there, so that the next save does not write over it.
     bool load();
     // The folder the file goes to; by default the game's per-user folder.
     void setFolder(const std::string& folder) { mFolder = folder; }
