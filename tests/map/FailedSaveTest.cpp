@@ -5,17 +5,17 @@
 // moved aside makes every save of it fail the same way; and a reward paid in several currencies
 // reaches the file in one save.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "MapTestSupport.h"
 #include "animationeditor/TextSceneNode.h"
 #include "dialogs/BuyValutaWindow.h"
 #include "dialogs/ConfirmWindow.h"
 #include "dialogs/SaveFailedWindow.h"
+#include "saves/SaveTestSupport.h"
 #include "support/FileRights.h"
 
 using namespace maptest;
+using savetest::bytesOf;
 
 namespace {
 
@@ -83,10 +83,6 @@ public:
         for (const std::string& line : logged ? logged->lines() : std::vector<std::string>())
             failed += line.rfind("ERROR:", 0) == 0 && line.find("/profile_0.dat") != std::string::npos;
         return failed;
-    }
-    static std::vector<uint8_t> bytesOf(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     // The times the message is shown in that many frames.
     int showingsIn(int frames) {
