@@ -13,10 +13,11 @@
 // The game mode is a stand-in that only records what the board tells it.
 //
 // Into DIR (default "."; a missing one, or one it cannot write into, stops the tool before any
-// work; the first file it cannot write ends the run, writing nothing more): "step_NN.png" after the
-// board came to rest and after each click (NN counts from 00, the last one after the idle time when
-// --idle is given), "frame_NNNNN.png" every N frames with --every, and "board.txt": after each step
-// the board as text and the calls the mode heard. Text symbols, one per cell, rows from the top:
+// work; the first file it cannot write ends the run, writing nothing more, and leaves what was at
+// its name as it was): "step_NN.png" after the board came to rest and after each click (NN counts
+// from 00, the last one after the idle time when --idle is given), "frame_NNNNN.png" every N frames
+// with --every, and "board.txt": after each step the board as text and the calls the mode heard.
+// Text symbols, one per cell, rows from the top:
 // '#' hole, '.' empty, R G B M Y O a chip of that colour (lower case when it carries more than one
 // behavior), '?' a chip of no colour, '~' a moving chip; after the row, the Solidity of reinforced
 // cells.
@@ -40,6 +41,7 @@
 #include "ChipSelector.h"
 #include "CommandLine.h"
 #include "FieldHint.h"
+#include "FileReplacement.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
 #include "LuaScript.h"
@@ -328,12 +330,9 @@ int main(int argc, char** argv) {
     // A run that failed writes nothing more.
     if (loaded && !failed) {
         const std::string dumpPath = outDir + "/board.txt";
-        errno = 0;
-        std::ofstream out(dumpPath, std::ios::binary);
-        out << dump;
-        out.close();
-        if (!out) {
-            tools::reportUnwritten("board_view", dumpPath, errno);
+        int why = 0;
+        if (!TK::replaceFile(dumpPath, dump, &why)) {
+            tools::reportUnwritten("board_view", dumpPath, why);
             status = 1;
         } else
             std::printf("wrote %s\n", dumpPath.c_str());

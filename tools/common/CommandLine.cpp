@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -149,6 +150,9 @@ std::string frameStepHelp(const char* option) {
 
 Usage::Usage(const char* tool, std::string text) : mTool(tool), mText(std::move(text)) {
     TK::setMessageBoxesShown(false);
+    // A write past the file-size limit would otherwise end the tool at once, its temporary file
+    // left behind and no word said.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool Usage::asked(int argc, char** argv) {

@@ -4,8 +4,9 @@
 // that is not whole, not a number or out of its range, prints one line that names it and the usage
 // on standard error and ends with code 2, before any work; an output folder that does not exist or
 // cannot be written into is named in one line before any work. A program that reads its command line through Usage is a tool:
-// it never opens a box to wait on (an assertion's among them), whatever display there is; what went
-// wrong goes to standard error and the program ends with its exit code.
+// it never opens a box to wait on (an assertion's among them), whatever display there is, and a
+// file-size limit fails its write (EFBIG) instead of ending it on the spot; what went wrong goes to
+// standard error and the program ends with its exit code.
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -104,7 +105,7 @@ bool readNumber(const std::string& name, const char* text, T& value, std::string
 class Usage {
 public:
     // `text`: the whole usage, "usage: <tool> ...", one or more lines without the last line end.
-    // Turns the process's message boxes off.
+    // Turns the process's message boxes off, and ignores SIGXFSZ.
     Usage(const char* tool, std::string text);
 
     // An argument is "--help" or "-h".

@@ -1,5 +1,8 @@
 #include "FrameCapture.h"
 
+#include <cerrno>
+
+#include "FileReplacement.h"
 #include "ImageWriter.h"
 #include "platform/GLFramebuffer.h"
 
@@ -9,13 +12,17 @@ namespace {
 
 bool writePixels(unsigned framebuffer, int width, int height, bool bottomUp, bool opaque, const std::string& path) {
     std::vector<uint8_t> rows = TK::GL::readPixels(framebuffer, width, height, bottomUp);
+    errno = 0;
     if (rows.empty())
         return false;
     for (size_t i = 3; opaque && i < rows.size(); i += 4)
         rows[i] = 255;
     std::vector<uint8_t> png;
-    return TK::ImageWriter::writePngRgba(rows.data(), uint32_t(width), uint32_t(height), png) &&
-           TK::ImageWriter::writeFile(path, png);
+    if (!TK::ImageWriter::writePngRgba(rows.data(), uint32_t(width), uint32_t(height), png)) {
+        errno = 0;
+        return false;
+    }
+    return TK::replaceFile(path, png);
 }
 
 }  // namespace

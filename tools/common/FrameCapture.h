@@ -1,6 +1,9 @@
 #pragma once
 // Frames the engine drew, written as PNG files with the alpha the framebuffer holds or made
 // opaque. The pixels come through the device layer's read-back, which finishes the drawing first.
+// A file is put at its name whole or not at all (replaceFile). False when the frame could not be
+// read back or written, with errno set to why the file could not be written (0 when the frame
+// itself failed).
 #include <string>
 
 namespace toolsupport {

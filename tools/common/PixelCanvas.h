@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FileReplacement.h"
 #include "ImageWriter.h"
 #include "ShapeDistance.h"
 
@@ -119,7 +120,7 @@ struct PixelCanvas {
     bool writePng(const std::string& path) const {
         std::vector<uint8_t> png;
         return TK::ImageWriter::writePngRgba(rgba.data(), uint32_t(width), uint32_t(height), png) &&
-               TK::ImageWriter::writeFile(path, png);
+               TK::replaceFile(path, png);
     }
 
     static uint8_t clampChannel(int v) { return uint8_t(std::clamp(v, 0, 255)); }

@@ -1,8 +1,10 @@
 #include "SpriteDescriptions.h"
 
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <sstream>
+
+#include "FileReplacement.h"
 
 namespace tools {
 
@@ -26,14 +28,11 @@ void SpriteDescriptions::sprite(const std::string& name, const AtlasCells& atlas
 }
 
 bool SpriteDescriptions::write(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary);
-    out << mText;
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "ERROR: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    int why = 0;
+    if (TK::replaceFile(path, mText, &why))
+        return true;
+    std::fprintf(stderr, "ERROR: cannot write %s: %s\n", path.c_str(), std::strerror(why));
+    return false;
 }
 
 std::string SpriteDescriptions::rect(const CellRect& r) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "FileReplacement.h"
 #include "ImageWriter.h"
 #include "ToolMain.h"
 
@@ -112,7 +113,7 @@ bool renderAtlas(FT_Face face, int pixelSize, const std::vector<uint32_t>& codes
 bool writeAtlas(const Atlas& atlas, const std::string& path) {
     std::vector<uint8_t> png;
     return TK::ImageWriter::writePngRgba(atlas.rgba.data(), uint32_t(atlas.width), uint32_t(atlas.height), png) &&
-           TK::ImageWriter::writeFile(path, png);
+           TK::replaceFile(path, png);
 }
 
 std::string glyphList(const char* key, const Atlas& atlas) {
@@ -159,7 +160,7 @@ bool makeFont(FT_Face face, const std::string& folder, const std::vector<LevelSp
     text += lists;
     for (const std::string& name : descriptions) {
         const std::vector<uint8_t> bytes(text.begin(), text.end());
-        if (!TK::ImageWriter::writeFile(folder + "/" + name, bytes)) {
+        if (!TK::replaceFile(folder + "/" + name, bytes)) {
             std::fprintf(stderr, "font_gen: cannot write %s\n", name.c_str());
             return false;
         }

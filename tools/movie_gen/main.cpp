@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ImageWriter.h"
+#include "FileReplacement.h"
 #include "TheoraWriter.h"
 #include "ToolMain.h"
 #include "VorbisWriter.h"
@@ -63,7 +63,7 @@ std::vector<float> soundTrack(double seconds, double baseHz) {
 
 bool write(const std::string& folder, const std::string& file, const std::vector<uint8_t>& bytes) {
     errno = 0;
-    if (bytes.empty() || !TK::ImageWriter::writeFile(folder + "/" + file, bytes)) {
+    if (bytes.empty() || !TK::replaceFile(folder + "/" + file, bytes)) {
         std::fprintf(stderr, "movie_gen: cannot write %s%s%s\n", file.c_str(), errno ? ": " : "",
                      errno ? std::strerror(errno) : "");
         return false;

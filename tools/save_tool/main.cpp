@@ -16,7 +16,8 @@
 //   save_tool dump FILE [--platform P]          the header, and the blocks and profile fields as
 //                                               key=value lines that "profile" takes back
 //   save_tool damage IN OUT KIND                a damaged copy; KIND is one of the list below
-#include <cerrno>
+// Every file is written whole at its name or not at all: one that cannot be written (a full disk,
+// the file-size limit) leaves what was there as it was.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "FileReplacement.h"
 
 namespace {
 
@@ -130,15 +132,13 @@ Bytes container(const Bytes& data, int platform) {
     return file;
 }
 
-// Writes the file; false, with the line that says why on standard error, when it cannot.
+// Writes the file whole; false, with the line that says why on standard error, when it cannot (what
+// stood at the name then stays as it was).
 bool writeFile(const std::string& path, const Bytes& b) {
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    out.close();
-    if (out)
+    int why = 0;
+    if (TK::replaceFile(path, b, &why))
         return true;
-    tools::reportUnwritten("save_tool", path, errno);
+    tools::reportUnwritten("save_tool", path, why);
     return false;
 }
 

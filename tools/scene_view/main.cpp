@@ -15,7 +15,7 @@
 // the last frame. The data version defaults to 1, as in the game; particles draw their random
 // numbers from seed 1, so that runs repeat. A folder that a FILE goes into must exist and take
 // files, or the tool stops before any work; a file that cannot be written is named and ends the run
-// with code 1. Run from the repository root
+// with code 1, what was at its name left as it was. Run from the repository root
 // (content directory "./media/"); without --window no window is shown.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -31,10 +31,10 @@
 
 #include "CommandLine.h"
 #include "FileNamePattern.h"
+#include "FileReplacement.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
 #include "XmlResourceKind.h"
-#include "ImageWriter.h"
 #include "Random.h"
 #include "RenderSystem.h"
 #include "Sprite.h"
@@ -216,11 +216,11 @@ int main(int argc, char** argv) {
         if (status == 0 && !dumpPath.empty()) {
             std::string text;
             dumpNode(*root, 0, text);
-            errno = 0;
-            if (TK::ImageWriter::writeFile(dumpPath, std::vector<uint8_t>(text.begin(), text.end()))) {
+            int why = 0;
+            if (TK::replaceFile(dumpPath, text, &why)) {
                 std::printf("wrote %s\n", dumpPath.c_str());
             } else {
-                tools::reportUnwritten("scene_view", dumpPath, errno);
+                tools::reportUnwritten("scene_view", dumpPath, why);
                 status = 1;
             }
         }

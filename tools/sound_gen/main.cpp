@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ImageWriter.h"
+#include "FileReplacement.h"
 #include "ToolMain.h"
 #include "VorbisWriter.h"
 
@@ -166,7 +166,7 @@ bool write(const std::string& folder, const std::string& name, const std::vector
     const std::vector<uint8_t> bytes = TK::encodeOggVorbis(samples, channels, kRate, quality);
     const std::string file = name + ".ogg", path = folder + "/" + file;
     errno = 0;
-    if (bytes.empty() || !TK::ImageWriter::writeFile(path, bytes)) {
+    if (bytes.empty() || !TK::replaceFile(path, bytes)) {
         std::fprintf(stderr, "sound_gen: cannot write %s%s%s\n", file.c_str(), errno ? ": " : "",
                      errno ? std::strerror(errno) : "");
         return false;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "AtlasCells.h"
+#include "FileReplacement.h"
 #include "ImageWriter.h"
 #include "PixelCanvas.h"
 #include "SpriteDescriptions.h"
@@ -167,7 +168,7 @@ bool writeImage(const std::string& folder, const std::string& name, const Canvas
     const uint32_t width = uint32_t(c.width), height = uint32_t(c.height);
     std::vector<uint8_t> blocks = TK::ImageWriter::encodeDxt5(c.rgba.data(), width, height);
     std::vector<uint8_t> dds = TK::ImageWriter::buildDds(width, height, 0x4, "DXT5", blocks);
-    return TK::ImageWriter::writeFile(folder + "/" + name + ".dds", dds);
+    return TK::replaceFile(folder + "/" + name + ".dds", dds);
 }
 
 }  // namespace

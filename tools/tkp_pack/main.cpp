@@ -10,8 +10,10 @@
 // folder. Files and folders whose names begin with "." are left out. "list" re-reads the archive
 // with the engine's reader, finds every entry through its lookup and reads every file back; it
 // exits with 1 when anything fails. The folder an archive goes into must exist: a missing one stops
-// the tool before any work.
+// the tool before any work. An archive is written whole at its name or not at all: one
+// that cannot be written leaves the file there as it was.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include <minizip/zip.h>
 
 #include "CommandLine.h"
+#include "FileReplacement.h"
 #include "LogSystem.h"
 #include "TKPReader.h"
 #include "TkpWriter.h"
@@ -106,34 +109,44 @@ int pack(const std::string& archive, const std::vector<Source>& sources) {
 }
 
 int zip(const std::string& archive, const std::vector<Source>& sources) {
-    const std::string temporary = archive + ".tmp";
-    zipFile out = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE);
+    // The zip writer opens its file by name: the temporary file of the replacement.
+    TK::FileReplacement replacement(archive);
+    zipFile out = replacement.error() ? nullptr : zipOpen64(replacement.temporaryPath().c_str(), APPEND_STATUS_CREATE);
     if (!out) {
-        std::fprintf(stderr, "tkp_pack: cannot write %s\n", archive.c_str());
+        tools::reportUnwritten("tkp_pack", archive, replacement.error());
         return 1;
     }
+    // The zip writer's own stream says nothing of why it failed: errno does.
     bool ok = true;
+    int why = 0;
     for (const Source& source : sources) {
         std::vector<char> data;
         const std::string member = source.name.substr(1);
         zip_fileinfo info{};
         info.tmz_date.tm_mday = 1;  // a fixed date keeps the archive the same for the same files
         info.tmz_date.tm_year = 1980;
-        ok = readWhole(source.path, &data) && data.size() <= UINT32_MAX &&
-             zipOpenNewFileInZip64(out, member.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+        if (!readWhole(source.path, &data) || data.size() > UINT32_MAX) {
+            std::fprintf(stderr, "tkp_pack: cannot read %s\n", source.path.c_str());
+            zipClose(out, nullptr);
+            return 1;
+        }
+        errno = 0;
+        ok = zipOpenNewFileInZip64(out, member.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                    Z_DEFAULT_COMPRESSION, data.size() >= 0xFFFFFFFFu) == ZIP_OK &&
              zipWriteInFileInZip(out, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK &&
              zipCloseFileInZip(out) == ZIP_OK;
         if (!ok) {
-            std::fprintf(stderr, "tkp_pack: cannot add %s\n", source.path.c_str());
+            why = errno;
             break;
         }
     }
-    if (zipClose(out, nullptr) != ZIP_OK)
+    errno = 0;
+    if (zipClose(out, nullptr) != ZIP_OK && ok) {
         ok = false;
-    if (!ok || std::rename(temporary.c_str(), archive.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        std::fprintf(stderr, "tkp_pack: cannot write %s\n", archive.c_str());
+        why = errno;
+    }
+    if (!ok || !replacement.commit()) {
+        tools::reportUnwritten("tkp_pack", archive, replacement.error() ? replacement.error() : why);
         return 1;
     }
     std::printf("tkp_pack: %zu files zipped into %s\n", sources.size(), archive.c_str());

@@ -3,13 +3,13 @@
 // Kind 2 (RGBA pixels in 4x8 tiles) by default; --palette writes kind 3 (256-entry palette and
 // indices in 16x8 tiles) and fails when the image holds more than 256 colours. The output's folder
 // must exist and take files, or the tool stops before it reads the image.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "FileReplacement.h"
 #include "ImageWriter.h"
 #include "PngImage.h"
 #include "TktWriter.h"
@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tkt_write: %s: %s\n", paths[0].c_str(), error.c_str());
         return 1;
     }
-    errno = 0;
-    if (!TK::ImageWriter::writeFile(paths[1], tkt)) {
-        tools::reportUnwritten("tkt_write", paths[1], errno);
+    int why = 0;
+    if (!TK::replaceFile(paths[1], tkt, &why)) {
+        tools::reportUnwritten("tkt_write", paths[1], why);
         return 1;
     }
     return 0;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "FileReplacement.h"
+
 namespace TK {
 namespace ImageWriter {
 
@@ -201,13 +203,7 @@ std::vector<uint8_t> buildDds(uint32_t width, uint32_t height, uint32_t pixelFor
     return out;
 }
 
-bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) { return replaceFile(path, bytes); }
 
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "rb");

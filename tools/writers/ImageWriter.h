@@ -31,6 +31,7 @@ std::vector<uint8_t> encodeDxt5(const uint8_t* rgba, uint32_t width, uint32_t he
 std::vector<uint8_t> buildDds(uint32_t width, uint32_t height, uint32_t pixelFormatFlags,
                               const char fourCC[4], const std::vector<uint8_t>& data);
 
+// The bytes at `path`, whole or not at all (replaceFile); errno tells why not.
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes);
 

@@ -1,11 +1,11 @@
 #include "TkpWriter.h"
 
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fstream>
 #include <iterator>
 
+#include "FileReplacement.h"
 #include "TKPReader.h"
 
 namespace TK {
@@ -94,23 +94,9 @@ bool TkpWriter::write(const std::string& archivePath, std::string* error) const 
     std::vector<char> archive;
     if (!build(&archive, error))
         return false;
-    const std::string temporary = archivePath + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        // The temporary file is the writer's own: the message names the archive.
-        if (!out)
-            return fail(error, "cannot write " + archivePath);
-        out.write(archive.data(), static_cast<std::streamsize>(archive.size()));
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return fail(error, "cannot write " + archivePath);
-        }
-    }
-    if (std::rename(temporary.c_str(), archivePath.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return fail(error, "cannot rename " + temporary + " to " + archivePath);
-    }
+    int why = 0;
+    if (!replaceFile(archivePath, archive.data(), archive.size(), &why))
+        return fail(error, "cannot write " + archivePath + ": " + std::strerror(why));
     return true;
 }
 

@@ -19,7 +19,7 @@ public:
     // Adds the bytes of a file on disk.
     bool addFile(const std::string& name, const std::string& sourcePath, std::string* error = nullptr);
 
-    // Writes the archive to a temporary file beside the path and renames it over the path.
+    // Writes the archive whole at the path or not at all (FileReplacement).
     // Refuses an empty archive and one of 4 GiB or more.
     bool write(const std::string& archivePath, std::string* error = nullptr) const;
     // The whole archive in memory (same rules as write).
