@@ -4,9 +4,10 @@
 // event to before the frame) into the whole game: whatever appears or goes away in between (a
 // logo, a movie, a cut-scene's part, a screen built on a loading job, a window at each step of its
 // coming and going, another episode's map), and whatever begins to take presses again after a busy
-// while (the map once the won stars have flown, the board once a move or a booster has let it
-// go), ends the clicks made before it, so none of them acts on what comes next. A flood that fills
-// the input queue drops its oldest clicks and keeps the player's newest, and the log says so once.
+// while (the map once the won stars have flown or a gate has opened, the board once a move or a
+// booster has let it go), ends the clicks made before it, so none of them acts on what comes
+// next. A flood that fills the input queue drops its oldest clicks and keeps the player's newest,
+// and the log says so once.
 #include <SDL2/SDL.h>
 
 #include <atomic>
@@ -17,6 +18,7 @@
 
 #include "JobManager.h"
 #include "MainWindow.h"
+#include "dialogs/BlockerMessageWindow.h"
 #include "dialogs/BuyValutaWindow.h"
 #include "dialogs/ConfirmWindow.h"
 #include "dialogs/FailLevelWindow.h"
@@ -414,6 +416,92 @@ TEST_F(ClickBursts, ABurstWhileTheMapIsBusyActsNeitherThenNorOnceItRests) {
              EXPECT_EQ(map()->getShownEpisode(), 1) << "the first click showed the next episode, once";
              EXPECT_EQ(logged->count("made before the map of episode 2 took presses"), 1);
          }},
+    };
+    runCases(cases);
+}
+
+// A gate opens as the tester's key O finishes the level where the player stands: the camera goes
+// to the gate, the gate opens in view, and (after a part's last level) the player walks into the
+// part behind it. A burst made meanwhile, on the level button where the player stands or on the
+// gate, acts neither then nor once the map rests: it opens no start window and no "The way is
+// closed" over the gate, which opens all the same; a click made then acts.
+TEST_F(ClickBursts, ABurstWhileAGateOpensActsNeitherThenNorOnceItRests) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    const auto& parts = mode()->getEpisodes()[0]->parts;
+    for (size_t i = 0; i + 1 < parts[0]->levels.size(); ++i) {
+        parts[0]->levels[i]->finished = true;
+        parts[0]->levels[i]->bestScore = parts[0]->levels[i]->stars[0];
+    }
+    mode()->updateCurrentLevel();
+    map()->showEpisode(0);
+    ASSERT_TRUE(untilState(MainModeMapState::kName));
+    PlayLevelWindow* start = mode()->getPlayLevelWindow();
+    DialogWindow* wayClosed = map()->getBlockerMessage();
+    const auto busy = [&] { return map()->isBusy(); };
+    // Where a node of the map shows once the camera has come to the gate of the entry.
+    const auto atTheGate = [&](AE::ISceneNode* node, size_t entry) {
+        const TK::Vector2<float> camera = map()->centredOn(map()->getParts()[entry].blocker->getWorldPosition());
+        return toWindow(node->getWorldPosition() - camera);
+    };
+    // Once every click made has been taken: frames until the map rests.
+    const auto rested = [&] {
+        for (int i = 0; i < 100 && busy(); ++i)
+            slowFrames(1);
+        ASSERT_FALSE(busy()) << "the gate's opening or the walk after it waits";
+        slowFrames(3);
+    };
+    const std::vector<Case> cases = {
+        {"50 clicks 5 ms apart on the level button where the player stands as the camera goes to the gate",
+         [&] {
+             const size_t last = parts[0]->levels.size() - 1;
+             ASSERT_EQ(mode()->getCurrentLevelIndex(), int32_t(last));
+             centreOn(buttonAt(0, last));
+             logged->clear();
+             tap(SDL_SCANCODE_O);
+             step();
+             ASSERT_EQ(map()->getBlockerState(), 1) << "the camera goes to the gate";
+             burst(atTheGate(buttonAt(0, last), 1), 50, 5);
+             slowFrames(1);
+             ASSERT_EQ(map()->getBlockerState(), 1) << "the burst came too late to test anything";
+         },
+         50,
+         [&] {
+             EXPECT_EQ(start->getState(), DialogWindow::HIDDEN) << "a click made while the gate opened opened it";
+             EXPECT_EQ(wayClosed->getState(), DialogWindow::HIDDEN) << "a click made while the gate opened showed it";
+             ASSERT_NO_FATAL_FAILURE(rested());
+             EXPECT_FALSE(parts[1]->locked) << "the gate opened";
+             EXPECT_EQ(mode()->getCurrentPart(), 1);
+             EXPECT_EQ(logged->count("made before the map of episode 1 took presses"), 1);
+         }},
+        {"50 clicks 5 ms apart on the next episode's gate while it opens",
+         [&] {
+             // The second part's levels finished in turn: the gate in front of the next episode
+             // opens on this map.
+             for (size_t i = 0; i < parts[1]->levels.size(); ++i)
+                 tap(SDL_SCANCODE_O);
+             ASSERT_EQ(mode()->getCurrentEpisode(), 1);
+             for (int i = 0; i < 100 && map()->getBlockerState() != 2; ++i)
+                 step();
+             ASSERT_EQ(map()->getBlockerState(), 2) << "the gate opens in view";
+             logged->clear();
+             const size_t gate = map()->getParts().size() - 1;
+             burst(atTheGate(map()->getParts()[gate].blocker, gate), 50, 5);
+             slowFrames(1);
+             ASSERT_EQ(map()->getBlockerState(), 2) << "the burst came too late to test anything";
+         },
+         50,
+         [&] {
+             EXPECT_EQ(wayClosed->getState(), DialogWindow::HIDDEN) << "a click made while the gate opened showed it";
+             ASSERT_NO_FATAL_FAILURE(rested());
+             EXPECT_FALSE(map()->getParts().back().part->locked) << "the gate opened";
+             EXPECT_EQ(logged->count("made before the map of episode 1 took presses"), 1);
+         }},
+        {"one click on the level button where the player stands once the map rests",
+         [&] {
+             centreOn(buttonAt(1, parts[1]->levels.size() - 1));
+             burst(toWindow(onScreen(buttonAt(1, parts[1]->levels.size() - 1))), 1, 0);
+         },
+         1, [&] { EXPECT_NE(start->getState(), DialogWindow::HIDDEN) << "the click made on the map at rest"; }},
     };
     runCases(cases);
 }

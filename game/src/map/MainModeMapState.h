@@ -193,14 +193,16 @@ public:
 
     // Design units on screen to map coordinates (through the camera).
     TK::Vector2<float> screenToMap(const TK::Vector2<float>& screen) const;
+    // The map moves by itself: the won stars and silver fly to the top panel, the camera goes to
+    // the next level and the player walks there, or the camera goes to a gate and the gate opens.
     bool isBusy() const { return moveState != 0 || awardsActive || blockerState != 0; }
     // The map's own presses (its level buttons, gates, episode arrows and drag) are taken only
-    // while no dialog is open and neither the player's walk nor the awards' flight runs.
+    // while no dialog is open and the map is not busy.
     bool takesPresses() const;
-    // Once a frame, before the map's presses are handled: when the map begins to take presses
-    // (it rests after a walk, a camera move or the awards' flight; it was built anew, as an
-    // episode arrow builds it), the clicks made meanwhile were made on a map that did not take
-    // them and go (TK::inputTakerChanged).
+    // Once a frame while no dialog is open, before the map's presses are handled: when the map
+    // begins to take presses (it rests from a busy while, or it was built anew, as an episode
+    // arrow builds it), the clicks made meanwhile were made on a map that did not take them and
+    // go (TK::inputTakerChanged). A dialog drops the clicks made over it by itself.
     void dropClicksOfABusyWhile();
 
     // --- state for tests and the frame tables ---

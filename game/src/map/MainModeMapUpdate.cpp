@@ -100,9 +100,7 @@ void MainModeMapState::update(float dt) {
         prevEpisodeButton->update(takesPresses(), covered);
 }
 
-bool MainModeMapState::takesPresses() const {
-    return episode && moveState == 0 && !awardsActive && !DialogWindowManager::busyNow();
-}
+bool MainModeMapState::takesPresses() const { return episode && !isBusy() && !DialogWindowManager::busyNow(); }
 
 void MainModeMapState::dropClicksOfABusyWhile() {
     const bool takes = takesPresses();
