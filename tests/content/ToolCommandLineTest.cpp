@@ -141,8 +141,8 @@ void expectEachRefused(std::span<const BadValue> table, bool readOnly = false) {
             EXPECT_EQ(besidesTheTextureCount(run.out), "");
         }
         std::vector<std::string> found;
-        for (const fs::directory_entry& entry : fs::directory_iterator(c.out.path()))
-            found.push_back(entry.path().filename().string());
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(c.out.path()))
+            found.push_back(fs::relative(entry.path(), c.out.path()).string());
         EXPECT_EQ(found, c.held) << "the tool wrote something";
         if (bad.kept && fs::is_regular_file(c.out.path() / c.held[0])) {
             EXPECT_EQ(toolrun::contents(c.out.path() / c.held[0]), bad.keptText) << "the tool changed " << c.held[0];
@@ -258,6 +258,9 @@ const BadValue kViewerInputs[] = {
      "particle_view: level_01_lua is not a particle effect", 1},
     {"scene_view", {"--png", "OUT/scene.png", "fire_fx"}, "scene_view: fire_fx is not a scene: its XML holds no Scene",
      1},
+    // Every folder that a frame's name gives is there before the first frame is drawn.
+    {"scene_view", {"--frames", "2", "--png", "OUT/x%d/scene.png", "demo_scene_xml"},
+     "scene_view: the output folder OUT/x1 does not exist; make it first", 1, false, "x0/"},
     // A picture whose name is a folder is named before any work.
     {"sprite_view", {"--frames", "1", "--png", "OUT/sprites.png"}, "sprite_view: cannot write OUT/sprites.png: it is a folder",
      1, false, "sprites.png/"},

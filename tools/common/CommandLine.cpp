@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -109,14 +110,20 @@ bool outputFileFolderWritable(const char* tool, const std::string& file) {
     return outputFolderWritable(tool, folder.empty() ? "." : folder.string());
 }
 
-bool outputFileWritable(const char* tool, const std::string& file) {
-    if (!outputFileFolderWritable(tool, file))
-        return false;
-    std::error_code error;
-    if (!std::filesystem::is_directory(file, error))
-        return true;
-    reportUnwritten(tool, file, 0);
-    return false;
+bool outputFileWritable(const char* tool, const std::string& file) { return outputFilesWritable(tool, {file}); }
+
+bool outputFilesWritable(const char* tool, const std::vector<std::string>& files) {
+    std::set<std::filesystem::path> folders;
+    for (const std::string& file : files) {
+        if (folders.insert(std::filesystem::path(file).parent_path()).second && !outputFileFolderWritable(tool, file))
+            return false;
+        std::error_code error;
+        if (std::filesystem::is_directory(file, error)) {
+            reportUnwritten(tool, file, 0);
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string unreadableFile(const std::string& file) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace tools {
 
@@ -37,6 +38,9 @@ bool outputFolderWritable(const char* tool, const std::string& folder);
 bool outputFileFolderWritable(const char* tool, const std::string& file);
 // The same, and `file` itself is no folder ("<tool>: cannot write <file>: it is a folder").
 bool outputFileWritable(const char* tool, const std::string& file);
+// The same for each of `files`, in their order, each folder checked once: false at the first that
+// fails.
+bool outputFilesWritable(const char* tool, const std::vector<std::string>& files);
 
 // Why `file` cannot be read as a file, in words that follow its name ("" when it can be opened):
 // "does not exist", "is a folder", or "cannot be read: <the system's reason>".

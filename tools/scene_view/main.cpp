@@ -13,18 +13,21 @@
 // one picture per frame, numbered from 0, in the place of each "%d"; "%%" stands for a "%", and a FILE with any
 // other "%" is refused); --dump writes the state of every node and marker after
 // the last frame. The data version defaults to 1, as in the game; particles draw their random
-// numbers from seed 1, so that runs repeat. A folder that a FILE goes into must exist and take
-// files, or the tool stops before any work; a file that cannot be written is named and ends the run
-// with code 1, what was at its name left as it was. Run from the repository root
+// numbers from seed 1, so that runs repeat. A folder that a FILE goes into (each frame's, when
+// "%d" stands in a folder's name) must exist and take files, or the tool stops before any work; a
+// file that cannot be written is named and ends the run with code 1, what was at its name left as
+// it was. Run from the repository root
 // (content directory "./media/"); without --window no window is shown.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,9 +148,19 @@ int main(int argc, char** argv) {
     // A run until the window closes has no last frame to write.
     if (frames == 0 && !png.empty() && !png.numbered())
         return kUsage.error("--png", "(the last frame) needs --frames N with --window");
-    for (const std::string& file : {png.name(0), dumpPath})
-        if (!file.empty() && !tools::outputFileWritable("scene_view", file))
-            return 1;
+    // Every folder the run writes into is checked before the first frame: a "%d" in a folder's name
+    // gives each frame a folder of its own.
+    std::vector<std::string> outputs;
+    if (!png.empty()) {
+        const bool folderPerFrame =
+            std::filesystem::path(png.name(0)).parent_path() != std::filesystem::path(png.name(1)).parent_path();
+        for (int frame = 0; frame < (folderPerFrame ? std::max(frames, 1) : 1); ++frame)
+            outputs.push_back(png.name(frame));
+    }
+    if (!dumpPath.empty())
+        outputs.push_back(dumpPath);
+    if (!tools::outputFilesWritable("scene_view", outputs))
+        return 1;
     toolsupport::EngineOptions options;
     options.name = "scene_view";
     options.showWindow = window;
