@@ -258,6 +258,18 @@ const BadValue kViewerInputs[] = {
      "particle_view: level_01_lua is not a particle effect", 1},
     {"scene_view", {"--png", "OUT/scene.png", "fire_fx"}, "scene_view: fire_fx is not a scene: its XML holds no Scene",
      1},
+    // Nor as the engine's lines, which do not name the tool, above the tool's own: a script given
+    // for a scene, a scene given for a script.
+    {"scene_view", {"--png", "OUT/scene.png", "level_01_lua"},
+     "scene_view: level_01_lua is not a scene: it is not an XML document", 1},
+    {"sprite_view", {"--frames", "1", "--png", "OUT/x.png", "demo_scene_xml"},
+     "sprite_view: demo_scene_xml is not a sprite script: it does not compile as Lua (line 1: unexpected symbol near "
+     "'<')",
+     1},
+    {"ui_view", {"--out", "OUT", "demo_scene_xml", "UiGallery"},
+     "ui_view: demo_scene_xml is not a UI script: it does not compile as Lua", 1},
+    {"board_view", {"--out", "OUT", "demo_scene_xml"}, "board_view: demo_scene_xml is not a level: it does not compile as Lua",
+     1, false, "board.txt"},
     // Every folder that a frame's name gives is there before the first frame is drawn.
     {"scene_view", {"--frames", "2", "--png", "OUT/x%d/scene.png", "demo_scene_xml"},
      "scene_view: the output folder OUT/x1 does not exist; make it first", 1, false, "x0/"},
@@ -324,6 +336,9 @@ const BadValue kSaveToolValues[] = {
      "profile.dat"},
     {"save_tool", {"profile", "OUT/profile.dat", "block=profile:00", "stars=3"}, "which stars=3 would be lost from",
      1},
+    // A file of another kind is named as such, before anything of it is printed.
+    {"save_tool", {"dump", "media/social/face1.png"},
+     "save_tool: media/social/face1.png is not a save file: its version word 0xa1a0a0d is no save file's", 1},
     // A file to read that is a folder or is not there is named as such.
     {"save_tool", {"dump", "OUT"}, "save_tool: the save file OUT is a folder", 1},
     {"save_tool", {"dump", "OUT/profile_0.dat"}, "save_tool: the save file OUT/profile_0.dat does not exist", 1},
@@ -361,6 +376,16 @@ const BadValue kMissingFolders[] = {
     {"tkt_write", {"OUT/tiles.png", "OUT/tiles.tkt"}, "tkt_write: the image OUT/tiles.png does not exist", 1},
     {"tkp_pack", {"list", "OUT/missing.tkp"}, "tkp_pack: the archive OUT/missing.tkp does not exist", 1},
     {"tkp_pack", {"list", "OUT"}, "tkp_pack: the archive OUT is a folder", 1},
+    // A file of another kind is named as such in one line, without the engine's reader's lines.
+    {"tkp_pack", {"list", "media/social/face1.png"},
+     "tkp_pack: media/social/face1.png is not a package archive: its table of 218103808 entries does not fit its "
+     "2456 bytes",
+     1},
+    {"tkp_pack", {"list", "media/config.lua"}, "tkp_pack: media/config.lua is not a package archive", 1},
+    {"tkp_pack", {"list", "media/data.zip"}, "tkp_pack: media/data.zip is not a package archive", 1},
+    {"tkp_pack", {"list", "OUT/short.tkp"},
+     "tkp_pack: OUT/short.tkp is not a package archive: it is shorter than the 12-byte header", 1, false, "short.tkp",
+     "TKP0"},
     {"font_gen", {"OUT/font.ttf", "OUT"}, "font_gen: the font file OUT/font.ttf does not exist", 1},
     {"font_gen", {"OUT/font.ttf", "OUT"}, "font_gen: the font file OUT/font.ttf is no font FreeType can open", 1, false,
      "font.ttf"},

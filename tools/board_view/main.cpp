@@ -44,6 +44,7 @@
 #include "FileReplacement.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
+#include "LuaResourceKind.h"
 #include "LuaScript.h"
 #include "GameField.h"
 #include "GameFieldRenderer.h"
@@ -237,8 +238,12 @@ int main(int argc, char** argv) {
     std::string dump;
     // A level that does not load leaves the output folder as it was; a script that is not there is
     // named once, here, not by the board as well.
-    const bool loaded = TK::LuaScript().load(level) && field->loadLevel(level);
-    if (!loaded) {
+    const std::string notLua = tools::notALuaScript(level, "a level");
+    const bool loaded = notLua.empty() && TK::LuaScript().load(level) && field->loadLevel(level);
+    if (!notLua.empty()) {
+        std::fprintf(stderr, "board_view: %s %s\n", level.c_str(), notLua.c_str());
+        status = 1;
+    } else if (!loaded) {
         std::fprintf(stderr, "board_view: cannot load level %s\n", level.c_str());
         status = 1;
     }

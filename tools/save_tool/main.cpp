@@ -16,8 +16,9 @@
 //   save_tool dump FILE [--platform P]          the header, and the blocks and profile fields as
 //                                               key=value lines that "profile" takes back
 //   save_tool damage IN OUT KIND                a damaged copy; KIND is one of the list below
-// Every file is written whole at its name or not at all: one that cannot be written (a full disk,
-// the file-size limit) leaves what was there as it was.
+// A file that is no save file is named as such before anything is dumped. Every file is written
+// whole at its name or not at all: one that cannot be written (a full disk, the file-size limit)
+// leaves what was there as it was.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -122,7 +123,10 @@ uint32_t byteSum(const Bytes& b, size_t from = 0) {
     return s;
 }
 
-uint32_t versionWord(int platform) { return (static_cast<uint32_t>(platform) << 16) | 0x41u; }
+// The format's half of a version word; the platform's stands above it.
+constexpr uint32_t kFormatWord = 0x41;
+
+uint32_t versionWord(int platform) { return (static_cast<uint32_t>(platform) << 16) | kFormatWord; }
 
 Bytes container(const Bytes& data, int platform) {
     Bytes file;
@@ -515,6 +519,17 @@ int dumpBytes(const std::string& path, const Bytes& file, int platform) {
 // Prints the fields of the save file `path`; what is wrong with its bytes is said with its name.
 int dump(const std::string& path, int platform) {
     const Bytes file = readFile(path);
+    // A file of another kind (a picture, a script) is named as such before anything is printed:
+    // the low half of a save file's version word is the format's, whatever its platform.
+    if (file.size() >= 8) {
+        Reader header{file, 4};
+        const uint32_t word = header.u32();
+        if ((word & 0xFFFFu) != kFormatWord) {
+            char said[16];
+            std::snprintf(said, sizeof said, "0x%x", word);
+            fail(path + " is not a save file: its version word " + said + " is no save file's");
+        }
+    }
     try {
         return dumpBytes(path, file, platform);
     } catch (const Fail& f) {

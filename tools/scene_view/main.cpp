@@ -175,15 +175,17 @@ int main(int argc, char** argv) {
     TK::RenderSystem* device = engine.device();
 
     int status = 0;
-    // The scene reader takes any XML document for a scene, one without a Scene for an empty one.
+    // The scene reader takes any XML document for a scene, one without a Scene for an empty one, and
+    // says what is wrong with a file that is no XML in a line of its own that does not name the tool.
     const tools::XmlResourceKind found = tools::xmlResourceKind(scene, {"Scene"});
     std::unique_ptr<AE::ISceneNode> root;
-    if (found == tools::XmlResourceKind::otherKind)
-        std::fprintf(stderr, "scene_view: %s %s\n", scene.c_str(), tools::notOfTheKind(found, "a scene", {"Scene"}).c_str());
+    const std::string notAScene = tools::notOfTheKind(found, "a scene", {"Scene"});
+    if (!notAScene.empty())
+        std::fprintf(stderr, "scene_view: %s %s\n", scene.c_str(), notAScene.c_str());
     else
         root.reset(AE::loadScene(scene));
     if (!root) {
-        if (found != tools::XmlResourceKind::otherKind)
+        if (notAScene.empty())
             std::fprintf(stderr, "scene_view: cannot load scene %s\n", scene.c_str());
         status = 1;
     } else {

@@ -25,6 +25,7 @@
 #include "CommandLine.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
+#include "LuaResourceKind.h"
 #include "LuaScript2.h"
 #include "RenderSystem.h"
 #include "Sprite.h"
@@ -108,6 +109,10 @@ int main(int argc, char** argv) {
     WindowInfo* info = engine.window();
 
     // Every sprite asked for must be there before anything is drawn or written.
+    if (const std::string notLua = tools::notALuaScript(script, "a sprite script"); !notLua.empty()) {
+        std::fprintf(stderr, "sprite_view: %s %s\n", script.c_str(), notLua.c_str());
+        return 1;
+    }
     TK::LuaScript2 lua;
     if (!lua.load(script, "default")) {
         std::fprintf(stderr, "sprite_view: cannot load the sprite script %s\n", script.c_str());

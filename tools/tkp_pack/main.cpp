@@ -9,11 +9,13 @@
 // carry the same name without it. An excluded path leaves out that file or everything below that
 // folder. Files and folders whose names begin with "." are left out. "list" re-reads the archive
 // with the engine's reader, finds every entry through its lookup and reads every file back; it
-// exits with 1 when anything fails. The folder an archive goes into must exist: a missing one stops
-// the tool before any work. An archive is written whole at its name or not at all: one
+// exits with 1 when anything fails, and names a file that is no package archive (a picture, a
+// script, a zip archive) as such in one line. The folder an archive goes into must exist: a missing
+// one stops the tool before any work. An archive is written whole at its name or not at all: one
 // that cannot be written leaves the file there as it was.
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <minizip/zip.h>
@@ -153,10 +156,49 @@ int zip(const std::string& archive, const std::vector<Source>& sources) {
     return 0;
 }
 
+uint32_t littleEndian32(const unsigned char* bytes) {
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+// Why the file `archive` is no package archive that the engine's reader takes, in words that follow
+// "is not a package archive: " ("" when it is one): the header, a table of at least one entry, and
+// each entry's name and bytes within the file. Asked before the reader, which would say it in lines
+// of its own that do not name the file (a picture, a script, a zip archive).
+std::string notAnArchive(const std::string& archive) {
+    std::ifstream in(archive, std::ios::binary);
+    std::error_code error;
+    const uint64_t size = fs::file_size(archive, error);
+    unsigned char header[12];
+    if (error || !in.read(reinterpret_cast<char*>(header), sizeof header))
+        return "it is shorter than the 12-byte header";
+    const uint32_t count = littleEndian32(header + 8);
+    if (count == 0)
+        return "its table holds no entry";
+    constexpr uint64_t kEntry = sizeof(TK::TableEntry), kName = sizeof(TK::TableEntry::name);
+    if (sizeof header + count * kEntry > size)
+        return "its table of " + std::to_string(count) + " entries does not fit its " + std::to_string(size) +
+               " bytes";
+    std::vector<unsigned char> table(static_cast<size_t>(count * kEntry));
+    if (!in.read(reinterpret_cast<char*>(table.data()), static_cast<std::streamsize>(table.size())))
+        return "its table cannot be read";
+    for (uint32_t i = 0; i < count; ++i) {
+        const unsigned char* entry = table.data() + i * kEntry;
+        if (!std::memchr(entry, 0, kName))
+            return "the name of its entry " + std::to_string(i) + " has no end";
+        if (uint64_t(littleEndian32(entry + kName)) + littleEndian32(entry + kName + 4) > size)
+            return "its entry " + std::to_string(i) + " lies past its end";
+    }
+    return "";
+}
+
 int list(const std::string& archive) {
-    const std::string problem = tools::unreadableFile(archive);
+    std::string problem = tools::unreadableFile(archive);
     if (!problem.empty()) {
         std::fprintf(stderr, "tkp_pack: the archive %s %s\n", archive.c_str(), problem.c_str());
+        return 1;
+    }
+    if (problem = notAnArchive(archive); !problem.empty()) {
+        std::fprintf(stderr, "tkp_pack: %s is not a package archive: %s\n", archive.c_str(), problem.c_str());
         return 1;
     }
     TK::TKPReader reader(archive);

@@ -44,6 +44,7 @@
 #include "HeadlessEngine.h"
 #include "ImageWriter.h"
 #include "InputManager.h"
+#include "LuaResourceKind.h"
 #include "LuaScript2.h"
 #include "RenderData.h"
 #include "RenderSystem.h"
@@ -225,6 +226,8 @@ void printStates(int frame, const std::string& name, TK::UIManager& ui) {
 // Why TABLE of SCRIPT is no widget description the UI manager can build ("" when it is one): the
 // manager takes a script or a table that is not there for a broken invariant of the program.
 std::string notAWidget(const std::string& script, const std::string& table) {
+    if (const std::string notLua = tools::notALuaScript(script, "a UI script"); !notLua.empty())
+        return script + " " + notLua;
     TK::LuaScript2 lua;
     if (!lua.load(script, "default"))
         return "cannot load the UI script " + script;
