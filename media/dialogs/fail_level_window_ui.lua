@@ -8,7 +8,7 @@ FailLevelWindow = ui.window{
   childs = {
     button("btnReplay", 440, 370, "#REPLAY"),
     button("btnClose", 660, 370, "#CLOSE"),
-    { id = "leftListFriends", class = "UISceneList", scene = "friends_left_list_xml", position = {130, 126}, type = "strip", scrolling = 3, orient = "ver", states = ui.shown("leftListFriends") },
-    { id = "bottomListFriends", class = "UISceneList", scene = "friends_bottom_list_xml", position = {370, 484}, type = "strip", scrolling = 3, orient = "hor", states = ui.shown("bottomListFriends") },
+    { id = "leftListFriends", class = "UISceneList", scene = "friends_left_list_xml", position = {110, 126}, type = "strip", scrolling = 3, orient = "ver", states = ui.shown("leftListFriends") },
+    { id = "bottomListFriends", class = "UISceneList", scene = "friends_bottom_list_xml", position = {370, 504}, type = "strip", scrolling = 3, orient = "hor", states = ui.shown("bottomListFriends") },
   },
 }

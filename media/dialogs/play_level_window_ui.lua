@@ -12,7 +12,7 @@ PlayLevelWindow = ui.window{
     area("btnBonusBuy1", 440, 306, 96, 96),
     area("btnBonusBuy2", 590, 306, 96, 96),
     area("btnBonusBuy3", 740, 306, 96, 96),
-    { id = "leftListFriends", class = "UISceneList", scene = "friends_left_list_xml", position = {110, 66}, type = "strip", scrolling = 3, orient = "ver", states = ui.shown("leftListFriends") },
-    { id = "bottomListFriends", class = "UISceneList", scene = "friends_bottom_list_xml", position = {370, 544}, type = "strip", scrolling = 3, orient = "hor", states = ui.shown("bottomListFriends") },
+    { id = "leftListFriends", class = "UISceneList", scene = "friends_left_list_xml", position = {90, 66}, type = "strip", scrolling = 3, orient = "ver", states = ui.shown("leftListFriends") },
+    { id = "bottomListFriends", class = "UISceneList", scene = "friends_bottom_list_xml", position = {370, 564}, type = "strip", scrolling = 3, orient = "hor", states = ui.shown("bottomListFriends") },
   },
 }

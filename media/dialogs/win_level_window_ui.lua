@@ -8,7 +8,7 @@ WinLevelWindow = ui.window{
   childs = {
     button("btnNext", 660, 406, "#NEXT"),
     button("btnClose", 440, 406, "#CLOSE"),
-    { id = "leftListFriends", class = "UISceneList", scene = "friends_left_list_xml", position = {130, 96}, type = "strip", scrolling = 3, orient = "ver", states = ui.shown("leftListFriends") },
-    { id = "bottomListFriends", class = "UISceneList", scene = "friends_bottom_list_xml", position = {370, 514}, type = "strip", scrolling = 3, orient = "hor", states = ui.shown("bottomListFriends") },
+    { id = "leftListFriends", class = "UISceneList", scene = "friends_left_list_xml", position = {110, 96}, type = "strip", scrolling = 3, orient = "ver", states = ui.shown("leftListFriends") },
+    { id = "bottomListFriends", class = "UISceneList", scene = "friends_bottom_list_xml", position = {370, 534}, type = "strip", scrolling = 3, orient = "hor", states = ui.shown("bottomListFriends") },
   },
 }
