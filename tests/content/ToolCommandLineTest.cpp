@@ -270,6 +270,17 @@ const BadValue kViewerInputs[] = {
      "ui_view: demo_scene_xml is not a UI script: it does not compile as Lua", 1},
     {"board_view", {"--out", "OUT", "demo_scene_xml"}, "board_view: demo_scene_xml is not a level: it does not compile as Lua",
      1, false, "board.txt"},
+    // A click outside the board, given or read from a file, is named with the board's size before
+    // the board is shown: the board's text already there stays as it was.
+    {"board_view", {"--click", "999,999", "--out", "OUT", "level_01_lua"},
+     "board_view: --click 999,999 is outside the board of level_01_lua: it has 21 columns (X from 0 up to 20) and 15 "
+     "rows (Y from 1 up to 15)",
+     1, false, "board.txt"},
+    {"board_view", {"--click", "8,10", "--click", "-1,2", "--out", "OUT", "level_01_lua"},
+     "board_view: --click -1,2 is outside the board of level_01_lua", 1},
+    {"board_view", {"--click", "8,10", "--clicks", "OUT/clicks.txt", "--out", "OUT", "level_01_lua"},
+     "board_view: OUT/clicks.txt:2: the cell 3,16 is outside the board of level_01_lua", 1, false, "clicks.txt",
+     "8 10\n3 16\n"},
     // Every folder that a frame's name gives is there before the first frame is drawn.
     {"scene_view", {"--frames", "2", "--png", "OUT/x%d/scene.png", "demo_scene_xml"},
      "scene_view: the output folder OUT/x1 does not exist; make it first", 1, false, "x0/"},
@@ -336,6 +347,14 @@ const BadValue kSaveToolValues[] = {
      "profile.dat"},
     {"save_tool", {"profile", "OUT/profile.dat", "block=profile:00", "stars=3"}, "which stars=3 would be lost from",
      1},
+    // Nor the layout it is written in; nor is an option of another command dropped.
+    {"save_tool", {"profile", "OUT/profile.dat", "--version", "3", "block=profile:00"},
+     "save_tool: block=profile gives the profile record's bytes, whose layout --version 3 cannot change", 1, false,
+     "profile.dat"},
+    {"save_tool", {"last", "OUT/last_profile.dat", "3", "--version", "3"},
+     "save_tool: --version 3 is an option of profile alone"},
+    {"save_tool", {"damage", "OUT/profile.dat", "OUT/damaged.dat", "flip", "--platform", "1"},
+     "save_tool: --platform 1 is not an option of damage", 2, false, "profile.dat"},
     // A file of another kind is named as such, before anything of it is printed.
     {"save_tool", {"dump", "media/social/face1.png"},
      "save_tool: media/social/face1.png is not a save file: its version word 0xa1a0a0d is no save file's", 1},

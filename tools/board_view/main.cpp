@@ -7,9 +7,10 @@
 // LEVEL is a level's resource name (for example "level_01_lua"). The random generator starts from
 // the seed (default 1; from 0 up to 4294967295), so a run repeats exactly. The board first appears
 // and comes to rest; then every click (a cell: column X, row Y, rows counted from 1 at the top) is
-// made on the resting board and the board runs until it is still again. --clicks reads further
-// clicks from a file, one "X Y" or "X,Y" per line ('#' starts a comment). --idle lets the board sit
-// for that many seconds after the last click (the move hint shows after the board's hint period).
+// made on the resting board and the board runs until it is still again; a cell outside the board
+// stops the tool before the board is shown. --clicks reads further clicks from a file, one "X Y" or
+// "X,Y" per line ('#' starts a comment). --idle lets the board sit for that many seconds after the
+// last click (the move hint shows after the board's hint period).
 // The game mode is a stand-in that only records what the board tells it.
 //
 // Into DIR (default "."; a missing one, or one it cannot write into, stops the tool before any
@@ -104,7 +105,13 @@ bool parseCell(std::string text, TK::Point& cell) {
     return true;
 }
 
-bool readClicks(const std::string& path, std::vector<TK::Point>& clicks) {
+// A click and where it was given ("--click 8,10", "clicks.txt:3"), for the line that refuses it.
+struct Click {
+    TK::Point cell;
+    std::string given;
+};
+
+bool readClicks(const std::string& path, std::vector<Click>& clicks) {
     std::string problem = tools::unreadableFile(path);
     std::ifstream in(path);
     if (problem.empty() && !in)
@@ -125,7 +132,8 @@ bool readClicks(const std::string& path, std::vector<TK::Point>& clicks) {
             std::fprintf(stderr, "board_view: %s:%d: not a cell: %s\n", path.c_str(), number, line.c_str());
             return false;
         }
-        clicks.push_back(cell);
+        clicks.push_back({cell, path + ":" + std::to_string(number) + ": the cell " + std::to_string(cell.x) + "," +
+                                    std::to_string(cell.y)});
     }
     return true;
 }
@@ -166,7 +174,7 @@ int main(int argc, char** argv) {
     if (tools::Usage::asked(argc, argv))
         return kUsage.help();
     std::string level, outDir = ".";
-    std::vector<TK::Point> clicks;
+    std::vector<Click> clicks;
     uint32_t seed = 1;
     int every = 0;
     float idle = 0.0f;
@@ -184,7 +192,7 @@ int main(int argc, char** argv) {
         } else if (const char* v = value("--click")) {
             if (!parseCell(v, cell))
                 return kUsage.error("--click", std::string("takes a cell X,Y, not '") + v + "'");
-            clicks.push_back(cell);
+            clicks.push_back({cell, std::string("--click ") + v});
         } else if (const char* v = value("--clicks")) {
             if (!readClicks(v, clicks))
                 return 1;
@@ -246,6 +254,18 @@ int main(int argc, char** argv) {
     } else if (!loaded) {
         std::fprintf(stderr, "board_view: cannot load level %s\n", level.c_str());
         status = 1;
+    }
+    // A click outside the board would be made on nothing: the run does not start.
+    for (const Click& click : clicks) {
+        if (!loaded || field->isInside(click.cell.x, click.cell.y))
+            continue;
+        const int width = field->getGridWidth(), height = field->getGridHeight();
+        std::fprintf(stderr,
+                     "board_view: %s is outside the board of %s: it has %d columns (X from 0 up to %d) and %d "
+                     "rows (Y from 1 up to %d)\n",
+                     click.given.c_str(), level.c_str(), width, width - 1, height, height);
+        status = 1;
+        break;
     }
 
     int frameNumber = 0;
@@ -315,7 +335,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "board_view: the board did not come to rest\n");
         saveStep("the level at rest");
     }
-    for (const TK::Point& cell : clicks) {
+    for (const Click& click : clicks) {
+        const TK::Point& cell = click.cell;
         if (!running)
             break;
         field->onCellClicked(cell, true);
@@ -332,8 +353,8 @@ int main(int argc, char** argv) {
     while (window && running)
         frame(kFrame);
 
-    // A run that failed writes nothing more.
-    if (loaded && !failed) {
+    // A run that failed, or never started, writes nothing more.
+    if (loaded && status == 0) {
         const std::string dumpPath = outDir + "/board.txt";
         int why = 0;
         if (!TK::replaceFile(dumpPath, dump, &why)) {

@@ -5,7 +5,8 @@
 //   save_tool profile OUT [--version V] [--platform P] [key=value ...]
 //       A profile file: the block list with a "profile" block of layout V (0..10, default 10),
 //       plus any "block=NAME:HEX" blocks ("block=profile:HEX", the record's raw bytes, is
-//       refused beside a field of the record). Keys (lists are comma-separated, records count@time):
+//       refused beside a field of the record or --version). Keys (lists are comma-separated,
+//       records count@time):
 //         id gold silver stars fullscreen cursor music effects active boosters finished
 //         unlockedBoosters unlockedPassive timedStars resetFlag createdAt dailyDay dailyCount
 //         startCount passiveFlag passivePurchases boosterPurchases tally marker=KEY:VALUE reserved2
@@ -16,9 +17,9 @@
 //   save_tool dump FILE [--platform P]          the header, and the blocks and profile fields as
 //                                               key=value lines that "profile" takes back
 //   save_tool damage IN OUT KIND                a damaged copy; KIND is one of the list below
-// A file that is no save file is named as such before anything is dumped. Every file is written
-// whole at its name or not at all: one that cannot be written (a full disk, the file-size limit)
-// leaves what was there as it was.
+// An option that the command does not take is refused. A file that is no save file is named as
+// such before anything is dumped. Every file is written whole at its name or not at all: one that
+// cannot be written (a full disk, the file-size limit) leaves what was there as it was.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -679,20 +680,28 @@ int main(int argc, char** argv) {
         std::vector<std::string> args;
         int platform = 0;
         int version = 10;
+        // The options given, as given ("--version 3"): one that the command does not use is refused.
+        std::string platformGiven, versionGiven;
         for (int i = 2; i < argc; ++i) {
             const std::string arg = argv[i];
             if (arg == "--platform" && i + 1 < argc) {
                 if (!usage.read("--platform", argv[++i], platform, 0, 0xFFFF))
                     return tools::kUsageExit;
+                platformGiven = arg + " " + argv[i];
                 continue;
             }
             if (arg == "--version" && i + 1 < argc) {
                 if (!usage.read("--version", argv[++i], version, 0, 10))
                     return tools::kUsageExit;
+                versionGiven = arg + " " + argv[i];
                 continue;
             }
             args.push_back(arg);
         }
+        if (!versionGiven.empty() && command != "profile")
+            return usage.error(versionGiven, "is an option of profile alone");
+        if (!platformGiven.empty() && command == "damage")
+            return usage.error(platformGiven, "is not an option of damage");
         // Each file the command writes goes into a folder that exists; one that does not is named
         // before any work.
         const auto outputFolder = [&](const std::string& file) {
@@ -724,10 +733,15 @@ int main(int argc, char** argv) {
             }
             // The raw "profile" block stands for the whole record: a field given beside it would be
             // lost without a word.
-            for (const auto& block : extra)
+            for (const auto& block : extra) {
                 if (block.first == "profile" && !firstField.empty())
                     fail("block=profile gives the profile record's bytes, which " + firstField +
                          " would be lost from: give fields or the raw block, not both");
+                // Nor the layout of a record that the raw bytes stand for.
+                if (block.first == "profile" && !versionGiven.empty())
+                    fail("block=profile gives the profile record's bytes, whose layout " + versionGiven +
+                         " cannot change: give the version or the raw block, not both");
+            }
             std::vector<std::pair<std::string, Bytes>> blocks = extra;
             blocks.push_back({"profile", encodeProfile(profile, version)});
             return writeFile(args[0], container(encodeBlocks(blocks), platform)) ? 0 : 1;
