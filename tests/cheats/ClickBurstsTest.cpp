@@ -31,6 +31,11 @@
 #include "modes/MapEpisode.h"
 #include "states/LogoGameState.h"
 #include "support/BoardMoves.h"
+#include "tutorial/InfoTutorialLesson.h"
+#include "tutorial/MultiTutorialLesson.h"
+#include "tutorial/TutorialList.h"
+#include "tutorial/TutorialSequence.h"
+#include "tutorial/TutorialWindow.h"
 
 using namespace maptest;
 
@@ -587,6 +592,81 @@ TEST_F(ClickBursts, ABurstWhileTheBoardIsBusyOrHeldPlaysNoMove) {
                          burst(onAGroup(), 1, 0);
                      },
                      1, [&] { EXPECT_EQ(movesLeft(), moves - 1) << "the click made on the free board"; }});
+    runCases(cases);
+}
+
+// The first level's lessons, the tutorial restarted (as the tester's key T does): the player
+// clears the group the first lesson points at, and the second lesson's window, which points at
+// the moves, fades in at once. A burst beside the board as it begins to fade in leaves it shown:
+// its close button, which covers the screen, takes the click made once it is shown, as every
+// window does; the clicks made while it faded in go when it is shown. Each burst ends before the
+// window is shown (its fade-in takes three slow frames): a click made after that closes it, as it
+// closes any window.
+TEST_F(ClickBursts, ABurstAsALessonFadesInLeavesItForAClickMadeOnceItIsShown) {
+    ASSERT_NO_FATAL_FAILURE(toMap());
+    MultiTutorialLesson* basics = nullptr;
+    for (const auto& sequence : TutorialList::getInstance()->getSequences())
+        if (sequence->getName() == "tutorial_basics_lua")
+            basics = dynamic_cast<MultiTutorialLesson*>(sequence->getLesson(0));
+    ASSERT_NE(basics, nullptr);
+    TutorialLesson* pointed = basics->getLesson(0);
+    auto* moves = dynamic_cast<InfoTutorialLesson*>(basics->getLesson(1));
+    ASSERT_NE(moves, nullptr);
+    // The moves lesson's window is shown: its show has ended.
+    const auto shown = [&] {
+        TutorialWindow* window = moves->getWindow();
+        AE::Marker* show = window && window->getScene() ? window->getScene()->findMarker("show") : nullptr;
+        return window && window->isShown() && show && !show->isPlaying();
+    };
+    const TK::Point beside = toWindow(TK::Vector2<float>(1200.0f, 660.0f));
+    // The first lesson played and a burst beside the board as the moves lesson's window begins to
+    // fade in, made before it is shown.
+    const auto burstAsTheMovesLessonFadesIn = [&](int clicks, int gapMs) {
+        TutorialList::getInstance()->restartAll();
+        ASSERT_NO_FATAL_FAILURE(enterFirstLevel());
+        GameField* field = GameLevel::current()->getField();
+        for (int i = 0; i < 300 && pointed->getState() != TutorialLesson::SHOWING; ++i)
+            step();
+        ASSERT_EQ(pointed->getState(), TutorialLesson::SHOWING);
+        steps(30);  // the first lesson's window is shown
+        const TK::Point group = toWindow(field->cellToScreen(TK::Vector2<float>(10.5f, 12.5f)));
+        clickAt(group.x, group.y);
+        for (int i = 0; i < 300 && moves->getState() != TutorialLesson::SHOWING; ++i)
+            step();
+        ASSERT_EQ(moves->getState(), TutorialLesson::SHOWING);
+        ASSERT_FALSE(shown()) << "the lesson's window fades in";
+        logged->clear();
+        burst(beside, clicks, gapMs);
+        for (int i = 0; i < 50 && !shown(); ++i)
+            slowFrames(1);
+        ASSERT_TRUE(shown());
+        ASSERT_TRUE(mTimed.empty()) << "the burst went on once the lesson's window was shown";
+    };
+    // Once the burst has been taken: the window is still shown, a click closes it, and the level
+    // is left for the map.
+    const auto stillShown = [&] {
+        EXPECT_TRUE(shown()) << "a click made while the lesson's window faded in closed it";
+        EXPECT_FALSE(moves->getWindow() && moves->getWindow()->isClosing());
+        EXPECT_EQ(logged->count("made before a lesson's window was shown"), 1);
+        burst(beside, 1, 0);
+        slowFramesUntilTaken(1);
+        slowFrames(10);
+        EXPECT_EQ(moves->getState(), TutorialLesson::FINISHED) << "a click once the window is shown closes it";
+        IngameMenuWindow* menuWindow = mode()->getIngameMenu();
+        ASSERT_NO_FATAL_FAILURE(clickWidget(GameLevel::current()->getInterface(), "btnMenu"));
+        ASSERT_TRUE(until(menuWindow, DialogWindow::SHOWN));
+        ASSERT_NO_FATAL_FAILURE(clickWidget(menuWindow->getWidget(), "btnMap"));
+        ConfirmWindow* leave = menuWindow->getConfirmWindow();
+        ASSERT_TRUE(until(leave, DialogWindow::SHOWN));
+        ASSERT_NO_FATAL_FAILURE(clickWidget(leave->getWidget(), "btnAccept"));
+        ASSERT_TRUE(untilState(MainModeMapState::kName));
+        step();
+    };
+    const std::vector<Case> cases = {
+        {"5 clicks 30 ms apart", [&] { burstAsTheMovesLessonFadesIn(5, 30); }, 5, stillShown},
+        {"15 clicks 10 ms apart", [&] { burstAsTheMovesLessonFadesIn(15, 10); }, 15, stillShown},
+        {"50 clicks 5 ms apart", [&] { burstAsTheMovesLessonFadesIn(50, 5); }, 50, stillShown},
+    };
     runCases(cases);
 }
 

@@ -166,6 +166,9 @@ void TutorialWindow::onMarker(AE::Marker* marker) {
     if (!marker)
         return;
     if (marker == mShowMarker) {
+        // The close button takes a click only once the window is shown (closeClicked): the clicks
+        // made while it faded in were made on a window the player had not seen, and go.
+        TK::inputTakerChanged("a lesson's window was shown");
         if (mListener)
             mListener->onWindowShown();
         return;
