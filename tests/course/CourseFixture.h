@@ -193,6 +193,24 @@ public:
         step();
         mouse(SDL_MOUSEBUTTONUP, x, y);
     }
+    // A press and release at a point of the design, through the window's pixels (the design is
+    // drawn at the window's width over 1280: full screen, 1.5 x at 1920 x 1080).
+    void clickDesignPoint(const TK::Vector2<float>& at) {
+        const float scale = float(windowWidth) / 1280.0f;
+        const int x = int(at.x * scale), y = int(at.y * scale);
+        mouse(SDL_MOUSEMOTION, x, y);
+        mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        step();
+        mouse(SDL_MOUSEBUTTONUP, x, y);
+    }
+    // A click in the middle of the window's button, through the window's pixels.
+    void clickButton(DialogWindow* window, const std::string& name) {
+        TK::UIWidget* button = window->getWidget() ? window->getWidget()->findChild(name) : nullptr;
+        ASSERT_NE(button, nullptr) << name;
+        const TK::Rect area = button->getCustomContentRect();
+        clickDesignPoint(button->getAbsolutePosition() +
+                         TK::Vector2<float>((area.left + area.right) / 2, (area.top + area.bottom) / 2));
+    }
     // A key pressed for one frame and let go at the next.
     void key(SDL_Scancode scancode) {
         SDL_Event event{};

@@ -35,11 +35,6 @@ public:
         windowHeight = GetParam().y;
         LessonSession::SetUp();
     }
-    // A press and release at a point of the design, through the window's pixels.
-    void clickDesignPoint(const TK::Vector2<float>& at) {
-        const float scale = float(windowWidth) / 1280.0f;
-        clickAt(int(at.x * scale), int(at.y * scale));
-    }
     // The lesson's window shown and faded in: the pointer's ink clear of the ring's by kClear,
     // left of it and level with its middle (the pointer points right).
     void expectPointerClearOfTheRing(BonusTutorialLesson* lesson, BonusGoldHelper* panel, const std::string& step) {
@@ -80,11 +75,7 @@ TEST_P(LessonPointer, TheBoosterLessonsPointerStandsClearOfTheArrowsRing) {
     ASSERT_NO_FATAL_FAILURE(untilWindowGone(lesson));
     BuyBonusWindow* buy = mode->getBoosterBuyWindow();
     ASSERT_TRUE(until(buy, DialogWindow::SHOWN));
-    TK::UIWidget* buyButton = buy->getWidget()->findChild("btnBuy");
-    ASSERT_NE(buyButton, nullptr);
-    const TK::Rect area = buyButton->getCustomContentRect();
-    clickDesignPoint(buyButton->getAbsolutePosition() +
-                     TK::Vector2<float>((area.left + area.right) / 2, (area.top + area.bottom) / 2));
+    ASSERT_NO_FATAL_FAILURE(clickButton(buy, "btnBuy"));
     for (int i = 0; i < 600 && lesson->getPhase() != BonusTutorialLesson::kPointToUse; ++i)
         step();
     ASSERT_EQ(lesson->getPhase(), BonusTutorialLesson::kPointToUse);

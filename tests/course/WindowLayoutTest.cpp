@@ -279,15 +279,6 @@ public:
         window->markForDeletion();
         frame(kStep);
     }
-    // A press and release of the left button at a point of the design, through the window's pixels.
-    void clickDesignPoint(TK::Vector2<float> at) {
-        const float scale = float(windowWidth) / kDesignWidth;
-        const int x = int(at.x * scale), y = int(at.y * scale);
-        mouse(SDL_MOUSEMOTION, x, y);
-        mouse(SDL_MOUSEBUTTONDOWN, x, y);
-        step();
-        mouse(SDL_MOUSEBUTTONUP, x, y);
-    }
     // The course's level of that script.
     LevelInfo* levelByFile(const std::string& file) const {
         for (const auto& episode : mode->getEpisodes())
@@ -315,14 +306,6 @@ public:
         ASSERT_TRUE(untilShown(start));
         clickButton(start, "btnPlay");
         ASSERT_TRUE(untilBegun());
-    }
-    // A click in the middle of the window's button.
-    void clickButton(DialogWindow* window, const std::string& name) {
-        TK::UIWidget* button = window->getWidget()->findChild(name);
-        ASSERT_NE(button, nullptr) << name;
-        const TK::Rect area = button->getCustomContentRect();
-        clickDesignPoint(button->getAbsolutePosition() +
-                         TK::Vector2<float>((area.left + area.right) / 2, (area.top + area.bottom) / 2));
     }
     // Two frames drawn (textures first drawn in the first are uploaded at its end), the second
     // read back.
