@@ -132,6 +132,12 @@ bool rowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent) {
     return joinedExtent(nodes, drawnExtent, extent);
 }
 
+void standShownTopAt(AE::ISceneNode* node, float top) {
+    TK::Rect shown;
+    if (shownExtent(node, shown))
+        node->setPosition({node->getPosition().x, node->getPosition().y + top - shown.top});
+}
+
 void moveAcross(const std::vector<AE::ISceneNode*>& nodes, float by) {
     for (AE::ISceneNode* node : nodes)
         node->setPosition({node->getPosition().x + by, node->getPosition().y});

@@ -32,6 +32,10 @@ bool inkRowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent);
 // none of them draws.
 bool rowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent);
 
+// Moves the sprite node down or up so that what its picture shows (shownExtent) begins at `top` of
+// its parent's coordinates, whatever empty rows the picture keeps above it.
+void standShownTopAt(AE::ISceneNode* node, float top);
+
 // Moves each of the nodes across by `by`.
 void moveAcross(const std::vector<AE::ISceneNode*>& nodes, float by);
 

@@ -29,8 +29,10 @@ BuyBonusWindow::BuyBonusWindow() { connectButton<BuyBonusWindow>("btnClose", &Bu
 
 void BuyBonusWindow::setBonus(int32_t index, const std::string& origin, bool hideClose) {
     if (auto* node = dynamic_cast<AE::SpriteSceneNode*>(icon()))
-        if (TK::Sprite* sprite = boosterSprite(index))
+        if (TK::Sprite* sprite = boosterSprite(index)) {
             node->setSprite(sprite);
+            placeIcon();
+        }
     const Reward price = Store::instancePointer() ? Store::getInstance()->boosterPrice(index) : Reward{};
     mCloseHidden = hideClose;
     if (AE::ISceneNode* close = getScene() ? getScene()->findNode("btnClose") : nullptr)

@@ -5,6 +5,7 @@
 #include "GameProperties.h"
 #include "GameStateManager.h"
 #include "PlayerProfile.h"
+#include "SceneRow.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SpriteSceneNode.h"
 #include "animationeditor/TextSceneNode.h"
@@ -27,6 +28,8 @@ BuyItemWindow::BuyItemWindow() : DialogWindow("buy_bonus_window_ui", "BuyBonusWi
     connectButton<BuyItemWindow>("btnBuy", &BuyItemWindow::buyClicked);
     mRootGroup = findSceneNode("root_group");
     mIcon = findSceneNode("#icon");
+    if (mIcon)
+        mIconTop = mIcon->getPosition().y;
     mTitle = findSceneNode("#title");
     mDescription = findSceneNode("#desc");
     mPriceIcon = findSceneNode("#priceIcon");
@@ -79,6 +82,13 @@ void BuyItemWindow::setPrice(int32_t amount, int32_t currency) {
 void BuyItemWindow::setIcon(AE::ISceneNode* node, const char* sprite) const {
     if (auto* spriteNode = dynamic_cast<AE::SpriteSceneNode*>(node))
         spriteNode->loadSprite("ui_sprites", sprite);
+    if (node && node == mIcon)
+        placeIcon();
+}
+
+void BuyItemWindow::placeIcon() const {
+    if (mIcon)
+        standShownTopAt(mIcon, mIconTop);
 }
 
 void BuyItemWindow::setTexts(const char* titleKey, const char* descriptionKey) {

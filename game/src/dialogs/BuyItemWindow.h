@@ -41,6 +41,9 @@ protected:
     void setPrice(int32_t amount, int32_t currency);
     void setIcon(AE::ISceneNode* node, const char* sprite) const;
     void setIcon(const char* sprite) const { setIcon(mIcon, sprite); }
+    // What the picture "#icon" shows begins where the scene has the picture's top, so that the
+    // room above it is the room below the buttons whatever its height: call once it shows another.
+    void placeIcon() const;
     void setTexts(const char* titleKey, const char* descriptionKey);
     void showSilver();
     // The buttons follow the scene's "window" node from where the description placed them: call
@@ -57,6 +60,7 @@ private:
     TK::Vector2<float> mDescribedPlace;  // the root group's place in the scene file
     std::vector<std::pair<TK::UIWidget*, TK::Vector2<float>>> mButtonPlaces;  // as described
     AE::ISceneNode* mIcon = nullptr;
+    float mIconTop = 0.0f;  // the picture's top in the scene file
     AE::ISceneNode* mTitle = nullptr;
     AE::ISceneNode* mDescription = nullptr;
     AE::ISceneNode* mPriceIcon = nullptr;

@@ -40,6 +40,8 @@ InfoPassiveBonusWindow::InfoPassiveBonusWindow()
     mIcon = findSceneNode("#icon");
     mTitle = findSceneNode("#title");
     mDescription = findSceneNode("#desc");
+    if (mIcon)
+        mIconTop = mIcon->getPosition().y;
 }
 
 void InfoPassiveBonusWindow::setBonus(int32_t kind, const std::string& placement) {
@@ -84,7 +86,10 @@ void InfoPassiveBonusWindow::setBonus(int32_t kind, const std::string& placement
             // Laid out by their boxes first, then moved by what shows of them: the pictures keep
             // empty room around what they show, and a line of letters keeps room above and below
             // for letters it may not hold. The title's letters stand level with the picture's
-            // middle, and the two together in the middle of the panel across.
+            // middle, and the two together in the middle of the panel across. What the picture
+            // shows begins where the scene has its top, so that the room above it is the room
+            // below the buttons whatever its height.
+            standShownTopAt(mIcon, mIconTop);
             layOutSideBySide({mIcon, mTitle}, {kPictureToTitleSpace}, {pictureMiddle(panel).x, pictureMiddle(mIcon).y});
             TK::Rect picture, letters, group;
             if (inkExtent(mIcon, picture) && inkExtent(mTitle, letters))

@@ -37,6 +37,8 @@ private:
     AE::ISceneNode* mIcon = nullptr;
     AE::ISceneNode* mTitle = nullptr;
     AE::ISceneNode* mDescription = nullptr;
+    // Where the scene has the picture's top: what each bonus's picture shows begins there.
+    float mIconTop = 0.0f;
     bool mTimeLimited = false;
     int32_t mKind = -1;
     std::string mPlacement;
