@@ -31,13 +31,12 @@ std::map<std::string, std::string> everythingBelow(const fs::path& folder) {
 }
 
 // A tool's command line that writes into OUT, a folder of the test's own, and the first file it
-// writes there. An art tool writes its files into a staging folder inside OUT first, and names the
-// file there. `before`, when given, is a run of the same tool that makes the input in OUT first.
+// writes there (an art tool into a staging folder first, but named as it stands in OUT). `before`,
+// when given, is a run of the same tool that makes the input in OUT first.
 struct Output {
     const char* tool;
     std::vector<std::string> args;
     const char* first;
-    bool staged = false;
     std::vector<std::string> before = {};
 };
 
@@ -45,7 +44,7 @@ const Output kOutputs[] = {
     {"save_tool", {"profile", "OUT/profile_0.dat", "gold=5", "stars=3"}, "profile_0.dat"},
     {"save_tool", {"last", "OUT/last_profile.dat", "3"}, "last_profile.dat"},
     {"save_tool", {"social", "OUT/facebook_data.dat", "1:2"}, "facebook_data.dat"},
-    {"save_tool", {"damage", "OUT/in.dat", "OUT/damaged.dat", "flip"}, "damaged.dat", false,
+    {"save_tool", {"damage", "OUT/in.dat", "OUT/damaged.dat", "flip"}, "damaged.dat",
      {"profile", "OUT/in.dat", "gold=9"}},
     {"tkt_write", {"media/ui/ui_gallery_atlas.png", "OUT/atlas.tkt"}, "atlas.tkt"},
     {"tkp_pack", {"pack", "OUT/ui.tkp", "tools/ui_view"}, "ui.tkp"},
@@ -56,8 +55,10 @@ const Output kOutputs[] = {
     {"board_view", {"--out", "OUT", "level_01_lua"}, "step_00.png"},
     {"particle_view", {"--frames", "1", "--out", "OUT/fire", "fire_fx"}, "fire_0000.png"},
     {"ui_view", {"--out", "OUT", "ui_gallery_ui", "UiGallery"}, "ui_view.png"},
-    {"board_art", {"OUT"}, "board_tiles.png", true},
-    {"sound_gen", {"OUT"}, "button_click.ogg", true},
+    {"board_art", {"OUT"}, "board_tiles.png"},
+    {"sound_gen", {"OUT"}, "button_click.ogg"},
+    {"texture_gen", {"OUT"}, "numbered_atlas.png"},
+    {"logo_art", {"OUT"}, "logo_studio.png"},
 };
 
 // Each tool writes its output into a folder of its own; then, under a file-size limit of half its
@@ -110,10 +111,8 @@ TEST(ToolWritesWhole, AToolThatCannotWriteItsOutputLeavesTheFileThereWhole) {
         SCOPED_TRACE("under a file-size limit of " + std::to_string(c.limit) + " bytes");
         EXPECT_EQ(run.exit, 1) << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
-        const std::string named = output.staged ? std::string("cannot write ")
-                                                : std::string(output.tool) + ": cannot write " + c.out.path().string() + "/";
-        EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find(std::string(output.first) + ": File too large"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err, std::string(output.tool) + ": cannot write " + (c.out.path() / output.first).string() +
+                               ": File too large\n");
         const std::map<std::string, std::string> after = everythingBelow(c.out.path());
         EXPECT_EQ(after.size(), c.good.size()) << "a file left beside the output";
         for (const auto& [name, bytes] : c.good) {

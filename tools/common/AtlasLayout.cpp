@@ -1,9 +1,7 @@
 #include "AtlasLayout.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace tools {
 
@@ -171,10 +169,8 @@ bool writePackedPng(const AtlasLayout& layout, const PixelCanvas& sheet, const s
         std::fprintf(stderr, "ERROR: cannot lay out %s: %s\n", path.c_str(), layout.error().c_str());
         return false;
     }
-    errno = 0;
     if (!layout.pack(sheet).writePng(path)) {
-        std::fprintf(stderr, "ERROR: cannot write %s%s%s\n", path.c_str(), errno ? ": " : "",
-                     errno ? std::strerror(errno) : "");
+        std::fprintf(stderr, "ERROR: cannot write %s\n", path.c_str());
         return false;
     }
     return true;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "FileReplacement.h"
 #include "ImageWriter.h"
 #include "ShapeDistance.h"
+#include "StagedFolder.h"
 
 namespace tools {
 
@@ -117,10 +117,14 @@ struct PixelCanvas {
                 blendOver(x0 + x, y0 + y, c, edgeCoverage(d(x + 0.5f, y + 0.5f)));
     }
 
+    // False when the picture cannot be encoded; a file that cannot be written throws
+    // (writeOutputFile).
     bool writePng(const std::string& path) const {
         std::vector<uint8_t> png;
-        return TK::ImageWriter::writePngRgba(rgba.data(), uint32_t(width), uint32_t(height), png) &&
-               TK::replaceFile(path, png);
+        if (!TK::ImageWriter::writePngRgba(rgba.data(), uint32_t(width), uint32_t(height), png))
+            return false;
+        writeOutputFile(path, png);
+        return true;
     }
 
     static uint8_t clampChannel(int v) { return uint8_t(std::clamp(v, 0, 255)); }

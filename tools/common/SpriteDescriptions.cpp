@@ -1,10 +1,8 @@
 #include "SpriteDescriptions.h"
 
-#include <cstdio>
-#include <cstring>
 #include <sstream>
 
-#include "FileReplacement.h"
+#include "StagedFolder.h"
 
 namespace tools {
 
@@ -28,11 +26,8 @@ void SpriteDescriptions::sprite(const std::string& name, const AtlasCells& atlas
 }
 
 bool SpriteDescriptions::write(const std::string& path) const {
-    int why = 0;
-    if (TK::replaceFile(path, mText, &why))
-        return true;
-    std::fprintf(stderr, "ERROR: cannot write %s: %s\n", path.c_str(), std::strerror(why));
-    return false;
+    writeOutputFile(path, mText);
+    return true;
 }
 
 std::string SpriteDescriptions::rect(const CellRect& r) {

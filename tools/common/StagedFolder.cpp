@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
+
+#include "FileReplacement.h"
 
 namespace tools {
 
@@ -41,6 +44,18 @@ bool present(const fs::path& path, std::error_code& error) {
 }
 
 }  // namespace
+
+void writeOutputFile(const std::string& path, const void* data, size_t size) {
+    int why = 0;
+    if (!TK::replaceFile(path, data, size, &why))
+        throw std::runtime_error("cannot write " + path + ": " + std::strerror(why));
+}
+
+void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    writeOutputFile(path, bytes.data(), bytes.size());
+}
+
+void writeOutputFile(const std::string& path, const std::string& text) { writeOutputFile(path, text.data(), text.size()); }
 
 StagedFolder::StagedFolder(const std::string& folder, const std::string& tool) : mFolder(folder) {
     std::string pattern = (fs::path(folder) / ("." + tool + ".XXXXXX")).string();

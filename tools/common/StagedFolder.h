@@ -2,9 +2,19 @@
 // The files of one tool run, written first into a hidden staging folder inside the output folder
 // and moved into place only once all of them are written: a run that fails or throws on the way
 // leaves the output folder as it was, never a new picture beside old descriptions.
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tools {
+
+// Writes a file of a tool's output whole at `path` or not at all (replaceFile). Throws
+// std::runtime_error "cannot write <path>: <why>" when it cannot: runIntoFolder names the file as it
+// would stand in the output folder.
+void writeOutputFile(const std::string& path, const void* data, size_t size);
+void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes);
+void writeOutputFile(const std::string& path, const std::string& text);
 
 class StagedFolder {
 public:

@@ -3,6 +3,7 @@
 // knows) stops the tool with a message and exit code 1 instead of a half-written result.
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "CommandLine.h"
@@ -24,14 +25,23 @@ int runTool(const char* tool, Work&& work) {
 // says whether all were written; only then do they replace those of the output folder (StagedFolder),
 // so that a failure halfway, thrown or returned, leaves the folder's pictures and descriptions as
 // they were, in step with each other. A folder that does not exist, or that the tool cannot write
-// into, is named before any work.
+// into, is named before any work. A file that cannot be written (writeOutputFile) is named as it
+// would stand in the output folder.
 template <class Work>
 int runIntoFolder(const char* tool, const std::string& folder, Work&& work) {
     if (!outputFolderWritable(tool, folder))
         return 1;
     return runTool(tool, [&] {
         StagedFolder staged(folder, tool);
-        return work(staged.path()) && staged.commit() ? 0 : 1;
+        try {
+            return work(staged.path()) && staged.commit() ? 0 : 1;
+        } catch (const std::exception& e) {
+            std::string what = e.what();
+            for (size_t at = what.find(staged.path()); at != std::string::npos;
+                 at = what.find(staged.path(), at + folder.size()))
+                what.replace(at, staged.path().size(), folder);
+            throw std::runtime_error(what);
+        }
     });
 }
 

@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "FileReplacement.h"
 #include "ImageWriter.h"
 #include "ToolMain.h"
 
@@ -112,8 +111,10 @@ bool renderAtlas(FT_Face face, int pixelSize, const std::vector<uint32_t>& codes
 
 bool writeAtlas(const Atlas& atlas, const std::string& path) {
     std::vector<uint8_t> png;
-    return TK::ImageWriter::writePngRgba(atlas.rgba.data(), uint32_t(atlas.width), uint32_t(atlas.height), png) &&
-           TK::replaceFile(path, png);
+    if (!TK::ImageWriter::writePngRgba(atlas.rgba.data(), uint32_t(atlas.width), uint32_t(atlas.height), png))
+        return false;
+    tools::writeOutputFile(path, png);
+    return true;
 }
 
 std::string glyphList(const char* key, const Atlas& atlas) {
@@ -158,13 +159,8 @@ bool makeFont(FT_Face face, const std::string& folder, const std::vector<LevelSp
         lists += glyphList(key.c_str(), atlas);
     }
     text += lists;
-    for (const std::string& name : descriptions) {
-        const std::vector<uint8_t> bytes(text.begin(), text.end());
-        if (!TK::replaceFile(folder + "/" + name, bytes)) {
-            std::fprintf(stderr, "font_gen: cannot write %s\n", name.c_str());
-            return false;
-        }
-    }
+    for (const std::string& name : descriptions)
+        tools::writeOutputFile(folder + "/" + name, text);
     return true;
 }
 

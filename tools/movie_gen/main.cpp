@@ -6,14 +6,11 @@
 // as long as its captions (media/movies/movie_*.xml) need: every caption stays on screen at least
 // 2.5 s, the time a player needs to read a short sentence, and ends before the picture does.
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "FileReplacement.h"
 #include "TheoraWriter.h"
 #include "ToolMain.h"
 #include "VorbisWriter.h"
@@ -62,12 +59,11 @@ std::vector<float> soundTrack(double seconds, double baseHz) {
 }
 
 bool write(const std::string& folder, const std::string& file, const std::vector<uint8_t>& bytes) {
-    errno = 0;
-    if (bytes.empty() || !TK::replaceFile(folder + "/" + file, bytes)) {
-        std::fprintf(stderr, "movie_gen: cannot write %s%s%s\n", file.c_str(), errno ? ": " : "",
-                     errno ? std::strerror(errno) : "");
+    if (bytes.empty()) {
+        std::fprintf(stderr, "movie_gen: cannot encode %s\n", file.c_str());
         return false;
     }
+    tools::writeOutputFile(folder + "/" + file, bytes);
     std::printf("%s: %zu bytes\n", file.c_str(), bytes.size());
     return true;
 }

@@ -3,16 +3,13 @@
 // Effects are mono at 44100 Hz: clicks, a buzz, a thud, a noise burst, chimes and sweeps.
 // The music is a stereo loop of 8 s (4 bars at 120 beats a minute) whose end runs into its start.
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "FileReplacement.h"
 #include "ToolMain.h"
 #include "VorbisWriter.h"
 
@@ -165,12 +162,11 @@ bool write(const std::string& folder, const std::string& name, const std::vector
            float quality) {
     const std::vector<uint8_t> bytes = TK::encodeOggVorbis(samples, channels, kRate, quality);
     const std::string file = name + ".ogg", path = folder + "/" + file;
-    errno = 0;
-    if (bytes.empty() || !TK::replaceFile(path, bytes)) {
-        std::fprintf(stderr, "sound_gen: cannot write %s%s%s\n", file.c_str(), errno ? ": " : "",
-                     errno ? std::strerror(errno) : "");
+    if (bytes.empty()) {
+        std::fprintf(stderr, "sound_gen: cannot encode %s\n", file.c_str());
         return false;
     }
+    tools::writeOutputFile(path, bytes);
     std::printf("%s: %zu frames, %zu bytes\n", file.c_str(), samples.size() / size_t(channels), bytes.size());
     return true;
 }

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "AtlasCells.h"
-#include "FileReplacement.h"
 #include "ImageWriter.h"
 #include "PixelCanvas.h"
 #include "SpriteDescriptions.h"
@@ -168,7 +167,8 @@ bool writeImage(const std::string& folder, const std::string& name, const Canvas
     const uint32_t width = uint32_t(c.width), height = uint32_t(c.height);
     std::vector<uint8_t> blocks = TK::ImageWriter::encodeDxt5(c.rgba.data(), width, height);
     std::vector<uint8_t> dds = TK::ImageWriter::buildDds(width, height, 0x4, "DXT5", blocks);
-    return TK::replaceFile(folder + "/" + name + ".dds", dds);
+    tools::writeOutputFile(folder + "/" + name + ".dds", dds);
+    return true;
 }
 
 }  // namespace
