@@ -195,27 +195,6 @@ DialogWindow* showing(DialogWindow* window) {
     return window;
 }
 
-// The bundled content copied into the temporary content, with each of the texts of one of its files
-// replaced (each must be there). The copy is read from its loose files: the packed archives, which
-// the file system reads before them, are left out, so that the changed file is the one read.
-void copyMediaWith(const testsupport::TempContent& content, const std::string& file,
-                   const std::vector<std::pair<std::string, std::string>>& replacements) {
-    std::filesystem::copy("./media", content.media(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    for (const char* archive : {"data.tkp", "data.zip"})
-        std::filesystem::remove(content.media() / archive);
-    std::ifstream in(content.media() / file.substr(1));
-    std::stringstream read;
-    read << in.rdbuf();
-    std::string text = read.str();
-    for (const auto& [from, to] : replacements) {
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << file << " holds " << from;
-        text.replace(at, from.size(), to);
-    }
-    content.write(file, text);
-}
-
 // A mode without hearts, so that the heart shop stays open.
 struct NoHearts : HeartKeeper {
     uint32_t getHearts() override { return 0; }
@@ -1084,7 +1063,7 @@ TEST_F(WindowLayout, EveryWindowsContentStandsInTheMiddleOfWhatHoldsIt) {
 // names Russian, as a Russian build is packed.
 TEST_F(WindowLayout, EveryWindowsContentStandsInTheMiddleOfWhatHoldsItInRussian) {
     testsupport::TempContent russian("window_layout_ru");
-    ASSERT_NO_FATAL_FAILURE(copyMediaWith(russian, "/config.lua", {{"currentLanguage = \"en\"", "currentLanguage = \"ru\""}}));
+    ASSERT_NO_FATAL_FAILURE(testsupport::copyMediaWith(russian, "/config.lua", {{"currentLanguage = \"en\"", "currentLanguage = \"ru\""}}));
     ASSERT_NO_FATAL_FAILURE(expectEveryWindowsContentInTheMiddle());
     EXPECT_EQ(TK::ConfigManager::getInstance()->getCurrentLanguage(), "ru");
 }
@@ -1095,7 +1074,7 @@ TEST_F(WindowLayout, EveryWindowsContentStandsInTheMiddleOfWhatHoldsItInRussian)
 // level with the picture, at both screen sizes.
 TEST_F(WindowLayout, ThePassiveBonusWindowStandsAnyTitleInTheMiddle) {
     testsupport::TempContent content("passive_titles");
-    ASSERT_NO_FATAL_FAILURE(copyMediaWith(content, "/strings/en/strings0.xml",
+    ASSERT_NO_FATAL_FAILURE(testsupport::copyMediaWith(content, "/strings/en/strings0.xml",
                                           {{"COLOR_TITLE</text><translate>Colour drain<", "COLOR_TITLE</text><translate>gypsy pug<"},
                                            {"BONUS_MOVES_TITLE</text><translate>Extra moves<", "BONUS_MOVES_TITLE</text><translate>wave, move<"},
                                            {"BOOM_BONUS_TITLE</text><translate>Blast<", "BOOM_BONUS_TITLE</text><translate>(Blast)<"}}));

@@ -3,7 +3,11 @@
 // goes on at the player's click. The release of a press made before the cut-scene took the mouse
 // is not a click on it; a click or a tap made on the cut-scene is. Once seen, the intro is not
 // shown again at later starts of the game until the progress is reset.
+#include <tuple>
+
 #include "MapTestSupport.h"
+#include "support/HeldContent.h"
+#include "support/TempContent.h"
 
 using namespace maptest;
 
@@ -119,5 +123,61 @@ TEST_F(IntroCutscene, APressOnTheSkipLabelSkipsWhereverThePointerWentBeforeTheFr
     steps(2);
     EXPECT_FALSE(TK::VideoPlayer::getInstance()->isPlaying());
 }
+
+// The cut-scene's plate as the player reads it, in English and in Russian, full screen at 1920 x
+// 1080 and 1366 x 768: where a part waits for its click (the first, the last), its line with the
+// hint under it, read back from the frame drawn with and without them, stands in the middle of the
+// plate, read the same way.
+class CutSceneBox : public IntroCutscene,
+                    public ::testing::WithParamInterface<std::tuple<const char*, TK::Point>> {
+protected:
+    // The part's line and the hint against the plate, the part having played to its end.
+    void expectLineAndHintInTheMiddle(const char* story, const std::string& what) {
+        steps(40);
+        step(true);
+        AE::ISceneNode* scene = MovieState::registered()->getScene();
+        ASSERT_NE(scene, nullptr);
+        AE::ISceneNode* plate = scene->findNode("plate");
+        AE::ISceneNode* line = scene->findNode(story) ? scene->findNode(story)->findNode("line") : nullptr;
+        AE::ISceneNode* hint = scene->findNode("clickHint") ? scene->findNode("clickHint")->findNode("line") : nullptr;
+        ASSERT_TRUE(plate && line && hint);
+        EXPECT_EQ(testsupport::expectHeldInTheMiddle(
+                      *this, {testsupport::Held("the line and its hint on the plate", testsupport::nodesSwitch({plate}),
+                                                testsupport::nodesSwitch({line, hint}))},
+                      what),
+                  1);
+    }
+};
+
+TEST_P(CutSceneBox, ALineWithItsHintStandsInTheMiddleOfThePlate) {
+    const auto& [language, size] = GetParam();
+    std::unique_ptr<testsupport::TempContent> content;
+    if (std::string(language) != "en") {
+        content = std::make_unique<testsupport::TempContent>(std::string("cut_scene_") + language);
+        ASSERT_NO_FATAL_FAILURE(testsupport::copyMediaWith(
+            *content, "/config.lua", {{"currentLanguage = \"en\"", std::string("currentLanguage = \"") + language + "\""}}));
+    }
+    windowWidth = size.x;
+    windowHeight = size.y;
+    ASSERT_NO_FATAL_FAILURE(playToMovie());
+    ASSERT_EQ(TK::ConfigManager::getInstance()->getCurrentLanguage(), language);
+    TK::VideoPlayer::getInstance()->clearQueue();
+    ASSERT_NO_FATAL_FAILURE(untilCutScene());
+    ASSERT_NO_FATAL_FAILURE(expectLineAndHintInTheMiddle("story1", "the first part"));
+    clickAt(600, 400);
+    for (int i = 0; i < 200 && part() < 2; ++i)
+        step();
+    ASSERT_EQ(part(), 2u);
+    ASSERT_NO_FATAL_FAILURE(expectLineAndHintInTheMiddle("story3", "the last part"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndDisplays, CutSceneBox,
+                         ::testing::Combine(::testing::Values("en", "ru"),
+                                            ::testing::Values(TK::Point(1920, 1080), TK::Point(1366, 768))),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, TK::Point>>& info) {
+                             const TK::Point size = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param)) + "_" + std::to_string(size.x) + "x" +
+                                    std::to_string(size.y);
+                         });
 
 }  // namespace

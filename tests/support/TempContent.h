@@ -1,8 +1,14 @@
 #pragma once
 // The engine's content directory pointed somewhere else for the length of a scope, and a fresh
 // temporary content directory to write test files into.
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ContentDirectory.h"
 #include "support/TempDir.h"
@@ -48,5 +54,27 @@ private:
     std::filesystem::path mMedia;
     ContentDirectoryScope mScope;
 };
+
+// The bundled content (./media) copied into the temporary content, with each of the texts of one of
+// its files replaced (each must be there). The copy is read from its loose files: the packed
+// archives, which the file system reads before them, are left out, so that the changed file is the
+// one read.
+inline void copyMediaWith(const TempContent& content, const std::string& file,
+                          const std::vector<std::pair<std::string, std::string>>& replacements) {
+    std::filesystem::copy("./media", content.media(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    for (const char* archive : {"data.tkp", "data.zip"})
+        std::filesystem::remove(content.media() / archive);
+    std::ifstream in(content.media() / file.substr(1));
+    std::stringstream read;
+    read << in.rdbuf();
+    std::string text = read.str();
+    for (const auto& [from, to] : replacements) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " holds " << from;
+        text.replace(at, from.size(), to);
+    }
+    content.write(file, text);
+}
 
 }  // namespace testsupport

@@ -1,7 +1,9 @@
 #include "states/MovieState.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "GameStateManager.h"
 #include "IFunction.h"
@@ -9,9 +11,11 @@
 #include "JobManager.h"
 #include "LogSystem.h"
 #include "SceneLayout.h"
+#include "SceneRow.h"
 #include "TesterHooks.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SceneXmlLoader.h"
+#include "animationeditor/TextSceneNode.h"
 #include "movies/MovieStateListener.h"
 #include "ui/UIManager.h"
 
@@ -26,6 +30,42 @@ std::string partName(unsigned number, bool automatic) {
     char name[32];
     std::snprintf(name, sizeof name, automatic ? "#part:%ua" : "#part:%u", number);
     return name;
+}
+
+void gatherLines(AE::ISceneNode* node, std::vector<AE::ISceneNode*>& lines) {
+    if (node->getName() == "line" && dynamic_cast<AE::TextSceneNode*>(node))
+        lines.push_back(node);
+    for (AE::ISceneNode* child : node->getChildren())
+        gatherLines(child, lines);
+}
+
+// A cut-scene's plate holds its lines: the texts named "line" (each part's and the hint shown under
+// them) stand in the middle of the sprite named "plate" by the letters the player sees, each line
+// across and all of them as one block down, whatever the language makes of them.
+void centreLinesOnPlate(AE::ISceneNode* scene) {
+    AE::ISceneNode* plate = scene ? scene->findNode("plate") : nullptr;
+    TK::Rect place;
+    if (!plate || !plate->getParent() || !shownExtent(plate, place))
+        return;
+    std::vector<AE::ISceneNode*> lines;
+    gatherLines(scene, lines);
+    const TK::Vector2<float> platesParent = plate->getParent()->getWorldPosition();
+    float top = 0.0f, bottom = 0.0f;
+    bool any = false;
+    for (AE::ISceneNode* line : lines) {
+        TK::Rect letters;
+        if (!line->getParent() || !inkExtent(line, letters))
+            continue;
+        const TK::Vector2<float> by = line->getParent()->getWorldPosition() - platesParent;
+        line->setPosition(line->getPosition() +
+                          TK::Vector2<float>((place.left + place.right - letters.left - letters.right) / 2 - by.x, 0.0f));
+        top = any ? std::min(top, letters.top + by.y) : letters.top + by.y;
+        bottom = any ? std::max(bottom, letters.bottom + by.y) : letters.bottom + by.y;
+        any = true;
+    }
+    const float down = (place.top + place.bottom - top - bottom) / 2;
+    for (AE::ISceneNode* line : lines)
+        line->setPosition(line->getPosition() + TK::Vector2<float>(0.0f, down));
 }
 
 }  // namespace
@@ -58,6 +98,7 @@ void MovieState::initialize(bool onJob) {
     mCurrentPart = 0;
     mParts.clear();
     mScene = AE::loadScene(mSceneName);
+    centreLinesOnPlate(mScene);
     for (unsigned n = 1; mScene; ++n) {
         MoviePart part;
         part.marker = mScene->findMarker(partName(n, false));
