@@ -11,7 +11,8 @@ class FacebookRequestWnd : public CheckListWindow {
 public:
     FacebookRequestWnd();
 
-    // One item per request whose sender the facade knows; the others are left out.
+    // One item per request whose sender the facade knows, unchecked; the others are left out. The
+    // select-all mark follows the new items.
     void fillRequests(const std::vector<FacebookRequest>& requests);
     // A session is open and the list is not empty.
     bool hasRequests() const;

@@ -9,7 +9,8 @@ public:
 
     HelpRandomFriendsWnd();
 
-    // Picks the friends and shows the window (replacing) when at least one was picked.
+    // Picks the friends and shows the window (replacing) when at least one was picked, every
+    // friend checked and the select-all mark on.
     void fillFriends();
     void updatePhotos();
     void sendClicked();
