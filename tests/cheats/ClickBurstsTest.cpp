@@ -511,11 +511,12 @@ TEST_F(ClickBursts, ABurstWhileAGateOpensActsNeitherThenNorOnceItRests) {
     runCases(cases);
 }
 
-// A move keeps the board busy while its chips go and fall, and each booster, fired by a click on
-// its button, holds the board until it has played out: a burst on a group made meanwhile plays no
-// move, then or once the board is free, and a click made then plays one. The bomb sets off the
-// bonus chips on the board: the tester's key 1 makes one of the chip under the pointer (the bonus
-// chips opened on the map with key B).
+// A move keeps the board busy while its chips go and fall, each booster, fired by a click on its
+// button, holds the board until it has played out, and a bonus chip that goes off by itself keeps
+// it busy until it has gone off: a burst on a group made meanwhile plays no move, then or once the
+// board is free, and a click made then plays one. The bomb sets off the bonus chips on the board:
+// the tester's key 1 makes one of the chip under the pointer (the bonus chips opened on the map
+// with key B).
 TEST_F(ClickBursts, ABurstWhileTheBoardIsBusyOrHeldPlaysNoMove) {
     ASSERT_NO_FATAL_FAILURE(toMap());
     tap(SDL_SCANCODE_B);
@@ -550,7 +551,7 @@ TEST_F(ClickBursts, ABurstWhileTheBoardIsBusyOrHeldPlaysNoMove) {
                          for (int i = 0; i < 10 && movesLeft() == moves; ++i)
                              slowFrames(1);
                          ASSERT_EQ(movesLeft(), moves - 1) << "the first click plays its move";
-                         ASSERT_FALSE(field->takesClicks()) << "the burst came too late to test anything";
+                         ASSERT_TRUE(level->isInputLocked()) << "the burst came too late to test anything";
                      },
                      100,
                      [&] {
@@ -584,6 +585,28 @@ TEST_F(ClickBursts, ABurstWhileTheBoardIsBusyOrHeldPlaysNoMove) {
                              EXPECT_EQ(logged->count("made before the board was free again"), 1);
                          }});
     }
+    // A bonus chip that goes off by itself (the tester's key 4 makes one of the chip under the
+    // pointer, as a fusion does) waits on the board's tasks, and no lock holds the board meanwhile.
+    cases.push_back({"100 clicks 5 ms apart on a group while a bonus chip waits to go off",
+                     [&] {
+                         for (int i = 0; i < 600 && !atRest(); ++i)
+                             slowFrames(1);
+                         const TK::Point chip = onAGroup();
+                         mouse(SDL_MOUSEMOTION, chip.x, chip.y);
+                         tap(SDL_SCANCODE_4);
+                         logged->clear();
+                         moves = movesLeft();  // the fusion counts as the move it ends
+                         ASSERT_TRUE(field->getTaskManager()->hasTasks()) << "the bonus chip waits to go off";
+                         ASSERT_FALSE(level->isInputLocked()) << "a lock holds the board: nothing to test";
+                         burst(onAGroup(), 100, 5);
+                         slowFrames(1);
+                         ASSERT_TRUE(field->getTaskManager()->hasTasks()) << "the burst came too late to test anything";
+                     },
+                     100,
+                     [&] {
+                         EXPECT_EQ(movesLeft(), moves) << "a click made while the bonus chip waited played a move";
+                         EXPECT_EQ(logged->count("made before the board was free again"), 1);
+                     }});
     cases.push_back({"one click on a group once the board is free",
                      [&] {
                          for (int i = 0; i < 600 && !atRest(); ++i)
