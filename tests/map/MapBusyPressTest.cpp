@@ -1,6 +1,7 @@
 // While the map plays what it runs by itself (the player walking to the next level, the won stars
-// flying to the top panel), none of its own buttons takes a press: neither a level button nor an
-// episode arrow. A click made meanwhile does nothing, and the same click once the map rests acts.
+// flying to the top panel, a gate opening), none of its own buttons takes a press: neither a level
+// button nor an episode arrow. A click made meanwhile does nothing, and the same click once the map
+// rests acts.
 #include "MapTestSupport.h"
 #include "modes/MapEpisode.h"
 
@@ -31,7 +32,9 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.busy.name << c.target
 
 class MapBusyPressTest : public MapApplication, public ::testing::WithParamInterface<Case> {
 public:
-    bool busy() const { return map()->getMoveState() != 0 || map()->isAwardsActive(); }
+    bool busy() const {
+        return map()->getMoveState() != 0 || map()->isAwardsActive() || map()->getBlockerState() != 0;
+    }
     // The first level won: the player stands at it, the next level is the current one.
     void winTheFirstLevel() {
         LevelInfo& level = *mode()->getEpisodes()[0]->parts[0]->levels[0];
@@ -58,6 +61,16 @@ const Busy kBusy[] = {
              t.step();
      }},
     {"WhileStarsFly", [](MapBusyPressTest& t) { t.map()->addStarAward(3); }},
+    {"WhileAGateOpens",
+     [](MapBusyPressTest& t) {
+         // The first part finished: the gate in front of the second, which costs nothing, opens.
+         for (auto& level : t.mode()->getEpisodes()[0]->parts[0]->levels)
+             level->finished = true;
+         t.mode()->updateCurrentLevel();
+         // The camera comes to the gate, which then opens in view.
+         for (int i = 0; i < 100 && t.map()->getBlockerState() != 2; ++i)
+             t.step();
+     }},
 };
 
 const Target kTargets[] = {
