@@ -60,18 +60,6 @@ bool readPair(std::string_view text, float& a, float& b, bool& second) {
     return true;
 }
 
-// The episode's name stands in the middle of its banner's plate by the letters and the picture the
-// player sees, whichever of the font's pictures the screen's size draws it from.
-void centreBannerName(AE::ISceneNode* scene) {
-    AE::ISceneNode* banner = scene->findNode("banner");
-    AE::ISceneNode* plate = banner ? banner->findNode("bannerPlate") : nullptr;
-    AE::ISceneNode* name = banner ? banner->findNode("bannerText") : nullptr;
-    TK::Rect place, letters;
-    if (plate && name && plate->getParent() == name->getParent() && shownExtent(plate, place) &&
-        inkExtent(name, letters))
-        centreBlockIn({name}, letters, place);
-}
-
 bool startsWith(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
 // `more` joined to `into` (the first one taken whole).
@@ -283,7 +271,6 @@ void MainModeMapState::buildMap() {
     episodeScene = episode ? AE::loadScene(episode->mapScene) : nullptr;
     if (!episodeScene)
         episodeScene = new AE::ISceneNode();
-    centreBannerName(episodeScene);
     episodeScene->update(0.0f);
     awardStar = AE::loadScene("award_star_xml");
     awardSilver = AE::loadScene("award_silver_xml");

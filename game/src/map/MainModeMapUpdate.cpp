@@ -8,6 +8,7 @@
 #include "InputManager.h"
 #include "PlayerProfile.h"
 #include "ProgressSaver.h"
+#include "SceneRow.h"
 #include "TesterHooks.h"
 #include "animationeditor/SceneNode.h"
 #include "dialogs/BlockerMessageWindow.h"
@@ -47,6 +48,18 @@ void openShop(int32_t page) {
         shop->fillOffers(page, true);
 }
 
+// The episode's name stands in the middle of its banner's plate by the letters and the picture the
+// player sees, whichever of the font's pictures the screen's size draws it from.
+void centreBannerName(AE::ISceneNode* scene) {
+    AE::ISceneNode* banner = scene ? scene->findNode("banner") : nullptr;
+    AE::ISceneNode* plate = banner ? banner->findNode("bannerPlate") : nullptr;
+    AE::ISceneNode* name = banner ? banner->findNode("bannerText") : nullptr;
+    TK::Rect place, letters;
+    if (plate && name && plate->getParent() == name->getParent() && shownExtent(plate, place) &&
+        inkExtent(name, letters))
+        centreBlockIn({name}, letters, place);
+}
+
 }  // namespace
 
 void MainModeMapState::update(float dt) {
@@ -60,7 +73,10 @@ void MainModeMapState::update(float dt) {
     if (episodeScene)
         episodeScene->update(dt);
     if (dailyRewardCheckPending) {
+        // The map's first frame. On the main thread: measuring the letters may read a font's
+        // picture, which the end of a frame uploads; the banner comes in faded out.
         dailyRewardCheckPending = false;
+        centreBannerName(episodeScene);
         checkDailyReward();
     }
     if (movePending)

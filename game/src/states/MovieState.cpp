@@ -98,7 +98,6 @@ void MovieState::initialize(bool onJob) {
     mCurrentPart = 0;
     mParts.clear();
     mScene = AE::loadScene(mSceneName);
-    centreLinesOnPlate(mScene);
     for (unsigned n = 1; mScene; ++n) {
         MoviePart part;
         part.marker = mScene->findMarker(partName(n, false));
@@ -124,6 +123,9 @@ void MovieState::initialize(bool onJob) {
 void MovieState::startPlayback() {
     if (!mScene)
         return;
+    // On the main thread: measuring the letters may read a font's picture, which the end of a
+    // frame uploads.
+    centreLinesOnPlate(mScene);
     mScene->playMarkerIfExists("init", true);
     if (mCurrentPart < mParts.size()) {
         AE::Marker* marker = mParts[mCurrentPart].marker;
