@@ -19,10 +19,13 @@ namespace {
 
 // The end-of-frame upload of a manager above the render device (the video streamer's surfaces).
 void (*sFrameEndUpload)() = nullptr;
+bool sFramesKeptOffWindow = false;
 
 }  // namespace
 
 void RenderSystem::setFrameEndUpload(void (*upload)()) { sFrameEndUpload = upload; }
+
+void RenderSystem::setFramesKeptOffWindow(bool kept) { sFramesKeptOffWindow = kept; }
 
 RenderSystem::RenderSystem(ApplicationHost* application) : RenderSystemDX8(application) {}
 
@@ -109,7 +112,8 @@ void RenderSystem::endFrame() {
             mFadeSprite->render();
         }
         flush();
-
+    }
+    if (mFrameOpen && !sFramesKeptOffWindow) {
         Vector2<float> size, offset;
         float scale = 0.0f;
         computeScreenFit(size, offset, scale);
@@ -140,8 +144,9 @@ void RenderSystem::endFrame() {
         mApplication->drawCursor(scale);
         flush();
         mTransform = saved;
-        endScene();
     }
+    if (mFrameOpen)
+        endScene();
     if (TextureManager* textures = TextureManager::instancePointer())
         textures->update();
     if (void (*upload)() = sFrameEndUpload)

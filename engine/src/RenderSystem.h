@@ -24,6 +24,10 @@ public:
     // The end-of-frame upload of a manager above the render device (the video streamer sets its
     // surfaces' upload when it is made); null for none.
     static void setFrameEndUpload(void (*upload)());
+    // Test seam: while set, a frame ends in the frame target and goes no further (the window is
+    // neither cleared nor drawn into, nor the cursor drawn), for tests that read the frame target
+    // back and never look at the window.
+    static void setFramesKeptOffWindow(bool kept);
     // One coloured line, drawn at once (its own draw call), in the blend mode in force.
     void drawLine(const Vector2<float>& from, const Vector2<float>& to, const Color& color);
 

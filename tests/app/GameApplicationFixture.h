@@ -205,9 +205,12 @@ public:
         }
         return begun();
     }
-    // The frame drawn again with no time passing, read back from the frame target.
+    // The frame drawn again with no time passing, read back from the frame target. It is not
+    // fitted into the window, which is not read (at full screen the fit is as much work again).
     testsupport::Image renderedFrame() {
+        TK::RenderSystem::setFramesKeptOffWindow(true);
         app->render();
+        TK::RenderSystem::setFramesKeptOffWindow(false);
         const TK::GL::Framebuffer& target = TK::RenderSystem::getInstance()->getFrameTarget();
         return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
     }

@@ -336,7 +336,7 @@ TEST_F(LevelScreenMargins, EachBoostersPictureSitsInsideItsRingClearOfItsBadge) 
                 ++checked;
             }
             EXPECT_EQ(checked, Bonus::kTypeCount) << "every booster on the panel";
-            testsupport::writeOnNewFailures(failures, renderedFrame(), std::to_string(size.x),
+            testsupport::writeOnNewFailures(failures, [this] { return renderedFrame(); }, std::to_string(size.x),
                                             "boosters_" + std::to_string(held));
         }
     }
@@ -541,7 +541,7 @@ TEST_F(LevelScreenMargins, TheGoalPanelHoldsItsGoalsInTheMiddleCountsBesideTheir
                     << "the score " << grown.text() << " in the panel " << panel.text();
                 EXPECT_TRUE(evenDown(panel, grown)) << "the score in the panel";
             }
-            testsupport::writeOnNewFailures(failures, renderedFrame(), std::to_string(size.x), c.level);
+            testsupport::writeOnNewFailures(failures, [this] { return renderedFrame(); }, std::to_string(size.x), c.level);
         }
     }
 }

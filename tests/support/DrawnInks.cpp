@@ -63,12 +63,17 @@ int failureCount() {
 }
 
 void writeOnNewFailures(int failuresBefore, const Image& frame, const std::string& tag, const std::string& what) {
+    writeOnNewFailures(failuresBefore, [&frame] { return frame; }, tag, what);
+}
+
+void writeOnNewFailures(int failuresBefore, const std::function<Image()>& frame, const std::string& tag,
+                        const std::string& what) {
     if (failureCount() <= failuresBefore)
         return;
     std::string name = currentTestName() + "." + tag + (tag.empty() ? "" : ".") + what;
     const auto unfit = [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '.'; };
     std::replace_if(name.begin(), name.end(), unfit, '_');
-    writePng(frame, name);
+    writePng(frame(), name);
 }
 
 }  // namespace testsupport

@@ -41,8 +41,10 @@ DrawnRect aroundOf(const DrawnRect& box, int least = 0);
 DrawnRect unionOf(const DrawnRect& a, const DrawnRect& b);
 
 // Writes the frame as <test>.<tag>.<what>.png when the running test has more failures than
-// `failuresBefore` (a count from failureCount()).
+// `failuresBefore` (a count from failureCount()); a frame given by a function is drawn only then.
 int failureCount();
 void writeOnNewFailures(int failuresBefore, const Image& frame, const std::string& tag, const std::string& what);
+void writeOnNewFailures(int failuresBefore, const std::function<Image()>& frame, const std::string& tag,
+                        const std::string& what);
 
 }  // namespace testsupport
