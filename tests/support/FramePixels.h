@@ -54,6 +54,9 @@ struct DrawnRect {
     std::string text() const;
 };
 
+inline int widthOf(const DrawnRect& r) { return r.right - r.left + 1; }
+inline int heightOf(const DrawnRect& r) { return r.bottom - r.top + 1; }
+
 // Whether the inner rectangle lies inside the outer one with at least `margin` pixels between each
 // pair of edges; the failure names the edges that come closer.
 ::testing::AssertionResult holdsWithMargin(const DrawnRect& outer, const DrawnRect& inner, int margin);

@@ -33,9 +33,6 @@ bool middleInside(const DrawnRect& box, const DrawnRect& face) {
     return x >= face.left && x <= face.right && y >= face.top && y <= face.bottom;
 }
 
-int widthOf(const DrawnRect& r) { return r.right - r.left + 1; }
-int heightOf(const DrawnRect& r) { return r.bottom - r.top + 1; }
-
 // The drawn nodes of the scenes that stand over the face: their middle on it, no larger than it,
 // and none of them above the face or the face's own picture.
 std::vector<AE::ISceneNode*> nodesOver(const std::vector<AE::ISceneNode*>& scenes, const DrawnRect& face,

@@ -72,8 +72,6 @@ std::vector<ListRows> listsOf(DialogWindow* window) {
     return out;
 }
 
-int widthOf(const DrawnRect& r) { return r.right - r.left + 1; }
-
 // Whether a text shows a number: digits, with signs and separators between them.
 bool showsANumber(const std::u16string& text) {
     const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
@@ -82,7 +80,6 @@ bool showsANumber(const std::u16string& text) {
     return std::any_of(text.begin(), text.end(), digit) &&
            std::all_of(text.begin(), text.end(), [&](char16_t c) { return digit(c) || between(c); });
 }
-int heightOf(const DrawnRect& r) { return r.bottom - r.top + 1; }
 
 // The pixels a part of a list's row covers: a picture's box, a text's line as its font lays it
 // out in its box.
