@@ -129,15 +129,16 @@ public:
         IGameState* state = app->getStateManager()->getCurrentState();
         return state ? state->getName() : "(none)";
     }
-    // A frame, drawn only while a loading job runs (a job may wait for the frame's texture
-    // uploads); the rules, not the looks, are under test, and a software device draws slowly.
-    void step() {
+    // A frame of `seconds`, drawn only while a loading job runs (a job may wait for the frame's
+    // texture uploads); the rules, not the looks, are under test, and a software device draws
+    // slowly.
+    void step(double seconds = kStep) {
         TK::JobManager* jobs = TK::JobManager::instancePointer();
         if (jobs && jobs->getJobCount() > 0) {
-            frame(kStep);
+            frame(seconds);
             return;
         }
-        gClock += int64_t(kStep * double(TK::TimerManager::getPerformanceFrequency()));
+        gClock += int64_t(seconds * double(TK::TimerManager::getPerformanceFrequency()));
         app->update();
     }
     void steps(int count) {

@@ -250,11 +250,12 @@ public:
             EXPECT_TRUE(insideAny(draw, panels)) << "the window beneath shows beside the one over it: " << draw;
         }
     }
-    // Lets a window go and runs the frames its hiding takes.
+    // Lets a window go and runs the time its hiding takes, undrawn (step): a window's show, its
+    // fades and its hiding run on the updates, and the checks draw the frames they read.
     void letGo(DialogWindow* window) {
         window->hide();
         for (int i = 0; i < 200 && window->getState() != DialogWindow::HIDDEN; ++i)
-            frame(kStep);
+            step();
         window->markForDeletion();
         frame(kStep);
     }
@@ -301,21 +302,23 @@ public:
         return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
     }
 
-    // Frames until the window has shown and its widgets' fades are over. Long frames: the show and
-    // the fades are over sooner, and no frame is read back.
+    // Time until the window has shown and its widgets' fades are over, then a frame (the
+    // textures first drawn in it are uploaded at its end). Long steps: the show and the fades are
+    // over sooner.
     void settleShown(DialogWindow* window, const std::string& name) {
         for (int i = 0; i < 60 && window->getState() != DialogWindow::SHOWN; ++i)
-            frame(0.1);
+            step(0.1);
         ASSERT_EQ(window->getState(), DialogWindow::SHOWN) << name;
         // What plays once shown (the stars a win brings) played to its end.
-        for (int i = 0; i < 6; ++i)
-            frame(0.1);
+        for (int i = 0; i < 5; ++i)
+            step(0.1);
+        frame(0.1);
     }
     // Lets a window go as the game's windows are let go: the options and the shop stay.
     void hideAndFree(DialogWindow* window) {
         window->hide();
         for (int i = 0; i < 200 && window->getState() != DialogWindow::HIDDEN; ++i)
-            frame(kStep);
+            step();
         if (window != OptionsWindow::getInstance() && window != BuyValutaWindowSingleton::getInstance())
             window->markForDeletion();
         frame(kStep);
@@ -881,13 +884,14 @@ void WindowLayout::forEveryLessonWindow(const std::function<void(TutorialWindow*
         window->setArrowMarkers(lesson.arrow, lesson.arrow);
         window->setText(lesson.text);
         window->show(TK::Vector2<float>(kDesignWidth / 2, kDesignHeight / 2));
-        for (int i = 0; i < 10; ++i)
-            frame(0.1);
+        for (int i = 0; i < 9; ++i)
+            step(0.1);
+        frame(0.1);
         ASSERT_TRUE(window->isShown()) << lesson.text;
         check(window.get(), std::string("the lesson window ") + lesson.text);
         window->hide();
         for (int i = 0; i < 10; ++i)
-            frame(0.1);
+            step(0.1);
     }
 }
 
