@@ -1068,6 +1068,40 @@ void WindowLayout::expectEveryWindowsContentInTheMiddle() {
     });
 }
 
+// The social message offers its log-out button only with the question it answers: in every other
+// face a button that would do nothing is not drawn, and the close button alone stands on the middle
+// of the panel, as the pair does under the question. While it connects it shows neither.
+TEST_F(WindowLayout, TheSocialMessageShowsLogOutOnlyWithItsQuestion) {
+    ASSERT_NO_FATAL_FAILURE(playFirstLevelInTheSession());
+    const auto middle = [](const testsupport::DrawnRect& r) { return (r.left + r.right) / 2.0; };
+    for (const FacebookMessageWnd::Mode face :
+         {FacebookMessageWnd::kWaiting, FacebookMessageWnd::kConnected, FacebookMessageWnd::kFailed,
+          FacebookMessageWnd::kLogoutQuestion, FacebookMessageWnd::kDisconnected}) {
+        SCOPED_TRACE("face " + std::to_string(face));
+        DialogWindow* window = socialMessage(face);
+        ASSERT_NO_FATAL_FAILURE(settleShown(window, "the social message"));
+        AE::ISceneNode* panel = window->getScene()->findNode("window");
+        TK::UIWidget* logout = window->getWidget()->findChild("btnLogout");
+        TK::UIWidget* close = window->getWidget()->findChild("btn_close");
+        ASSERT_TRUE(panel && logout && close);
+        const testsupport::DrawnRect panelInk = drawnRect(panel);
+        const testsupport::DrawnRect logoutInk = drawnRect(logout);
+        const testsupport::DrawnRect closeInk = drawnRect(close);
+        ASSERT_FALSE(panelInk.empty());
+        EXPECT_EQ(logoutInk.empty(), face != FacebookMessageWnd::kLogoutQuestion) << logoutInk.text();
+        EXPECT_EQ(closeInk.empty(), face == FacebookMessageWnd::kWaiting) << closeInk.text();
+        if (!closeInk.empty()) {
+            const testsupport::DrawnRect buttons =
+                logoutInk.empty() ? closeInk
+                                  : testsupport::DrawnRect{logoutInk.left, std::min(logoutInk.top, closeInk.top),
+                                                           closeInk.right, std::max(logoutInk.bottom, closeInk.bottom)};
+            EXPECT_NEAR(middle(buttons), middle(panelInk), testsupport::kRowOnPanelMiddleOff)
+                << "the buttons " << buttons.text() << " on the panel " << panelInk.text();
+        }
+        hideAndFree(window);
+    }
+}
+
 // What every window holds, drawn as the window shows it at rest:
 // - what every button holds (its caption, a coin and its price, a tick) stands in the middle of the
 //   button's face, both ways, to 1.5 pixels of a 1920 x 1080 screen, and a check box's label level

@@ -18,8 +18,18 @@ FacebookMessageWnd::FacebookMessageWnd()
             if (node)
                 node->setEnabled(false);
     }
-    if (getWidget())
+    if (getWidget()) {
         mCloseWidget = getWidget()->findChild("btn_close");
+        mLogoutWidget = getWidget()->findChild("btnLogout");
+    }
+    // The two buttons, of one width, stand side by side under the log-out question; the close
+    // button alone stands where the middle of the pair was.
+    if (mCloseWidget) {
+        mCloseBesideLogout = mCloseWidget->getPosition();
+        mCloseAlone = mCloseBesideLogout;
+        if (mLogoutWidget)
+            mCloseAlone.x = (mLogoutWidget->getPosition().x + mCloseBesideLogout.x) / 2.0f;
+    }
 }
 
 AE::ISceneNode* FacebookMessageWnd::modeNode(uint32_t mode) const {
@@ -46,8 +56,13 @@ void FacebookMessageWnd::setMode(uint32_t mode) {
     }
     mMode = mode;
     mCurrentNode = modeNode(mode);
-    if (mCloseWidget)
+    if (mCloseWidget) {
         mCloseWidget->setVisible(mode != kWaiting);
+        mCloseWidget->setPosition(mode == kLogoutQuestion ? mCloseBesideLogout : mCloseAlone);
+    }
+    // Log-out acts only on the question: it shows with it alone.
+    if (mLogoutWidget)
+        mLogoutWidget->setVisible(mode == kLogoutQuestion);
     if (mCurrentNode) {
         mCurrentNode->setEnabled(true);
         mCurrentNode->playForward(true);

@@ -2,9 +2,11 @@
 // The connection window of the social network, in one of five modes that follow the social
 // messages: 0 waiting for the connection (no close button), 1 connected, 2 connection failed,
 // 3 the log-out question, 4 disconnected. Each mode is a node of the window's scene that plays
-// when the mode is set. "btnLogout" (only in mode 3) closes the session and saves the social data.
+// when the mode is set. "btnLogout" (shown only in mode 3, beside the close button; the close
+// button alone stands in the middle) closes the session and saves the social data.
 #include <cstdint>
 
+#include "Vector2.h"
 #include "dialogs/DialogWindow.h"
 #include "facebook/FacebookMessage.h"
 
@@ -34,5 +36,8 @@ private:
     AE::ISceneNode* mClosedNode = nullptr;
     AE::ISceneNode* mCurrentNode = nullptr;
     TK::UIWidget* mCloseWidget = nullptr;
+    TK::UIWidget* mLogoutWidget = nullptr;
+    TK::Vector2<float> mCloseBesideLogout;
+    TK::Vector2<float> mCloseAlone;
     uint32_t mMode = kWaiting;
 };
