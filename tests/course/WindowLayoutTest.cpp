@@ -967,13 +967,6 @@ testsupport::PlacedOtherwise balanceInTheCorner() {
     const char* reason = "the player's balance, not part of the offer, stands in the panel's top corner";
     return {{{"#silver", reason}, {"silverIcon", reason}}, {}};
 }
-// The limit with its coin and price, a row laid out by its parts' boxes: the limit's picture
-// fills its box unevenly, and the row's ink keeps 3 pixels more to the panel's left than to its
-// right (a fault of its layout, left for its own change).
-testsupport::PlacedOtherwise limitByItsBoxes() {
-    const char* reason = "the row of the limit, its coin and its price stands 1.5 pixels off the panel's middle";
-    return {{{"#limit_icon", reason}, {"priceIcon", reason}, {"#price", reason}}, {}};
-}
 // A level's window with the friends' lists beside it.
 testsupport::PlacedOtherwise withFriendsLists(testsupport::PlacedOtherwise placed) {
     const char* reason = "the friends' lists stand beside the window on panels of their own";
@@ -998,8 +991,6 @@ const std::map<std::string, testsupport::PlacedOtherwise> kPlacedOtherwise = {
     {"the buy window of booster 4", balanceInTheCorner()},
     {"extra moves", balanceInTheCorner()},
     {"extra time", balanceInTheCorner()},
-    {"out of moves", limitByItsBoxes()},
-    {"out of time", limitByItsBoxes()},
     {"the win window",
      {{},
       {{{"star1", "starOff1"}, "a star won is drawn over its empty place"},

@@ -75,11 +75,21 @@ void NomovesLevelWindow::setLimitKind(bool isTime) {
         icon->loadSprite("ui_sprites", isTime ? "s_plus_5_time_icon_ui_p_psd" : "s_plus_5_icon_ui_p_psd");
     leveldialog::setText(getScene(), "#price", std::to_string(getPrice()));
     // What continuing gives, the coin and the price stand as one group across the middle of the
-    // panel, each level with the coin.
+    // panel, each level with the coin; the group then stands there by what it shows, not by its
+    // parts' boxes (the pictures keep empty columns at their sides).
     AE::ISceneNode* coin = findSceneNode("priceIcon");
-    if (AE::ISceneNode* panel = findSceneNode("panel"); panel && coin)
-        layOutSideBySide({findSceneNode("#limit_icon"), coin, findSceneNode("#price")}, {kLimitToCoinSpace, kCoinToPriceSpace / 2},
-                         {pictureMiddle(panel).x, pictureMiddle(coin).y});
+    if (AE::ISceneNode* panel = findSceneNode("panel"); panel && coin) {
+        const std::vector<AE::ISceneNode*> row = {findSceneNode("#limit_icon"), coin, findSceneNode("#price")};
+        const float middle = pictureMiddle(panel).x;
+        layOutSideBySide(row, {kLimitToCoinSpace, kCoinToPriceSpace / 2}, {middle, pictureMiddle(coin).y});
+        std::vector<AE::ISceneNode*> shown;
+        for (AE::ISceneNode* part : row)
+            if (part)
+                shown.push_back(part);
+        TK::Rect ink;
+        if (inkRowExtent(shown, ink))
+            moveAcross(shown, middle - (ink.left + ink.right) / 2.0f);
+    }
 }
 
 int32_t NomovesLevelWindow::getPrice() const { return extensionPrice(mIsTime != 0); }
