@@ -1,6 +1,8 @@
 // A save file read from its folder: the bytes are the whole file. A file that reads gives its data
 // part, whose byte sum and version word are those of its header; a file that does not read is
-// refused and moved aside: its name is free, and "<name>.damaged" holds its very bytes.
+// refused and moved aside: its name is free, and "<name>.damaged" holds its very bytes. Read again
+// as a pointer whose refusal waits for its replacement, a refused file stays as it was until the
+// next write of its name, which keeps it beside, byte for byte, as it puts the new file in place.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +54,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();  // moved, not copied
         if (fileBytes(folder + name + kDamagedSaveSuffix) != std::vector<uint8_t>(data, data + size))
             std::abort();  // the refused bytes are kept as they were
+    });
+
+    const char* const pointer = "last_profile.dat";
+    const std::vector<uint8_t> bytes(data, data + size);
+    std::filesystem::remove(folder + pointer + kDamagedSaveSuffix);
+    {
+        std::ofstream out(folder + pointer, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    fuzz::run([&] {
+        const SaveFileRead found =
+            readSaveFileChecked(folder, pointer, saveVersionWord(), read, RefusalMove::kWhenReplaced);
+        if (found == SaveFileRead::kHeld || found == SaveFileRead::kMissing)
+            std::abort();  // a regular file that stands and opens
+        if (fileBytes(folder + pointer) != bytes)
+            std::abort();  // read or refused, it stays as it was
+        const uint8_t next[8] = {7, 0, 0, 0, 0, 0, 0, 0};
+        if (writeSaveFileTo(folder, pointer, next, sizeof next, saveVersionWord()) != 0)
+            std::abort();
+        const bool kept = std::filesystem::exists(folder + pointer + kDamagedSaveSuffix);
+        if (kept != (found == SaveFileRead::kRefused))
+            std::abort();  // only a refused file is kept beside
+        if (kept && fileBytes(folder + pointer + kDamagedSaveSuffix) != bytes)
+            std::abort();  // byte for byte
+        std::vector<uint8_t> written;
+        if (!readSaveFileDataFrom(folder, pointer, saveVersionWord(), written) ||
+            written != std::vector<uint8_t>(next, next + sizeof next))
+            std::abort();  // the new file stands whole at the name
     });
     return 0;
 }
