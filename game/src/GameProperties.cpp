@@ -32,6 +32,11 @@ GameProperties::GameProperties(ProfileComponent* tutorial, std::vector<std::uniq
             mNewProfileReason = last + " is shorter than its header, or a link to nothing";
         else
             mNewProfileReason = last + " is missing";
+        // What stands there names no profile, but its bytes are the player's: the save that
+        // writes the pointer keeps them beside.
+        if (saveFileStands(kLastProfileFile))
+            moveSaveFileAsideWhenReplaced(saveFolder(), kLastProfileFile,
+                                          "names no profile (" + mNewProfileReason + ")", false);
         return;
     }
     // A damaged file gives identifier 0. It stays where it is until the first save writes the

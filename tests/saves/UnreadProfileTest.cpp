@@ -43,6 +43,7 @@ struct LastProfile {
     const char* what;
     std::function<void(const SaveFolder&)> make;  // turns the good "last_profile.dat" into this
     const char* told;                             // in the warning
+    bool namesNoProfile = false;                  // something stands there, but no profile's number
 };
 
 }  // namespace unreadprofile
@@ -51,27 +52,28 @@ using namespace unreadprofile;
 
 // Each way "last_profile.dat" can fail to lead to profile 0: the game starts a new profile, and its
 // first save moves the player's profile 0 aside, byte for byte, with one warning that says why,
-// before it writes the new one. Later saves write the name without another word; a later refusal
-// of the new file keeps its own copy beside the first.
+// before it writes the new one; a pointer that stood there but named no profile is kept beside the
+// same way, with a warning of its own. Later saves write the names without another word; a later
+// refusal of the new file keeps its own copy beside the first.
 TEST(UnreadProfile, AProfileThatLastProfileDoesNotLeadToIsMovedAsideBeforeTheFirstSave) {
     const LastProfile cases[] = {
         {"missing", [](const SaveFolder& f) { fs::remove(f.file("last_profile.dat")); }, "last_profile.dat is missing"},
-        {"empty", [](const SaveFolder& f) { fs::resize_file(f.file("last_profile.dat"), 0); }, "shorter than"},
-        {"5 bytes", [](const SaveFolder& f) { fs::resize_file(f.file("last_profile.dat"), 5); }, "shorter than"},
+        {"empty", [](const SaveFolder& f) { fs::resize_file(f.file("last_profile.dat"), 0); }, "shorter than", true},
+        {"5 bytes", [](const SaveFolder& f) { fs::resize_file(f.file("last_profile.dat"), 5); }, "shorter than", true},
         {"5 data bytes", [](const SaveFolder& f) {
              const uint8_t five[5] = {0, 0, 0, 0, 0};
              ASSERT_EQ(writeSaveFileTo(f.folder(), "last_profile.dat", five, 5, saveVersionWord()), 0);
-         }, "holds 5 data bytes"},
+         }, "holds 5 data bytes", true},
         {"cut to 15 bytes, its byte sum right", [](const SaveFolder& f) {
              int code = 0;
              runTool({"damage", f.file("last_profile.dat"), f.file("last_profile.dat"), "cut"}, &code);
              ASSERT_EQ(code, 0);
              ASSERT_EQ(fs::file_size(f.file("last_profile.dat")), 15u);
-         }, "holds 7 data bytes"},
+         }, "holds 7 data bytes", true},
         {"a link to nothing", [](const SaveFolder& f) {
              fs::remove(f.file("last_profile.dat"));
              fs::create_symlink("nowhere.dat", f.file("last_profile.dat"));
-         }, "link to nothing"},
+         }, "link to nothing", true},
         {"naming profile 7, which has no file", [](const SaveFolder& f) {
              int code = 0;
              runTool({"last", f.file("last_profile.dat"), "7"}, &code);
@@ -84,17 +86,31 @@ TEST(UnreadProfile, AProfileThatLastProfileDoesNotLeadToIsMovedAsideBeforeTheFir
         ASSERT_NO_FATAL_FAILURE(writeProgress(folder));
         ASSERT_NO_FATAL_FAILURE(c.make(folder));
         const std::string path = folder.file("profile_0.dat");
+        const std::string last = folder.file("last_profile.dat");
         const std::vector<uint8_t> progress = bytesOf(path);
+        const std::string pointer = standing(last);
 
         testsupport::LogScope log;
         Profiles profiles;
         EXPECT_EQ(profiles.profile()->getSilver(), 350) << "a new profile, as before";
         EXPECT_TRUE(warningLines(*log.lines).empty()) << "nothing is moved before a save";
         EXPECT_EQ(bytesOf(path), progress);
+        EXPECT_EQ(standing(last), pointer);
 
         profiles.profile()->setSilver(360);
-        const std::vector<std::string> warnings = warningLines(*log.lines);
-        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.lines->lines());
+        std::vector<std::string> warnings = warningLines(*log.lines);
+        ASSERT_EQ(warnings.size(), c.namesNoProfile ? 2u : 1u) << ::testing::PrintToString(log.lines->lines());
+        if (c.namesNoProfile) {
+            const auto told = std::find_if(warnings.begin(), warnings.end(), [&](const std::string& line) {
+                return line.find(last + " names no profile") != std::string::npos;
+            });
+            ASSERT_NE(told, warnings.end()) << ::testing::PrintToString(warnings);
+            EXPECT_NE(told->find(c.told), std::string::npos) << *told;
+            EXPECT_NE(told->find("moved to " + last + ".damaged"), std::string::npos) << *told;
+            EXPECT_EQ(standing(last + ".damaged"), pointer);
+            warnings.erase(told);
+        }
+        EXPECT_EQ(savetest::dumpFields(last)["lastProfile"], "0");
         EXPECT_NE(warnings[0].find(path + " was not read"), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find(c.told), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find("moved to " + path + ".damaged"), std::string::npos) << warnings[0];
@@ -105,7 +121,7 @@ TEST(UnreadProfile, AProfileThatLastProfileDoesNotLeadToIsMovedAsideBeforeTheFir
         EXPECT_EQ(saved["startCount"], "0");
 
         profiles.profile()->setSilver(370);
-        EXPECT_EQ(warningLines(*log.lines).size(), 1u);
+        EXPECT_EQ(warningLines(*log.lines).size(), c.namesNoProfile ? 2u : 1u);
         EXPECT_EQ(savetest::dumpFields(path)["silver"], "370");
         EXPECT_EQ(bytesOf(path + ".damaged"), progress);
         EXPECT_EQ(savetest::dumpFields(path + ".damaged")["createdAt"], "1600000000");
