@@ -63,7 +63,9 @@ struct Start {
     std::string display;          // an X display (SDL's x11 driver); empty: the offscreen driver
     std::string folder;           // the working folder; empty: the test's own
     std::string errorFile;        // where its standard error goes; empty: the test's own
-    std::string failOpen;         // "<file name>:<errno>,...": every open of such a name fails so
+    std::string failOpen;         // "<file name>:<errno>[:<n>],...": every (the n-th) open of such a name fails so
+    std::string failLink;         // "<file name>:<errno>,...": a hard link to such a name fails so
+    std::string killAfterRename;  // "<file name>,...": a rename to such a name kills the program
 };
 
 class Program {
@@ -90,6 +92,10 @@ public:
         env.push_back("TK_LOG=" + start.logFile);
         if (!start.failOpen.empty())
             env.push_back("FRAME_PROBE_FAIL_OPEN=" + start.failOpen);
+        if (!start.failLink.empty())
+            env.push_back("FRAME_PROBE_FAIL_LINK=" + start.failLink);
+        if (!start.killAfterRename.empty())
+            env.push_back("FRAME_PROBE_KILL_AFTER_RENAME=" + start.killAfterRename);
         std::vector<char*> envp;
         for (std::string& s : env)
             envp.push_back(s.data());

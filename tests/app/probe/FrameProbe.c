@@ -6,11 +6,15 @@
  * as a kernel built without CONFIG_PROC_CHILDREN does: the program must not depend on them.
  * With FRAME_PROBE_FAIL_OPEN="<file name>:<errno>" (several joined by ',') every open of a file
  * of that name (in any folder) fails with that error number, as a failing disk or a full
- * descriptor table makes it. */
+ * descriptor table makes it; "<file name>:<errno>:<n>" fails only the n-th open of that name.
+ * With FRAME_PROBE_FAIL_LINK="<file name>:<errno>" a hard link made to a file of that name fails,
+ * as on a file system without hard links. With FRAME_PROBE_KILL_AFTER_RENAME="<file name>" the
+ * program is killed (SIGKILL) right after a rename that gives a file that name. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -71,28 +75,52 @@ static int isChildrenList(const char* path) {
     return length > 15 && strncmp(path, "/proc/", 6) == 0 && strcmp(path + length - 9, "/children") == 0;
 }
 
-/* The error number FRAME_PROBE_FAIL_OPEN gives an open of the path, or 0. */
-static int failureAsked(const char* path) {
-    const char* asked = getenv("FRAME_PROBE_FAIL_OPEN");
-    if (!asked || !path)
-        return 0;
+static const char* baseName(const char* path) {
     const char* slash = strrchr(path, '/');
-    const char* name = slash ? slash + 1 : path;
+    return slash ? slash + 1 : path;
+}
+
+/* The entry of the list in the variable whose name is the path's base name: its text after the
+ * name's ':' (or "" for an entry of a name alone), and its place in the list; NULL for none.
+ * Entries are joined by ','. */
+static const char* entryFor(const char* variable, const char* path, int* place) {
+    const char* list = getenv(variable);
+    if (!list || !path)
+        return NULL;
+    const char* name = baseName(path);
     const size_t nameLength = strlen(name);
-    /* "<name>:<errno>", several joined by ','. */
-    while (*asked) {
-        const char* colon = strchr(asked, ':');
-        if (!colon)
-            return 0;
-        const size_t length = (size_t)(colon - asked);
-        if (length == nameLength && strncmp(name, asked, length) == 0)
-            return atoi(colon + 1);
-        const char* comma = strchr(colon, ',');
-        if (!comma)
-            return 0;
-        asked = comma + 1;
+    for (int index = 0; *list; ++index) {
+        const char* end = strchr(list, ',');
+        const size_t entryLength = end ? (size_t)(end - list) : strlen(list);
+        const char* colon = memchr(list, ':', entryLength);
+        const size_t length = colon ? (size_t)(colon - list) : entryLength;
+        if (length == nameLength && strncmp(name, list, length) == 0) {
+            if (place)
+                *place = index;
+            return colon ? colon + 1 : list + entryLength;
+        }
+        if (!end)
+            break;
+        list = end + 1;
     }
-    return 0;
+    return NULL;
+}
+
+/* The error number FRAME_PROBE_FAIL_OPEN gives this open of the path, or 0. */
+static int failureAsked(const char* path) {
+    static long sOpens[64];
+    int place = 0;
+    const char* entry = entryFor("FRAME_PROBE_FAIL_OPEN", path, &place);
+    if (!entry)
+        return 0;
+    const int error = atoi(entry);
+    const char* which = strchr(entry, ':');
+    const char* comma = strchr(entry, ',');
+    if (!which || (comma && which > comma))
+        return error;
+    if (place >= 64)
+        return 0;
+    return ++sOpens[place] == atol(which + 1) ? error : 0;
 }
 
 /* Every open below comes here; on x86-64 the 64-bit forms are the same calls. */
@@ -160,4 +188,45 @@ FILE* fopen64(const char* path, const char* mode) {
         return NULL;
     }
     return real(path, mode);
+}
+
+/* Hard links to a file named in FRAME_PROBE_FAIL_LINK fail with its error number. */
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    static int (*real)(int, const char*, int, const char*, int);
+    if (!real)
+        real = (int (*)(int, const char*, int, const char*, int))dlsym(RTLD_NEXT, "linkat");
+    const char* entry = entryFor("FRAME_PROBE_FAIL_LINK", from, NULL);
+    if (entry) {
+        errno = atoi(entry);
+        return -1;
+    }
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
+/* A rename that gives a file the name in FRAME_PROBE_KILL_AFTER_RENAME ends the program at once. */
+static int killedAfter(int result, const char* to) {
+    if (result == 0 && entryFor("FRAME_PROBE_KILL_AFTER_RENAME", to, NULL))
+        raise(SIGKILL);
+    return result;
+}
+
+int rename(const char* from, const char* to) {
+    static int (*real)(const char*, const char*);
+    if (!real)
+        real = (int (*)(const char*, const char*))dlsym(RTLD_NEXT, "rename");
+    return killedAfter(real(from, to), to);
+}
+
+int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+    static int (*real)(int, const char*, int, const char*);
+    if (!real)
+        real = (int (*)(int, const char*, int, const char*))dlsym(RTLD_NEXT, "renameat");
+    return killedAfter(real(fromFolder, from, toFolder, to), to);
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
+    static int (*real)(int, const char*, int, const char*, unsigned);
+    if (!real)
+        real = (int (*)(int, const char*, int, const char*, unsigned))dlsym(RTLD_NEXT, "renameat2");
+    return killedAfter(real(fromFolder, from, toFolder, to, flags), to);
 }
