@@ -42,7 +42,7 @@ TEST(ToolCommandLine, HelpPrintsTheUsageOfEveryToolAndDoesNothingElse) {
         // Run where "--help" would be made if a tool took it for a folder or a file.
         testsupport::TempDir folder("tool_help");
         ASSERT_TRUE(folder.ok());
-        const toolrun::Run run = toolrun::runTool(tool, {"--help"}, folder.path());
+        const toolrun::Run run = toolrun::runTool(tool, {"--help"}, {.folder = folder.path()});
         EXPECT_EQ(run.exit, 0) << run.err;
         EXPECT_EQ(run.out.rfind(std::string("usage: ") + tool, 0), 0u) << run.out;
         EXPECT_EQ(run.err, "");
@@ -119,7 +119,7 @@ void expectEachRefused(std::span<const BadValue> table, bool readOnly = false) {
             args.push_back(c.inOut(arg));
         const toolrun::Rights rights = readOnly ? toolrun::Rights::ordinary : toolrun::Rights::theTests;
         c.run = std::async(std::launch::async, [tool = bad.tool, args, rights] {
-            return toolrun::runTool(tool, args, PELLORAN_SOURCE_DIR, rights);
+            return toolrun::runTool(tool, args, {.rights = rights});
         });
     }
     for (size_t i = 0; i < table.size(); ++i) {

@@ -96,7 +96,7 @@ TEST(ToolWritesWhole, AToolThatCannotWriteItsOutputLeavesTheFileThereWhole) {
             for (const auto& [name, bytes] : c.good)
                 smallest = std::min(smallest, bytes.size());
             c.limit = std::max<rlim_t>(smallest / 2, 1);
-            return toolrun::runToolUnderFileSizeLimit(output.tool, c.inOut(output.args), c.limit);
+            return toolrun::runTool(output.tool, c.inOut(output.args), {.fileSizeLimit = c.limit});
         });
     }
     for (size_t i = 0; i < cases.size(); ++i) {
