@@ -1,8 +1,7 @@
 // A save file read from its folder: the bytes are the whole file. A file that reads gives its data
 // part, whose byte sum and version word are those of its header; a file that does not read is
-// refused and moved aside: its name is free, and "<name>.damaged" holds its very bytes. Read again
-// as a pointer whose refusal waits for its replacement, a refused file stays as it was until the
-// next write of its name, which keeps it beside, byte for byte, as it puts the new file in place.
+// refused, and stays as it was until the next write of its name, which keeps it beside, byte for
+// byte, as it puts the new file in place.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return path;
     }();
     const char* const name = "profile_0.dat";
-    std::filesystem::remove(folder + name + kDamagedSaveSuffix);
     {
         std::ofstream out(folder + name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
@@ -50,10 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (!read.empty())
             std::abort();  // a refused file gives no data
-        if (std::filesystem::exists(std::filesystem::symlink_status(folder + name)))
-            std::abort();  // moved, not copied
-        if (fileBytes(folder + name + kDamagedSaveSuffix) != std::vector<uint8_t>(data, data + size))
-            std::abort();  // the refused bytes are kept as they were
     });
 
     const char* const pointer = "last_profile.dat";
@@ -64,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
     fuzz::run([&] {
-        const SaveFileRead found =
-            readSaveFileChecked(folder, pointer, saveVersionWord(), read, RefusalMove::kWhenReplaced);
+        const SaveFileRead found = readSaveFileChecked(folder, pointer, saveVersionWord(), read);
         if (found == SaveFileRead::kHeld || found == SaveFileRead::kMissing)
             std::abort();  // a regular file that stands and opens
         if (fileBytes(folder + pointer) != bytes)

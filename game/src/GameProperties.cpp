@@ -3,7 +3,6 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "LogSystem.h"
 #include "SaveFile.h"
 #include "SaveStream.h"
 
@@ -19,47 +18,47 @@ GameProperties::GameProperties(ProfileComponent* tutorial, std::vector<std::uniq
     : mTutorial(tutorial), mProfile(std::make_unique<PlayerProfile>()) {
     for (std::unique_ptr<ProfileComponent>& component : components)
         registerComponent(std::move(component));
-    // Without "last_profile.dat" (or with too short a data part) the new profile stays. One that
-    // stands but cannot be read is refused below, as a damaged one is: a fresh profile would
-    // otherwise be saved over profile 0's file without it ever being read.
-    const int size = saveFileDataSize(kLastProfileFile);
-    if (size < 8 && !saveFileUnreadable(kLastProfileFile)) {
-        const std::string last = kLastProfileFile;
-        if (size >= 0)
-            mNewProfileReason =
-                last + " holds " + std::to_string(size) + " data bytes, fewer than the 8 of a profile's number";
-        else if (saveFileStands(kLastProfileFile))
-            mNewProfileReason = last + " is shorter than its header, or a link to nothing";
-        else
+    // "last_profile.dat" is opened once, and that one read decides. Without it (or with too short a
+    // data part) the new profile stays; what stands there names no profile, but its bytes are the
+    // player's: the save that writes the pointer keeps them beside. One that stands but cannot be
+    // read is refused, as a damaged one is, and gives identifier 0: a fresh profile would otherwise
+    // be saved over profile 0's file without it ever being read. A refused file stays where it is
+    // until the first save writes the pointer to the profile read in its place: a run that ends
+    // before then leaves it, and the next start reads the same profile again.
+    const std::string folder = saveFolder();
+    SaveFileContent pointer;
+    const SaveFileRead found = openSaveFile(folder, kLastProfileFile, pointer);
+    const std::string last = kLastProfileFile;
+    if (found == SaveFileRead::kMissing) {
+        if (!saveFileStands(kLastProfileFile)) {
             mNewProfileReason = last + " is missing";
-        // What stands there names no profile, but its bytes are the player's: the save that
-        // writes the pointer keeps them beside.
-        if (saveFileStands(kLastProfileFile))
-            moveSaveFileAsideWhenReplaced(saveFolder(), kLastProfileFile,
-                                          "names no profile (" + mNewProfileReason + ")", false);
+            return;
+        }
+        mNewProfileReason = last + " is a link to nothing";
+    } else if (found == SaveFileRead::kRead && pointer.length < 8) {
+        mNewProfileReason = last + " is shorter than its header";
+    } else if (found == SaveFileRead::kRead && pointer.length < 16) {
+        mNewProfileReason = last + " holds " + std::to_string(pointer.length - 8) +
+                            " data bytes, fewer than the 8 of a profile's number";
+    }
+    if (!mNewProfileReason.empty()) {
+        moveSaveFileAsideWhenReplaced(folder, kLastProfileFile, "names no profile (" + mNewProfileReason + ")", false);
         return;
     }
-    // A damaged file gives identifier 0. It stays where it is until the first save writes the
-    // pointer to the profile read in its place: a run that ends before then leaves it, and the
-    // next start reads the same profile again.
-    std::vector<uint8_t> data;
     uint64_t id = 0;
-    const SaveFileRead last =
-        readSaveFileChecked(saveFolder(), kLastProfileFile, saveVersionWord(), data, RefusalMove::kWhenReplaced);
-    if (last == SaveFileRead::kRead) {
-        SaveReader in(data);
-        id = in.readU64();
-        if (in.failed())
-            id = 0;
-    } else if (last == SaveFileRead::kHeld) {
-        mSavesHeld = std::string(kLastProfileFile) + " could not be read";
+    std::vector<uint8_t> data;
+    if (found == SaveFileRead::kRead) {
+        if (const char* fault = saveFileFault(pointer, saveVersionWord(), data)) {
+            refuseSaveFile(folder, kLastProfileFile, fault);
+        } else {
+            SaveReader in(data);
+            id = in.readU64();
+            if (in.failed())
+                id = 0;
+        }
     }
-    SaveFileRead profile = SaveFileRead::kMissing;
-    if (!loadProfileFile(id, profile) && mProfile->getId() != id)
-        mNewProfileReason = std::string(kLastProfileFile) + " names profile " + std::to_string(id) +
-                            ", whose file gave no profile";
-    if (profile == SaveFileRead::kHeld && mSavesHeld.empty())
-        mSavesHeld = profileFileName(id) + " could not be read";
+    if (!loadProfile(id) && mProfile->getId() != id)
+        mNewProfileReason = last + " names profile " + std::to_string(id) + ", whose file gave no profile";
 }
 
 GameProperties::~GameProperties() {
@@ -118,17 +117,8 @@ std::vector<uint8_t> GameProperties::buildProfileData() const {
 }
 
 bool GameProperties::saveProfile() {
-    // A start that could not read the player's files for a failure of the moment leaves them as
-    // they are: this run's saves would lead the next start away from the player's profile.
-    if (!mSavesHeld.empty()) {
-        if (!mLastSaveFailed) {
-            const std::string line = "ERROR: Progress not saved while the game runs: " + mSavesHeld + " in " +
-                                     saveFolder() + ", and the save files are left as they are";
-            TK::logLine(line.c_str());
-        }
-        mLastSaveFailed = true;
-        return false;
-    }
+    // A start that could not read a save file for a failure of the moment holds the folder: every
+    // write below fails, and the player's files stay as they are for the next start.
     const std::string name = profileFileName(mProfile->getId());
     keepUnreadProfileFile(name);
     std::vector<uint8_t> last;
@@ -205,18 +195,13 @@ std::string GameProperties::parseProfileData(const std::vector<uint8_t>& data, i
 }
 
 bool GameProperties::loadProfile(uint64_t id) {
-    SaveFileRead found = SaveFileRead::kMissing;
-    return loadProfileFile(id, found);
-}
-
-bool GameProperties::loadProfileFile(uint64_t id, SaveFileRead& found) {
     resetAll();
     const std::string name = profileFileName(id);
-    // Read whole, refused and moved aside, kept in place or missing: a save may write the name.
+    // Read whole, refused (the save that writes the name moves it aside), held or missing: this
+    // run has read the name, and a save may write it.
     mSettledFiles.insert(name);
     std::vector<uint8_t> data;
-    found = readSaveFileChecked(saveFolder(), name.c_str(), saveVersionWord(), data);
-    if (found != SaveFileRead::kRead)
+    if (readSaveFileChecked(saveFolder(), name.c_str(), saveVersionWord(), data) != SaveFileRead::kRead)
         return false;
     int32_t version = 0;
     const std::string refusal = parseProfileData(data, version);
@@ -231,8 +216,8 @@ bool GameProperties::loadProfileFile(uint64_t id, SaveFileRead& found) {
         }
         return true;
     }
-    // A damaged file counts as a missing one: nothing read from it stays, and its bytes are kept
-    // aside before the next save writes over them.
+    // A damaged file counts as a missing one: nothing read from it stays, and the save that writes
+    // its name keeps its bytes aside.
     refuseSaveFile(name.c_str(), refusal.c_str());
     resetAll();
     return false;

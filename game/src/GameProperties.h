@@ -75,8 +75,6 @@ private:
     // Reads a profile file's data part into the profile and the components: empty when it was
     // read, else why not. version: the profile record's, once it was found.
     std::string parseProfileData(const std::vector<uint8_t>& data, int32_t& version);
-    // loadProfile; found: what the read of the file found.
-    bool loadProfileFile(uint64_t id, SaveFileRead& found);
     // Before a save writes the profile file of that name: when this run never read that name and
     // a file stands there (the player's progress, when "last_profile.dat" was missing, short or
     // named another profile), it is moved aside as a refused file is, with one warning.
@@ -89,9 +87,6 @@ private:
     bool mLastSaveFailed = false;
     // The profile files that this run read, or found missing, or moved aside or kept in place.
     std::set<std::string> mSettledFiles;
-    // Why this run's saves write nothing (a save file could not be read at the start for a failure
-    // of the moment); empty when they write.
-    std::string mSavesHeld;
     // Why the run began with a new profile rather than the one of "last_profile.dat"; empty when
     // it began with that one.
     std::string mNewProfileReason;

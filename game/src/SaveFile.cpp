@@ -19,14 +19,15 @@
 namespace {
 
 std::string gFolderOverride;
-// The refused save files that could not be moved aside: no save replaces them while the program
-// runs (their bytes are the player's and are nowhere else).
-std::set<std::string> gKeptInPlace;
-// The refused or unreadable-whole save files that stay where they are until the next write of
-// their name moves them aside, in the step that puts the new file in place: a run that ends before
-// it saves leaves them as they were. The value says why, for the line the move logs; empty when
-// the warning was given when the file was read.
+// The refused save files that stay where they are until the next write of their name moves them
+// aside, in the step that puts the new file in place. The value says why, for the line the move
+// logs; empty when the warning was given when the file was read.
 std::map<std::string, std::string> gAsideWhenReplaced;
+// The folders whose saves are held, with why: a file there could not be read for a failure of the
+// moment, and the next start must find every file of the folder as it was.
+std::map<std::string, std::string> gHeldFolders;
+// The held folders whose refused write has been told.
+std::set<std::string> gHeldTold;
 
 void logError(const char* what, const std::string& path) {
     char line[1024];
@@ -110,7 +111,7 @@ std::string asideName(const std::string& path, int number) {
     return aside;
 }
 
-// The most names tried for one file's kept copy before it is kept in place instead.
+// The most names tried for one file's kept copy; past them the save that would move it fails.
 constexpr int kMaxAsideNames = 1000;
 
 // Renames from to to unless something stands at to (then EEXIST): 0, or the error.
@@ -128,13 +129,13 @@ int renameWithoutReplacing(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-// Moves path to the first of its aside names that nothing stands at, never replacing what stands
-// at one (a copy an earlier refusal kept, a folder, a link to nothing): 0, or the error. aside: the
-// name it went to, or the last one tried.
-int renameAside(const std::string& path, std::string& aside) {
+// Moves from to the first of path's aside names that nothing stands at, never replacing what
+// stands at one (a copy an earlier refusal kept, a folder, a link to nothing): 0, or the error.
+// aside: the name it went to, or the last one tried.
+int renameAside(const std::string& from, const std::string& path, std::string& aside) {
     for (int number = 0; number < kMaxAsideNames; ++number) {
         aside = asideName(path, number);
-        const int error = renameWithoutReplacing(path, aside);
+        const int error = renameWithoutReplacing(from, aside);
         if (error != EEXIST)
             return error;
     }
@@ -156,7 +157,8 @@ int linkAside(const std::string& path, std::string& aside) {
 }
 
 // Puts the whole temporary file in place of path, moving what stands at path to its first free
-// aside name in the same step: 0, or the error, with what stood at path left there.
+// aside name in the same step: 0, or the error, with what stood at path left there. At every
+// instant path holds the old file or the whole new one.
 int replaceKeepingAside(const std::string& temporary, const std::string& path, std::string& aside) {
     int error = linkAside(path, aside);
     if (error == ENOENT) {
@@ -171,15 +173,19 @@ int replaceKeepingAside(const std::string& temporary, const std::string& path, s
         ::unlink(aside.c_str());
         return error;
     }
-    // Something that cannot get a second name (a folder) is moved instead, and put back when the
-    // new file cannot take its place.
-    error = renameAside(path, aside);
+    if (error == EEXIST)
+        return error;
+    // No second name can be made (a folder, a file system without hard links, too many links):
+    // the new file takes the kept name first, then the two names are exchanged in one step. A
+    // run killed between the two leaves the old file at its name and a whole new one beside it.
+    error = renameAside(temporary, path, aside);
     if (error != 0)
         return error;
-    if (std::rename(temporary.c_str(), path.c_str()) == 0)
+    if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0)
         return 0;
     error = errno;
-    std::rename(aside.c_str(), path.c_str());
+    // Back to the temporary name, which the caller removes; the old file never left its name.
+    std::rename(aside.c_str(), temporary.c_str());
     return error;
 }
 
@@ -188,15 +194,15 @@ int replaceKeepingAside(const std::string& temporary, const std::string& path, s
 // input/output error) that the next start may not meet.
 bool isFileFault(int error) { return error == EACCES || error == EPERM || error == ELOOP; }
 
-// A file that stands but could not be read now: it stays where it is, and no save of the run
-// writes over it.
-void keepUnreadFileInPlace(const std::string& path, const std::string& why) {
-    gKeptInPlace.insert(path);
+// A file that stands but could not be read now: it stays where it is, and no save of its folder is
+// written while the program runs.
+void holdFolder(const std::string& folder, const char* name, const std::string& why) {
+    gHeldFolders.emplace(folder, std::string(name) + " could not be read (" + why + ")");
     char line[2048];
     std::snprintf(line, sizeof line,
-                  "WARNING: The save file %s %s; it is read as missing, left where it is and not overwritten "
-                  "while the game runs",
-                  path.c_str(), why.c_str());
+                  "WARNING: The save file %s%s %s; it is read as missing and left where it is, and no save file "
+                  "of its folder is written while the game runs",
+                  folder.c_str(), name, why.c_str());
     TK::logLine(line);
 }
 
@@ -235,8 +241,13 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
         logError("Failed to write save file", path);
         return 1;
     }
-    if (gKeptInPlace.count(path)) {
-        logError("Failed to write save file (it holds bytes of the player's that are kept in place)", path);
+    const auto held = gHeldFolders.find(folder);
+    if (held != gHeldFolders.end()) {
+        if (gHeldTold.insert(folder).second) {
+            const std::string line = "ERROR: Progress not saved while the game runs: " + held->second + " in " +
+                                     folder + ", and the save files are left as they are";
+            TK::logLine(line.c_str());
+        }
         return 1;
     }
     const std::string temporary = path + ".tmp";
@@ -301,57 +312,19 @@ void moveSaveFileAsideWhenReplaced(const std::string& folder, const char* name, 
     TK::logLine(line);
 }
 
-namespace {
-
-// Moves the refused file aside now (or keeps it in place when it cannot), with its one warning.
-void moveSaveFileAside(const std::string& folder, const char* name, const char* what) {
-    const std::string path = folder + name;
-    // Renamed, not copied: it needs no room, and it moves a link rather than what it points to.
-    std::string aside;
-    const int error = renameAside(path, aside);
-    char line[2048];
-    struct stat info;
-    gAsideWhenReplaced.erase(path);
-    if (error == 0) {
-        gKeptInPlace.erase(path);
-        syncFolder(folder);
-        std::snprintf(line, sizeof line, "WARNING: The save file %s %s; it is moved to %s", path.c_str(), what,
-                      aside.c_str());
-    } else if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
-        // Nothing stands at the name any more: there are no bytes to keep, and a save may write it.
-        gKeptInPlace.erase(path);
-        std::snprintf(line, sizeof line, "WARNING: The save file %s %s; it was gone before it could be moved to %s",
-                      path.c_str(), what, aside.c_str());
-    } else {
-        gKeptInPlace.insert(path);
-        std::snprintf(line, sizeof line,
-                      "WARNING: The save file %s %s; it could not be moved to %s (%s) and is not overwritten while "
-                      "the game runs",
-                      path.c_str(), what, aside.c_str(), std::strerror(error));
-    }
-    TK::logLine(line);
-}
-
-}  // namespace
-
 void refuseSaveFile(const std::string& folder, const char* name, const char* reason) {
-    const std::string what = std::string("is refused (") + reason + ") and read as missing";
-    moveSaveFileAside(folder, name, what.c_str());
+    moveSaveFileAsideWhenReplaced(folder, name, std::string("is refused (") + reason + ") and read as missing", true);
 }
 
 void refuseSaveFile(const char* name, const char* reason) { refuseSaveFile(saveFolder(), name, reason); }
 
-SaveFileRead readSaveFileChecked(const std::string& folder, const char* name, uint32_t versionWord,
-                                 std::vector<uint8_t>& data, RefusalMove move) {
-    data.clear();
+SaveFileRead openSaveFile(const std::string& folder, const char* name, SaveFileContent& content) {
+    content = SaveFileContent();
     if (folder.empty())
         return SaveFileRead::kMissing;
     const std::string path = folder + name;
     const auto refuse = [&](const std::string& reason) {
-        if (move == RefusalMove::kAtOnce)
-            refuseSaveFile(folder, name, reason.c_str());
-        else
-            moveSaveFileAsideWhenReplaced(folder, name, "is refused (" + reason + ") and read as missing", true);
+        refuseSaveFile(folder, name, reason.c_str());
         return SaveFileRead::kRefused;
     };
     const int fd = openForReading(path);
@@ -367,40 +340,68 @@ SaveFileRead readSaveFileChecked(const std::string& folder, const char* name, ui
             return refuse("not a regular file");
         if (isFileFault(error))
             return refuse(std::string("cannot be opened: ") + std::strerror(error));
-        keepUnreadFileInPlace(path, std::string("cannot be opened now: ") + std::strerror(error));
+        holdFolder(folder, name, std::string("cannot be opened now: ") + std::strerror(error));
         return SaveFileRead::kHeld;
     }
     struct stat info;
-    const char* refusal = nullptr;
+    bool regular = false;
     std::string passing;
-    uint8_t header[8];
     if (::fstat(fd, &info) != 0) {
         passing = std::string("cannot be looked at now: ") + std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        refusal = "not a regular file";
-    } else if (info.st_size <= 8) {
-        refusal = "size: shorter than its header and one data byte";
-    } else if (info.st_size - 8 > kMaxSaveDataSize) {
-        refusal = "size: longer than the largest save";
-    } else {
-        data.resize(static_cast<size_t>(info.st_size - 8));
-        errno = 0;
-        if (!readAll(fd, header, sizeof header) || !readAll(fd, data.data(), data.size()))
-            passing = std::string("cannot be read now: ") +
-                      (errno != 0 ? std::strerror(errno) : "it ended before its length");
-        else if (getU32(header + 4) != versionWord)
-            refusal = "version: written by another version or platform";
-        else if (getU32(header) != saveFileByteSum(data.data(), data.size()))
-            refusal = "checksum: the bytes do not match";
+    } else if (S_ISREG(info.st_mode)) {
+        regular = true;
+        content.length = static_cast<long long>(info.st_size);
+        if (info.st_size <= 8 + static_cast<long long>(kMaxSaveDataSize)) {
+            content.bytes.resize(static_cast<size_t>(info.st_size));
+            errno = 0;
+            if (!readAll(fd, content.bytes.data(), content.bytes.size()))
+                passing = std::string("cannot be read now: ") +
+                          (errno != 0 ? std::strerror(errno) : "it ended before its length");
+        }
     }
     ::close(fd);
-    if (!refusal && passing.empty())
-        return SaveFileRead::kRead;
+    if (!regular && passing.empty())
+        return refuse("not a regular file");
+    if (!passing.empty()) {
+        content = SaveFileContent();
+        holdFolder(folder, name, passing);
+        return SaveFileRead::kHeld;
+    }
+    return SaveFileRead::kRead;
+}
+
+const char* saveFileFault(const SaveFileContent& content, uint32_t versionWord, std::vector<uint8_t>& data) {
     data.clear();
-    if (refusal)
-        return refuse(refusal);
-    keepUnreadFileInPlace(path, passing);
-    return SaveFileRead::kHeld;
+    if (content.length <= 8)
+        return "size: shorter than its header and one data byte";
+    if (content.length - 8 > kMaxSaveDataSize || content.bytes.size() != static_cast<size_t>(content.length))
+        return "size: longer than the largest save";
+    const uint8_t* header = content.bytes.data();
+    if (getU32(header + 4) != versionWord)
+        return "version: written by another version or platform";
+    if (getU32(header) != saveFileByteSum(header + 8, content.bytes.size() - 8))
+        return "checksum: the bytes do not match";
+    data.assign(content.bytes.begin() + 8, content.bytes.end());
+    return nullptr;
+}
+
+std::string saveFolderHeld(const std::string& folder) {
+    const auto held = gHeldFolders.find(folder);
+    return held == gHeldFolders.end() ? std::string() : held->second;
+}
+
+SaveFileRead readSaveFileChecked(const std::string& folder, const char* name, uint32_t versionWord,
+                                 std::vector<uint8_t>& data) {
+    data.clear();
+    SaveFileContent content;
+    const SaveFileRead found = openSaveFile(folder, name, content);
+    if (found != SaveFileRead::kRead)
+        return found;
+    if (const char* fault = saveFileFault(content, versionWord, data)) {
+        refuseSaveFile(folder, name, fault);
+        return SaveFileRead::kRefused;
+    }
+    return SaveFileRead::kRead;
 }
 
 bool readSaveFileDataFrom(const std::string& folder, const char* name, uint32_t versionWord, std::vector<uint8_t>& data) {
@@ -434,18 +435,6 @@ int saveFileDataSize(const char* name) {
     if (length < 8 || length - 8 > 0x7fffffffLL)
         return -1;
     return static_cast<int>(length - 8);
-}
-
-bool saveFileUnreadable(const char* name) {
-    const std::string folder = saveFolder();
-    if (folder.empty())
-        return false;
-    const int fd = openForReading(folder + name);
-    if (fd < 0)
-        return errno != ENOENT;
-    const bool regular = fileLength(fd) >= 0;
-    ::close(fd);
-    return !regular;
 }
 
 bool saveFileStands(const char* name) {

@@ -7,24 +7,24 @@
 // renamed over the old one, and the folder is synced. A failed write removes the temporary file and
 // leaves the previous file as it was.
 //
-// Save files are outside input: a file that is shorter than its header, longer than the largest
-// data part, or whose checksum or version word does not match, reads as missing, and so does one
-// that stands at the name but cannot be opened for a fault of its own (no right to read it, a loop
-// of links) or is not a regular file (a folder, a socket, a pipe, a device). Such a file is refused
-// aloud: one "WARNING:" line names it and the reason, and it is renamed to "<name>.damaged" in the
-// same folder before any save can write the name again; when something stands there (an earlier
-// refusal's copy, a folder, a link), to "<name>.damaged.1", then ".2" and on: a kept copy is never
-// replaced, and a link is moved, not what it points to. When it cannot be renamed (the folder
-// cannot be written, or a thousand kept copies stand), it stays where it is and every save of that
-// name fails until the program ends. A file that is gone by then is only told.
-//
-// A reader may instead leave a refused file where it stands until the next write of its name,
-// which moves it aside in the same step that puts the new file in place: a run that ends before
-// it saves leaves the folder as it found it.
+// Save files are outside input, and each is opened once a run: that one read decides what the run
+// does with it. A file that is shorter than its header, longer than the largest data part, or
+// whose checksum or version word does not match, reads as missing, and so does one that stands at
+// the name but cannot be opened for a fault of its own (no right to read it, a loop of links) or is
+// not a regular file (a folder, a socket, a pipe, a device). Such a file is refused aloud: one
+// "WARNING:" line names it and the reason, and it stays where it is until the next write of its
+// name, which moves it aside in the same step that puts the new file in place: to
+// "<name>.damaged" in the same folder, or when something stands there (an earlier refusal's copy, a
+// folder, a link) to "<name>.damaged.1", then ".2" and on. A kept copy is never replaced, and a link
+// is moved, not what it points to. At every instant the name holds the old file or the whole new
+// one. When the old file cannot be moved aside (the folder cannot be written, or a thousand kept
+// copies stand), the save fails and the file stays. A run that ends before it saves leaves the
+// folder as it found it.
 //
 // A regular file that stands but cannot be read for a failure of the moment (too many open files,
 // no memory, an input/output error) also reads as missing, with one "WARNING:" line, but is not
-// refused: it stays where it is, and every save of that name fails until the program ends.
+// refused: it stays where it is, and the whole folder is held: no save file of that folder is
+// written until the program ends, so that the next start finds every file as it was.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,7 +45,7 @@ std::string saveFolder();
 void setSaveFolder(const std::string& folder);
 
 // Writes a save file in the save folder: 0 on success, 1 on failure (an "ERROR:" line is logged and
-// the previous file stays). A refused file that could not be moved aside is never written over.
+// the previous file stays). In a held folder every write fails, the first with an "ERROR:" line.
 int writeSaveFile(const char* name, const void* data, size_t size);
 // The same with an explicit folder (ending with '/') and version word.
 int writeSaveFileTo(const std::string& folder, const char* name, const void* data, size_t size, uint32_t versionWord);
@@ -53,11 +53,9 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
 // The suffix a refused save file is moved aside to (then ".1", ".2" ... after it, see above).
 constexpr const char* kDamagedSaveSuffix = ".damaged";
 
-// Refuses the save file folder + name for the reason (a few words): logs one "WARNING:" line and
-// moves the file aside to the first free "<name>.damaged" name, or keeps it from every later save
-// when it cannot. For
-// files whose header passed but whose data part does not parse; the readers below refuse header
-// faults themselves.
+// Refuses the save file folder + name for the reason (a few words): logs one "WARNING:" line now,
+// and the next write of that name moves the file aside. For files whose header passed but whose
+// data part does not parse; the readers below refuse header faults themselves.
 void refuseSaveFile(const std::string& folder, const char* name, const char* reason);
 void refuseSaveFile(const char* name, const char* reason);
 // Moves the save file folder + name aside (as a refused file is) in the step of the next write of
@@ -72,9 +70,6 @@ void moveSaveFileAsideWhenReplaced(const std::string& folder, const char* name, 
 int readSaveFile(const char* name, void* buffer, int maxSize);
 // The size of the data part as the file's length says (header not checked), or -1.
 int saveFileDataSize(const char* name);
-// True when something stands at the name that cannot be opened and read as a regular file (the
-// readers below refuse it); false when it opens, or nothing is there (a link to nothing included).
-bool saveFileUnreadable(const char* name);
 // True when anything stands at the name (a link to nothing included), or it cannot be told.
 bool saveFileStands(const char* name);
 
@@ -85,13 +80,27 @@ enum class SaveFileRead {
     kRefused,  // damaged, or not a file that can be read: refused as above
     kHeld,     // it could not be read for a failure of the moment, and stays where it is
 };
-// When a refused file leaves its name.
-enum class RefusalMove { kAtOnce, kWhenReplaced };
+// A save file as its one open found it: its length, and its bytes (header and data part) when it
+// is no longer than a header and the largest data part.
+struct SaveFileContent {
+    long long length = -1;
+    std::vector<uint8_t> bytes;
+};
+// Opens the save file folder + name once and reads it: kRead when it is a regular file (content
+// holds it; its header is not checked yet, see saveFileFault); kMissing when nothing stands there or
+// a link to nothing; kRefused (refused as above) when it stands but is not a file that can be read;
+// kHeld (the folder is held, as above) for a failure of the moment.
+SaveFileRead openSaveFile(const std::string& folder, const char* name, SaveFileContent& content);
+// Why a file that openSaveFile read is damaged (its size, version word or checksum), or null when
+// it is whole; then data holds its data part.
+const char* saveFileFault(const SaveFileContent& content, uint32_t versionWord, std::vector<uint8_t>& data);
+// Why the saves of the folder are held (a file could not be read for a failure of the moment), or
+// empty when they are written.
+std::string saveFolderHeld(const std::string& folder);
 
-// The whole checked data part of a save file, or why not (a damaged one is refused as above, and
-// moved aside at once or when the name is next written).
+// The whole checked data part of a save file, or why not (a damaged one is refused as above).
 SaveFileRead readSaveFileChecked(const std::string& folder, const char* name, uint32_t versionWord,
-                                 std::vector<uint8_t>& data, RefusalMove move = RefusalMove::kAtOnce);
+                                 std::vector<uint8_t>& data);
 // The whole checked data part of a save file, or false when it is missing or damaged (a damaged
 // one is refused as above).
 bool readSaveFileData(const char* name, std::vector<uint8_t>& data);

@@ -1,7 +1,8 @@
 // The real program, started on a save folder holding the player's progress beside a save file it
-// refuses or cannot read, and ended at once: killed before it saves anything, or by a termination
-// signal, whose end saves. However the run ended, the next start shows the player's progress, and
-// its own end saves that progress where the start after it finds it.
+// refuses or cannot read (every open, or a single one, failing for a moment), and ended at once:
+// killed before it saves anything, killed in the middle of a save, or by a termination signal,
+// whose end saves. However the run ended, the next start shows the player's progress, and its own
+// end saves that progress where the start after it finds it.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -29,6 +30,20 @@ using apptest::readText;
 using apptest::waitFor;
 
 int64_t progressClock() { return 1600000000; }
+
+// The probe's order that the open of that name fails with the error: every open (which 0), or the
+// which-th alone.
+std::string failing(const char* name, int error, int which) {
+    std::string order = std::string(name) + ":" + std::to_string(error);
+    return which > 0 ? order + ":" + std::to_string(which) : order;
+}
+
+// The social data with an entry, as a player's earlier run left it.
+void writeSocialData(const std::string& saves) {
+    int code = 0;
+    savetest::runTool({"social", saves + "facebook_data.dat", "5:6"}, &code);
+    ASSERT_EQ(code, 0);
+}
 
 // The player's profile 0 (silver 167, 7 stars) as the game writes it, but of record version 11 and
 // 16 bytes longer, as a later game writes it.
@@ -61,7 +76,7 @@ struct Case {
     const char* what;
     uint64_t profile;                             // the profile that holds the progress
     std::function<void(const std::string&)> make;  // spoils the folder (given with its '/')
-    std::string failOpen;                          // the failure of the moment the first start meets
+    std::string failOpen;                          // the failures of the moment the first start meets
     bool firstKilled;                              // else ended by a termination signal, which saves
     bool nothingWritten;                           // the first start writes nothing at all
 };
@@ -72,25 +87,26 @@ protected:
 
     // Starts the program, lets it show the main menu's first frames, ends it; its log.
     std::string run(const std::string& failOpen, int endSignal, const char* name) {
-        const std::string probe = home + "/probe_" + name + ".txt";
-        const std::string logFile = home + "/log_" + name + ".txt";
-        apptest::Start start(home, probe, logFile);
+        apptest::Start start(home, probeFile(name), logFile(name));
         start.failOpen = failOpen;
+        return run(start, endSignal, endSignal == SIGKILL ? -SIGKILL : 0);
+    }
+    std::string run(const apptest::Start& start, int endSignal, int exitCode) {
         Program program(start);
         EXPECT_TRUE(program.started());
-        EXPECT_TRUE(waitFor([&] { return readCounts(probe).frames >= 30; })) << readCounts(probe).frames;
+        EXPECT_TRUE(waitFor([&] { return readCounts(start.probeOut).frames >= 30; }))
+            << readCounts(start.probeOut).frames;
         program.signal(endSignal);
-        EXPECT_EQ(program.waitExit(), endSignal == SIGKILL ? -SIGKILL : 0);
-        return readText(logFile);
+        EXPECT_EQ(program.waitExit(), exitCode);
+        return readText(start.logFile);
     }
+    std::string probeFile(const char* name) const { return home + "/probe_" + name + ".txt"; }
+    std::string logFile(const char* name) const { return home + "/log_" + name + ".txt"; }
 
-    // Every name in the save folder with what stands there; not the social data, which the
-    // window's close writes whatever became of the profile.
+    // Every name in the save folder with what stands there.
     std::map<std::string, std::string> folderContents() const {
         std::map<std::string, std::string> contents;
         for (const fs::directory_entry& entry : fs::directory_iterator(saves())) {
-            if (entry.path().filename() == "facebook_data.dat")
-                continue;
             const fs::file_status status = fs::symlink_status(entry.path());
             contents[entry.path().filename().string()] =
                 fs::is_regular_file(status) ? readText(entry.path().string())
@@ -125,12 +141,26 @@ TEST_F(SavesAcrossStarts, TheNextStartShowsThePlayersProgressHoweverTheRunEnded)
          "", true, false},
         {"profile 0 of a later game's record version", 0, [](const std::string& saves) { writeLaterProfile(saves); },
          "", true, false},
-        {"profile 7, which cannot be opened now (input/output error)", 7, nullptr,
-         "profile_7.dat:" + std::to_string(EIO), false, true},
-        {"profile 7, which cannot be opened now (too many open files)", 7, nullptr,
-         "profile_7.dat:" + std::to_string(EMFILE), false, true},
-        {"last_profile.dat, which cannot be opened now", 7, nullptr, "last_profile.dat:" + std::to_string(EIO),
+        // Each save file whose every open, or its first or second alone, fails for a moment: one read
+        // decides, and a read that failed holds every save file of the run.
+        {"profile 7, whose first open fails (input/output error)", 7, nullptr, failing("profile_7.dat", EIO, 1),
          false, true},
+        {"profile 7, whose second open fails (input/output error)", 7, nullptr, failing("profile_7.dat", EIO, 2),
+         false, false},
+        {"profile 7, which cannot be opened now (too many open files)", 7, nullptr,
+         failing("profile_7.dat", EMFILE, 0), false, true},
+        {"last_profile.dat, which cannot be opened now", 7, nullptr, failing("last_profile.dat", EIO, 0), false,
+         true},
+        {"last_profile.dat, whose first open fails (input/output error)", 7, nullptr,
+         failing("last_profile.dat", EIO, 1), false, true},
+        {"last_profile.dat, whose first open fails (too many open files)", 7, nullptr,
+         failing("last_profile.dat", EMFILE, 1), false, true},
+        {"last_profile.dat, whose second open fails (too many open files)", 7, nullptr,
+         failing("last_profile.dat", EMFILE, 2), false, false},
+        {"the social data, whose first open fails (input/output error)", 7, writeSocialData,
+         failing("facebook_data.dat", EIO, 1), false, true},
+        {"the social data, whose second open fails (too many open files)", 7, writeSocialData,
+         failing("facebook_data.dat", EMFILE, 2), false, false},
         {"a socket at profile 0's name beside the pointer to it", 0,
          [](const std::string& saves) {
              fs::remove(saves + "profile_0.dat");
@@ -164,6 +194,9 @@ TEST_F(SavesAcrossStarts, TheNextStartShowsThePlayersProgressHoweverTheRunEnded)
         }
         if (c.nothingWritten) {
             EXPECT_NE(first.find("Progress not saved"), std::string::npos) << first;
+            EXPECT_EQ(first.find("damaged"), std::string::npos) << first;
+        } else if (!c.firstKilled) {
+            EXPECT_EQ(first.find("ERROR"), std::string::npos) << first;
         }
 
         const std::string second = run("", SIGTERM, (name + "b").c_str());
@@ -192,22 +225,88 @@ TEST_F(SavesAcrossStarts, TheNextStartShowsThePlayersProgressHoweverTheRunEnded)
     }
 }
 
-// The social data file is read as the game starts: a damaged one is refused and kept beside, byte
-// for byte, and the window's close writes the empty list in its place.
+// The social data file is read as the game starts: a damaged one (its checksum, or data that does
+// not parse behind a good header) is refused and kept beside, byte for byte, by the window's close,
+// which writes the empty list in its place.
 TEST_F(SavesAcrossStarts, ADamagedSocialDataFileIsKeptBesideTheOneTheGameWrites) {
-    fs::create_directories(saves());
-    const std::string social = saves() + "facebook_data.dat";
-    int code = 0;
-    savetest::runTool({"social", social, "5:6"}, &code);
-    ASSERT_EQ(code, 0);
-    savetest::runTool({"damage", social, social, "flip"}, &code);
-    ASSERT_EQ(code, 0);
-    const std::string damaged = readText(social);
+    struct Damage {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* told;
+    };
+    const Damage damages[] = {
+        {"a flipped byte",
+         [](const std::string& social) {
+             int code = 0;
+             savetest::runTool({"damage", social, social, "flip"}, &code);
+             ASSERT_EQ(code, 0);
+         },
+         "checksum"},
+        {"five entries counted, none there",
+         [](const std::string& social) {
+             const uint8_t count[4] = {5, 0, 0, 0};
+             const fs::path path(social);
+             ASSERT_EQ(writeSaveFileTo(path.parent_path().string() + "/", "facebook_data.dat", count, sizeof count,
+                                       saveVersionWord()),
+                       0);
+         },
+         "does not parse"},
+    };
+    int round = 0;
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        fs::remove_all(home + "/data");
+        fs::create_directories(saves());
+        const std::string social = saves() + "facebook_data.dat";
+        ASSERT_NO_FATAL_FAILURE(writeSocialData(saves()));
+        ASSERT_NO_FATAL_FAILURE(damage.make(social));
+        const std::string damaged = readText(social);
 
-    const std::string log = run("", SIGTERM, "social");
-    EXPECT_NE(log.find("WARNING: The save file " + social + " is refused"), std::string::npos) << log;
-    EXPECT_EQ(readText(social + ".damaged"), damaged);
-    std::vector<uint8_t> data;
-    EXPECT_TRUE(readSaveFileDataFrom(saves(), "facebook_data.dat", saveVersionWord(), data)) << log;
-    EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0}));
+        const std::string log = run("", SIGTERM, ("social" + std::to_string(round++)).c_str());
+        EXPECT_NE(log.find("WARNING: The save file " + social + " is refused"), std::string::npos) << log;
+        EXPECT_NE(log.find(damage.told), std::string::npos) << log;
+        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        EXPECT_EQ(readText(social + ".damaged"), damaged);
+        std::vector<uint8_t> data;
+        EXPECT_TRUE(readSaveFileDataFrom(saves(), "facebook_data.dat", saveVersionWord(), data)) << log;
+        EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0}));
+    }
+}
+
+// A refused pointer on a file system without hard links: the save that replaces it gives the new
+// pointer the kept name, then exchanges the two names. Killed between the two steps, the run
+// leaves the refused pointer at its name; the next start reads profile 0 again, as does the one
+// after it, and every pointer that stood is kept.
+TEST_F(SavesAcrossStarts, AStartKilledInTheMiddleOfASaveWithoutHardLinksLosesNothing) {
+    fs::create_directories(saves());
+    int code = 0;
+    savetest::runTool({"profile", saves() + "profile_0.dat", "silver=167", "stars=7", "createdAt=1600000000"},
+                      &code);
+    ASSERT_EQ(code, 0);
+    const std::string last = saves() + "last_profile.dat";
+    savetest::runTool({"last", last, "0"}, &code);
+    ASSERT_EQ(code, 0);
+    savetest::runTool({"damage", last, last, "flip"}, &code);
+    ASSERT_EQ(code, 0);
+    const std::string refused = readText(last);
+
+    apptest::Start start(home, probeFile("cut"), logFile("cut"));
+    start.failLink = "last_profile.dat:" + std::to_string(EPERM);
+    start.killAfterRename = "last_profile.dat.damaged";
+    const std::string first = run(start, SIGTERM, -SIGKILL);
+    EXPECT_EQ(readText(last), refused) << first;
+
+    for (const char* name : {"after", "third"}) {
+        SCOPED_TRACE(name);
+        const std::string log = run("", SIGTERM, name);
+        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        EXPECT_EQ(savetest::dumpFields(last).at("lastProfile"), "0") << log;
+        const std::map<std::string, std::string> saved = savetest::dumpFields(saves() + "profile_0.dat");
+        EXPECT_EQ(saved.at("silver"), "167") << first << log;
+        EXPECT_EQ(saved.at("stars"), "7");
+    }
+    bool kept = false;
+    for (const auto& [file, bytes] : folderContents())
+        kept = kept || (file.rfind("last_profile.dat.damaged", 0) == 0 && bytes == refused);
+    EXPECT_TRUE(kept) << ::testing::PrintToString(folderContents());
 }

@@ -161,8 +161,8 @@ TEST_F(FailedSave, APurchaseThatCannotBeSavedIsToldOnceAndTheExitQuestionSaysSo)
     EXPECT_EQ(notice->getState(), DialogWindow::HIDDEN);
 }
 
-// A profile refused at the start that cannot be moved aside (the save folder cannot be written
-// while the game starts) keeps its bytes through the run: no save replaces it, the exit save
+// A profile refused at the start that its saves cannot move aside (the save folder cannot be
+// written while the game runs) keeps its bytes through the run: no save replaces it, the exit save
 // included, and the player is told once that the progress is not saved.
 TEST_F(FailedSave, ARefusedProfileThatCannotBeMovedAsideIsKeptAndToldOnce) {
     testsupport::OrdinaryFileRights rights;
@@ -179,7 +179,7 @@ TEST_F(FailedSave, ARefusedProfileThatCannotBeMovedAsideIsKeptAndToldOnce) {
     testsupport::writeFile(path, damaged);
 
     fs::permissions(saveFolder(), fs::perms::owner_read | fs::perms::owner_exec);
-    ASSERT_NO_FATAL_FAILURE(toMainMenu([] { fs::permissions(saveFolder(), fs::perms::owner_all); }));
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
     ASSERT_NO_FATAL_FAILURE(menuToMap());
     EXPECT_EQ(bytesOf(path), damaged);
     SaveFailedWindow* notice = app->getSaveFailedWindow();
@@ -203,6 +203,7 @@ TEST_F(FailedSave, ARefusedProfileThatCannotBeMovedAsideIsKeptAndToldOnce) {
     EXPECT_EQ(bytesOf(path), damaged);
 
     closeGame();
+    fs::permissions(saveFolder(), fs::perms::owner_all);
     EXPECT_EQ(bytesOf(path), damaged) << "the exit save left it";
     EXPECT_FALSE(fs::exists(path + ".damaged"));
     EXPECT_FALSE(fs::exists(path + ".tmp"));

@@ -8,6 +8,7 @@
 
 #include "SaveStream.h"
 #include "facebook/FacebookDataSaver.h"
+#include "FileCallFaults.h"
 #include "SaveTestSupport.h"
 #include "support/FileRights.h"
 #include "support/LogCapture.h"
@@ -123,9 +124,9 @@ void writeGoodProfile(SaveFolder& folder) {
 }  // namespace
 
 // A refused profile still gives a fresh start, but not silently: one warning names the file and
-// why, and the file is moved aside to "<name>.damaged" (not copied: its name is free at once, and
-// nothing else is written) before the first save writes a fresh profile under its name.
-TEST(DamagedProfile, ARefusedProfileIsReportedOnceAndMovedAside) {
+// why. The file stays where it is until the first save, which moves it to "<name>.damaged" as it
+// writes the fresh profile under its name.
+TEST(DamagedProfile, ARefusedProfileIsReportedOnceAndKeptBesideByTheFirstSave) {
     struct Damage {
         const char* name;
         std::function<void(const std::string&)> apply;
@@ -172,12 +173,14 @@ TEST(DamagedProfile, ARefusedProfileIsReportedOnceAndMovedAside) {
         ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.lines->lines());
         EXPECT_NE(warnings[0].find(path), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find(damage.reason), std::string::npos) << warnings[0];
-        EXPECT_NE(warnings[0].find(path + ".damaged"), std::string::npos) << warnings[0];
-        EXPECT_EQ(bytesOf(path + ".damaged"), damaged);
-        EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat.damaged"}));
+        EXPECT_NE(warnings[0].find("stays where it is until the next save"), std::string::npos) << warnings[0];
+        EXPECT_EQ(bytesOf(path), damaged);
+        EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat"}));
 
-        // The fresh profile's first save writes the file; the refused one stays as it was.
+        // The fresh profile's first save writes the file and keeps the refused one beside.
         profiles.profile()->setSilver(400);
+        EXPECT_TRUE(log.lines->has("The save file ", path + " is moved to " + path + ".damaged"))
+            << ::testing::PrintToString(log.lines->lines());
         EXPECT_EQ(bytesOf(path + ".damaged"), damaged);
         EXPECT_EQ(savetest::dumpFields(path)["silver"], "400");
         EXPECT_EQ(warningLines(*log.lines).size(), 1u);
@@ -217,19 +220,19 @@ TEST(DamagedProfile, AGoodOrMissingProfileIsNotMovedAndEachRefusalKeepsACopyOfIt
         testsupport::LogScope log;
         Profiles profiles;
         expectFresh(profiles.profile());
-        const std::vector<std::string> warnings = warningLines(*log.lines);
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_NE(warnings[0].find("moved to " + path + asides[i]), std::string::npos) << warnings[0];
-        EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << "moved, not copied";
+        ASSERT_EQ(warningLines(*log.lines).size(), 1u);
+        EXPECT_TRUE(profiles.properties()->saveProfile());
+        EXPECT_TRUE(log.lines->has("The save file ", "moved to " + path + asides[i]))
+            << ::testing::PrintToString(log.lines->lines());
         for (size_t kept = 0; kept <= i; ++kept)
             EXPECT_EQ(bytesOf(path + asides[kept]), refused[kept]) << asides[kept];
     }
-    EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat.damaged",
+    EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat", "profile_0.dat.damaged",
                                                           "profile_0.dat.damaged.1", "profile_0.dat.damaged.2"}));
 }
 
-// "last_profile.dat" and the social data file keep each refused copy too, under the same names
-// ("last_profile.dat" is moved by the save that replaces it).
+// "last_profile.dat" and the social data file keep each refused copy too, under the same names, each
+// moved by the save that replaces it.
 TEST(DamagedProfile, EveryRefusalOfTheOtherSaveFilesKeepsACopyOfItsOwn) {
     struct File {
         const char* name;
@@ -245,6 +248,7 @@ TEST(DamagedProfile, EveryRefusalOfTheOtherSaveFilesKeepsACopyOfItsOwn) {
              FacebookDataSaver saver;
              saver.setFolder(folder.folder());
              EXPECT_FALSE(saver.load());
+             EXPECT_TRUE(saver.save());
          }},
     };
     for (const File& file : files) {
@@ -268,8 +272,9 @@ TEST(DamagedProfile, EveryRefusalOfTheOtherSaveFilesKeepsACopyOfItsOwn) {
     }
 }
 
-// A profile that is a link to a file too large for a save is refused and the link itself moved
-// aside: its target is neither copied nor changed, and nothing large is written beside the saves.
+// A profile that is a link to a file too large for a save is refused, and the first save moves the
+// link itself aside: its target is neither copied nor changed, and nothing large is written beside
+// the saves.
 TEST(DamagedProfile, ARefusedLinkIsMovedAsideAndItsTargetLeftAlone) {
     SaveFolder folder;
     ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
@@ -290,63 +295,50 @@ TEST(DamagedProfile, ARefusedLinkIsMovedAsideAndItsTargetLeftAlone) {
     const std::vector<std::string> warnings = warningLines(*log.lines);
     ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.lines->lines());
     EXPECT_NE(warnings[0].find("size"), std::string::npos) << warnings[0];
-    ASSERT_TRUE(fs::is_symlink(path + ".damaged"));
-    EXPECT_EQ(fs::read_symlink(path + ".damaged"), fs::path(target));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
-    EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat.damaged"}));
+    EXPECT_EQ(fs::read_symlink(path), fs::path(target));
 
     // The first save writes a file of its own under the name; the target stays as it was.
     profiles.profile()->setSilver(400);
+    ASSERT_TRUE(fs::is_symlink(path + ".damaged"));
     EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat", "profile_0.dat.damaged"}));
     EXPECT_EQ(savetest::dumpFields(path)["silver"], "400");
     EXPECT_EQ(bytesOf(target), large);
     EXPECT_EQ(fs::last_write_time(target), written);
     EXPECT_EQ(fs::read_symlink(path + ".damaged"), fs::path(target));
 }
 
-// When the refused profile cannot be moved aside (the save folder cannot be written at the start),
-// it stays where it is and no save replaces it, even once the folder can be written: each such save
-// fails, and the warning says the file is kept in place. (A refused "last_profile.dat" is moved by
-// the save that replaces it: see below.)
-TEST(DamagedProfile, ARefusedFileThatCannotBeMovedAsideIsNeverReplacedInTheRun) {
-    testsupport::OrdinaryFileRights rights;
-    if (!rights.ok())
-        GTEST_SKIP() << "run as root whose capabilities could not be lowered, this test needs a folder that "
-                        "cannot be written";
-    for (const char* file : {"profile_0.dat"}) {
-        SCOPED_TRACE(file);
-        SaveFolder folder;
-        ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
-        const std::string path = folder.file(file);
-        runTool({"damage", path, path, "flip"});
-        const std::vector<uint8_t> damaged = bytesOf(path);
+// When the save cannot move the refused profile aside (the file system can neither give it a second
+// name nor exchange two names), the profile file is not written: the save fails and says so, the
+// refused file stays as it is, and no kept name or temporary file is left. The next save that can
+// move it keeps it beside and writes the name.
+TEST(DamagedProfile, ARefusedFileThatItsSaveCannotMoveStaysAndTheSaveFails) {
+    SaveFolder folder;
+    ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
+    const std::string path = folder.file("profile_0.dat");
+    runTool({"damage", path, path, "flip"});
+    const std::vector<uint8_t> damaged = bytesOf(path);
 
-        testsupport::LogScope log;
-        {
-            fs::permissions(folder.folder(), fs::perms::owner_read | fs::perms::owner_exec);
-            Profiles profiles;
-            fs::permissions(folder.folder(), fs::perms::owner_all);
-            const std::vector<std::string> warnings = warningLines(*log.lines);
-            ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.lines->lines());
-            EXPECT_NE(warnings[0].find(path), std::string::npos) << warnings[0];
-            EXPECT_NE(warnings[0].find("not overwritten"), std::string::npos) << warnings[0];
-            EXPECT_EQ(bytesOf(path), damaged);
-
-            profiles.profile()->setSilver(400);
-            EXPECT_TRUE(profiles.properties()->hasLastSaveFailed());
-            EXPECT_TRUE(log.lines->has("ERROR:", path)) << ::testing::PrintToString(log.lines->lines());
-            profiles.properties()->saveProfile();
-            EXPECT_TRUE(profiles.properties()->hasLastSaveFailed());
-            EXPECT_EQ(bytesOf(path), damaged);
-            EXPECT_FALSE(fs::exists(path + ".damaged"));
-        }
-        // The next start, which can move it, moves it aside, and its saves write the name.
-        Profiles again;
-        EXPECT_EQ(bytesOf(path + ".damaged"), damaged);
-        again.properties()->saveProfile();
-        EXPECT_FALSE(again.properties()->hasLastSaveFailed());
-        EXPECT_FALSE(fs::exists(path + ".tmp"));
+    testsupport::LogScope log;
+    Profiles profiles;
+    ASSERT_EQ(warningLines(*log.lines).size(), 1u) << ::testing::PrintToString(log.lines->lines());
+    {
+        savetest::FileCallFaults faults;
+        faults.failLinks(EPERM);
+        faults.failExchanges(EINVAL);
+        profiles.profile()->setSilver(400);
+        EXPECT_TRUE(profiles.properties()->hasLastSaveFailed());
+        EXPECT_TRUE(log.lines->has("ERROR:", path)) << ::testing::PrintToString(log.lines->lines());
+        EXPECT_FALSE(profiles.properties()->saveProfile());
     }
+    EXPECT_EQ(bytesOf(path), damaged);
+    EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat"}));
+
+    EXPECT_TRUE(profiles.properties()->saveProfile());
+    EXPECT_FALSE(profiles.properties()->hasLastSaveFailed());
+    EXPECT_EQ(bytesOf(path + ".damaged"), damaged);
+    EXPECT_EQ(savetest::dumpFields(path)["silver"], "400");
+    EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat", "profile_0.dat.damaged"}));
 }
 
 namespace {
@@ -405,23 +397,17 @@ struct Unread {
     const char* told;   // in the warning line
     int32_t gold;       // the profile's gold after the start
     bool gone = false;  // nothing stands at the name when it is refused
-    // It stays where it stands until the save that replaces it moves it aside (a later game's
-    // profile, a refused "last_profile.dat"), rather than being moved as it is read.
-    bool whenReplaced = false;
 };
 
-// What stops the file's move aside: nothing, a folder at "<name>.damaged" (holding a file of the
-// player's: the file goes to "<name>.damaged.1" and the folder is left as it is), or a save folder
-// that cannot be written while the game starts (the file stays where it is).
-enum class Aside { Free, FolderThere, Unwritable };
+// What stands at the first kept name: nothing, or a folder (holding a file of the player's: the
+// file goes to "<name>.damaged.1" and the folder is left as it is).
+enum class Aside { Free, FolderThere };
 
-// The game starts on the folder's files and saves once. The file is moved aside as it was, with one
-// warning, before the save writes its name; when it cannot be moved it stays where it is and the
-// save fails. A file gone by its refusal is told as gone and keeps no name from saves.
+// The game starts on the folder's files and saves once. The file stays where it is, told by one
+// warning, until the save moves it aside as it writes its name. A file gone by its refusal is told
+// as gone by the save, and keeps no name.
 void expectUnreadFileKept(const Unread& c, Aside how) {
-    SCOPED_TRACE(std::string(c.what) + (how == Aside::FolderThere  ? ", a folder at its .damaged name"
-                                        : how == Aside::Unwritable ? ", a folder that cannot be written"
-                                                                   : ""));
+    SCOPED_TRACE(std::string(c.what) + (how == Aside::FolderThere ? ", a folder at its .damaged name" : ""));
     SaveFolder folder;
     ASSERT_NO_FATAL_FAILURE(writeGoodProfile(folder));
     ASSERT_NO_FATAL_FAILURE(c.make(folder));
@@ -433,81 +419,56 @@ void expectUnreadFileKept(const Unread& c, Aside how) {
         fs::create_directory(taken);
         testsupport::writeFile(taken + "/note.txt", std::string("the player's own"));
     }
-    const bool kept = how == Aside::Unwritable;
 
     testsupport::LogScope log;
     std::vector<std::unique_ptr<ProfileComponent>> components;
     components.push_back(std::make_unique<VanishingComponent>(folder.file("profile_0.dat")));
-    if (kept)
-        fs::permissions(folder.folder(), fs::perms::owner_read | fs::perms::owner_exec);
     Profiles profiles(std::move(components));
-    fs::permissions(folder.folder(), fs::perms::owner_all);
     EXPECT_EQ(profiles.profile()->getGold(), c.gold);
     std::vector<std::string> warnings = warningLines(*log.lines);
     ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.lines->lines());
     EXPECT_NE(warnings[0].find(path + " "), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find(c.told), std::string::npos) << warnings[0];
-    if (c.whenReplaced) {
-        EXPECT_NE(warnings[0].find("stays where it is until the next save"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("stays where it is until the next save"), std::string::npos) << warnings[0];
+    EXPECT_EQ(standing(aside), "nothing");
+    if (!c.gone) {
         EXPECT_EQ(standing(path), before);
-        EXPECT_EQ(standing(aside), "nothing");
-    } else if (c.gone) {
-        EXPECT_NE(warnings[0].find("gone"), std::string::npos) << warnings[0];
-        EXPECT_EQ(warnings[0].find("not overwritten"), std::string::npos) << warnings[0];
-        EXPECT_EQ(standing(aside), "nothing");
-    } else if (kept) {
-        EXPECT_NE(warnings[0].find("not overwritten"), std::string::npos) << warnings[0];
-        EXPECT_EQ(standing(path), before);
-    } else {
-        EXPECT_NE(warnings[0].find("moved to " + aside), std::string::npos) << warnings[0];
-        EXPECT_EQ(standing(aside), before);
-        EXPECT_EQ(standing(path), "nothing");
     }
 
     profiles.profile()->setSilver(400);
-    EXPECT_EQ(profiles.properties()->hasLastSaveFailed(), kept);
-    if (c.whenReplaced) {
+    EXPECT_FALSE(profiles.properties()->hasLastSaveFailed());
+    if (c.gone) {
+        EXPECT_TRUE(log.lines->has("The save file ", path + " was gone before the save could move it aside"))
+            << ::testing::PrintToString(log.lines->lines());
+        EXPECT_EQ(standing(aside), "nothing");
+    } else {
         EXPECT_EQ(standing(aside), before);
         EXPECT_TRUE(log.lines->has("The save file ", path + " is moved to " + aside))
             << ::testing::PrintToString(log.lines->lines());
-    } else if (kept) {
-        EXPECT_EQ(standing(path), before);
-        EXPECT_TRUE(log.lines->has("ERROR:", path)) << ::testing::PrintToString(log.lines->lines());
-    } else if (!c.gone) {
-        EXPECT_EQ(standing(aside), before);
     }
     if (how == Aside::FolderThere) {
         const std::vector<uint8_t> note = bytesOf(taken + "/note.txt");
         EXPECT_EQ(std::string(note.begin(), note.end()), "the player's own");
     }
-    // Profile 0 is saved unless it is the one kept in place.
-    if (!(kept && std::string(c.file) == "profile_0.dat")) {
-        std::map<std::string, std::string> saved = savetest::dumpFields(folder.file("profile_0.dat"));
-        EXPECT_EQ(saved["version"], "10");
-        EXPECT_EQ(saved["gold"], std::to_string(c.gold));
-        EXPECT_EQ(saved["silver"], "400");
-    }
+    std::map<std::string, std::string> saved = savetest::dumpFields(folder.file("profile_0.dat"));
+    EXPECT_EQ(saved["version"], "10");
+    EXPECT_EQ(saved["gold"], std::to_string(c.gold));
+    EXPECT_EQ(saved["silver"], "400");
     EXPECT_EQ(warningLines(*log.lines).size(), 1u);
 }
 
-// Each way of the move aside for the case; the folder that cannot be written only where the
-// test's thread can be kept from writing it, not for a file that goes while it is read, and not for
-// one that no start moves (a folder that cannot be written at its save: see below).
 void expectUnreadFileKeptEveryWay(const Unread& c) {
     expectUnreadFileKept(c, Aside::Free);
     expectUnreadFileKept(c, Aside::FolderThere);
-    testsupport::OrdinaryFileRights rights;
-    if (rights.ok() && !c.gone && !c.whenReplaced)
-        expectUnreadFileKept(c, Aside::Unwritable);
 }
 
 }  // namespace
 
 // A profile the game cannot read whole is never written over: one of a record version below 0
-// (it holds nothing the game reads), one of a later version (read as far as the game knows it,
-// and moved by the save that replaces it), a file that stands but cannot be opened (a link to
-// itself, here; a file without the right to read it below). The profile file and
-// "last_profile.dat" alike. A file gone by its refusal is told as gone, and its name is saved.
+// (it holds nothing the game reads), one of a later version (read as far as the game knows it),
+// a file that stands but cannot be opened (a link to itself, here; a file without the right to
+// read it below). The profile file and "last_profile.dat" alike. A file gone by its refusal is
+// told as gone, and its name is saved.
 TEST(DamagedProfile, AFileTheGameCannotReadWholeIsMovedAsideBeforeASave) {
     const auto linkToItself = [](const char* name) {
         return [name](SaveFolder& folder) {
@@ -519,11 +480,11 @@ TEST(DamagedProfile, AFileTheGameCannotReadWholeIsMovedAsideBeforeASave) {
         {"a profile record of version -1", "profile_0.dat",
          [](SaveFolder&) { writeProfileOfVersion(-1, 0); }, "version -1", 20},
         {"a profile record of version 11, 16 bytes longer", "profile_0.dat",
-         [](SaveFolder&) { writeProfileOfVersion(11, 16); }, "version 11", 999, false, true},
+         [](SaveFolder&) { writeProfileOfVersion(11, 16); }, "version 11", 999},
         {"a profile that links to itself", "profile_0.dat", linkToItself("profile_0.dat"), "cannot be opened", 20},
         // Profile 0 is then read, as with a damaged "last_profile.dat", not saved over unread.
         {"a last_profile.dat that links to itself", "last_profile.dat", linkToItself("last_profile.dat"),
-         "cannot be opened", 999, false, true},
+         "cannot be opened", 999},
         {"a profile gone by its refusal", "profile_0.dat",
          [](SaveFolder&) { writeProfileOfVersion(10, 0, true); }, "does not parse", 20, true},
     };
@@ -542,7 +503,7 @@ TEST(DamagedProfile, AFileWithoutTheRightToReadItIsMovedAsideBeforeASave) {
     const Unread cases[] = {
         {"a profile of mode 000", "profile_0.dat", unreadable("profile_0.dat"), "cannot be opened", 20},
         {"a last_profile.dat of mode 000", "last_profile.dat", unreadable("last_profile.dat"), "cannot be opened",
-         999, false, true},
+         999},
     };
     for (const Unread& c : cases)
         expectUnreadFileKeptEveryWay(c);

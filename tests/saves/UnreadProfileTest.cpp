@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <set>
 
+#include "FileCallFaults.h"
 #include "SaveTestSupport.h"
-#include "support/FileRights.h"
 #include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -324,14 +324,11 @@ TEST(UnreadProfile, ARefusedLastProfileStaysUntilTheSaveThatReplacesIt) {
     }
 }
 
-// When the save cannot move the refused pointer (the save folder cannot be written at that save),
-// nothing is written: the save fails, the refused file and the profile stay as they are, and a
-// later save, once the folder can be written, moves it and writes both.
+// When the save cannot move the refused pointer (the file system can neither give it a second name
+// nor exchange two names), the pointer is not written: the save fails and says so, the refused file
+// stays as it is with no kept copy, and the profile it leads to holds the progress. A later save,
+// once the refused file can be moved, moves it and writes both.
 TEST(UnreadProfile, ARefusedLastProfileThatItsSaveCannotMoveStaysAndTheSaveFails) {
-    testsupport::OrdinaryFileRights rights;
-    if (!rights.ok())
-        GTEST_SKIP() << "run as root whose capabilities could not be lowered, this test needs a folder that "
-                        "cannot be written";
     SaveFolder folder;
     ASSERT_NO_FATAL_FAILURE(writeProgress(folder));
     const std::string last = folder.file("last_profile.dat");
@@ -339,16 +336,21 @@ TEST(UnreadProfile, ARefusedLastProfileThatItsSaveCannotMoveStaysAndTheSaveFails
     runTool({"damage", last, last, "flip"}, &code);
     ASSERT_EQ(code, 0);
     const std::vector<uint8_t> refused = bytesOf(last);
-    const std::vector<uint8_t> progress = bytesOf(folder.file("profile_0.dat"));
 
     testsupport::LogScope log;
     Profiles profiles;
-    fs::permissions(folder.folder(), fs::perms::owner_read | fs::perms::owner_exec);
-    profiles.profile()->setSilver(410);
-    fs::permissions(folder.folder(), fs::perms::owner_all);
+    {
+        savetest::FileCallFaults faults;
+        faults.failLinks(EPERM);
+        faults.failExchanges(EINVAL);
+        profiles.profile()->setSilver(410);
+    }
     EXPECT_TRUE(profiles.properties()->hasLastSaveFailed());
+    EXPECT_TRUE(log.lines->has("ERROR: Failed to write save file (what stands at its name could not be moved aside",
+                               last))
+        << ::testing::PrintToString(log.lines->lines());
     EXPECT_EQ(bytesOf(last), refused);
-    EXPECT_EQ(bytesOf(folder.file("profile_0.dat")), progress);
+    EXPECT_EQ(savetest::dumpFields(folder.file("profile_0.dat"))["silver"], "410");
     EXPECT_EQ(folderNames(folder), (std::set<std::string>{"last_profile.dat", "profile_0.dat"}));
 
     EXPECT_TRUE(profiles.properties()->saveProfile());

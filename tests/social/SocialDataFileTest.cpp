@@ -79,30 +79,30 @@ TEST(SocialDataFile, AMissingFileIsAnEmptyList) {
     EXPECT_TRUE(reader.getEntries().empty());
 }
 
-// Every damaged file is reported and none is taken in. A file the save-file container refuses is
-// moved aside to "facebook_data.dat.damaged"; one whose container holds but whose payload does not
-// parse stays where it is (the next save writes over it).
-TEST(SocialDataFile, DamagedFilesAreReportedAndOnlyThoseTheContainerRefusesAreMovedAside) {
+// Every damaged file is refused aloud and none is taken in, whether the save-file container refuses
+// it or its payload does not parse behind a good header: it stays where it is until the next save,
+// which keeps it beside as "facebook_data.dat.damaged", byte for byte.
+TEST(SocialDataFile, EveryDamagedFileIsRefusedAndKeptBesideByTheNextSave) {
     testsupport::LogScope log;
     struct Case {
         const char* what;
         std::function<void(const std::string& folder, const fs::path& file)> make;
-        bool refusedByTheContainer;
+        const char* told;
     };
     const Case cases[] = {
-        {"count larger than the entries", [](const std::string& f, const fs::path&) { writeContainer(f, payloadOf(5, {1, 2})); }, false},
-        {"a huge count", [](const std::string& f, const fs::path&) { writeContainer(f, payloadOf(0xFFFFFFFFu, {})); }, false},
-        {"bytes after the last entry", [](const std::string& f, const fs::path&) { writeContainer(f, payloadOf(1, {1, 2}, 3)); }, false},
-        {"shorter than a count", [](const std::string& f, const fs::path&) { writeContainer(f, {1, 0}); }, false},
+        {"count larger than the entries", [](const std::string& f, const fs::path&) { writeContainer(f, payloadOf(5, {1, 2})); }, "does not parse"},
+        {"a huge count", [](const std::string& f, const fs::path&) { writeContainer(f, payloadOf(0xFFFFFFFFu, {})); }, "does not parse"},
+        {"bytes after the last entry", [](const std::string& f, const fs::path&) { writeContainer(f, payloadOf(1, {1, 2}, 3)); }, "does not parse"},
+        {"shorter than a count", [](const std::string& f, const fs::path&) { writeContainer(f, {1, 0}); }, "does not parse"},
         {"a byte changed after writing",
          [](const std::string& f, const fs::path& file) {
              writeContainer(f, payloadOf(1, {7, 9}));
              std::vector<uint8_t> bytes = readAll(file);
              bytes[14] ^= 0x40;
              writeAll(file, bytes);
-         }, true},
-        {"only part of the header", [](const std::string&, const fs::path& file) { writeAll(file, {1, 2, 3}); }, true},
-        {"empty", [](const std::string&, const fs::path& file) { writeAll(file, {}); }, true},
+         }, "checksum"},
+        {"only part of the header", [](const std::string&, const fs::path& file) { writeAll(file, {1, 2, 3}); }, "size"},
+        {"empty", [](const std::string&, const fs::path& file) { writeAll(file, {}); }, "size"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,17 +118,23 @@ TEST(SocialDataFile, DamagedFilesAreReportedAndOnlyThoseTheContainerRefusesAreMo
         reader.getEntries() = {{5, 6}};
         EXPECT_FALSE(reader.load());
         EXPECT_TRUE(reader.getEntries().empty());
-        EXPECT_TRUE(log.lines->has("ERROR:", "facebook_data.dat"));
-        EXPECT_EQ(fs::exists(file), !c.refusedByTheContainer);
-        EXPECT_EQ(fs::exists(aside), c.refusedByTheContainer);
-        EXPECT_EQ(readAll(c.refusedByTheContainer ? aside : file), before);
+        EXPECT_TRUE(log.lines->has("WARNING: The save file " + file.string() + " is refused", c.told))
+            << ::testing::PrintToString(log.lines->lines());
+        EXPECT_EQ(readAll(file), before);
+        EXPECT_FALSE(fs::exists(aside));
+
+        ASSERT_TRUE(reader.save());
+        EXPECT_EQ(readAll(aside), before);
+        std::vector<uint8_t> data;
+        ASSERT_TRUE(readSaveFileDataFrom(folder, "facebook_data.dat", saveVersionWord(), data));
+        EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0}));
     }
 }
 
 // A file that stands but cannot be opened is the player's all the same: it is refused as the
-// container refuses a damaged one, moved aside as it was, and the next save writes a file of its
-// own.
-TEST(SocialDataFile, AFileWithoutTheRightToReadItIsMovedAside) {
+// container refuses a damaged one, and the next save keeps it beside as it was and writes a file
+// of its own.
+TEST(SocialDataFile, AFileWithoutTheRightToReadItIsKeptBesideByTheNextSave) {
     testsupport::LogScope log;
     testsupport::TempDir scratch("social_data_unreadable");
     const std::string folder = scratch.path().string() + "/";
@@ -147,9 +153,9 @@ TEST(SocialDataFile, AFileWithoutTheRightToReadItIsMovedAside) {
         EXPECT_FALSE(saver.load());
         EXPECT_TRUE(saver.getEntries().empty());
         EXPECT_TRUE(log.lines->has("WARNING:", "cannot be opened")) << ::testing::PrintToString(log.lines->lines());
-        ASSERT_TRUE(fs::exists(aside));
-        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        EXPECT_FALSE(fs::exists(aside));
         ASSERT_TRUE(saver.save());
+        ASSERT_TRUE(fs::exists(aside));
     }
     EXPECT_EQ(fs::status(aside).permissions(), fs::perms::none);
     fs::permissions(aside, fs::perms::owner_read);

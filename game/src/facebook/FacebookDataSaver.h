@@ -22,8 +22,8 @@ public:
     bool save();
     // Reads the file back into the entries (the game does as it starts). A missing file gives an
     // empty list; a damaged one (bad checksum or version, a count the data does not hold, bytes
-    // left over) an empty list, false and an "ERROR:" line; a file refused by the save-file
-    // reader (SaveFile.h) is moved aside there, so that the next save does not write over it.
+    // left over) an empty list and false, and is refused as SaveFile.h says: the next save keeps
+    // it beside. One that cannot be read for a failure of the moment holds every save of the folder.
     bool load();
     // The folder the file goes to; by default the game's per-user folder.
     void setFolder(const std::string& folder) { mFolder = folder; }
