@@ -1,7 +1,8 @@
 // Every file a tool writes is put at its name whole or not at all. A tool that cannot write its
-// output (here past the file-size limit, as on a full disk) ends with code 1 and one line that
-// names the file and why, and leaves its folder as it was: the good output of an earlier run byte
-// for byte, no cut file, no temporary file beside it.
+// output (here past the file-size limit, as on a full disk, or a pipe at its name) ends with code 1
+// and one line that names the file and why, and leaves its folder as it was: the good output of an
+// earlier run byte for byte, no cut file, no temporary file beside it. A link at the name is
+// written through, also one that leads to no file yet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "ToolRun.h"
 #include "support/TempDir.h"
@@ -21,23 +25,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file and folder below `folder` by its path from there, a file with its bytes.
+// Every file, folder, link and other thing below `folder` by its path from there, a file with its
+// bytes, a link with where it leads.
 std::map<std::string, std::string> everythingBelow(const fs::path& folder) {
     std::map<std::string, std::string> found;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-        found[fs::relative(entry.path(), folder).string()] =
-            entry.is_regular_file() ? toolrun::contents(entry.path()) : std::string("(folder)");
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        std::string& what = found[entry.path().lexically_relative(folder).string()];
+        if (entry.is_symlink())
+            what = "(link to " + fs::read_symlink(entry.path()).string() + ")";
+        else if (entry.is_regular_file())
+            what = toolrun::contents(entry.path());
+        else
+            what = entry.is_directory() ? "(folder)" : "(no file)";
+    }
     return found;
 }
 
 // A tool's command line that writes into OUT, a folder of the test's own, and the first file it
 // writes there (an art tool into a staging folder first, but named as it stands in OUT). `before`,
-// when given, is a run of the same tool that makes the input in OUT first.
+// when given, is a run of the same tool that makes the input in OUT first. `staged`: the tool's
+// files are written into a staging folder and moved into OUT together.
 struct Output {
     const char* tool;
     std::vector<std::string> args;
     const char* first;
     std::vector<std::string> before = {};
+    bool staged = false;
 };
 
 const Output kOutputs[] = {
@@ -55,74 +68,159 @@ const Output kOutputs[] = {
     {"board_view", {"--out", "OUT", "level_01_lua"}, "step_00.png"},
     {"particle_view", {"--frames", "1", "--out", "OUT/fire", "fire_fx"}, "fire_0000.png"},
     {"ui_view", {"--out", "OUT", "ui_gallery_ui", "UiGallery"}, "ui_view.png"},
-    {"board_art", {"OUT"}, "board_tiles.png"},
-    {"sound_gen", {"OUT"}, "button_click.ogg"},
-    {"texture_gen", {"OUT"}, "numbered_atlas.png"},
-    {"logo_art", {"OUT"}, "logo_studio.png"},
+    {"board_art", {"OUT"}, "board_tiles.png", {}, true},
+    {"sound_gen", {"OUT"}, "button_click.ogg", {}, true},
+    {"texture_gen", {"OUT"}, "numbered_atlas.png", {}, true},
+    {"logo_art", {"OUT"}, "logo_studio.png", {}, true},
 };
+
+// One tool's run in a folder of its own: what the folder held before the run under test, and the
+// run.
+struct Case {
+    testsupport::TempDir out{"tool_whole"};
+    std::map<std::string, std::string> held;
+    rlim_t limit = 0;
+    toolrun::Run run;
+    std::vector<std::string> inOut(const std::vector<std::string>& args) const {
+        std::vector<std::string> given;
+        for (const std::string& arg : args)
+            given.push_back(arg.rfind("OUT", 0) == 0 ? out.path().string() + arg.substr(3) : arg);
+        return given;
+    }
+    // The tool's run that makes its input in OUT, when it has one; false (with the run) when it
+    // failed.
+    bool makeInput(const Output& output) {
+        if (output.before.empty())
+            return true;
+        run = toolrun::runTool(output.tool, inOut(output.before));
+        return run.exit == 0;
+    }
+};
+
+std::string shown(const Output& output) {
+    std::string text = output.tool;
+    for (const std::string& arg : output.args)
+        text += " " + arg;
+    return text;
+}
+
+// Calls work(case, output) for each of `outputs`, three at a time, each case with its own folder
+// (the runs are slow, not busy); the cases in the order of the outputs.
+template <class Work>
+std::vector<std::unique_ptr<Case>> forEachOutput(const std::vector<const Output*>& outputs, Work work) {
+    constexpr size_t kAtOnce = 3;
+    std::vector<std::unique_ptr<Case>> cases;
+    std::vector<std::future<void>> runs;
+    for (const Output* output : outputs) {
+        if (runs.size() >= kAtOnce)
+            runs[runs.size() - kAtOnce].wait();
+        Case& c = *cases.emplace_back(std::make_unique<Case>());
+        runs.push_back(std::async(std::launch::async, [&c, output, &work] {
+            if (c.out.ok())
+                work(c, *output);
+        }));
+    }
+    for (std::future<void>& run : runs)
+        run.get();
+    return cases;
+}
+
+std::vector<const Output*> outputsOf(bool withStaged) {
+    std::vector<const Output*> outputs;
+    for (const Output& output : kOutputs)
+        if (withStaged || !output.staged)
+            outputs.push_back(&output);
+    return outputs;
+}
+
+// What the run left in its folder is what the folder held before it.
+void expectKept(const Case& c) {
+    const std::map<std::string, std::string> after = everythingBelow(c.out.path());
+    for (const auto& [name, bytes] : c.held) {
+        const auto found = after.find(name);
+        ASSERT_NE(found, after.end()) << name << " is gone";
+        EXPECT_TRUE(found->second == bytes) << name << " was changed: " << found->second.size() << " bytes of "
+                                            << bytes.size();
+    }
+    for (const auto& [name, bytes] : after)
+        EXPECT_TRUE(c.held.count(name)) << name << " was left";
+}
+
+// The run ended with code 1 and one line that says why it could not write its first file, and left
+// its folder as it was.
+void expectRefusedAndKept(const Output& output, const Case& c, const std::string& why) {
+    EXPECT_EQ(c.run.exit, 1) << c.run.err;
+    EXPECT_EQ(c.run.err,
+              std::string(output.tool) + ": cannot write " + (c.out.path() / output.first).string() + ": " + why + "\n");
+    expectKept(c);
+}
 
 // Each tool writes its output into a folder of its own; then, under a file-size limit of half its
 // smallest file, it runs again over that output and must leave the folder as it was.
 TEST(ToolWritesWhole, AToolThatCannotWriteItsOutputLeavesTheFileThereWhole) {
-    constexpr size_t kAtOnce = 3;
-    struct Case {
-        testsupport::TempDir out{"tool_whole"};
-        std::map<std::string, std::string> good;
-        rlim_t limit = 0;
-        std::future<toolrun::Run> run;
-        std::vector<std::string> inOut(const std::vector<std::string>& args) const {
-            std::vector<std::string> given;
-            for (const std::string& arg : args)
-                given.push_back(arg.rfind("OUT", 0) == 0 ? out.path().string() + arg.substr(3) : arg);
-            return given;
-        }
-    };
-    std::vector<std::unique_ptr<Case>> cases;
-    for (const Output& output : kOutputs) {
-        if (cases.size() >= kAtOnce)
-            cases[cases.size() - kAtOnce]->run.wait();
-        Case& c = *cases.emplace_back(std::make_unique<Case>());
-        ASSERT_TRUE(c.out.ok());
-        c.run = std::async(std::launch::async, [&c, &output] {
-            for (const std::vector<std::string>& args : {output.before, output.args}) {
-                if (args.empty())
-                    continue;
-                const toolrun::Run good = toolrun::runTool(output.tool, c.inOut(args));
-                if (good.exit != 0)
-                    return good;
-            }
-            c.good = everythingBelow(c.out.path());
-            size_t smallest = SIZE_MAX;
-            for (const auto& [name, bytes] : c.good)
-                smallest = std::min(smallest, bytes.size());
-            c.limit = std::max<rlim_t>(smallest / 2, 1);
-            return toolrun::runTool(output.tool, c.inOut(output.args), {.fileSizeLimit = c.limit});
-        });
-    }
+    const std::vector<const Output*> outputs = outputsOf(true);
+    const auto cases = forEachOutput(outputs, [](Case& c, const Output& output) {
+        if (!c.makeInput(output))
+            return;
+        c.run = toolrun::runTool(output.tool, c.inOut(output.args));
+        if (c.run.exit != 0)
+            return;
+        c.held = everythingBelow(c.out.path());
+        size_t smallest = SIZE_MAX;
+        for (const auto& [name, bytes] : c.held)
+            smallest = std::min(smallest, bytes.size());
+        c.limit = std::max<rlim_t>(smallest / 2, 1);
+        c.run = toolrun::runTool(output.tool, c.inOut(output.args), {.fileSizeLimit = c.limit});
+    });
     for (size_t i = 0; i < cases.size(); ++i) {
-        const Output& output = kOutputs[i];
-        Case& c = *cases[i];
-        std::string shown = output.tool;
-        for (const std::string& arg : output.args)
-            shown += " " + arg;
-        SCOPED_TRACE(shown);
-        const toolrun::Run run = c.run.get();
-        ASSERT_FALSE(c.good.empty()) << "the tool wrote nothing without a limit: " << run.err;
+        const Output& output = *outputs[i];
+        const Case& c = *cases[i];
+        SCOPED_TRACE(shown(output));
+        ASSERT_FALSE(c.held.empty()) << "the tool wrote nothing without a limit: " << c.run.err;
         SCOPED_TRACE("under a file-size limit of " + std::to_string(c.limit) + " bytes");
-        EXPECT_EQ(run.exit, 1) << run.err;
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
-        EXPECT_EQ(run.err, std::string(output.tool) + ": cannot write " + (c.out.path() / output.first).string() +
-                               ": File too large\n");
-        const std::map<std::string, std::string> after = everythingBelow(c.out.path());
-        EXPECT_EQ(after.size(), c.good.size()) << "a file left beside the output";
-        for (const auto& [name, bytes] : c.good) {
-            const auto found = after.find(name);
-            ASSERT_NE(found, after.end()) << name << " is gone";
-            EXPECT_TRUE(found->second == bytes) << name << " was changed: " << found->second.size() << " bytes of "
-                                                << bytes.size();
-        }
-        for (const auto& [name, bytes] : after)
-            EXPECT_TRUE(c.good.count(name)) << name << " was left";
+        expectRefusedAndKept(output, c, "File too large");
+    }
+}
+
+// A pipe at the name of the first file a tool writes is no file to replace: the tool ends with
+// code 1 and one line that names it, and the pipe and everything else stay as they were.
+TEST(ToolWritesWhole, AToolRefusesANameThatHoldsNoFileAndLeavesIt) {
+    const std::vector<const Output*> outputs = outputsOf(true);
+    const auto cases = forEachOutput(outputs, [](Case& c, const Output& output) {
+        if (!c.makeInput(output) || ::mkfifo((c.out.path() / output.first).c_str(), 0644) != 0)
+            return;
+        c.held = everythingBelow(c.out.path());
+        c.run = toolrun::runTool(output.tool, c.inOut(output.args));
+    });
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Output& output = *outputs[i];
+        const Case& c = *cases[i];
+        SCOPED_TRACE(shown(output));
+        ASSERT_EQ(c.held.count(output.first), 1u) << "no pipe was made: " << c.run.err;
+        expectRefusedAndKept(output, c, "it is a pipe (FIFO), not a file");
+    }
+}
+
+// A link at the name of a file the tool writes at its name that leads to no file yet: the file is
+// made where the link leads, and the link stays.
+TEST(ToolWritesWhole, AToolWritesThroughALinkToNoFileYet) {
+    const std::vector<const Output*> outputs = outputsOf(false);
+    const auto cases = forEachOutput(outputs, [](Case& c, const Output& output) {
+        std::error_code error;
+        fs::create_directory(c.out.path() / "real", error);
+        fs::create_symlink(fs::path("real") / output.first, c.out.path() / output.first, error);
+        if (!error && c.makeInput(output))
+            c.run = toolrun::runTool(output.tool, c.inOut(output.args));
+    });
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Output& output = *outputs[i];
+        const Case& c = *cases[i];
+        SCOPED_TRACE(shown(output));
+        EXPECT_EQ(c.run.exit, 0) << c.run.err;
+        const fs::path link = c.out.path() / output.first, file = c.out.path() / "real" / output.first;
+        EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced";
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_GT(toolrun::contents(file).size(), 0u);
     }
 }
 

@@ -117,9 +117,11 @@ bool outputFilesWritable(const char* tool, const std::vector<std::string>& files
     for (const std::string& file : files) {
         if (folders.insert(std::filesystem::path(file).parent_path()).second && !outputFileFolderWritable(tool, file))
             return false;
+        // What stands at the name, through any links: nothing yet, or a file to replace.
         std::error_code error;
-        if (std::filesystem::is_directory(file, error)) {
-            reportUnwritten(tool, file, 0);
+        const std::filesystem::file_type type = std::filesystem::status(file, error).type();
+        if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
+            reportUnwritten(tool, file, error.value());
             return false;
         }
     }
@@ -140,11 +142,22 @@ std::string unreadableFile(const std::string& file) {
     return "";
 }
 
+std::string notAFile(std::filesystem::file_type type) {
+    switch (type) {
+        case std::filesystem::file_type::directory: return "it is a folder";
+        case std::filesystem::file_type::fifo: return "it is a pipe (FIFO), not a file";
+        case std::filesystem::file_type::socket: return "it is a socket, not a file";
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character: return "it is a device, not a file";
+        default: return "";
+    }
+}
+
 void reportUnwritten(const char* tool, const std::string& file, int error) {
     std::error_code ignored;
-    std::string why;
-    if (std::filesystem::is_directory(file, ignored))
-        why = ": it is a folder";
+    std::string why = notAFile(std::filesystem::status(file, ignored).type());
+    if (!why.empty())
+        why = ": " + why;
     else if (error)
         why = std::string(": ") + std::strerror(error);
     std::fprintf(stderr, "%s: cannot write %s%s\n", tool, file.c_str(), why.c_str());

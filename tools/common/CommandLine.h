@@ -8,6 +8,7 @@
 // file-size limit fails its write (EFBIG) instead of ending it on the spot; what went wrong goes to
 // standard error and the program ends with its exit code.
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -36,7 +37,9 @@ bool outputFolderWritable(const char* tool, const std::string& folder);
 // The same for the folder that the output file `file` goes into (the working folder for a bare
 // name).
 bool outputFileFolderWritable(const char* tool, const std::string& file);
-// The same, and `file` itself is no folder ("<tool>: cannot write <file>: it is a folder").
+// The same, and what stands at `file` (through any links) is nothing yet or a file: a folder, a
+// pipe, a socket or a device is named ("<tool>: cannot write <file>: it is a folder", "...: it is a
+// pipe (FIFO), not a file"), and so are links that go round.
 bool outputFileWritable(const char* tool, const std::string& file);
 // The same for each of `files`, in their order, each folder checked once: false at the first that
 // fails.
@@ -45,8 +48,13 @@ bool outputFilesWritable(const char* tool, const std::vector<std::string>& files
 // Why `file` cannot be read as a file, in words that follow its name ("" when it can be opened):
 // "does not exist", "is a folder", or "cannot be read: <the system's reason>".
 std::string unreadableFile(const std::string& file);
-// "<tool>: cannot write <file>" on standard error, with the reason when one is known: `error` (the
-// errno that the failed write left, 0 for none) or what stands at the name ("it is a folder").
+// The words for a thing of `type` at a name that a tool would write: "it is a folder", "it is a pipe
+// (FIFO), not a file", "it is a socket, not a file", "it is a device, not a file"; "" for a file, a
+// link or nothing.
+std::string notAFile(std::filesystem::file_type type);
+// "<tool>: cannot write <file>" on standard error, with the reason when one is known: what stands at
+// the name when it is no file ("it is a folder", "it is a socket, not a file"), or else `error` (the
+// errno that the failed write left, 0 for none).
 void reportUnwritten(const char* tool, const std::string& file, int error);
 
 // A frame step in seconds, as the tools that advance time by hand take it: at least a millisecond

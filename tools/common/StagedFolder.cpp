@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CommandLine.h"
 #include "FileReplacement.h"
 
 namespace tools {
@@ -57,7 +58,7 @@ void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes)
 
 void writeOutputFile(const std::string& path, const std::string& text) { writeOutputFile(path, text.data(), text.size()); }
 
-StagedFolder::StagedFolder(const std::string& folder, const std::string& tool) : mFolder(folder) {
+StagedFolder::StagedFolder(const std::string& folder, const std::string& tool) : mTool(tool), mFolder(folder) {
     std::string pattern = (fs::path(folder) / ("." + tool + ".XXXXXX")).string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot write into " + folder);
@@ -92,6 +93,16 @@ bool StagedFolder::commit() {
             failure = "cannot make " + kept.string() + ": " + error.message();
         else if (staged = stagedNames(staging, kept, error); error)
             failure = "cannot read " + mStaging + ": " + error.message();
+        // A pipe, a socket or a device at a name is no file to replace: nothing goes in.
+        for (const fs::path& name : staged) {
+            std::error_code unknown;
+            const fs::file_status there = fs::symlink_status(folder / name, unknown);
+            if (fs::is_other(there)) {
+                std::fprintf(stderr, "%s: cannot write %s: %s\n", mTool.c_str(), (folder / name).c_str(),
+                             notAFile(there.type()).c_str());
+                return false;
+            }
+        }
         done.reserve(staged.size());
         for (const fs::path& name : staged) {
             const fs::path target = folder / name;

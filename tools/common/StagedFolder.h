@@ -30,7 +30,9 @@ public:
     // Where the tool writes its files: the staging folder by its real path (no link on the way).
     const std::string& path() const { return mStaging; }
     // Renames every staged file into the output folder, in the order of their names, over the file
-    // of the same name; none when the staging folder cannot be listed to its end. When one cannot
+    // of the same name; none when the staging folder cannot be listed to its end, or when one of
+    // the names holds what is no file to replace (a pipe, a socket, a device: "<tool>: cannot write
+    // <file>: it is a pipe (FIFO), not a file" on standard error). When one cannot
     // be moved, those moved before it are taken back and the files they replaced restored: false,
     // with a line on standard error that names the file that could not be moved and every one that
     // could not be put back (what those replaced then stays in the staging folder, which is kept).
@@ -38,6 +40,7 @@ public:
     bool commit();
 
 private:
+    std::string mTool;
     std::string mFolder;
     std::string mStaging;
     bool mKeepStaging = false;

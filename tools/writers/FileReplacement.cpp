@@ -13,6 +13,9 @@ namespace TK {
 
 namespace {
 
+// The most links followed from a name to its file, as the system itself follows.
+constexpr int kMostLinks = 40;
+
 // Six letters or digits that no other run is likely to pick at the same moment.
 std::string randomSuffix() {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -24,20 +27,39 @@ std::string randomSuffix() {
     return suffix;
 }
 
-// The file that `path` leads to: itself, or what the links at it lead to when they lead somewhere.
-std::string resolvedTarget(const std::string& path) {
-    struct stat status;
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return path;
-    char real[PATH_MAX];
-    return ::realpath(path.c_str(), real) ? std::string(real) : path;
+// The file that `path` leads to: itself, or the end of the links at it, whether that end is there
+// or not yet (a link to nothing is written through to the file it names). Empty, with `error`
+// set, when the links go round or on too long.
+std::string resolvedTarget(const std::string& path, int& error) {
+    std::string at = path;
+    for (int links = 0;; ++links) {
+        struct stat status;
+        if (::lstat(at.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return at;
+        if (links == kMostLinks) {
+            error = ELOOP;
+            return "";
+        }
+        char named[PATH_MAX];
+        const ssize_t length = ::readlink(at.c_str(), named, sizeof named);
+        if (length < 0 || static_cast<size_t>(length) >= sizeof named) {
+            error = length < 0 ? errno : ENAMETOOLONG;
+            return "";
+        }
+        const std::string next(named, static_cast<size_t>(length));
+        // A relative link names a file beside the link.
+        const size_t slash = at.find_last_of('/');
+        at = (!next.empty() && next.front() == '/') || slash == std::string::npos ? next : at.substr(0, slash + 1) + next;
+    }
 }
 
 }  // namespace
 
-FileReplacement::FileReplacement(const std::string& path) : mTarget(resolvedTarget(path)) {
-    if (mTarget.empty()) {
-        fail(ENOENT);
+FileReplacement::FileReplacement(const std::string& path) {
+    int why = 0;
+    mTarget = resolvedTarget(path, why);
+    if (why != 0 || mTarget.empty()) {
+        fail(why ? why : ENOENT);
         return;
     }
     const size_t slash = mTarget.find_last_of('/');
@@ -46,8 +68,9 @@ FileReplacement::FileReplacement(const std::string& path) : mTarget(resolvedTarg
     const std::string name = mTarget.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 200);
     struct stat old;
     const bool replacing = ::stat(mTarget.c_str(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode)) {
-        fail(EISDIR);
+    // Only a file is replaced: a folder, a pipe, a socket or a device at the name stays.
+    if (replacing && !S_ISREG(old.st_mode)) {
+        fail(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
         return;
     }
     for (int attempt = 0; attempt < 100 && mFd < 0; ++attempt) {
@@ -62,7 +85,7 @@ FileReplacement::FileReplacement(const std::string& path) : mTarget(resolvedTarg
         fail(why);
         return;
     }
-    if (replacing && S_ISREG(old.st_mode) && ::fchmod(mFd, old.st_mode & 07777) != 0)
+    if (replacing && ::fchmod(mFd, old.st_mode & 07777) != 0)
         fail(errno);
 }
 
