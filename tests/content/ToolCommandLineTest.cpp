@@ -136,6 +136,9 @@ void expectEachRefused(std::span<const BadValue> table, bool readOnly = false) {
         EXPECT_EQ(usage, bad.exit == 2) << run.err;
         if (bad.exit != 2) {
             EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        } else {
+            EXPECT_EQ(run.err.find(std::string("usage: ") + bad.tool), run.err.find('\n') + 1)
+                << "one line, then the usage: " << run.err;
         }
         if (!bad.afterWork) {
             EXPECT_EQ(besidesTheTextureCount(run.out), "");
@@ -313,43 +316,50 @@ TEST(ToolCommandLine, AViewerRefusesAMissingInputAndANameThatIsAFormatWritingNot
 }
 
 // The save tool: a value its field cannot hold is refused with the field's name and range, and an
-// argument that is missing or not of its form is named in words; the file already there stays.
+// argument that is missing or not of its form is named in words, each as any argument the tool
+// cannot use (followed by the usage); the file already there stays. A file to read that is no save
+// file is named before anything is written.
 const BadValue kSaveToolValues[] = {
     {"save_tool", {"profile", "OUT/profile.dat", "gold=4294967296"},
-     "save_tool: gold 4294967296 is out of range: it takes a whole number from -2147483648 up to 2147483647", 1,
+     "save_tool: gold 4294967296 is out of range: it takes a whole number from -2147483648 up to 2147483647", 2,
      false, "profile.dat"},
-    {"save_tool", {"profile", "OUT/profile.dat", "gold=99999999999"}, "save_tool: gold 99999999999 is out of range",
-     1},
+    {"save_tool", {"profile", "OUT/profile.dat", "gold=99999999999"}, "save_tool: gold 99999999999 is out of range"},
+    {"save_tool", {"profile", "OUT/profile.dat", "gold=abc"}, "save_tool: gold takes a whole number", 2, false,
+     "profile.dat"},
     {"save_tool", {"profile", "OUT/profile.dat", "fullscreen=300"},
-     "save_tool: fullscreen 300 is out of range: it takes a whole number from 0 up to 255", 1},
+     "save_tool: fullscreen 300 is out of range: it takes a whole number from 0 up to 255"},
     {"save_tool", {"profile", "OUT/profile.dat", "dailyCount=-1"},
-     "save_tool: dailyCount -1 is out of range: it takes a whole number from 0 up to 4294967295", 1},
+     "save_tool: dailyCount -1 is out of range: it takes a whole number from 0 up to 4294967295"},
     {"save_tool", {"profile", "OUT/profile.dat", "id=18446744073709551616"},
-     "save_tool: id 18446744073709551616 is out of range: it takes a whole number from 0 up to 18446744073709551615",
-     1},
-    {"save_tool", {"profile", "OUT/profile.dat", "active=1,256"}, "save_tool: active 256 is out of range", 1},
+     "save_tool: id 18446744073709551616 is out of range: it takes a whole number from 0 up to 18446744073709551615"},
+    {"save_tool", {"profile", "OUT/profile.dat", "active=1,256"}, "save_tool: active 256 is out of range"},
     {"save_tool", {"profile", "OUT/profile.dat", "unlockedBoosters=4,-4"},
-     "save_tool: unlockedBoosters -4 is out of range", 1},
-    {"save_tool", {"profile", "OUT/profile.dat", "timedStars=1@-5"}, "save_tool: timedStars time -5 is out of range",
-     1},
+     "save_tool: unlockedBoosters -4 is out of range"},
+    {"save_tool", {"profile", "OUT/profile.dat", "timedStars=1@-5"}, "save_tool: timedStars time -5 is out of range"},
+    {"save_tool", {"profile", "OUT/profile.dat", "timedStars=1"}, "save_tool: a record of timedStars is count@time: 1"},
     {"save_tool", {"profile", "OUT/profile.dat", "boosterPurchases=2147483648@5"},
-     "save_tool: boosterPurchases count 2147483648 is out of range", 1},
-    // A field's value is not an option: the tool names it and stops, without the usage.
-    {"save_tool", {"profile", "OUT/profile.dat", "music=loud"}, "save_tool: music takes a number, not 'loud'", 1},
+     "save_tool: boosterPurchases count 2147483648 is out of range"},
+    {"save_tool", {"profile", "OUT/profile.dat", "music=loud"}, "save_tool: music takes a number, not 'loud'"},
+    {"save_tool", {"profile", "OUT/profile.dat", "colour=5"}, "save_tool: unknown field: colour"},
+    {"save_tool", {"profile", "OUT/profile.dat", "gold"}, "save_tool: expected key=value: gold"},
+    {"save_tool", {"profile", "OUT/profile.dat", "marker=first"}, "save_tool: a marker is KEY:VALUE: first"},
     {"save_tool", {"profile", "OUT/profile.dat", "block=x:zz"},
-     "save_tool: block x takes its bytes as pairs of hexadecimal digits, not 'zz'", 1},
-    {"save_tool", {"profile", "OUT/profile.dat", "block=x:abc"}, "save_tool: block x takes its bytes as pairs", 1},
-    {"save_tool", {"last", "OUT/last_profile.dat", "-1"}, "save_tool: ID -1 is out of range", 1},
-    {"save_tool", {"social", "OUT/facebook_data.dat", "1:x"}, "save_tool: second takes a whole number", 1},
+     "save_tool: block x takes its bytes as pairs of hexadecimal digits, not 'zz'"},
+    {"save_tool", {"profile", "OUT/profile.dat", "block=x:abc"}, "save_tool: block x takes its bytes as pairs"},
+    {"save_tool", {"last", "OUT/last_profile.dat", "-1"}, "save_tool: ID -1 is out of range", 2, false,
+     "last_profile.dat"},
+    {"save_tool", {"social", "OUT/facebook_data.dat", "1:x"}, "save_tool: second takes a whole number"},
+    {"save_tool", {"social", "OUT/facebook_data.dat", "1"}, "save_tool: an entry is first:second: 1"},
+    {"save_tool", {"damage", "OUT/profile.dat", "OUT/damaged.dat", "scratch"}, "save_tool: scratch is not a damage kind",
+     2, false, "profile.dat"},
     // A field of the record beside the record's raw bytes would be lost.
     {"save_tool", {"profile", "OUT/profile.dat", "gold=5", "block=profile:00"},
-     "save_tool: block=profile gives the profile record's bytes, which gold=5 would be lost from", 1, false,
+     "save_tool: block=profile gives the profile record's bytes, which gold=5 would be lost from", 2, false,
      "profile.dat"},
-    {"save_tool", {"profile", "OUT/profile.dat", "block=profile:00", "stars=3"}, "which stars=3 would be lost from",
-     1},
+    {"save_tool", {"profile", "OUT/profile.dat", "block=profile:00", "stars=3"}, "which stars=3 would be lost from"},
     // Nor the layout it is written in; nor is an option of another command dropped.
     {"save_tool", {"profile", "OUT/profile.dat", "--version", "3", "block=profile:00"},
-     "save_tool: block=profile gives the profile record's bytes, whose layout --version 3 cannot change", 1, false,
+     "save_tool: block=profile gives the profile record's bytes, whose layout --version 3 cannot change", 2, false,
      "profile.dat"},
     {"save_tool", {"last", "OUT/last_profile.dat", "3", "--version", "3"},
      "save_tool: --version 3 is an option of profile alone"},
@@ -358,6 +368,13 @@ const BadValue kSaveToolValues[] = {
     // A file of another kind is named as such, before anything of it is printed.
     {"save_tool", {"dump", "media/social/face1.png"},
      "save_tool: media/social/face1.png is not a save file: its version word 0xa1a0a0d is no save file's", 1},
+    // Nor is anything written from it.
+    {"save_tool", {"damage", "media/social/face1.png", "OUT/damaged.dat", "flip"},
+     "save_tool: media/social/face1.png is not a save file: its version word 0xa1a0a0d is no save file's", 1, false,
+     "damaged.dat"},
+    {"save_tool", {"damage", "README.md", "OUT/damaged.dat", "long"}, "save_tool: README.md is not a save file", 1},
+    {"save_tool", {"damage", "OUT/short.dat", "OUT/damaged.dat", "flip"},
+     "save_tool: the save file OUT/short.dat: shorter than the 8-byte header", 1, false, "short.dat", "0\n"},
     // A file to read that is a folder or is not there is named as such.
     {"save_tool", {"dump", "OUT"}, "save_tool: the save file OUT is a folder", 1},
     {"save_tool", {"dump", "OUT/profile_0.dat"}, "save_tool: the save file OUT/profile_0.dat does not exist", 1},

@@ -192,10 +192,7 @@ int Usage::error() const {
     return kUsageExit;
 }
 
-int Usage::error(const std::string& what, const std::string& problem) const {
-    std::fprintf(stderr, "%s: %s %s\n", mTool, what.c_str(), problem.c_str());
-    return error();
-}
+int Usage::error(const std::string& what, const std::string& problem) const { return error(what + " " + problem); }
 
 bool Usage::readFrameStep(const char* option, const char* text, float& value) const {
     double step = 0.0;
@@ -218,9 +215,9 @@ std::string numberRefusal(const std::string& name, const char* text, bool whole,
     return wanted + ", not '" + text + "'";
 }
 
-void Usage::refuse(const std::string& problem) const {
+int Usage::error(const std::string& problem) const {
     std::fprintf(stderr, "%s: %s\n", mTool, problem.c_str());
-    error();
+    return error();
 }
 
 }  // namespace tools

@@ -129,6 +129,8 @@ public:
     int error() const;
     // "<tool>: <what> <problem>" and the usage on standard error; kUsageExit.
     int error(const std::string& what, const std::string& problem) const;
+    // "<tool>: <problem>" and the usage on standard error; kUsageExit.
+    int error(const std::string& problem) const;
 
     // Reads the value `text` of `option` (an option's or an argument's name) as readNumber() does.
     // False, with the line that says what the option takes and the usage on standard error, for
@@ -139,16 +141,13 @@ public:
         std::string problem;
         if (readNumber(option, text, value, problem, low, high))
             return true;
-        refuse(problem);
+        error(problem);
         return false;
     }
     // A frame step (kShortestFrameStep to kLongestFrameStep seconds), as read() reads a number.
     bool readFrameStep(const char* option, const char* text, float& value) const;
 
 private:
-    // "<tool>: <problem>" and the usage on standard error.
-    void refuse(const std::string& problem) const;
-
     const char* mTool;
     std::string mText;
 };

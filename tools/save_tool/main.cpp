@@ -17,9 +17,12 @@
 //   save_tool dump FILE [--platform P]          the header, and the blocks and profile fields as
 //                                               key=value lines that "profile" takes back
 //   save_tool damage IN OUT KIND                a damaged copy; KIND is one of the list below
-// An option that the command does not take is refused. A file that is no save file is named as
-// such before anything is dumped. Every file is written whole at its name or not at all: one that
+// An argument the tool cannot use (an option that the command does not take, a field's value, a
+// block's bytes, a damage kind) is named in one line followed by the usage, exit code 2, before any
+// work. A file to read that is no save file is named as such before anything is dumped or written
+// (exit code 1). Every file is written whole at its name or not at all: one that
 // cannot be written (a full disk, the file-size limit) leaves what was there as it was.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,11 +43,20 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// What is wrong with a file the tool reads: said in one line, exit code 1.
 struct Fail {
     std::string what;
 };
 
 [[noreturn]] void fail(const std::string& what) { throw Fail{what}; }
+
+// What is wrong with an argument (a field's value, a block's bytes, a damage kind): said in one line
+// with the usage, exit code 2, as every argument the tool cannot use.
+struct BadArgument {
+    std::string what;
+};
+
+[[noreturn]] void badArgument(const std::string& what) { throw BadArgument{what}; }
 
 void putU32(Bytes& b, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -178,7 +190,7 @@ T number(const std::string& field, const std::string& text) {
     T value{};
     std::string problem;
     if (!tools::readNumber(field, text.c_str(), value, problem))
-        fail(problem);
+        badArgument(problem);
     return value;
 }
 
@@ -214,7 +226,7 @@ std::vector<Record> parseRecords(const std::string& field, const std::string& s)
     for (const std::string& part : split(s, ',')) {
         const size_t at = part.find('@');
         if (at == std::string::npos)
-            fail("a record of " + field + " is count@time: " + part);
+            badArgument("a record of " + field + " is count@time: " + part);
         records.push_back({number<int32_t>(field + " count", part.substr(0, at)),
                            number<uint64_t>(field + " time", part.substr(at + 1))});
     }
@@ -258,10 +270,10 @@ void setField(Profile& p, const std::string& key, const std::string& value) {
     else if (key == "marker") {
         const size_t colon = value.find(':');
         if (colon == std::string::npos)
-            fail("a marker is KEY:VALUE: " + value);
+            badArgument("a marker is KEY:VALUE: " + value);
         p.markers.push_back({value.substr(0, colon), value.substr(colon + 1)});
     } else if (key == "reserved2") set(p.reserved2);
-    else fail("unknown field: " + key);
+    else badArgument("unknown field: " + key);
 }
 
 void putRecords(Bytes& b, const std::vector<Record>& records) {
@@ -365,7 +377,7 @@ Bytes fromHex(const std::string& block, const std::string& hex) {
         const int high = digit(hex[i]);
         const int low = i + 1 < hex.size() ? digit(hex[i + 1]) : -1;
         if (high < 0 || low < 0)
-            fail("block " + block + " takes its bytes as pairs of hexadecimal digits, not '" + hex + "'");
+            badArgument("block " + block + " takes its bytes as pairs of hexadecimal digits, not '" + hex + "'");
         b.push_back(static_cast<uint8_t>(high << 4 | low));
     }
     return b;
@@ -486,8 +498,6 @@ std::vector<std::pair<std::string, Bytes>> readBlocks(const Bytes& data) {
 
 // Prints the fields of the save file `path` whose bytes are `file`.
 int dumpBytes(const std::string& path, const Bytes& file, int platform) {
-    if (file.size() < 8)
-        fail("shorter than the 8-byte header");
     Reader header{file};
     const uint32_t sum = header.u32();
     const uint32_t word = header.u32();
@@ -517,25 +527,37 @@ int dumpBytes(const std::string& path, const Bytes& file, int platform) {
     return 0;
 }
 
-// Prints the fields of the save file `path`; what is wrong with its bytes is said with its name.
-int dump(const std::string& path, int platform) {
-    const Bytes file = readFile(path);
-    // A file of another kind (a picture, a script) is named as such before anything is printed:
-    // the low half of a save file's version word is the format's, whatever its platform.
-    if (file.size() >= 8) {
-        Reader header{file, 4};
-        const uint32_t word = header.u32();
-        if ((word & 0xFFFFu) != kFormatWord) {
-            char said[16];
-            std::snprintf(said, sizeof said, "0x%x", word);
-            fail(path + " is not a save file: its version word " + said + " is no save file's");
-        }
-    }
+// Runs work(), which reads the save file `path`: what is wrong with its bytes is said with its name.
+template <class Work>
+auto aboutSaveFile(const std::string& path, Work work) {
     try {
-        return dumpBytes(path, file, platform);
+        return work();
     } catch (const Fail& f) {
         fail("the save file " + path + ": " + f.what);
     }
+}
+
+// The bytes of the save file `path`. A file of another kind (a picture, a script) is named as such
+// before anything is done with it: the low half of a save file's version word is the format's,
+// whatever its platform.
+Bytes readSaveFile(const std::string& path) {
+    Bytes file = readFile(path);
+    if (file.size() < 8)
+        fail("the save file " + path + ": shorter than the 8-byte header");
+    Reader header{file, 4};
+    const uint32_t word = header.u32();
+    if ((word & 0xFFFFu) != kFormatWord) {
+        char said[16];
+        std::snprintf(said, sizeof said, "0x%x", word);
+        fail(path + " is not a save file: its version word " + said + " is no save file's");
+    }
+    return file;
+}
+
+// Prints the fields of the save file `path`.
+int dump(const std::string& path, int platform) {
+    const Bytes file = readSaveFile(path);
+    return aboutSaveFile(path, [&] { return dumpBytes(path, file, platform); });
 }
 
 // The damage kinds: each names what it does to a valid file.
@@ -581,6 +603,7 @@ Bytes editProfileBlock(const Bytes& file, Edit edit) {
     return out;
 }
 
+// A damaged copy of `file` by `kind`, one of kDamageKinds.
 Bytes damage(Bytes file, const std::string& kind) {
     if (file.size() < 9)
         fail("the input has no data part");
@@ -648,8 +671,6 @@ Bytes damage(Bytes file, const std::string& kind) {
                 fail("the profile block does not end in a marker");
             b.resize(b.size() - 9);
         });
-    } else {
-        fail("unknown damage kind: " + kind);
     }
     return file;
 }
@@ -718,7 +739,7 @@ int main(int argc, char** argv) {
             for (size_t i = 1; i < args.size(); ++i) {
                 const size_t eq = args[i].find('=');
                 if (eq == std::string::npos)
-                    fail("expected key=value: " + args[i]);
+                    badArgument("expected key=value: " + args[i]);
                 const std::string key = args[i].substr(0, eq);
                 const std::string value = args[i].substr(eq + 1);
                 if (key == "block") {
@@ -735,11 +756,11 @@ int main(int argc, char** argv) {
             // lost without a word.
             for (const auto& block : extra) {
                 if (block.first == "profile" && !firstField.empty())
-                    fail("block=profile gives the profile record's bytes, which " + firstField +
+                    badArgument("block=profile gives the profile record's bytes, which " + firstField +
                          " would be lost from: give fields or the raw block, not both");
                 // Nor the layout of a record that the raw bytes stand for.
                 if (block.first == "profile" && !versionGiven.empty())
-                    fail("block=profile gives the profile record's bytes, whose layout " + versionGiven +
+                    badArgument("block=profile gives the profile record's bytes, whose layout " + versionGiven +
                          " cannot change: give the version or the raw block, not both");
             }
             std::vector<std::pair<std::string, Bytes>> blocks = extra;
@@ -763,7 +784,7 @@ int main(int argc, char** argv) {
             for (size_t i = 1; i < args.size(); ++i) {
                 const size_t colon = args[i].find(':');
                 if (colon == std::string::npos)
-                    fail("an entry is first:second: " + args[i]);
+                    badArgument("an entry is first:second: " + args[i]);
                 putU64(data, number<uint64_t>("first", args[i].substr(0, colon)));
                 putU64(data, number<uint64_t>("second", args[i].substr(colon + 1)));
             }
@@ -775,12 +796,17 @@ int main(int argc, char** argv) {
         } else if (command == "damage") {
             if (args.size() != 3)
                 return usage.error("damage", "takes IN, the file to read, OUT, the file to write, and KIND");
+            if (std::find(std::begin(kDamageKinds), std::end(kDamageKinds), args[2]) == std::end(kDamageKinds))
+                return usage.error(args[2], "is not a damage kind");
             if (!outputFolder(args[1]))
                 return 1;
-            return writeFile(args[1], damage(readFile(args[0]), args[2])) ? 0 : 1;
+            const Bytes file = readSaveFile(args[0]);
+            return writeFile(args[1], aboutSaveFile(args[0], [&] { return damage(file, args[2]); })) ? 0 : 1;
         } else {
             return usage.error(command, "is not a command of the tool");
         }
+    } catch (const BadArgument& bad) {
+        return usage.error(bad.what);
     } catch (const Fail& f) {
         std::fprintf(stderr, "save_tool: %s\n", f.what.c_str());
         return 1;
