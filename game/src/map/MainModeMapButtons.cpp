@@ -6,6 +6,7 @@
 #include "InputManager.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/TextSceneNode.h"
+#include "animationeditor/markers/Marker.h"
 #include "dialogs/BlockerMessageWindow.h"
 #include "Mutex.h"
 #include "SceneRow.h"
@@ -123,7 +124,7 @@ void MainModeMapState::updateHover(int x, int y) {
                 break;
             if (entry.buttons[i]->hitTest(x, y, true)) {
                 hoveredButton = entry.buttons[i];
-                hoveredButton->resetMarkers(false, false);
+                resetHoverMarkers(hoveredButton);
                 hoveredButton->playMarkerIfExists("onSelect", true);
                 return;
             }
@@ -216,9 +217,19 @@ bool MainModeMapState::handleMapClick() {
 void MainModeMapState::leaveHoveredButton() {
     if (!hoveredButton)
         return;
-    hoveredButton->resetMarkers(false, false);
+    resetHoverMarkers(hoveredButton);
     hoveredButton->playMarkerIfExists("onRegular", true);
     hoveredButton = nullptr;
+}
+
+void MainModeMapState::resetHoverMarkers(AE::ISceneNode* button) {
+    for (int i = 0; i < button->getMarkerCount(); ++i) {
+        AE::Marker* marker = button->getMarkerAt(i);
+        if (marker->isPlaying() && marker != showMarker && marker->getName() != "onSelect" &&
+            marker->getName() != "onRegular")
+            marker->finish();
+    }
+    button->resetMarkers(false, false);
 }
 
 void MainModeMapState::refreshSocial(bool force) {

@@ -179,6 +179,10 @@ public:
     void clickTarget(const MapTarget& target);
     // The hovered level button follows the pointer (map coordinates).
     void updateHover(int x, int y);
+    // The button's markers reset as the hover comes or goes. The reset stops each marker where it
+    // stands, so a look still coming in (a won level's stars, the mark of the player's place) is
+    // shown whole first; the walk's "show", which the map waits for, is left to end.
+    void resetHoverMarkers(AE::ISceneNode* button);
     // A click on the level's button opens its start dialog: a finished level, or an open part's
     // level before the player's part, or in it up to the current level.
     bool isPlayable(size_t part, size_t level) const;
