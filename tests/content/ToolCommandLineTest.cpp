@@ -273,6 +273,11 @@ const BadValue kViewerInputs[] = {
      "ui_view: demo_scene_xml is not a UI script: it does not compile as Lua", 1},
     {"board_view", {"--out", "OUT", "demo_scene_xml"}, "board_view: demo_scene_xml is not a level: it does not compile as Lua",
      1, false, "board.txt"},
+    // Nor the board's line above the tool's own for a script of another kind.
+    {"board_view", {"--out", "OUT", "ui_gallery_ui"}, "board_view: ui_gallery_ui is not a level: it has no table GameField",
+     1, false, "board.txt"},
+    {"board_view", {"--out", "OUT", "demo_sprites"}, "board_view: demo_sprites is not a level: it has no table GameField",
+     1},
     // A click outside the board, given or read from a file, is named with the board's size before
     // the board is shown: the board's text already there stays as it was.
     {"board_view", {"--click", "999,999", "--out", "OUT", "level_01_lua"},

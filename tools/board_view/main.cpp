@@ -25,6 +25,7 @@
 //
 // Run from the repository root (content directory "./media/"); without --window nothing is shown.
 #include <SDL2/SDL.h>
+#include <lua.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -163,6 +164,17 @@ std::string boardText(const GameField& field) {
     return text;
 }
 
+// The script, run, left a table of that name.
+bool hasGlobalTable(TK::LuaScript& script, const char* name) {
+    lua_State* lua = script.getState();
+    if (!lua)
+        return false;
+    lua_getglobal(lua, name);
+    const bool found = lua_istable(lua, -1);
+    lua_pop(lua, 1);
+    return found;
+}
+
 bool isStill(GameField& field) {
     return field.isLevelBegun() && !field.isSettling() && !field.getTaskManager()->hasTasks() &&
            !field.hasFallingChips() && !field.isSuspended();
@@ -247,9 +259,16 @@ int main(int argc, char** argv) {
     // A level that does not load leaves the output folder as it was; a script that is not there is
     // named once, here, not by the board as well.
     const std::string notLua = tools::notALuaScript(level, "a level");
-    const bool loaded = notLua.empty() && TK::LuaScript().load(level) && field->loadLevel(level);
+    TK::LuaScript script;
+    const bool isScript = notLua.empty() && script.load(level);
+    // A script of another kind (sprites, a UI) is named as such here, not by the board as well.
+    const bool isLevel = isScript && hasGlobalTable(script, "GameField");
+    const bool loaded = isLevel && field->loadLevel(level);
     if (!notLua.empty()) {
         std::fprintf(stderr, "board_view: %s %s\n", level.c_str(), notLua.c_str());
+        status = 1;
+    } else if (isScript && !isLevel) {
+        std::fprintf(stderr, "board_view: %s is not a level: it has no table GameField\n", level.c_str());
         status = 1;
     } else if (!loaded) {
         std::fprintf(stderr, "board_view: cannot load level %s\n", level.c_str());
