@@ -12,10 +12,10 @@
 namespace {
 
 // The node's matrix from its own coordinates to its parent's, from its current values (the built
-// matrix follows them only at the next refresh).
-TK::Matrix3 localMatrix(const AE::ISceneNode& node) {
-    return TK::Matrix3::compose(node.getPosition(), node.getRotation(), {node.getScaleX(), node.getScaleY()},
-                                node.getPivotPoint(), node.getShear());
+// matrix follows them only at the next refresh); at its resting scale of 1 when `atRest`.
+TK::Matrix3 localMatrix(const AE::ISceneNode& node, bool atRest) {
+    const TK::Vector2<float> scale = atRest ? TK::Vector2<float>(1.0f, 1.0f) : TK::Vector2<float>(node.getScaleX(), node.getScaleY());
+    return TK::Matrix3::compose(node.getPosition(), node.getRotation(), scale, node.getPivotPoint(), node.getShear());
 }
 
 void join(TK::Rect& into, bool& any, const TK::Rect& more) {
@@ -49,24 +49,14 @@ bool ownExtent(AE::ISceneNode* node, TK::Rect& own) {
 }
 
 // The rectangle of the node's own coordinates as it lies in its parent's (the box around it when
-// the node is turned).
-TK::Rect inParent(const AE::ISceneNode& node, const TK::Rect& inside) {
-    const TK::Matrix3 m = localMatrix(node);
-    TK::Rect out;
-    bool placed = false;
-    for (const TK::Vector2<float>& corner : {TK::Vector2<float>(inside.left, inside.top),
-                                             TK::Vector2<float>(inside.right, inside.top),
-                                             TK::Vector2<float>(inside.left, inside.bottom),
-                                             TK::Vector2<float>(inside.right, inside.bottom)}) {
-        const TK::Vector2<float> p = m.transformPoint(corner);
-        join(out, placed, {p.x, p.y, p.x, p.y});
-    }
-    return out;
+// the node is turned), the node at its resting scale when `atRest`.
+TK::Rect inParent(const AE::ISceneNode& node, const TK::Rect& inside, bool atRest = false) {
+    return boxAround(localMatrix(node, atRest), inside);
 }
 
 // The nodes' extents by the measure, joined; false when the measure finds none.
-bool joinedExtent(const std::vector<AE::ISceneNode*>& nodes, bool (*measure)(AE::ISceneNode*, TK::Rect&),
-                  TK::Rect& extent) {
+template <class Measure>
+bool joinedExtent(const std::vector<AE::ISceneNode*>& nodes, Measure measure, TK::Rect& extent) {
     bool any = false;
     for (AE::ISceneNode* node : nodes) {
         TK::Rect part;
@@ -78,19 +68,32 @@ bool joinedExtent(const std::vector<AE::ISceneNode*>& nodes, bool (*measure)(AE:
 
 }  // namespace
 
-bool drawnExtent(AE::ISceneNode* node, TK::Rect& extent) {
+TK::Rect boxAround(const TK::Matrix3& matrix, const TK::Rect& inside) {
+    TK::Rect out;
+    bool placed = false;
+    for (const TK::Vector2<float>& corner : {TK::Vector2<float>(inside.left, inside.top),
+                                             TK::Vector2<float>(inside.right, inside.top),
+                                             TK::Vector2<float>(inside.left, inside.bottom),
+                                             TK::Vector2<float>(inside.right, inside.bottom)}) {
+        const TK::Vector2<float> p = matrix.transformPoint(corner);
+        join(out, placed, {p.x, p.y, p.x, p.y});
+    }
+    return out;
+}
+
+bool drawnExtent(AE::ISceneNode* node, TK::Rect& extent, const AE::ISceneNode* atRest) {
     if (!node || !node->isEnabled())
         return false;
     TK::Rect inside;
     bool any = ownExtent(node, inside);
     for (AE::ISceneNode* child : node->getChildren()) {
         TK::Rect part;
-        if (drawnExtent(child, part))
+        if (drawnExtent(child, part, atRest))
             join(inside, any, part);
     }
     if (!any)
         return false;
-    extent = inParent(*node, inside);
+    extent = inParent(*node, inside, node == atRest);
     return true;
 }
 
@@ -128,8 +131,9 @@ bool inkRowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent) {
     return joinedExtent(nodes, inkExtent, extent);
 }
 
-bool rowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent) {
-    return joinedExtent(nodes, drawnExtent, extent);
+bool rowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent, const AE::ISceneNode* atRest) {
+    return joinedExtent(
+        nodes, [atRest](AE::ISceneNode* node, TK::Rect& part) { return drawnExtent(node, part, atRest); }, extent);
 }
 
 void standShownTopAt(AE::ISceneNode* node, float top) {

@@ -10,11 +10,19 @@
 namespace AE {
 class ISceneNode;
 }
+namespace TK {
+struct Matrix3;
+}
 
 // The rectangle the node draws over in its parent's coordinates: a sprite's picture, a text's
 // glyphs as its font lays them out in its box, a plain node's enabled children together. False
-// when it draws nothing (a disabled node, an empty text, a node without children).
-bool drawnExtent(AE::ISceneNode* node, TK::Rect& extent);
+// when it draws nothing (a disabled node, an empty text, a node without children). `atRest`, a
+// node at or below it, is measured at its resting scale of 1, whatever an animation makes of its
+// scale now (a pulse about its own middle); no node is changed.
+bool drawnExtent(AE::ISceneNode* node, TK::Rect& extent, const AE::ISceneNode* atRest = nullptr);
+
+// The box around the rectangle as the matrix carries it (turned, it covers more).
+TK::Rect boxAround(const TK::Matrix3& matrix, const TK::Rect& inside);
 
 // What a sprite node's picture shows of its box (its texels that are not wholly transparent, see
 // SpriteInk.h), in its parent's coordinates, for a node neither turned nor mirrored by its scale;
@@ -28,9 +36,9 @@ bool inkExtent(AE::ISceneNode* node, TK::Rect& extent);
 // What the nodes (children of one parent) show together, by inkExtent; false when none shows.
 bool inkRowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent);
 
-// What the nodes (children of one parent) draw together, in their parent's coordinates; false when
-// none of them draws.
-bool rowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent);
+// What the nodes (children of one parent) draw together, in their parent's coordinates, `atRest`
+// measured as drawnExtent does; false when none of them draws.
+bool rowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent, const AE::ISceneNode* atRest = nullptr);
 
 // Moves the sprite node down or up so that what its picture shows (shownExtent) begins at `top` of
 // its parent's coordinates, whatever empty rows the picture keeps above it.

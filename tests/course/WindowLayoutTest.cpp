@@ -7,7 +7,7 @@
 // read back: each centred label in the middle of its own box, what each button, card and panel
 // holds in the middle of what holds it, and each window's content in the middle of its panel, at
 // both full screen sizes (support/WindowContents.h, support/PanelContent.h).
-#include "course/CourseFixture.h"
+#include "course/WindowCheckFixture.h"
 
 #include <gtest/gtest-spi.h>
 
@@ -204,12 +204,12 @@ struct NoHearts : HeartKeeper {
     void setPendingMoves(int32_t) override {}
 };
 
-class WindowLayout : public CourseFixture {
+class WindowLayout : public WindowCheckFixture {
 public:
     void SetUp() override {
         windowWidth = 1920;
         windowHeight = 1080;
-        CourseFixture::SetUp();
+        WindowCheckFixture::SetUp();
     }
 
     // Frames until the window has shown (its show marker ended).
@@ -274,19 +274,9 @@ public:
     void playWithEveryPassiveBonus() {
         ASSERT_NO_FATAL_FAILURE(startCourse());
         ASSERT_NO_FATAL_FAILURE(playFirstLevel());
-        for (int i = 0; i < 600 && !ready(); ++i)
-            step();
         PlayerProfile* profile = GameProperties::getInstance()->getProfile();
         for (uint32_t kind = 0; kind < PlayerProfile::kPassiveBonusCount; ++kind)
             profile->unlockPassiveBonus(kind);
-    }
-    // The level start dialog of the first level, from the map, played with a click on its button.
-    void playFirstLevel() {
-        PlayLevelWindow* start = mode->getPlayLevelWindow();
-        start->loadLevelInfo(mode->findLevel(0), false);
-        ASSERT_TRUE(untilShown(start));
-        clickButton(start, "btnPlay");
-        ASSERT_TRUE(untilBegun());
     }
     // Two frames drawn (textures first drawn in the first are uploaded at its end), the second
     // read back.
@@ -303,18 +293,6 @@ public:
         return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
     }
 
-    // Time until the window has shown and its widgets' fades are over, then a frame (the
-    // textures first drawn in it are uploaded at its end). Long steps: the show and the fades are
-    // over sooner.
-    void settleShown(DialogWindow* window, const std::string& name) {
-        for (int i = 0; i < 60 && window->getState() != DialogWindow::SHOWN; ++i)
-            step(0.1);
-        ASSERT_EQ(window->getState(), DialogWindow::SHOWN) << name;
-        // What plays once shown (the stars a win brings) played to its end.
-        for (int i = 0; i < 5; ++i)
-            step(0.1);
-        frame(0.1);
-    }
     // The start window of the first level (reopened for a replay or not), shown, and the passive
     // bonus window of its first slot opened over it by a click and shown.
     void openFirstPassiveBonus(bool replay, PlayLevelWindow*& start, InfoPassiveBonusWindow*& info) {
@@ -700,8 +678,6 @@ TEST_F(WindowLayout, TheBoostersBuyWindowShowsItsRedCloseButtonOverThePanel) {
     ASSERT_NO_FATAL_FAILURE(startCourse());
     GameProperties::getInstance()->getProfile()->unlockBooster(Bonus::kComet);
     ASSERT_NO_FATAL_FAILURE(playFirstLevel());
-    for (int i = 0; i < 600 && !ready(); ++i)
-        step();
     BonusGoldHelper* panel = mode->getBoosterPanel();
     ASSERT_NE(panel, nullptr);
     clickDesignPoint(panel->getButtonCenter(Bonus::kComet));
@@ -1039,8 +1015,6 @@ void WindowLayout::playFirstLevelInTheSession() {
     FacebookIntegration::getInstance()->openSession();
     GameProperties::getInstance()->getProfile()->unlockBooster(Bonus::kComet);
     ASSERT_NO_FATAL_FAILURE(playFirstLevel());
-    for (int i = 0; i < 600 && !ready(); ++i)
-        step();
 }
 
 void WindowLayout::expectEveryWindowsContentInTheMiddle() {

@@ -10,7 +10,7 @@
 
 #include "GameProperties.h"
 #include "PlayerProfile.h"
-#include "course/CourseFixture.h"
+#include "course/WindowCheckFixture.h"
 #include "dialogs/BuyBonusWindow.h"
 #include "dialogs/BuyMovesTimeWindow.h"
 #include "dialogs/InfoPassiveBonusWindow.h"
@@ -27,30 +27,12 @@ using testsupport::DrawnRect;
 // Frame pixels the top and bottom margins may differ by: 1.5 pixels of a 1920 x 1080 screen.
 constexpr int kMarginsOff = 1;
 
-class WindowMargins : public CourseFixture, public ::testing::WithParamInterface<TK::Point> {
+class WindowMargins : public WindowCheckFixture, public ::testing::WithParamInterface<TK::Point> {
 public:
     void SetUp() override {
         windowWidth = GetParam().x;
         windowHeight = GetParam().y;
-        CourseFixture::SetUp();
-    }
-    // Frames until the window has shown and what it plays once shown is over.
-    void settleShown(DialogWindow* window) {
-        for (int i = 0; i < 60 && window->getState() != DialogWindow::SHOWN; ++i)
-            frame(0.1);
-        ASSERT_EQ(window->getState(), DialogWindow::SHOWN);
-        for (int i = 0; i < 6; ++i)
-            frame(0.1);
-    }
-    // On the started course, the first level begun from its start window.
-    void playFirstLevel() {
-        PlayLevelWindow* start = mode->getPlayLevelWindow();
-        start->loadLevelInfo(mode->findLevel(0), false);
-        ASSERT_NO_FATAL_FAILURE(settleShown(start));
-        ASSERT_NO_FATAL_FAILURE(clickButton(start, "btnPlay"));
-        ASSERT_TRUE(untilBegun());
-        for (int i = 0; i < 600 && !ready(); ++i)
-            step();
+        WindowCheckFixture::SetUp();
     }
     // The window's content (its scene's nodes and its widgets of those names) against its panel:
     // the top and bottom margins alike.
@@ -88,12 +70,12 @@ TEST_P(WindowMargins, ThePassiveBonusWindowKeepsAlikeMarginsWhateverItsPicture) 
         profile->unlockPassiveBonus(kind);
     auto* start = new PlayLevelWindow();
     start->loadLevelInfo(mode->findLevel(0), false);
-    ASSERT_NO_FATAL_FAILURE(settleShown(start));
+    ASSERT_NO_FATAL_FAILURE(settleShown(start, "the start window"));
     for (const int slot : {1, 2, 3}) {
         ASSERT_NO_FATAL_FAILURE(clickButton(start, "btnBonusBuy" + std::to_string(slot)));
         InfoPassiveBonusWindow* info = start->getInfoWindow();
         ASSERT_NE(info, nullptr);
-        ASSERT_NO_FATAL_FAILURE(settleShown(info));
+        ASSERT_NO_FATAL_FAILURE(settleShown(info, "the passive bonus window"));
         ASSERT_NO_FATAL_FAILURE(expectMarginsAlike(info, {"#icon", "#title", "#desc", "#priceIcon", "#price"},
                                                    {"btnBuy", "btnClose"}, "slot " + std::to_string(slot)));
         ASSERT_NO_FATAL_FAILURE(clickButton(info, "btnClose"));
@@ -109,13 +91,13 @@ TEST_P(WindowMargins, EachBuyWindowKeepsAlikeMarginsWhateverItsPicture) {
     const TK::Vector2<float> button = mode->getBoosterPanel()->getButtonCenter(Bonus::kArrow);
     clickDesignPoint(button);
     BuyBonusWindow* buy = mode->getBoosterBuyWindow();
-    ASSERT_NO_FATAL_FAILURE(settleShown(buy));
+    ASSERT_NO_FATAL_FAILURE(settleShown(buy, "the booster's buy window"));
     ASSERT_NO_FATAL_FAILURE(clickButton(buy, "btnClose"));
     ASSERT_TRUE(until(buy, DialogWindow::HIDDEN));
     for (int32_t bonus = 0; bonus < 5; ++bonus) {
         buy->setBonus(bonus, "panel", false);
         buy->setOrigin(button);
-        ASSERT_NO_FATAL_FAILURE(settleShown(buy));
+        ASSERT_NO_FATAL_FAILURE(settleShown(buy, "the booster's buy window"));
         ASSERT_NO_FATAL_FAILURE(expectMarginsAlike(buy, {"#icon", "#title", "#desc", "#priceIcon", "#price"},
                                                    {"btnBuy"}, "booster " + std::to_string(bonus)));
         ASSERT_NO_FATAL_FAILURE(clickButton(buy, "btnClose"));
@@ -125,7 +107,7 @@ TEST_P(WindowMargins, EachBuyWindowKeepsAlikeMarginsWhateverItsPicture) {
     BuyMovesTimeWindow* limit = mode->getLimitBuyWindow();
     for (const int32_t kind : {BuyMovesTimeWindow::kMoves, BuyMovesTimeWindow::kTime}) {
         limit->open(kind);
-        ASSERT_NO_FATAL_FAILURE(settleShown(limit));
+        ASSERT_NO_FATAL_FAILURE(settleShown(limit, "the limit's buy window"));
         ASSERT_NO_FATAL_FAILURE(expectMarginsAlike(limit, {"#icon", "#title", "#desc", "#priceIcon", "#price"},
                                                    {"btnBuy"}, kind == BuyMovesTimeWindow::kMoves ? "moves" : "time"));
         ASSERT_NO_FATAL_FAILURE(clickButton(limit, "btnClose"));

@@ -11,7 +11,6 @@
 #include "IFunction.h"
 #include "JobManager.h"
 #include "LogSystem.h"
-#include "Matrix3.h"
 #include "MarketingTools.h"
 #include "PlayerProfile.h"
 #include "SceneLayout.h"
@@ -61,54 +60,6 @@ bool readPair(std::string_view text, float& a, float& b, bool& second) {
 }
 
 bool startsWith(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
-
-// `more` joined to `into` (the first one taken whole).
-void join(TK::Rect& into, bool& any, const TK::Rect& more) {
-    if (any)
-        into.set(std::min(into.left, more.left), std::min(into.top, more.top), std::max(into.right, more.right),
-                 std::max(into.bottom, more.bottom));
-    else
-        into = more;
-    any = true;
-}
-
-// Whether `below` is the node or lies below it.
-bool holds(const AE::ISceneNode* node, const AE::ISceneNode* below) {
-    for (const AE::ISceneNode* at = below; at; at = at->getParent())
-        if (at == node)
-            return true;
-    return false;
-}
-
-// What the node draws in its parent's coordinates (drawnExtent), with `resting`, a plain node at
-// or below it, measured at its resting scale of 1 whatever an animation makes of it now; the
-// nodes down to it are plain nodes too. No node is changed.
-bool restingExtent(AE::ISceneNode* node, const AE::ISceneNode* resting, TK::Rect& extent) {
-    if (!holds(node, resting))
-        return drawnExtent(node, extent);
-    if (!node->isEnabled())
-        return false;
-    TK::Rect inside;
-    bool any = false;
-    for (AE::ISceneNode* child : node->getChildren()) {
-        TK::Rect part;
-        if (restingExtent(child, resting, part))
-            join(inside, any, part);
-    }
-    if (!any)
-        return false;
-    const TK::Vector2<float> scale =
-        node == resting ? TK::Vector2<float>(1.0f, 1.0f) : TK::Vector2<float>(node->getScaleX(), node->getScaleY());
-    const TK::Matrix3 toParent =
-        TK::Matrix3::compose(node->getPosition(), node->getRotation(), scale, node->getPivotPoint(), node->getShear());
-    bool placed = false;
-    for (const float x : {inside.left, inside.right})
-        for (const float y : {inside.top, inside.bottom}) {
-            const TK::Vector2<float> at = toParent.transformPoint(TK::Vector2<float>(x, y));
-            join(extent, placed, TK::Rect(at.x, at.y, at.x, at.y));
-        }
-    return true;
-}
 
 }  // namespace
 
@@ -213,13 +164,7 @@ void MainModeMapState::centreBalances() {
         if (!balance.slot)
             continue;
         TK::Rect row;
-        bool any = false;
-        for (AE::ISceneNode* child : balance.slot->getChildren()) {
-            TK::Rect part;
-            if (restingExtent(child, balance.icon, part))
-                join(row, any, part);
-        }
-        if (any)
+        if (rowExtent(balance.slot->getChildren(), row, balance.icon))
             moveAcross(balance.slot->getChildren(), -(row.left + row.right) / 2.0f);
     }
 }
