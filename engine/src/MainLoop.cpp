@@ -1,5 +1,7 @@
 #include "MainLoop.h"
 
+#include <unistd.h>
+
 #include <csignal>
 
 #include "Application.h"
@@ -15,8 +17,31 @@ namespace TK::shell {
 namespace {
 
 volatile std::sig_atomic_t sTerminate = 0;
+// Set while the frame loop runs: only then is there a pass that turns a signal into the close.
+volatile std::sig_atomic_t sLoopRunning = 0;
+// How long the close that a signal asks for may take before the signal ends the program itself
+// (the close waits on something that does not answer: a file, a device, a thread).
+constexpr unsigned kCloseSeconds = 5;
 
-void onTerminationSignal(int) { sTerminate = 1; }
+// Only calls that are safe in a signal handler. The signal's own action (the process ends, killed
+// by it) runs once the handler returns.
+void endBySignal(int number) {
+    signal(number, SIG_DFL);
+    raise(number);
+}
+
+void onCloseOverdue(int) { endBySignal(SIGTERM); }
+
+void onTerminationSignal(int number) {
+    if (!sLoopRunning) {
+        // Starting or ending: nothing would look at the request.
+        endBySignal(number);
+        return;
+    }
+    sTerminate = 1;
+    signal(SIGALRM, onCloseOverdue);
+    alarm(kCloseSeconds);
+}
 
 void raiseWindow() {
     platform::WindowHost* host = getWindowHost();
@@ -43,6 +68,7 @@ int runMainLoop(FullscreenOption fullscreenOption, platform::SingleInstance* ins
     platform::Event event;
     constexpr int64_t kFrameNanoseconds = 16000000;  // at most one frame every 16 ms
     int64_t frameStart = platform::monotonicNanoseconds();
+    sLoopRunning = 1;
     while (!isQuitPosted()) {
         const uint8_t wanted = fullscreenOption && fullscreenOption() ? 1 : 0;
         if (wanted != gFullscreen) {
@@ -69,6 +95,7 @@ int runMainLoop(FullscreenOption fullscreenOption, platform::SingleInstance* ins
             gApplication->render();
         }
     }
+    sLoopRunning = 0;
     if (gApplication)
         gApplication->setRunning(false);
     return 0;

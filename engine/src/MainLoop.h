@@ -15,7 +15,9 @@ using FullscreenOption = bool (*)();
 // on every pass. Clears the application's running flag at the end and returns 0.
 int runMainLoop(FullscreenOption fullscreenOption, platform::SingleInstance* instance);
 
-// SIGINT and SIGTERM only set a flag that the loop turns into the destroy message.
+// While the loop runs, SIGINT and SIGTERM set a flag that the loop turns into the destroy message;
+// when that close has not ended the program within a few seconds, the signal ends it. Before the
+// loop runs and after it ends, the signal ends the program at once (killed by it).
 void installTerminationHandlers();
 bool terminationRequested();
 

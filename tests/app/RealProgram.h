@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +68,8 @@ struct Start {
     std::string failOpen;         // "<file name>:<errno>[:<n>],...": every (the n-th) open of such a name fails so
     std::string failLink;         // "<file name>:<errno>,...": a hard link to such a name fails so
     std::string killAfterRename;  // "<file name>,...": a rename to such a name kills the program
+    std::string holdOpen;         // "<file name>,...": an open of such a name never returns
+    int openFiles = 0;            // the most files it may hold open (RLIMIT_NOFILE); 0: as the test
 };
 
 class Program {
@@ -76,7 +80,8 @@ public:
             const std::string entry = *e;
             if (entry.rfind("XDG_RUNTIME_DIR=", 0) && entry.rfind("XDG_DATA_HOME=", 0) &&
                 entry.rfind("LD_PRELOAD=", 0) && entry.rfind("TK_LOG=", 0) && entry.rfind("DISPLAY=", 0) &&
-                entry.rfind("SDL_VIDEODRIVER=", 0) && entry.rfind("FRAME_PROBE_FAIL_OPEN=", 0))
+                entry.rfind("SDL_VIDEODRIVER=", 0) && entry.rfind("FRAME_PROBE_FAIL_OPEN=", 0) &&
+                entry.rfind("FRAME_PROBE_HOLD_OPEN=", 0))
                 env.push_back(entry);
         }
         env.push_back("XDG_RUNTIME_DIR=" + start.home + "/run");
@@ -96,6 +101,8 @@ public:
             env.push_back("FRAME_PROBE_FAIL_LINK=" + start.failLink);
         if (!start.killAfterRename.empty())
             env.push_back("FRAME_PROBE_KILL_AFTER_RENAME=" + start.killAfterRename);
+        if (!start.holdOpen.empty())
+            env.push_back("FRAME_PROBE_HOLD_OPEN=" + start.holdOpen);
         std::vector<char*> envp;
         for (std::string& s : env)
             envp.push_back(s.data());
@@ -103,14 +110,27 @@ public:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        // With a limit on open files, the program starts with standard input, output and error
+        // alone open, and the limit is the test's own for the moment of the start.
+        if (start.openFiles > 0)
+            posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
         if (!start.folder.empty())
             posix_spawn_file_actions_addchdir_np(&actions, start.folder.c_str());
         if (!start.errorFile.empty())
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, start.errorFile.c_str(),
                                              O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        rlimit testLimit{};
+        getrlimit(RLIMIT_NOFILE, &testLimit);
+        if (start.openFiles > 0) {
+            rlimit limit = testLimit;
+            limit.rlim_cur = std::min<rlim_t>(static_cast<rlim_t>(start.openFiles), testLimit.rlim_max);
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
         std::string program = PELLORAN_BINARY_DIR "/Pelloran";
         char* argv[] = {program.data(), nullptr};
         mStarted = posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv, envp.data()) == 0;
+        if (start.openFiles > 0)
+            setrlimit(RLIMIT_NOFILE, &testLimit);
         posix_spawn_file_actions_destroy(&actions);
     }
     ~Program() {

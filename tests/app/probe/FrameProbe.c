@@ -9,7 +9,10 @@
  * descriptor table makes it; "<file name>:<errno>:<n>" fails only the n-th open of that name.
  * With FRAME_PROBE_FAIL_LINK="<file name>:<errno>" a hard link made to a file of that name fails,
  * as on a file system without hard links. With FRAME_PROBE_KILL_AFTER_RENAME="<file name>" the
- * program is killed (SIGKILL) right after a rename that gives a file that name. */
+ * program is killed (SIGKILL) right after a rename that gives a file that name. With
+ * FRAME_PROBE_HOLD_OPEN="<file name>" (several joined by ',') an open of a file of that name never
+ * returns, as on a file system that stopped answering: the thread that makes it waits until the
+ * program ends (a signal handler runs, and the wait goes on). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -123,6 +126,13 @@ static int failureAsked(const char* path) {
     return ++sOpens[place] == atol(which + 1) ? error : 0;
 }
 
+static void holdIfAsked(const char* path) {
+    if (!entryFor("FRAME_PROBE_HOLD_OPEN", path, NULL))
+        return;
+    for (;;)
+        pause();
+}
+
 /* Every open below comes here; on x86-64 the 64-bit forms are the same calls. */
 static int openUnlessHidden(int folder, const char* path, int flags, mode_t mode) {
     static int (*real)(int, const char*, int, ...);
@@ -132,6 +142,7 @@ static int openUnlessHidden(int folder, const char* path, int flags, mode_t mode
         errno = ENOENT;
         return -1;
     }
+    holdIfAsked(path);
     const int failure = failureAsked(path);
     if (failure != 0) {
         errno = failure;
@@ -171,6 +182,7 @@ FILE* fopen(const char* path, const char* mode) {
     static FILE* (*real)(const char*, const char*);
     if (!real)
         real = (FILE * (*)(const char*, const char*)) dlsym(RTLD_NEXT, "fopen");
+    holdIfAsked(path);
     const int failure = failureAsked(path);
     if (failure != 0) {
         errno = failure;
@@ -182,6 +194,7 @@ FILE* fopen64(const char* path, const char* mode) {
     static FILE* (*real)(const char*, const char*);
     if (!real)
         real = (FILE * (*)(const char*, const char*)) dlsym(RTLD_NEXT, "fopen64");
+    holdIfAsked(path);
     const int failure = failureAsked(path);
     if (failure != 0) {
         errno = failure;
