@@ -1,6 +1,7 @@
 #include "LogSystem.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -71,8 +72,18 @@ LogSystem::LogSystem() {
         mOutputs.push_back(new StreamOutput(stderr, false, false));
     } else if (std::strcmp(choice, "off") != 0) {
         mOutputs.push_back(new StreamOutput(stderr, true, false));
-        if (std::FILE* file = std::fopen(choice, "ae"))
+        if (std::FILE* file = std::fopen(choice, "ae")) {
             mOutputs.push_back(new StreamOutput(file, false, true));
+        } else {
+            // The errors and warnings still reach standard error; say where the rest went.
+            const int error = errno;
+            char line[4096];
+            std::snprintf(line, sizeof line,
+                          "WARNING: the log file %s cannot be opened (%s): only errors and warnings are written, "
+                          "to standard error",
+                          choice, std::strerror(error));
+            mOutputs.front()->write(line, 0);
+        }
     }
     // Last: the platform layer's lines from before the log system come at once.
     platform::setLogSink(logPlatformLine);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +97,23 @@ TEST(LogSystem, EnvironmentSelectsAFileForEveryLine) {
         EXPECT_EQ(err, "ERROR: visible twice\n");
     }
     EXPECT_EQ(coretest::readFile(path), "start-up line\nERROR: visible twice\n");
+}
+
+// A log file that cannot be opened (a missing folder; too many open files): standard error says
+// so and why, and still gets the errors.
+TEST(LogSystem, ALogFileThatCannotBeOpenedIsToldOnStandardError) {
+    coretest::TempDir dir;
+    std::string path = (dir.path() / "missing" / "run.log").string();
+    ScopedEnv file("TK_LOG", path.c_str());
+    testing::internal::CaptureStderr();
+    {
+        TK::LogSystem log;
+        log.log("an ordinary line", 0);
+        log.log("ERROR: broken thing", 0);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "WARNING: the log file " + path + " cannot be opened (" + std::strerror(ENOENT) +
+                  "): only errors and warnings are written, to standard error\nERROR: broken thing\n");
 }
 
 TEST(LogSystem, ErrorAndWarningRecognition) {
