@@ -8,6 +8,7 @@
 #include "MainLoop.h"
 #include "MainWindow.h"
 #include "MemoryManager.h"
+#include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowSystem.h"
 
@@ -16,6 +17,9 @@ namespace TK::shell {
 int runProgram(const ProgramHooks& hooks) {
     // POSIX threads need no attach step.
     gContentDirectory = "./media/";
+
+    // Before anything else opens a file: with few files allowed, a fatal error's box still shows.
+    reserveFilesForBoxes();
 
     // SIGINT and SIGTERM end the program the way closing the window does.
     installTerminationHandlers();

@@ -97,3 +97,86 @@ TEST_F(FatalBox, TerminationSignalWhileTheBoxWaitsEndsTheProgramAsCancelDoes) {
         EXPECT_TRUE(waitFor([&] { return !display.showsWindow(kBoxTitle); }, 10));
     }
 }
+
+// A display that takes no box (here: its server has gone): the program ends at once with Cancel's
+// code, and standard error holds the box's text and why no box was shown.
+TEST_F(FatalBox, NotShownTheTerminalSaysWhyAndTheProgramEnds) {
+    if (!apptest::VirtualDisplay::installed())
+        GTEST_SKIP() << "needs Xvfb (scripts/deps.sh installs the xvfb package)";
+    apptest::VirtualDisplay display;
+    ASSERT_TRUE(display.running()) << "Xvfb did not start";
+    display.kill();
+    Start start(home, home + "/probe.txt", home + "/log.txt");
+    start.display = display.name();
+    start.folder = PELLORAN_SOURCE_DIR;
+    start.errorFile = home + "/stderr.txt";
+    Program program(start);
+    ASSERT_TRUE(program.started());
+    EXPECT_EQ(program.waitExit(10), 255);
+    const std::string errors = apptest::readText(home + "/stderr.txt");
+    EXPECT_NE(errors.find("Failed to initialise SDL: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find(std::string("WARNING: the box \"") + kBoxTitle + "\" could not be shown ("),
+              std::string::npos)
+        << errors;
+}
+
+// With few files allowed, the program that cannot open its content archive has used every file it
+// may open: the box still shows, and the log and standard error say why in words. The smallest
+// limits fail earlier (the display, the log); the first limit at which the archive is what fails
+// is the one that counts.
+TEST_F(FatalBox, ShownWhenTheArchiveCannotBeOpenedForWantOfFiles) {
+    if (!apptest::VirtualDisplay::installed())
+        GTEST_SKIP() << "needs Xvfb (scripts/deps.sh installs the xvfb package)";
+    apptest::VirtualDisplay display;
+    ASSERT_TRUE(display.running()) << "Xvfb did not start";
+    const std::string archive = std::filesystem::canonical(PELLORAN_SOURCE_DIR).string() + "/media/data.tkp";
+    const std::string why = "its archive " + archive + " could not be opened: " + std::strerror(EMFILE);
+    for (int files = 4; files <= 32; ++files) {
+        SCOPED_TRACE("open files allowed: " + std::to_string(files));
+        std::filesystem::remove(home + "/log.txt");
+        Start start(home, home + "/probe.txt", home + "/log.txt");
+        start.display = display.name();
+        start.folder = PELLORAN_SOURCE_DIR;
+        start.errorFile = home + "/stderr.txt";
+        start.openFiles = files;
+        Program program(start);
+        ASSERT_TRUE(program.started());
+        int code = -1000;
+        bool boxShown = false;
+        bool gameShown = false;
+        ASSERT_TRUE(waitFor([&] {
+            code = program.waitExit(0);
+            boxShown = code == -1000 && display.showsWindow(kBoxTitle);
+            gameShown = code == -1000 && display.showsWindow("Pelloran");
+            return code != -1000 || boxShown || gameShown;
+        })) << "neither ended nor showed a window\n" << apptest::readText(home + "/stderr.txt");
+        const std::string errors = apptest::readText(home + "/stderr.txt");
+        ASSERT_FALSE(gameShown) << "started without failing\n" << errors;
+        if (errors.find(why) == std::string::npos) {
+            // Failed before it reached the archive.
+            if (code == -1000) {
+                program.signal(SIGTERM);
+                program.waitExit(10);
+            }
+            continue;
+        }
+        EXPECT_TRUE(boxShown) << "ended with " << code << " and no box\n" << errors;
+        // The log file opens just before the archive: where it could not be opened either,
+        // standard error says so.
+        const std::string log = apptest::readText(home + "/log.txt");
+        if (log.empty())
+            EXPECT_NE(errors.find("WARNING: the log file " + home + "/log.txt cannot be opened (" +
+                                  std::strerror(EMFILE) + ")"),
+                      std::string::npos)
+                << errors;
+        else
+            EXPECT_NE(log.find(why), std::string::npos) << log;
+        if (boxShown) {
+            program.signal(SIGTERM);
+            EXPECT_EQ(program.waitExit(10), 255);
+        }
+        return;
+    }
+    FAIL() << "no limit made the archive fail";
+}
+

@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -58,7 +59,22 @@ void tieChildToTheBox() {
 // child goes with the thread that waits for it.
 void endWhileBoxWaits(int) { _exit(sEndCode); }
 
+// The box's process (SDL shows it in a child process) needs a pipe to it and, in the child, the
+// connection to the display and the display's authority file.
+constexpr int kReservedFiles = 3;
+std::atomic<int> gReservedFiles[kReservedFiles] = {-1, -1, -1};
+
+// Only calls that are safe in a signal handler (the crash report shows a box).
+void releaseReservedFiles() {
+    for (std::atomic<int>& reserved : gReservedFiles) {
+        const int fd = reserved.exchange(-1);
+        if (fd >= 0)
+            close(fd);
+    }
+}
+
 MessageBoxAnswer showBox(const char* caption, const char* text) {
+    releaseReservedFiles();
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
@@ -71,8 +87,13 @@ MessageBoxAnswer showBox(const char* caption, const char* text) {
     data.numbuttons = 2;
     data.buttons = buttons;
     int pressed = 0;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0)
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        // Its text is on standard error already: say that it is all the player gets, and why.
+        std::fprintf(stderr, "WARNING: the box \"%s\" could not be shown (%s): it is answered Cancel\n",
+                     caption ? caption : "", SDL_GetError());
+        std::fflush(stderr);
         return MessageBoxAnswer::Cancel;
+    }
     return pressed == 1 ? MessageBoxAnswer::Ok : MessageBoxAnswer::Cancel;
 }
 
@@ -96,6 +117,13 @@ bool hasDisplay() {
 }
 
 void setMessageBoxesShown(bool shown) { gBoxesShown = shown; }
+
+void reserveFilesForBoxes() {
+    for (std::atomic<int>& reserved : gReservedFiles) {
+        if (reserved.load() < 0)
+            reserved = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+}
 
 bool messageBoxesShown() { return gBoxesShown && hasDisplay(); }
 

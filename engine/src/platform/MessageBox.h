@@ -2,7 +2,9 @@
 // OK/Cancel message box. Where there is no display (the offscreen and dummy video drivers, or no
 // X11/Wayland display at all) no box can be shown: the text goes to standard error and the answer is
 // Cancel, unless the environment variable TK_MESSAGEBOX_ANSWER is "ok" (lets tests drive that path).
-// The text is always copied to standard error.
+// The text is always copied to standard error. A box that cannot be shown where there is a display
+// (the display refuses it, no file is left to reach it) is answered Cancel, and standard error
+// says why it was not shown.
 
 namespace TK {
 
@@ -19,6 +21,11 @@ void setMessageBoxesShown(bool shown);
 bool messageBoxesShown();
 
 MessageBoxAnswer showMessageBox(const char* caption, const char* text);
+
+// Holds a few open files from now on for the box's own use: where every file the process may
+// open is taken (a low limit on open files), the box would otherwise fail to reach the display.
+// They are given back as a box is shown. Call once, early.
+void reserveFilesForBoxes();
 
 // The same box, for a caller that ends the process on Cancel with exitCode: while the box waits,
 // SIGINT and SIGTERM end the process at once with that code, the box's window with it (standard
