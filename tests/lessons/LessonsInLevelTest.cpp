@@ -162,6 +162,7 @@ TEST_F(LessonsInLevel, TheMovesLessonsSpotlightLightsTheWholeCounter) {
     ASSERT_NO_FATAL_FAILURE(playLevel(0, 0));
     ASSERT_TRUE(untilShowing(destroy));
     untilSettled();
+    steps(30);  // the show marker has played: the group takes the click
     clickCell(10, 12);
     ASSERT_NO_FATAL_FAILURE(untilWindowGone(destroy));
     ASSERT_EQ(info->getState(), TutorialLesson::SHOWING);

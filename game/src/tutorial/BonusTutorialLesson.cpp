@@ -99,7 +99,9 @@ void BonusTutorialLesson::onEvent(GameEvent* event) {
         if (getState() == WAITING || bonus->getBonusType() != mType)
             break;
         if (bonus->getState() == 0 || bonus->getState() == 2) {
-            if (mWindow && !mHiding) {
+            // The button's click acts only once the window that points at it is fully shown; one
+            // made before is dropped (the panel leaves every click to the lesson while it shows).
+            if (mWindow && !mHiding && mWindow->isFullyShown()) {
                 mHiding = true;
                 mWindow->hide();
             }

@@ -108,6 +108,10 @@ void DestroyChipTutorialLesson::update(float /*dt*/) {
 bool DestroyChipTutorialLesson::isClickAllowed(const TK::Point& cell) {
     if (getState() != SHOWING)
         return true;
+    // The pointed group takes a click only once the window that points at it is fully shown: a
+    // click made before is dropped, as every other.
+    if (!mWindow || mHiding || !mWindow->isFullyShown())
+        return false;
     return std::find(mChips.begin(), mChips.end(), cell) != mChips.end();
 }
 

@@ -154,6 +154,11 @@ void TutorialWindow::setAura(bool on) {
 
 bool TutorialWindow::isShown() const { return mWidget && mWidget->isShown(); }
 
+bool TutorialWindow::isFullyShown() const {
+    return isShown() && !mClosing && !(mShowMarker && mShowMarker->isPlaying()) &&
+           !(mHideMarker && mHideMarker->isPlaying());
+}
+
 void TutorialWindow::closeClicked() {
     if ((mHideMarker && mHideMarker->isPlaying()) || (mShowMarker && mShowMarker->isPlaying()))
         return;

@@ -62,6 +62,9 @@ public:
     void setTarget(const TK::Vector2<float>& target);
     void setAura(bool on);
     bool isShown() const;
+    // Shown, its show over and its hide not begun: what the window points at may take a click
+    // only now (the clicks made before were made on a window the player had not seen).
+    bool isFullyShown() const;
 
     void onMarker(AE::Marker* marker) override;
     // The close button: ignored while the show or the hide marker plays.
