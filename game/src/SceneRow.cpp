@@ -124,7 +124,14 @@ bool inkExtent(AE::ISceneNode* node, TK::Rect& extent) {
         extent = inParent(*node, letters);
         return true;
     }
-    return shownExtent(node, extent);
+    if (dynamic_cast<AE::SpriteSceneNode*>(node))
+        return shownExtent(node, extent);
+    // A plain node: what its children show together.
+    TK::Rect inside;
+    if (!inkRowExtent(node->getChildren(), inside))
+        return false;
+    extent = inParent(*node, inside);
+    return true;
 }
 
 bool inkRowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent) {
@@ -151,6 +158,14 @@ void centreRowOn(const std::vector<AE::ISceneNode*>& nodes, float x) {
     TK::Rect row;
     if (rowExtent(nodes, row))
         moveAcross(nodes, x - (row.left + row.right) / 2.0f);
+}
+
+void centreEachShownOn(const std::vector<AE::ISceneNode*>& nodes, float x) {
+    for (AE::ISceneNode* node : nodes) {
+        TK::Rect shown;
+        if (inkExtent(node, shown))
+            moveAcross({node}, x - (shown.left + shown.right) / 2.0f);
+    }
 }
 
 void centreChildrenOnOrigin(AE::ISceneNode* node) {
@@ -186,15 +201,24 @@ void centreSlots(const std::vector<AE::ISceneNode*>& given) {
     for (AE::ISceneNode* slot : given)
         if (slot)
             slots.push_back(slot);
+    // Across, each slot and the row of them stand by what they show: a picture keeps empty
+    // columns at its sides that its box counts.
     float places = 0.0f;
+    TK::Rect row;
+    bool any = false;
     for (AE::ISceneNode* slot : slots) {
         centreChildrenDownOnOrigin(slot);
-        centreChildrenOnOrigin(slot);
+        TK::Rect shown;
+        if (inkRowExtent(slot->getChildren(), shown) || rowExtent(slot->getChildren(), shown)) {
+            moveAcross(slot->getChildren(), -(shown.left + shown.right) / 2.0f);
+            shown.left -= (shown.left + shown.right) / 2.0f;
+            shown.right = -shown.left;
+            join(row, any, inParent(*slot, shown));
+        }
         places += slot->getPosition().x;
     }
     // Slots move inside themselves, and stay where the scene put them.
-    TK::Rect row;
-    if (slots.size() < 2 || !rowExtent(slots, row))
+    if (slots.size() < 2 || !any)
         return;
     const float by = places / float(slots.size()) - (row.left + row.right) / 2.0f;
     for (AE::ISceneNode* slot : slots)

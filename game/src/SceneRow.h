@@ -29,9 +29,9 @@ TK::Rect boxAround(const TK::Matrix3& matrix, const TK::Rect& inside);
 // its whole box where the picture does not tell. False for a node that is not a drawn sprite.
 bool shownExtent(AE::ISceneNode* node, TK::Rect& extent);
 
-// What a sprite or a text node shows, in its parent's coordinates: a sprite's shownExtent, a text's
-// inked letters as its font draws them in its box (UIFont::getTextInkBounds). False for a node
-// that is neither, or that shows nothing (disabled, empty, spaces only).
+// What a node shows, in its parent's coordinates: a sprite's shownExtent, a text's inked letters
+// as its font draws them in its box (UIFont::getTextInkBounds), a plain node's enabled children
+// together. False for a node that shows nothing (disabled, empty, spaces only, no children).
 bool inkExtent(AE::ISceneNode* node, TK::Rect& extent);
 // What the nodes (children of one parent) show together, by inkExtent; false when none shows.
 bool inkRowExtent(const std::vector<AE::ISceneNode*>& nodes, TK::Rect& extent);
@@ -50,6 +50,12 @@ void moveAcross(const std::vector<AE::ISceneNode*>& nodes, float by);
 // Moves the nodes (children of one parent) across by one amount, so that what they draw together
 // stands centred on `x` of their parent's coordinates.
 void centreRowOn(const std::vector<AE::ISceneNode*>& nodes, float x);
+
+// Moves each of the nodes (children of one parent) across on its own, so that what it shows
+// (inkExtent) stands centred on `x` of their parent's coordinates: a line its font centres in its
+// box by the width it lays out (a trailing space counts there) then stands by its letters. A node
+// that shows nothing stays.
+void centreEachShownOn(const std::vector<AE::ISceneNode*>& nodes, float x);
 
 // The children of the node as one row centred across on the node's own origin.
 void centreChildrenOnOrigin(AE::ISceneNode* node);

@@ -12,6 +12,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -1099,25 +1100,101 @@ TEST_F(WindowLayout, EveryWindowsContentStandsInTheMiddleOfWhatHoldsIt) {
     letGo(start);
 }
 
+// The moves of a window's content the content check does not see, by window: each a part alone
+// in its row moved up or down, where the rows above and below it stand at unlike gaps and the
+// block keeps like margins to the panel all the same. A part's name alone is its move up and its
+// move down; "<part> up" or "<part> down" is one of them (the other takes the block's margins
+// past the check's room).
+const std::map<std::string, std::set<std::string>> kMovesUpOrDownUnseen = {
+    {"the comet's buy window", {"#title", "#desc"}},
+    {"the buy window of booster 0", {"#title", "#desc"}},
+    {"the buy window of booster 1", {"#title", "#desc"}},
+    {"the buy window of booster 2", {"#title", "#desc"}},
+    {"the buy window of booster 3", {"#title", "#desc"}},
+    {"the buy window of booster 4", {"#title", "#desc"}},
+    {"extra moves", {"#title", "#desc"}},
+    {"extra time", {"#title", "#desc"}},
+    {"the question before leaving the level", {"text"}},
+    {"the help from the in-game menu", {"text"}},
+    {"the start window", {"#score_target_text", "bonusTitle"}},
+    {"a passive bonus of the start window", {"#desc"}},
+    {"the passive bonus of slot 2 of course_01", {"#desc"}},
+    {"the passive bonus of slot 3 of course_01", {"#desc"}},
+    {"the start window of course_02", {"#target1", "bonusTitle"}},
+    {"the start window of course_03", {"#target1", "bonusTitle"}},
+    {"the start window of course_04", {"#target1", "bonusTitle"}},
+    {"the start window of course_05", {"#target1", "bonusTitle"}},
+    {"the passive bonus of slot 2 of course_05", {"#desc"}},
+    {"the start window of course_06", {"#score_target_text", "bonusTitle"}},
+    {"the start window of course_07", {"bonusTitle"}},
+    {"the start window of course_08", {"#score_target_text", "bonusTitle"}},
+    {"the start window of course_09", {"#target1", "bonusTitle"}},
+    {"the start window of course_01, reopened", {"#score_target_text", "bonusTitle"}},
+    {"the start window of a timed level, reopened", {"#target1", "bonusTitle"}},
+    {"the win window", {"scoreTitle", "#score", "moneyTitle", "#money"}},
+    {"the fail window", {"failTitle", "#score", "#levelNum down"}},
+    {"out of moves", {"#levelNum", "offer"}},
+    {"out of time", {"#levelNum", "offer"}},
+    {"the reset question", {"text"}},
+    {"the authors", {"text"}},
+    {"the help", {"text"}},
+    {"the question before leaving the game", {"text"}},
+    {"the blocker message", {"text"}},
+    {"the message that the progress could not be saved", {"text", "title down", "btnClose down"}},
+    {"the buy lives window", {"heart", "#timeTextTitle", "#timeText"}},
+    {"the daily reward of day 1", {"#award"}},
+    {"the daily reward of day 2", {"#award"}},
+    {"the daily reward of day 3", {"#award"}},
+    {"the daily reward of day 4", {"#award"}},
+    {"the daily reward of day 5", {"#award"}},
+    {"the daily reward of day 6", {"#award"}},
+    {"the daily reward of day 7", {"#award"}},
+    {"the holiday purchase", {"#image", "title down"}},
+    {"the social message", {"success_mode", "badge"}},
+    {"the social message that the connection failed", {"failed_mode", "badge"}},
+    {"the social message asking to log out", {"close_connection_question", "badge"}},
+    {"the social message that the session ended", {"connection_closed", "badge"}},
+    {"a friend passed", {"text"}},
+};
+
 // Each part of every window's content (a node beside its panel, a widget of its tree) moved by
 // kClearlyMoved frame pixels (6 pixels of a 1920 x 1080 screen) to the left, right, up and down,
-// one at a time and drawn where it went: the content check fails on every move. Run on demand
-// (--gtest_also_run_disabled_tests): a part alone in its row moved up or down between rows at
-// unlike gaps, and a row whose margins already differ by the most the check allows moved further
-// that way, still pass, and the failure lists them.
-TEST_F(WindowLayout, DISABLED_EveryPartOfEveryWindowMovedOffItsPlaceIsSeen) {
+// one at a time and drawn where it went: the content check fails on every move but those named
+// above, and on every move across. Every window passes the check as it stands, so that a move is
+// seen by a failure of its own.
+TEST_F(WindowLayout, EveryPartOfEveryWindowMovedOffItsPlaceIsSeen) {
     ASSERT_NO_FATAL_FAILURE(playFirstLevelInTheSession());
     int judged = 0;
+    std::set<std::string> windows;
     const auto moveEachPart = [&](TK::UIWidget* root, AE::ISceneNode* scene, const std::string& name) {
+        windows.insert(name);
         const testsupport::ContentMoves moves =
             testsupport::moveEachPartOfTheContent(*this, root, scene, placedOtherwiseIn(scene, name));
         EXPECT_GT(moves.judged, 0) << name;
+        EXPECT_EQ(moves.asItStands, std::vector<std::string>{}) << name << " fails the check as it stands";
         judged += moves.judged;
-        std::string unseen;
-        for (const std::string& move : moves.unseen)
-            unseen += "\n  " + move;
-        EXPECT_TRUE(moves.unseen.empty()) << name << ": " << moves.unseen.size() << " of " << moves.judged
-                                          << " moves pass the check:" << unseen;
+        // Each move unseen by its part and direction ("<part> <ink> moved <direction> to <ink>").
+        std::set<std::string> unseen;
+        std::string listed;
+        for (const std::string& move : moves.unseen) {
+            const size_t moved = move.find(" moved ");
+            const std::string direction = move.substr(moved + 7, move.find(' ', moved + 7) - moved - 7);
+            unseen.insert(move.substr(0, move.find(' ')) + " " + direction);
+            listed += "\n  " + move;
+        }
+        std::set<std::string> named;
+        const auto found = kMovesUpOrDownUnseen.find(name);
+        if (found != kMovesUpOrDownUnseen.end())
+            for (const std::string& move : found->second) {
+                if (move.find(' ') != std::string::npos) {
+                    named.insert(move);
+                } else {
+                    named.insert(move + " up");
+                    named.insert(move + " down");
+                }
+            }
+        EXPECT_EQ(unseen, named) << name << ": " << moves.unseen.size() << " of " << moves.judged
+                                 << " moves pass the check:" << listed;
     };
     forEveryWindow([&](DialogWindow* window, const std::string& name) {
         moveEachPart(window->getWidget(), window->getScene(), name);
@@ -1126,6 +1203,8 @@ TEST_F(WindowLayout, DISABLED_EveryPartOfEveryWindowMovedOffItsPlaceIsSeen) {
         moveEachPart(window->getWidget(), window->getScene(), name);
     });
     EXPECT_GT(judged, 0);
+    for (const auto& [window, moves] : kMovesUpOrDownUnseen)
+        EXPECT_EQ(windows.count(window), 1u) << "no window " << window << " was met";
 }
 
 // The same in Russian: the game started on a copy of the bundled content whose configuration

@@ -212,6 +212,14 @@ bool isUnder(AE::ISceneNode* node, AE::ISceneNode* above) {
     return false;
 }
 
+bool showsANumber(const std::u16string& text) {
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    const std::u16string_view separators = u" +-x.,:/";
+    const auto between = [&](char16_t c) { return separators.find(c) != std::u16string_view::npos; };
+    return std::any_of(text.begin(), text.end(), digit) &&
+           std::all_of(text.begin(), text.end(), [&](char16_t c) { return digit(c) || between(c); });
+}
+
 bool isDrawn(AE::ISceneNode* node) {
     for (AE::ISceneNode* n = node; n; n = n->getParent())
         if (!n->isEnabled())

@@ -78,6 +78,8 @@ std::function<void(bool)> widgetsSwitch(std::vector<TK::UIWidget*> widgets);
 // Both at once.
 std::function<void(bool)> partsSwitch(const std::vector<AE::ISceneNode*>& nodes, std::vector<TK::UIWidget*> widgets);
 
+// Whether a text shows a number: digits, with signs and separators between them.
+bool showsANumber(const std::u16string& text);
 // Whether the node is drawn: it and every node above it enabled, its colour not wholly faded, a
 // sprite or a text with something to show.
 bool isDrawn(AE::ISceneNode* node);

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "RenderSystem.h"
 #include "animationeditor/SceneNode.h"
+#include "animationeditor/SpriteSceneNode.h"
+#include "animationeditor/TextSceneNode.h"
 #include "support/CentredLabels.h"
 #include "support/DrawnInks.h"
 #include "support/FramePixels.h"
@@ -59,6 +62,9 @@ double allowedOff(gameapp::GameApplicationTest& game) {
     return kPanelMiddleOff * frameWidth / std::max(frameWidth, game.windowWidth);
 }
 
+// Frame pixels between a number's ink and its picture's at most, beside it.
+constexpr int kBesideGap = 16;
+
 DrawnRect grown(const DrawnRect& r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 
 // A part of a window for the content check: a node beside the panel or a widget of the tree,
@@ -69,6 +75,8 @@ struct WindowPart {
     std::function<void(bool)> show;
     bool isWidget = false;
     std::function<std::function<void()>(int, int)> move;
+    bool isNumber = false;   // a text that shows a number (a price, a balance)
+    bool isPicture = false;  // a sprite
 };
 
 std::vector<WindowPart> partsOf(TK::UIWidget* root, AE::ISceneNode* panel) {
@@ -89,7 +97,10 @@ std::vector<WindowPart> partsOf(TK::UIWidget* root, AE::ISceneNode* panel) {
                 child->refreshTransform();
             };
         };
-        parts.push_back({child->getName(), box, nodesSwitch({child}), false, move});
+        const auto* text = dynamic_cast<const AE::TextSceneNode*>(child);
+        parts.push_back({child->getName(), box, nodesSwitch({child}), false, move,
+                         text && !text->isLocalized() && showsANumber(text->getText()),
+                         dynamic_cast<const AE::SpriteSceneNode*>(child) != nullptr});
     }
     // The outermost visible widgets with an area of their own (a button, a check box, a list, a
     // group of buttons).
@@ -277,6 +288,35 @@ int judgeContent(const ReadContent& read, const std::vector<DifferingPixels>& in
                     << " pixels after " << namesOf(columns[b], parts) << " are neither alike nor clearly apart";
             }
     }
+    // The numbers beside their pictures (a price beside its coin, a balance beside its mark) keep
+    // alike gaps to them: each number with the nearest picture level with it, on its left or its
+    // right.
+    struct Beside {
+        size_t number, picture;
+        int gap;
+    };
+    std::vector<Beside> besides;
+    for (size_t i : content) {
+        if (!parts[i].isNumber)
+            continue;
+        std::optional<Beside> nearest;
+        for (size_t j : content) {
+            const DrawnRect &number = inks[i].box, &picture = inks[j].box;
+            const int gap = std::max(number.left, picture.left) - std::min(number.right, picture.right);
+            if (parts[j].isPicture && number.top <= picture.bottom && picture.top <= number.bottom && gap >= 0 &&
+                gap <= kBesideGap && (!nearest || gap < nearest->gap))
+                nearest = Beside{i, j, gap};
+        }
+        if (nearest)
+            besides.push_back(*nearest);
+    }
+    for (size_t a = 0; a < besides.size(); ++a)
+        for (size_t b = a + 1; b < besides.size(); ++b)
+            EXPECT_LE(std::abs(besides[a].gap - besides[b].gap), allowed)
+                << parts[besides[a].number].name << " stands " << besides[a].gap << " pixels beside "
+                << parts[besides[a].picture].name << " and " << parts[besides[b].number].name << " "
+                << besides[b].gap << " pixels beside " << parts[besides[b].picture].name
+                << ": the numbers beside their pictures keep unlike gaps";
     // No part's ink under another's; a pair drawn one over the other on purpose stands middle on
     // middle.
     int checked = 0;

@@ -45,6 +45,9 @@ struct PlacedOtherwise {
 //   kPanelMiddleOff) or clearly apart (twice kPanelMiddleOff and a part's move of
 //   kClearlyMoved more);
 // - the block from the first row to the last keeps like margins to the panel on each axis;
+// - the numbers beside their pictures (a price beside its coin, a balance beside its mark, each
+//   number with the nearest picture level with it) keep alike gaps to them, within
+//   kPanelMiddleOff: a picture moved in a row whose gaps are clearly apart shows there;
 // - a close button in the panel's top right corner keeps like margins to its two edges;
 // - no part's ink lies under another's, unless one holds the other wholly; a pair drawn one over
 //   the other on purpose stands middle on middle.

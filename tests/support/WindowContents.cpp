@@ -71,15 +71,6 @@ std::vector<ListRows> listsOf(DialogWindow* window) {
     return out;
 }
 
-// Whether a text shows a number: digits, with signs and separators between them.
-bool showsANumber(const std::u16string& text) {
-    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-    const std::u16string_view separators = u" +-x.,:/";
-    const auto between = [&](char16_t c) { return separators.find(c) != std::u16string_view::npos; };
-    return std::any_of(text.begin(), text.end(), digit) &&
-           std::all_of(text.begin(), text.end(), [&](char16_t c) { return digit(c) || between(c); });
-}
-
 // The pixels a part of a list's row covers: a picture's box, a text's line as its font lays it
 // out in its box.
 DrawnRect coveredBy(AE::ISceneNode* part) {

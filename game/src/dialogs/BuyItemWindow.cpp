@@ -94,6 +94,9 @@ void BuyItemWindow::placeIcon() const {
 void BuyItemWindow::setTexts(const char* titleKey, const char* descriptionKey) {
     setText(mTitle, titleKey, true);
     setText(mDescription, descriptionKey, true);
+    // The description stands on the panel's middle by its letters.
+    if (AE::ISceneNode* panel = findSceneNode("panel"); panel && mDescription)
+        centreEachShownOn({mDescription}, pictureMiddle(panel).x);
 }
 
 void BuyItemWindow::showSilver() {

@@ -1,5 +1,6 @@
 #include "facebook/FacebookMessageWnd.h"
 
+#include "SceneRow.h"
 #include "animationeditor/SceneNode.h"
 #include "facebook/FacebookDataSaver.h"
 #include "facebook/FacebookIntegration.h"
@@ -14,9 +15,15 @@ FacebookMessageWnd::FacebookMessageWnd()
         mSuccessNode = findSceneNode("success_mode");
         mQuestionNode = findSceneNode("close_connection_question");
         mClosedNode = findSceneNode("connection_closed");
+        // Each face's lines stand on the panel's middle by their letters.
+        TK::Rect panel;
+        const bool paneled = drawnExtent(findSceneNode("panel"), panel);
         for (AE::ISceneNode* node : {mWaitNode, mFailedNode, mSuccessNode, mQuestionNode, mClosedNode})
-            if (node)
+            if (node) {
+                if (paneled)
+                    centreEachShownOn(node->getChildren(), (panel.left + panel.right) / 2.0f - node->getPosition().x);
                 node->setEnabled(false);
+            }
     }
     if (getWidget()) {
         mCloseWidget = getWidget()->findChild("btn_close");
