@@ -284,8 +284,10 @@ TEST_F(LessonsInLevel, ANewlyUnlockedPassiveBonusIsPointedAtOnceInTheLevelStartD
     ASSERT_NE(window, nullptr);
     AE::ISceneNode* regular = dialog->findPassiveBonusNode(1)->findNode("regular");
     ASSERT_NE(regular, nullptr);
-    EXPECT_EQ(window->getTarget(),
-              regular->getWorldPosition() - TK::Vector2<float>(5.0f, 0.0f) + regular->getSize() * 0.5f);
+    // The middle of the picture as drawn (scaled), within what its texels leave empty.
+    const TK::Vector2<float> middle = regular->getWorldMatrix().transformPoint(regular->getSize() * 0.5f);
+    EXPECT_NEAR(window->getTarget().x, middle.x, 1.0f);
+    EXPECT_NEAR(window->getTarget().y, middle.y, 1.0f);
     auto* mask = dynamic_cast<MaskBlackout*>(window->getBlackoutRenderer()->getBlackout());
     ASSERT_NE(mask, nullptr);
     EXPECT_EQ(mask->getTarget(), window->getTarget());

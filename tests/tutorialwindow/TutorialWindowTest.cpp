@@ -3,6 +3,7 @@
 // the solid and masked blackouts read back from the frame against stored frames.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "PressHold.h"
 #include "RenderData.h"
 #include "RenderSystem.h"
+#include "ScenePointer.h"
 #include "Sprite.h"
 #include "Texture.h"
 #include "VertexBuffer.h"
@@ -69,6 +71,20 @@ protected:
     }
     static AE::Marker* marker(TutorialWindow* window, const char* name) {
         return window->getScene() ? window->getScene()->findMarker(name) : nullptr;
+    }
+    // Where the arrow's tip is drawn, the window's scene brought to the window's place.
+    static TK::Vector2<float> tipOf(TutorialWindow* window) {
+        window->getWidget()->update(0.0f);
+        TK::Vector2<float> tip, direction;
+        EXPECT_TRUE(arrowTip(window->getScene()->findNode("arrowSprite"), tip, direction));
+        return tip;
+    }
+    // Whether two points lie within a hundredth of a unit of each other.
+    static ::testing::AssertionResult near(const TK::Vector2<float>& got, const TK::Vector2<float>& wanted) {
+        if (std::fabs(got.x - wanted.x) < 0.01f && std::fabs(got.y - wanted.y) < 0.01f)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ") instead of (" << wanted.x << ", "
+                                             << wanted.y << ")";
     }
     static bool played(TutorialWindow* window, const char* name) {
         AE::Marker* m = marker(window, name);
@@ -128,8 +144,7 @@ TEST_F(TutorialWindowTest, ShowsModalWithItsTextAndBlackoutAndClosesByItsButtonO
     EXPECT_TRUE(played(window, "show_arrow"));
     EXPECT_TRUE(played(window, "show_button"));
     EXPECT_TRUE(played(window, "90"));
-    EXPECT_EQ(widget->getPosition().x, 300);
-    EXPECT_EQ(widget->getPosition().y, 400);
+    EXPECT_TRUE(near(tipOf(window), TK::Vector2<float>(300, 400 - kPointerGap))) << "the arrow points down at it";
 
     window->closeClicked();  // during the show: ignored
     EXPECT_FALSE(window->isClosing());
@@ -266,11 +281,11 @@ TEST_F(TutorialWindowTest, TheArrowMarkerFollowsTheOrientationAndAWindowWithoutA
         bool arrow;
         int portrait;
         const char* marker;  // expected to have played, or null
-        float x, y;          // the widget's place
+        float x, y;          // the arrow's tip, or the widget's place without an arrow
     };
     const Case cases[] = {
-        {true, 0, "0", 500, 200},
-        {true, 1, "270", 500, 200},
+        {true, 0, "0", 500 - kPointerGap, 200},
+        {true, 1, "270", 500, 200 + kPointerGap},
         {false, 0, nullptr, kWidth * 0.5f, kHeight * 0.5f},
         {false, 1, nullptr, kWidth * 0.5f, kHeight * 0.5f},
     };
@@ -290,12 +305,42 @@ TEST_F(TutorialWindowTest, TheArrowMarkerFollowsTheOrientationAndAWindowWithoutA
             EXPECT_TRUE(played(window, c.marker));
             EXPECT_FALSE(played(window, c.portrait ? "0" : "270"));
         }
-        EXPECT_EQ(window->getWidget()->getPosition().x, c.x);
-        EXPECT_EQ(window->getWidget()->getPosition().y, c.y);
+        if (c.arrow)
+            EXPECT_TRUE(near(tipOf(window), TK::Vector2<float>(c.x, c.y)));
+        else
+            EXPECT_TRUE(near(window->getWidget()->getPosition(), TK::Vector2<float>(c.x, c.y)));
         // The hole follows the target with the offset of the orientation.
         const float* topLeft = mask->getRenderData()->getVertexBuffer()->position(4 * 4);
         EXPECT_EQ(topLeft[0], 500 + (c.portrait ? -10 : -64));
         EXPECT_EQ(topLeft[1], 200 + (c.portrait ? -20 : -64));
+        delete listener.window;
+        listener.window = nullptr;
+    }
+}
+
+// Whichever way its marker turns the arrow, its tip stops kPointerGap short of the edge of what is
+// drawn over the target's size around the target, and stays so when the window is re-targeted; the
+// hole stays on the target itself.
+TEST_F(TutorialWindowTest, TheArrowsTipStopsTheGapShortOfWhatItPointsAtFromEverySide) {
+    const TK::Vector2<float> target(640, 360), size(60, 40), later(400, 300);
+    const struct {
+        const char* marker;
+        TK::Vector2<float> direction;  // the way the arrow points
+    } cases[] = {{"0", {1, 0}}, {"90", {0, 1}}, {"180", {-1, 0}}, {"270", {0, -1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("marker ") + c.marker);
+        TutorialWindow* window = make(true, false);
+        auto* mask = new MaskBlackout("tutorial_sprites", "mask_round");
+        mask->setOffsets(TK::Vector2<float>(-64, -64), TK::Vector2<float>(-64, -64));
+        window->setBlackout(mask);
+        window->setArrowMarkers(c.marker, c.marker);
+        window->setTargetSize(size);
+        window->show(target);
+        const float reach = std::fabs(c.direction.x) * size.x / 2 + std::fabs(c.direction.y) * size.y / 2;
+        EXPECT_TRUE(near(tipOf(window), target - c.direction * (reach + kPointerGap)));
+        EXPECT_EQ(mask->getTarget(), target);
+        window->setTarget(later);
+        EXPECT_TRUE(near(tipOf(window), later - c.direction * (reach + kPointerGap)));
         delete listener.window;
         listener.window = nullptr;
     }
@@ -424,7 +469,7 @@ TEST_F(TutorialWindowTest, TheShownWindowPointsItsArrowAtTheTargetOverItsBlackou
     window->show(TK::Vector2<float>(640, 520));
     untilStopped(marker(window, "show"));
     const testsupport::Image image = drawOverColour([&] { mUi->render(); });
-    EXPECT_EQ(rgb(image, 640, 526), "200,120,40") << "the hole around the arrow's tip";
+    EXPECT_EQ(rgb(image, 640, 526), "200,120,40") << "the hole's middle, below the arrow's tip";
     EXPECT_EQ(rgb(image, 100, 100), "100,60,20");
     EXPECT_TRUE(testsupport::matchesGolden(image, TEST_FIXTURE_DIR, "window_arrow_down"));
 }

@@ -3,6 +3,8 @@
 #include "GameProperties.h"
 #include "LuaScript2.h"
 #include "PlayerProfile.h"
+#include "ScenePointer.h"
+#include "animationeditor/SceneNode.h"
 #include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/GameHelper.h"
 #include "modes/Mode.h"
@@ -60,6 +62,15 @@ bool BonusTutorialLesson::isUnlocked() const {
 TK::Vector2<float> BonusTutorialLesson::buttonCenter() const {
     BonusGoldHelper* helper = panel();
     return helper ? helper->getButtonCenter(mType) : TK::Vector2<float>(0.0f, 0.0f);
+}
+
+TK::Vector2<float> BonusTutorialLesson::buttonSize() const {
+    BonusGoldHelper* helper = panel();
+    AE::ISceneNode* button = helper ? helper->getButtonNode(mType) : nullptr;
+    TK::Rect face;
+    if (!button || !shownInWorld(button->findNode("face"), face))
+        return TK::Vector2<float>(0.0f, 0.0f);
+    return TK::Vector2<float>(face.right - face.left, face.bottom - face.top);
 }
 
 void BonusTutorialLesson::setState(int32_t state) {
@@ -143,6 +154,7 @@ void BonusTutorialLesson::showWindow(const std::string& arrowH, const std::strin
         mWindow->setBlackout(lessons::makeMaskBlackout(mMaskFile, mMaskTable, mMaskOffsets[0], mMaskOffsets[1], {},
                                                        "BonusLesson"));
     mWindow->setText(text);
+    mWindow->setTargetSize(buttonSize());
     mWindow->show(buttonCenter());
     TutorialLesson::setState(SHOWING);
 }

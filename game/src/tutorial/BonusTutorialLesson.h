@@ -45,6 +45,8 @@ private:
     void showWindow(const std::string& arrowH, const std::string& arrowV, const std::string& text);
     void closeWindow();
     TK::Vector2<float> buttonCenter() const;
+    // The size the button's round face is drawn at; (0, 0) without the button.
+    TK::Vector2<float> buttonSize() const;
 
     int32_t mType = -1;
     std::string mLevel;

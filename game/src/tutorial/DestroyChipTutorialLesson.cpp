@@ -136,6 +136,7 @@ void DestroyChipTutorialLesson::show() {
     mWindow = std::make_unique<TutorialWindow>(true, false, this);
     mWindow->setArrowMarkers(mArrowH, mArrowV);
     mWindow->setText(mText);
+    mWindow->setTargetSize(lessons::cellSize(mChips.front()));
     const bool masked = !mMaskFile.empty();
     if (masked)
         mWindow->setBlackout(lessons::makeMaskBlackout(mMaskFile, mMaskTable, mOffset, mOffset, mPadding, "DestroyChipLesson"));

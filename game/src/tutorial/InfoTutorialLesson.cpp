@@ -112,6 +112,11 @@ void InfoTutorialLesson::show() {
     mWindow->setArrowMarkers(mArrowH, mArrowV);
     mWindow->setText(mText);
     mWindow->setBlackout(blackout);
+    // A cell is pointed at from beside it; a point of the screen or a slot lies on what it marks.
+    if (mIsCell && mSlot.empty()) {
+        const TK::Vector2<float>& cell = mTargets[lessons::isPortrait() ? 1 : 0];
+        mWindow->setTargetSize(lessons::cellSize(TK::Point(int(cell.x), int(cell.y))));
+    }
     mWindow->show(target);
     setState(SHOWING);
     lessons::setLevelInterfaceEnabled(false);

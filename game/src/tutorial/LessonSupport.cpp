@@ -112,6 +112,8 @@ TK::Vector2<float> cellCentre(const TK::Point& cell) { return cellPoint(cell, 0.
 
 TK::Vector2<float> cellCorner(const TK::Point& cell) { return cellPoint(cell, 0.0f); }
 
+TK::Vector2<float> cellSize(const TK::Point& cell) { return cellPoint(cell, 1.0f) - cellPoint(cell, 0.0f); }
+
 bool isPortrait() { return Blackout::isPortrait(); }
 
 Blackout* makeMaskBlackout(const std::string& maskFile, const std::string& maskTable, const TK::Vector2<float>& landscape,

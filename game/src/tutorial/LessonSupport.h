@@ -50,6 +50,8 @@ void setLevelInterfaceEnabled(bool enabled);
 TK::Vector2<float> cellCentre(const TK::Point& cell);
 // The screen point of a board cell's top-left corner; (0, 0) without a board.
 TK::Vector2<float> cellCorner(const TK::Point& cell);
+// The size a board cell is drawn at on the screen; (0, 0) without a board.
+TK::Vector2<float> cellSize(const TK::Point& cell);
 bool isPortrait();
 
 // A MaskBlackout of the mask sprite with its two offsets and padding; without a mask file an

@@ -3,6 +3,7 @@
 #include "GameProperties.h"
 #include "LuaScript2.h"
 #include "PlayerProfile.h"
+#include "ScenePointer.h"
 #include "animationeditor/SceneNode.h"
 #include "dialogs/PlayLevelWindow.h"
 #include "tutorial/GameEvent.h"
@@ -26,9 +27,17 @@ bool PassiveBonusTutorialLesson::isUnlocked() const {
 }
 
 TK::Vector2<float> PassiveBonusTutorialLesson::targetPoint() const {
-    if (!mTarget)
+    TK::Rect drawn;
+    if (!shownInWorld(mTarget, drawn))
         return TK::Vector2<float>(0.0f, 0.0f);
-    return mTarget->getWorldPosition() - TK::Vector2<float>(5.0f, 0.0f) + mHalfSize;
+    return TK::Vector2<float>((drawn.left + drawn.right) * 0.5f, (drawn.top + drawn.bottom) * 0.5f);
+}
+
+TK::Vector2<float> PassiveBonusTutorialLesson::targetSize() const {
+    TK::Rect drawn;
+    if (!shownInWorld(mTarget, drawn))
+        return TK::Vector2<float>(0.0f, 0.0f);
+    return TK::Vector2<float>(drawn.right - drawn.left, drawn.bottom - drawn.top);
 }
 
 void PassiveBonusTutorialLesson::onEvent(GameEvent* event) {
@@ -91,7 +100,6 @@ void PassiveBonusTutorialLesson::onWindowClosed() {
 
 void PassiveBonusTutorialLesson::show(AE::ISceneNode* regular) {
     mTarget = regular;
-    mHalfSize = regular->getSize() * 0.5f;
     setState(SHOWING);
     mWindow = std::make_unique<TutorialWindow>(true, true, this);
     mWindow->setArrowMarkers(mArrowH, mArrowV);
@@ -107,5 +115,6 @@ void PassiveBonusTutorialLesson::show(AE::ISceneNode* regular) {
     }
     mWindow->setBlackout(blackout);
     mWindow->setAura(false);
+    mWindow->setTargetSize(targetSize());
     mWindow->show(targetPoint());
 }

@@ -29,7 +29,10 @@ public:
     // 0 colour, 1 moves, 2 boom; -1 for a word that names none.
     int32_t getBonusKind() const { return mBonus; }
     TutorialWindow* getWindow() const { return mWindow.get(); }
+    // The middle of the slot's picture as drawn (its hole stands on it); (0, 0) without one.
     TK::Vector2<float> targetPoint() const;
+    // The size the slot's picture is drawn at; (0, 0) without one.
+    TK::Vector2<float> targetSize() const;
 
 private:
     bool isUnlocked() const;
@@ -42,6 +45,5 @@ private:
     std::string mMaskFile;
     std::string mMaskTable;
     AE::ISceneNode* mTarget = nullptr;  // the dialog's, not owned
-    TK::Vector2<float> mHalfSize;
     std::unique_ptr<TutorialWindow> mWindow;
 };

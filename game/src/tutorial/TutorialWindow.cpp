@@ -3,6 +3,7 @@
 #include "IFunction.h"
 #include "InputManager.h"
 #include "LogSystem.h"
+#include "ScenePointer.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/TextSceneNode.h"
 #include "ui/UIManager.h"
@@ -132,11 +133,24 @@ void TutorialWindow::setTarget(const TK::Vector2<float>& target) {
     if (mArrowShown) {
         playIfPresent(mArrowMarkers[Blackout::isPortrait() ? 1 : 0]);
         if (mWidget)
-            mWidget->setPosition(target);
+            mWidget->setPosition(arrowPlace(target));
     } else if (mWidget) {
         const TK::Vector2<float> size = Blackout::designSize();
         mWidget->setPosition(TK::Vector2<float>(size.x * 0.5f, size.y * 0.5f));
     }
+}
+
+TK::Vector2<float> TutorialWindow::arrowPlace(const TK::Vector2<float>& target) {
+    AE::ISceneNode* arrow = mScene ? mScene->findNode("arrowSprite") : nullptr;
+    if (!arrow)
+        return target;
+    // The marker just played has turned and moved the arrow: its tip is read as the scene now
+    // stands, relative to the scene's origin, which the window's place carries.
+    mScene->update(0.0f);
+    TK::Vector2<float> tip, direction;
+    if (!arrowTip(arrow, tip, direction))
+        return target;
+    return pointerTipPlace(target, mTargetSize, direction) - (tip - mScene->getWorldPosition());
 }
 
 void TutorialWindow::hide() {

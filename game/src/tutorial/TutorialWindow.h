@@ -59,6 +59,11 @@ public:
     void setBlackout(Blackout* blackout);
     void show(const TK::Vector2<float>& target);
     void hide();
+    // The arrow's tip stops kPointerGap short of the edge of what it points at (ScenePointer.h),
+    // whichever way its marker turns it: the target is the middle of what is pointed at, drawn
+    // over `size` (set it before the window is shown; zero, the default: the target lies on that
+    // edge). The blackout's hole stands on the target itself.
+    void setTargetSize(const TK::Vector2<float>& size) { mTargetSize = size; }
     void setTarget(const TK::Vector2<float>& target);
     void setAura(bool on);
     bool isShown() const;
@@ -79,6 +84,8 @@ public:
 
 private:
     void playIfPresent(const std::string& marker);
+    // Where the window stands for its arrow's tip to stand by the rule of pointers.
+    TK::Vector2<float> arrowPlace(const TK::Vector2<float>& target);
 
     BlackoutRenderer* mBlackoutRenderer = nullptr;
     std::string mArrowMarkers[2];
@@ -89,6 +96,7 @@ private:
     bool mCloseButtonShown;
     TutorialWindowListener* mListener;
     TK::Vector2<float> mTarget;
+    TK::Vector2<float> mTargetSize;
     bool mClosing = false;
     AE::Marker* mShowMarker = nullptr;
     AE::Marker* mHideMarker = nullptr;
