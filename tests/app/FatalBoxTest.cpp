@@ -120,22 +120,27 @@ TEST_F(FatalBox, NotShownTheTerminalSaysWhyAndTheProgramEnds) {
         << errors;
 }
 
-// With few files allowed, the program that cannot open its content archive has used every file it
-// may open: the box still shows, and the log and standard error say why in words. The smallest
-// limits fail earlier (the display, the log); the first limit at which the archive is what fails
-// is the one that counts.
-TEST_F(FatalBox, ShownWhenTheArchiveCannotBeOpenedForWantOfFiles) {
+// With few files allowed, a start in a player's session (SDL chooses its video driver) fails at
+// one step or another as the limit grows: at each, the box shows, or standard error says why it
+// could not; it never runs where nobody sees it (a driver that shows nothing, taken when the
+// display could not be opened). Where the archive is what fails, every file the program may open
+// is taken: the box still shows, and the log (or, where the log file could not be opened either,
+// standard error) says why in words.
+TEST_F(FatalBox, EveryLimitOnOpenFilesShowsTheBoxOrTheGame) {
     if (!apptest::VirtualDisplay::installed())
         GTEST_SKIP() << "needs Xvfb (scripts/deps.sh installs the xvfb package)";
     apptest::VirtualDisplay display;
     ASSERT_TRUE(display.running()) << "Xvfb did not start";
     const std::string archive = std::filesystem::canonical(PELLORAN_SOURCE_DIR).string() + "/media/data.tkp";
     const std::string why = "its archive " + archive + " could not be opened: " + std::strerror(EMFILE);
-    for (int files = 4; files <= 32; ++files) {
+    bool archiveFailed = false;
+    for (int files = 4; files <= 40; ++files) {
         SCOPED_TRACE("open files allowed: " + std::to_string(files));
         std::filesystem::remove(home + "/log.txt");
+        std::filesystem::remove(home + "/probe.txt");
         Start start(home, home + "/probe.txt", home + "/log.txt");
         start.display = display.name();
+        start.sdlChoosesDriver = true;
         start.folder = PELLORAN_SOURCE_DIR;
         start.errorFile = home + "/stderr.txt";
         start.openFiles = files;
@@ -144,22 +149,30 @@ TEST_F(FatalBox, ShownWhenTheArchiveCannotBeOpenedForWantOfFiles) {
         int code = -1000;
         bool boxShown = false;
         bool gameShown = false;
+        bool framesRun = false;
         ASSERT_TRUE(waitFor([&] {
             code = program.waitExit(0);
             boxShown = code == -1000 && display.showsWindow(kBoxTitle);
             gameShown = code == -1000 && display.showsWindow("Pelloran");
-            return code != -1000 || boxShown || gameShown;
+            framesRun = apptest::readCounts(home + "/probe.txt").frames >= 3;
+            return code != -1000 || boxShown || gameShown || framesRun;
         })) << "neither ended nor showed a window\n" << apptest::readText(home + "/stderr.txt");
         const std::string errors = apptest::readText(home + "/stderr.txt");
-        ASSERT_FALSE(gameShown) << "started without failing\n" << errors;
-        if (errors.find(why) == std::string::npos) {
-            // Failed before it reached the archive.
-            if (code == -1000) {
-                program.signal(SIGTERM);
-                program.waitExit(10);
-            }
-            continue;
+        if (gameShown || framesRun) {
+            EXPECT_TRUE(waitFor([&] { return display.showsWindow("Pelloran"); }, 10)) << "runs unseen\n" << errors;
+            EXPECT_TRUE(archiveFailed) << "no limit made the archive fail";
+            return;
         }
+        if (boxShown) {
+            program.signal(SIGTERM);
+            EXPECT_EQ(program.waitExit(10), 255);
+        } else {
+            EXPECT_EQ(code, 255);
+            EXPECT_NE(errors.find("WARNING: the box \""), std::string::npos) << "no box, and no word why\n" << errors;
+        }
+        if (errors.find(why) == std::string::npos)
+            continue;
+        archiveFailed = true;
         EXPECT_TRUE(boxShown) << "ended with " << code << " and no box\n" << errors;
         // The log file opens just before the archive: where it could not be opened either,
         // standard error says so.
@@ -171,12 +184,6 @@ TEST_F(FatalBox, ShownWhenTheArchiveCannotBeOpenedForWantOfFiles) {
                 << errors;
         else
             EXPECT_NE(log.find(why), std::string::npos) << log;
-        if (boxShown) {
-            program.signal(SIGTERM);
-            EXPECT_EQ(program.waitExit(10), 255);
-        }
-        return;
     }
-    FAIL() << "no limit made the archive fail";
+    FAIL() << "the game never started";
 }
-

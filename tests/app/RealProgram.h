@@ -63,6 +63,7 @@ struct Start {
     std::string probeOut;         // where the probe writes its counts
     std::string logFile;          // $TK_LOG
     std::string display;          // an X display (SDL's x11 driver); empty: the offscreen driver
+    bool sdlChoosesDriver = false;  // with a display: SDL_VIDEODRIVER unset, as in a player's session
     std::string folder;           // the working folder; empty: the test's own
     std::string errorFile;        // where its standard error goes; empty: the test's own
     std::string failOpen;         // "<file name>:<errno>[:<n>],...": every (the n-th) open of such a name fails so
@@ -91,7 +92,8 @@ public:
         if (start.display.empty()) {
             env.push_back("SDL_VIDEODRIVER=offscreen");
         } else {
-            env.push_back("SDL_VIDEODRIVER=x11");
+            if (!start.sdlChoosesDriver)
+                env.push_back("SDL_VIDEODRIVER=x11");
             env.push_back("DISPLAY=" + start.display);
         }
         env.push_back("TK_LOG=" + start.logFile);

@@ -1,19 +1,61 @@
 #include "platform/WindowSystem.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/SdlWindowHost.h"
 #include "platform/X11DisplayLoss.h"
 
 namespace TK::platform {
 
+namespace {
+
+// The display the environment names, when SDL was left to choose its video driver and took one
+// that shows nothing there because it could not reach that display (with no file left to open,
+// for one): the game would run where nobody sees it. Empty otherwise.
+std::string unreachedDisplay() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen)
+        return "";
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0))
+        return "";
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* display = std::getenv(variable);
+        if (display && *display)
+            return display;
+    }
+    return "";
+}
+
+}  // namespace
+
 bool startWindowSystem(std::string* error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         if (error)
             *error = SDL_GetError();
+        return false;
+    }
+    const std::string display = unreachedDisplay();
+    if (!display.empty()) {
+        // Whether a file could be opened now tells the likeliest reason.
+        const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        const int probeError = errno;
+        if (probe >= 0)
+            ::close(probe);
+        if (error) {
+            *error = "the display " + display + " could not be opened";
+            if (probe < 0)
+                *error += std::string(": ") + std::strerror(probeError);
+        }
+        SDL_Quit();
         return false;
     }
     std::atexit(SDL_Quit);

@@ -18,7 +18,8 @@ inline SDL_Window* toSdlWindow(NativeWindow* window) { return reinterpret_cast<S
 
 // Starts video, events and timers for the program (SDL's own SIGINT/SIGTERM handlers off: the
 // program installs its own); they stop when the process ends. A lost X display ends the process
-// (X11DisplayLoss.h). False with the reason in error.
+// (X11DisplayLoss.h). False with the reason in error, also when the environment names a display
+// that SDL, left to choose its driver, could not open (it would take one that shows nothing).
 bool startWindowSystem(std::string* error);
 
 void sleepMilliseconds(uint32_t milliseconds);
