@@ -6,7 +6,7 @@ local button = ui.button
 InfoPassiveBonusWindow = ui.window{
   id = "InfoPassiveBonusWindow", scene = "info_passive_bonus_window_scene_xml",
   childs = {
-    button("btnBuy", 450, 613, "#BUY"),
-    button("btnClose", 650, 613, "#CLOSE"),
+    button("btnBuy", 450, 588, "#BUY"),
+    button("btnClose", 650, 588, "#CLOSE"),
   },
 }

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "RenderSystem.h"
+#include "ScenePointer.h"
 #include "VertexBuffer.h"
 #include "VertexFormat.h"
 #include "animationeditor/SpriteSceneNode.h"
@@ -500,8 +501,8 @@ TEST_F(WindowLayout, TheLevelsWindowsKeepTheirPartsInsideTheirPanels) {
     profile->unlockBooster(Bonus::kComet);
     for (uint32_t kind = 0; kind < PlayerProfile::kPassiveBonusCount; ++kind)
         profile->unlockPassiveBonus(kind);
-    // A passive bonus of the start window, from a click on its slot: the window's pointer touches
-    // the slot.
+    // A passive bonus of the start window, from a click on its slot: the window's pointer points at
+    // the slot's picture.
     PlayLevelWindow* start = mode->getPlayLevelWindow();
     start->loadLevelInfo(mode->findLevel(0), false);
     ASSERT_TRUE(untilShown(start));
@@ -511,26 +512,23 @@ TEST_F(WindowLayout, TheLevelsWindowsKeepTheirPartsInsideTheirPanels) {
     ASSERT_NE(info, nullptr);
     expectInsideItsPanels(info, "a passive bonus of the start window");
     {
-        // The slot stays in sight beside the window, and the window's pointer touches it.
+        // The picture stays in sight beside the window, and the window's pointer stops the small
+        // room of every pointer below it, level with its middle.
         AE::ISceneNode* slot = start->getScene()->findNode("#bonus0");
         ASSERT_NE(slot, nullptr);
-        std::vector<Box> frame;
-        AE::ISceneNode* slotFrame = slot->findNode("frame");
-        ASSERT_NE(slotFrame, nullptr);
-        const TK::Vector2<float> f = slotFrame->getWorldPosition();
-        const Box slotBox{f.x, f.y, f.x + slotFrame->getSize().x * slotFrame->getScaleX(),
-                          f.y + slotFrame->getSize().y * slotFrame->getScaleY()};
+        TK::Rect picture;
+        ASSERT_TRUE(shownInWorld(slot->findNode("regular"), picture));
         for (const Box& p : panelsOf(info))
-            EXPECT_TRUE(p.right <= slotBox.left || p.left >= slotBox.right || p.bottom <= slotBox.top ||
-                        p.top >= slotBox.bottom)
-                << "the window " << p << " covers the slot " << slotBox;
-        AE::ISceneNode* pointer = info->getScene()->findNode("pointer");
+            EXPECT_TRUE(p.right <= picture.left || p.left >= picture.right || p.bottom <= picture.top ||
+                        p.top >= picture.bottom)
+                << "the window " << p << " covers the picture";
+        AE::ISceneNode* pointer = info->getScene()->findNode("pointerArrow");
         ASSERT_NE(pointer, nullptr);
-        const TK::Vector2<float> tip = pointer->getWorldPosition();
-        EXPECT_GT(tip.x, slotBox.left);
-        EXPECT_LT(tip.x, slotBox.right);
-        EXPECT_GE(tip.y, slotBox.bottom) << "the pointer touches the slot from outside";
-        EXPECT_LE(tip.y, slotBox.bottom + 12.0f) << "the pointer touches the slot";
+        TK::Vector2<float> tip, direction;
+        ASSERT_TRUE(arrowTip(pointer, tip, direction));
+        EXPECT_NEAR(tip.x, (picture.left + picture.right) / 2.0f, 1.0f);
+        EXPECT_NEAR(tip.y, picture.bottom + kPointerGap, 1.0f) << "the pointer stops short of the picture";
+        EXPECT_LT(direction.y, -0.99f) << "the pointer points up at it";
     }
     clickButton(info, "btnClose");
     ASSERT_TRUE(until(info, DialogWindow::HIDDEN));

@@ -2,6 +2,7 @@
 
 #include "GameProperties.h"
 #include "PlayerProfile.h"
+#include "ScenePointer.h"
 #include "SceneRow.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SpriteSceneNode.h"
@@ -115,6 +116,21 @@ void InfoPassiveBonusWindow::setOrigin(const TK::Vector2<float>& origin) {
         mRootGroup->update(0.0f);
     }
     refresh();
+}
+
+void InfoPassiveBonusWindow::pointAt(const TK::Rect& slot) {
+    AE::ISceneNode* pointer = mRootGroup ? mRootGroup->findNode("pointer") : nullptr;
+    AE::ISceneNode* arrow = pointer ? pointer->findNode("pointerArrow") : nullptr;
+    TK::Vector2<float> tip, direction;
+    if (!arrow)
+        return;
+    mRootGroup->update(0.0f);  // the tip is read from the group as it stands now
+    if (!arrowTip(arrow, tip, direction))
+        return;
+    const TK::Vector2<float> middle((slot.left + slot.right) * 0.5f, (slot.top + slot.bottom) * 0.5f);
+    const TK::Vector2<float> size(slot.right - slot.left, slot.bottom - slot.top);
+    pointer->setPosition(pointer->getPosition() + pointerTipPlace(middle, size, direction) - tip);
+    mRootGroup->update(0.0f);
 }
 
 void InfoPassiveBonusWindow::hide() {

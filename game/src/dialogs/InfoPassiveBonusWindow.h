@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Rect.h"
 #include "Vector2.h"
 #include "dialogs/DialogWindow.h"
 
@@ -21,6 +22,9 @@ public:
     void setBonus(int32_t kind, const std::string& placement);
     // Where the window points: the position of "root_group".
     void setOrigin(const TK::Vector2<float>& origin);
+    // Stands the pointer (the node "pointer" of "root_group") by the rule of pointers
+    // (ScenePointer.h) at the slot it explains, drawn over `slot` in screen coordinates.
+    void pointAt(const TK::Rect& slot);
     // Reports event 16, then hides (only while shown).
     void hide() override;
     // While shown: with the balance for the price, takes the bonus for the next level, pays,

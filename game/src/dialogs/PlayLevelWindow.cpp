@@ -7,6 +7,7 @@
 #include "GameProperties.h"
 #include "LuaScript2.h"
 #include "PlayerProfile.h"
+#include "ScenePointer.h"
 #include "SceneRow.h"
 #include "animationeditor/SceneNode.h"
 #include "animationeditor/SpriteSceneNode.h"
@@ -271,6 +272,11 @@ void PlayLevelWindow::anchorInfo() {
     // The top of the picture as drawn (scaled), in the middle across.
     const TK::Vector2<float> size = regular->getSize();
     mInfo->setOrigin(regular->getWorldMatrix().transformPoint(TK::Vector2<float>(size.x / 2.0f, 0.0f)));
+    // Its pointer reaches the picture as every pointer reaches what it points at (the slot's frame
+    // shows nothing of its own on the panel).
+    TK::Rect drawn;
+    if (shownInWorld(regular, drawn))
+        mInfo->pointAt(drawn);
 }
 
 void PlayLevelWindow::hidden(DialogWindow* window) {
