@@ -7,6 +7,7 @@
 #include "animationeditor/SceneNode.h"
 #include "game_helpers/BonusGoldHelper.h"
 #include "game_helpers/GameHelper.h"
+#include "game_level/GameLevel.h"
 #include "modes/Mode.h"
 #include "store/Store.h"
 #include "tutorial/GameEvent.h"
@@ -74,8 +75,10 @@ TK::Vector2<float> BonusTutorialLesson::buttonSize() const {
 }
 
 void BonusTutorialLesson::setState(int32_t state) {
-    if (state == WAITING)
+    if (state == WAITING) {
         mPhase = kPointToBuy;
+        mPending = false;
+    }
     TutorialLesson::setState(state);
 }
 
@@ -93,12 +96,10 @@ void BonusTutorialLesson::onEvent(GameEvent* event) {
         if (getState() != WAITING || !isUnlocked() ||
             !lessons::levelMatches(mLevel, static_cast<BeginLevelGameEvent*>(event)->getLevelKey()))
             break;
-        PlayerProfile* profile = currentProfile();
-        if (!lessons::isCurrentLevelFinished() && profile->getBoosterCount(mType) == 0 &&
-            !profile->hasMarker(markerKey(mType)) && panel())
-            showWindow(mArrows[0], mArrows[1], mText1);
-        else
-            setState(FINISHED);
+        // A window opened before the level began (the buy window of a booster clicked while the
+        // chips fell in) holds the level's input: the lesson waits for it to close.
+        mPending = true;
+        update(0.0f);
         break;
     }
     case GameEvent::kOrientationChanged:
@@ -137,12 +138,29 @@ void BonusTutorialLesson::onEvent(GameEvent* event) {
 void BonusTutorialLesson::update(float /*dt*/) {
     if (mType < 0 && getState() == WAITING)
         setState(FINISHED);
+    if (!mPending || getState() != WAITING)
+        return;
+    // Only a begun level's own input is waited for: one entered again is begun again.
+    GameLevel* level = lessons::playedLevel();
+    if (!level || level->isInputLocked() || !level->getMode() || !level->getMode()->isLevelBegun())
+        return;
+    mPending = false;
+    // The player may have left the level, or bought the booster, while the lesson waited.
+    PlayerProfile* profile = currentProfile();
+    if (!profile || !lessons::levelMatchesCurrent(mLevel))
+        return;
+    if (!lessons::isCurrentLevelFinished() && profile->getBoosterCount(mType) == 0 &&
+        !profile->hasMarker(markerKey(mType)) && panel())
+        showWindow(mArrows[0], mArrows[1], mText1);
+    else
+        setState(FINISHED);
 }
 
 bool BonusTutorialLesson::isClickAllowed(const TK::Point& /*cell*/) { return !(mWindow && mWindow->isShown()); }
 
 void BonusTutorialLesson::reset() {
     mWindow.reset();
+    mPending = false;
     mHiding = false;
 }
 

@@ -3,7 +3,8 @@
 // unlocked but none is held, a window points at the booster's button; the player clicks it, is
 // given the booster's price once (remembered in the profile's marker "MoneyHasBeenIssued:<name>")
 // and buys one in the buy window, which cannot be closed; a second window points at the button
-// again, the player clicks it and the booster fires.
+// again, the player clicks it and the booster fires. The first window waits while the level's
+// input is held (a buy window the player opened before the level began).
 #include <memory>
 #include <string>
 
@@ -57,6 +58,7 @@ private:
     std::string mMaskTable;
     TK::Vector2<float> mMaskOffsets[2];
     int32_t mPhase = kPointToBuy;
-    bool mHiding = false;  // the button's click has hidden the window
+    bool mHiding = false;   // the button's click has hidden the window
+    bool mPending = false;  // the level has begun; the first window waits for its input
     std::unique_ptr<TutorialWindow> mWindow;
 };
