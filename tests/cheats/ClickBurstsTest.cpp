@@ -220,6 +220,54 @@ TEST_F(ClickBursts, ABurstOnALogoTheMenuTheMovieOrTheCutSceneActsOnItAlone) {
     runCases(cases);
 }
 
+// A burst over the main menu's Play that starts as the last logo ends and runs on while the menu
+// is built and while its pieces fade in: the menu takes none of it, the clicks made before it is
+// shown go once it is, and the first click made after acts.
+TEST_F(ClickBursts, ABurstOnPlayFromTheLastLogoIntoTheMenusFadeLeavesTheMenuForALaterClick) {
+    ASSERT_NO_FATAL_FAILURE(toMainMenu());
+    TK::UIWidget* play = menu()->getMenuWidget()->findChild("btnPlay");
+    ASSERT_NE(play, nullptr);
+    const TK::Point playAt = toWindow(widgetMiddle(play));
+    closeGame();
+
+    startGame();
+    auto* logos = dynamic_cast<LogoGameState*>(states()->getCurrentState());
+    ASSERT_NE(logos, nullptr);
+    const uint32_t last = logos->getLogoCount() - 1;
+    const auto endsIn = [&] { return logos->getLogo(last).duration - logos->getLogo(last).elapsed; };
+    for (int i = 0; i < 3000 && !(logos->getCurrentLogo() == last && endsIn() < 0.3f); ++i)
+        step();
+    ASSERT_EQ(logos->getCurrentLogo(), last);
+    ASSERT_LT(endsIn(), 0.3f);
+    logged->clear();
+    // Two clicks 40 ms apart within each slow frame from then on, the menu's build ending within
+    // a frame, until the menu fades in; two more are made while it fades.
+    int clicks = 0;
+    bool fading = false;
+    for (int i = 0; i < 40 && !fading; ++i) {
+        burst(playAt, 2, 40);
+        clicks += 2;
+        slowFrames(1);
+        if (currentState() != MainMenu::kName)
+            continue;
+        ASSERT_NO_FATAL_FAILURE(jobsEndBeforeTheNextFrame());
+        TK::UIWidget* shown = menu()->isInitialised() ? menu()->getMenuWidget()->findChild("btnPlay") : nullptr;
+        fading = shown && TK::JobManager::getInstance()->getJobCount() == 0 && shown->getTransparency() < 1.0f;
+    }
+    ASSERT_TRUE(fading) << "the menu never faded in";
+    ASSERT_FALSE(menu()->isShown());
+    burst(playAt, 2, 40);
+    slowFramesUntilTaken(clicks + 2);
+    ASSERT_EQ(currentState(), MainMenu::kName) << "a click made before the menu was shown played";
+    EXPECT_TRUE(menu()->isShown());
+    EXPECT_EQ(logged->count("made before the main menu was shown"), 1);
+
+    burst(playAt, 1, 0);
+    slowFramesUntilTaken(1);
+    EXPECT_NE(currentState(), MainMenu::kName) << "the first click once the menu is shown plays";
+    expectNoLoggedError();
+}
+
 // The map built on a loading job with the day's reward due, a burst on the reward's OK made while
 // it is built; the first level's start window and a burst on its X, over the top bar's star shop;
 // then a flood on the grass and one click on the first level's button.

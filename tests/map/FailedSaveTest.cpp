@@ -140,7 +140,7 @@ TEST_F(FailedSave, APurchaseThatCannotBeSavedIsToldOnceAndTheExitQuestionSaysSo)
 
     // The exit question does not say the progress is saved.
     states()->setState(MainMenu::kName);
-    ASSERT_TRUE(untilState(MainMenu::kName));
+    ASSERT_TRUE(untilMenuShown());
     std::string unsavedKey, savedKey;
     testsupport::DrawnRect unsavedText, savedText;
     ASSERT_NO_FATAL_FAILURE(askExit(&unsavedKey, &unsavedText));

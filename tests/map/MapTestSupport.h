@@ -306,7 +306,7 @@ public:
         const TK::Point at = toWindow(onScreen(node));
         clickAt(at.x, at.y);
     }
-    // The logos let go and the main menu built; atLogos runs once the logos show.
+    // The logos let go and the main menu built and shown; atLogos runs once the logos show.
     void toMainMenu(const std::function<void()>& atLogos = {}) {
         startGame();
         ASSERT_EQ(currentState(), LogoGameState::kName);
@@ -316,7 +316,15 @@ public:
             mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
             mouse(SDL_MOUSEBUTTONUP, 10, 10);
         }
-        ASSERT_TRUE(untilState(MainMenu::kName));
+        ASSERT_TRUE(untilMenuShown());
+    }
+    // Frames until the main menu is built and its pieces have faded in: its buttons act then.
+    bool untilMenuShown() {
+        if (!untilState(MainMenu::kName))
+            return false;
+        for (int i = 0; i < 600 && !menu()->isShown(); ++i)
+            step();
+        return menu()->isShown();
     }
     // Play on the built menu of a fresh profile; frames until the intro movie plays with its skip
     // label laid out, its clock stopped.
@@ -338,9 +346,10 @@ public:
         const TK::MovieEntry* movie = TK::VideoPlayer::getInstance()->getCurrentMovie();
         return toWindow(movie->labelPosition + TK::Vector2<float>(movie->labelWidth, movie->labelHeight) * 0.5f);
     }
-    // From the built menu: its play button enters the main mode; the intro (first start) is let go,
-    // after atIntro has run on its built scene.
+    // From the menu, once shown: its play button enters the main mode; the intro (first start) is
+    // let go, after atIntro has run on its built scene.
     void menuToMap(const std::function<void()>& atIntro = {}) {
+        ASSERT_TRUE(untilMenuShown());
         ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnPlay"));
         for (int i = 0; i < 20 && currentState() == MainMenu::kName; ++i)
             step();

@@ -168,7 +168,7 @@ TEST_F(WindowShowings, TheSocialWindowsDrawAtEveryShowingWhatTheyDrewAtTheFirst)
     ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getInterface(), "btnMapMenu"));
     ASSERT_TRUE(until(map()->getMapMenu(), DialogWindow::SHOWN));
     ASSERT_NO_FATAL_FAILURE(clickWidget(map()->getMapMenu()->getWidget(), "btnMainMenu"));
-    ASSERT_TRUE(untilState(MainMenu::kName));
+    ASSERT_TRUE(untilMenuShown());
     expectAsFirst(first, openAndClose(message, connect, "btnClose"), "the social message, shown again");
     expectNoLoggedError();
 }

@@ -1,8 +1,11 @@
 #include "states/MainMenu.h"
 
+#include <utility>
+
 #include "GameProperties.h"
 #include "GameStateManager.h"
 #include "IFunction.h"
+#include "InputManager.h"
 #include "JobManager.h"
 #include "LogSystem.h"
 #include "MainWindow.h"
@@ -20,6 +23,7 @@
 #include "ui/LexBinder.h"
 #include "ui/UIManager.h"
 #include "ui/UISceneNode.h"
+#include "ui/UIState.h"
 #include "ui/UIWidget.h"
 
 namespace {
@@ -38,6 +42,18 @@ void closeMainWindow() { TK::shell::mainWindowProc(TK::shell::WindowMessage::Des
 MainMenu::ExitHandler gExitHandler = &closeMainWindow;
 
 TK::UIManager* uiManager() { return TK::UIManager::instancePointer(); }
+
+// A property of the widget or of one below it still moves towards its state's value.
+bool moving(const TK::UIWidget* widget) {
+    if (const TK::UIState* state = widget->getCurrentState())
+        for (const TK::UIState::IPropertyChange* change : state->getPropertyChanges())
+            if (change->isActive())
+                return true;
+    for (const TK::UIWidget* child : widget->getChildren())
+        if (moving(child))
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -71,10 +87,10 @@ void MainMenu::registerCommands() {
     TK::LexBindedFunctionManager* commands = TK::LexBindedFunctionManager::instancePointer();
     if (!commands || mCommandsRegistered)
         return;
-    commands->registerBinder("exit", new TK::LexBinder<MainMenu>(this, &MainMenu::exitCommand));
-    commands->registerBinder("activateMode", new TK::LexBinder1<std::string, MainMenu>(this, &MainMenu::activateMode));
-    commands->registerBinder("showOptions", new TK::LexBinder<MainMenu>(this, &MainMenu::showOptions));
-    commands->registerBinder("connectFacebook", new TK::LexBinder<MainMenu>(this, &MainMenu::connectFacebook));
+    commands->registerBinder("exit", new TK::LexBinder<MainMenu>(this, &MainMenu::exitClicked));
+    commands->registerBinder("activateMode", new TK::LexBinder1<std::string, MainMenu>(this, &MainMenu::playClicked));
+    commands->registerBinder("showOptions", new TK::LexBinder<MainMenu>(this, &MainMenu::optionsClicked));
+    commands->registerBinder("connectFacebook", new TK::LexBinder<MainMenu>(this, &MainMenu::socialClicked));
     mCommandsRegistered = true;
 }
 
@@ -104,6 +120,7 @@ void MainMenu::onActivate() {
     registerCommands();
     if (!mMenuWidget)
         loadWidget();
+    mShown = false;
     if (mMenuWidget)
         mMenuWidget->show();
     // The connect button shows while no session is open: the offline network never speaks first,
@@ -176,6 +193,33 @@ void MainMenu::connectFacebook() {
         social->openSession();
 }
 
+void MainMenu::exitClicked() {
+    if (mShown)
+        exitCommand();
+}
+
+void MainMenu::playClicked(std::string name) {
+    if (mShown)
+        activateMode(std::move(name));
+}
+
+void MainMenu::optionsClicked() {
+    if (mShown)
+        showOptions();
+}
+
+void MainMenu::socialClicked() {
+    if (mShown)
+        connectFacebook();
+}
+
+void MainMenu::checkShown() {
+    if (mShown || !isInitialised() || !mMenuWidget || moving(mMenuWidget))
+        return;
+    mShown = true;
+    TK::inputTakerChanged("the main menu was shown");
+}
+
 void MainMenu::hidden(DialogWindow* window) {
     if (window == mExitWindow && window->getResult() == 0)
         gExitHandler();
@@ -183,6 +227,7 @@ void MainMenu::hidden(DialogWindow* window) {
 
 void MainMenu::update(float dt) {
     (void)dt;
+    checkShown();
     if (testerHooks().mainMenuKeys)
         testerHooks().mainMenuKeys(*this);
 }
@@ -218,5 +263,6 @@ void MainMenu::unload() {
         mExitWindow->markForDeletion();
     }
     mExitWindow = nullptr;
+    mShown = false;
     setInitialised(false);
 }

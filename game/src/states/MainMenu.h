@@ -6,7 +6,9 @@
 // and shows its social button while no social session is open (the social messages keep it so).
 //
 // The menu is built on a loading job each time the state is entered (the application shows its
-// loading scene meanwhile) and torn down each time it is left.
+// loading scene meanwhile) and torn down each time it is left. Its buttons act only once it is
+// shown (its pieces have faded in): the clicks made before, on the logos, the loading scene or the
+// menu fading in, go then.
 #include <string>
 
 #include "GameState.h"
@@ -59,6 +61,8 @@ public:
     void connectFacebook();
 
     void showSocialButton(bool visible);
+    // The menu's pieces have faded in since it was last built; its buttons act from then on.
+    bool isShown() const { return mShown; }
 
     TK::UIWidget* getMenuWidget() const { return mMenuWidget; }
     ConfirmWindow* getExitWindow() const { return mExitWindow; }
@@ -77,8 +81,17 @@ private:
     void registerCommands();
     void unregisterCommands();
     void loadWidget();
+    // Marks the menu shown once nothing in it moves any more; the clicks still waiting then were
+    // made before the player saw it and go.
+    void checkShown();
+    // What the buttons run: the commands above once the menu is shown, nothing before.
+    void exitClicked();
+    void playClicked(std::string name);
+    void optionsClicked();
+    void socialClicked();
 
     TK::UIWidget* mMenuWidget = nullptr;
     ConfirmWindow* mExitWindow = nullptr;
     bool mCommandsRegistered = false;
+    bool mShown = false;
 };
