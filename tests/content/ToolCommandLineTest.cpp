@@ -2,10 +2,10 @@
 // a tool cannot use (not a number, not whole, out of range, a file name with a "%" form other than
 // "%d") stops it at once with a line that names it and the usage line, a folder to write into that
 // does not exist or takes no files, or a file that cannot be read, stops it before any work with one
-// line that names it, an input named on the command line that is not there or not of its kind ends
-// it with one line and code 1 before anything is written, a file it cannot write ends it with one
-// line and code 1 at the first, a tool never opens a box, and a movie is found by its description's
-// file name too.
+// line that names it, an input named on the command line that is not there, not of its kind or no
+// file at all (a pipe, a device) ends it with one line and code 1 before anything is written, a
+// file it cannot write ends it with one line and code 1 at the first, a tool never opens a box, and
+// a movie is found by its description's file name too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +17,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "CommandLine.h"
 #include "ToolRun.h"
@@ -60,8 +62,8 @@ TEST(ToolCommandLine, HelpPrintsTheUsageOfEveryToolAndDoesNothingElse) {
 // where the tool would write what it makes. With the usage exit code the line is followed by the
 // usage; with any other it is the only one. Unless the failure comes only after the work (a file
 // that cannot be written), nothing is done: nothing on standard output. The folder holds afterwards
-// what it held before: nothing, or the one file or folder (a name ending in "/") `kept`, the file
-// with its text as it was.
+// what it held before: nothing, or the one file, folder (a name ending in "/") or pipe (a name
+// ending in "|") `kept`, the file with its text as it was.
 struct BadValue {
     const char* tool;
     std::vector<std::string> args;
@@ -107,6 +109,9 @@ void expectEachRefused(std::span<const BadValue> table, bool readOnly = false) {
             if (name.back() == '/') {
                 name.pop_back();
                 fs::create_directory(c.out.path() / name);
+            } else if (name.back() == '|') {
+                name.pop_back();
+                ASSERT_EQ(::mkfifo((c.out.path() / name).c_str(), 0644), 0);
             } else {
                 testsupport::writeFile(c.out.path() / name, std::string(bad.keptText));
             }
@@ -149,6 +154,9 @@ void expectEachRefused(std::span<const BadValue> table, bool readOnly = false) {
         EXPECT_EQ(found, c.held) << "the tool wrote something";
         if (bad.kept && fs::is_regular_file(c.out.path() / c.held[0])) {
             EXPECT_EQ(toolrun::contents(c.out.path() / c.held[0]), bad.keptText) << "the tool changed " << c.held[0];
+        }
+        if (bad.kept && std::string(bad.kept).back() == '|') {
+            EXPECT_TRUE(fs::is_fifo(c.out.path() / c.held[0])) << "the pipe was replaced";
         }
         fs::permissions(c.out.path(), fs::perms::owner_all);
     }
@@ -458,6 +466,36 @@ const BadValue kReadOnlyFolders[] = {
     {"board_art", {"OUT"}, "board_art: cannot write into the output folder OUT", 1, false, "board_tiles.png"},
     {"sound_gen", {"OUT"}, "sound_gen: cannot write into the output folder OUT", 1},
 };
+
+// An input that is no file: a pipe (FIFO) with no writer, which a tool that opened it would wait on
+// for ever, or a device, is refused at once in one line, as a pipe at an output's name is, whichever
+// way the tool reads it. A tool that waited is ended by the runner's time limit, and fails here.
+const BadValue kInputsThatAreNoFile[] = {
+    {"save_tool", {"dump", "OUT/pipe"}, "save_tool: the save file OUT/pipe is a pipe (FIFO), not a file", 1, false,
+     "pipe|"},
+    {"save_tool", {"damage", "OUT/pipe", "OUT/damaged.dat", "flip"},
+     "save_tool: the save file OUT/pipe is a pipe (FIFO), not a file", 1, false, "pipe|"},
+    {"tkt_write", {"OUT/pipe", "OUT/tiles.tkt"}, "tkt_write: the image OUT/pipe is a pipe (FIFO), not a file", 1,
+     false, "pipe|"},
+    {"tkt_write", {"/dev/null", "OUT/tiles.tkt"}, "tkt_write: the image /dev/null is a device, not a file", 1},
+    {"tkp_pack", {"list", "OUT/pipe"}, "tkp_pack: the archive OUT/pipe is a pipe (FIFO), not a file", 1, false,
+     "pipe|"},
+    // A pipe among the files of a folder to pack: nothing to pack from it, and nothing left out unsaid.
+    {"tkp_pack", {"pack", "OUT/packed.tkp", "OUT"}, "tkp_pack: cannot pack OUT/pipe: it is a pipe (FIFO), not a file",
+     1, false, "pipe|"},
+    {"tkp_pack", {"zip", "OUT/packed.zip", "OUT"}, "tkp_pack: cannot pack OUT/pipe: it is a pipe (FIFO), not a file", 1,
+     false, "pipe|"},
+    {"board_view", {"--clicks", "OUT/pipe", "--out", "OUT", "level_01_lua"},
+     "board_view: the clicks file OUT/pipe is a pipe (FIFO), not a file", 1, false, "pipe|"},
+    {"ui_view", {"--input", "OUT/pipe", "--out", "OUT", "ui_gallery_ui", "UiGallery"},
+     "ui_view: the input file OUT/pipe is a pipe (FIFO), not a file", 1, false, "pipe|"},
+    {"font_gen", {"OUT/pipe", "OUT"}, "font_gen: the font file OUT/pipe is a pipe (FIFO), not a file", 1, false,
+     "pipe|"},
+};
+
+TEST(ToolCommandLine, AnInputThatIsNoFileIsRefusedAtOnceInOneLine) {
+    expectEachRefused(kInputsThatAreNoFile);
+}
 
 TEST(ToolCommandLine, AnOutputFolderThatTakesNoFilesIsNamedOnceBeforeAnyWork) {
     expectEachRefused(kReadOnlyFolders, true);

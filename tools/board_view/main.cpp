@@ -31,7 +31,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -113,14 +112,12 @@ struct Click {
 };
 
 bool readClicks(const std::string& path, std::vector<Click>& clicks) {
-    std::string problem = tools::unreadableFile(path);
-    std::ifstream in(path);
-    if (problem.empty() && !in)
-        problem = "cannot be read";
-    if (!problem.empty()) {
+    std::string text;
+    if (const std::string problem = tools::readInputFile(path, text); !problem.empty()) {
         std::fprintf(stderr, "board_view: the clicks file %s %s\n", path.c_str(), problem.c_str());
         return false;
     }
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

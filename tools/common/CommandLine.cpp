@@ -12,9 +12,9 @@
 #include <system_error>
 #include <utility>
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include "FileReading.h"
 #include "platform/MessageBox.h"
 
 namespace tools {
@@ -34,6 +34,24 @@ bool isNumber(const char* text, bool whole) {
     }
     double ignored = 0.0;
     return parseDecimal(text, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), ignored);
+}
+
+// Why an input could not be read, after its name: what was `found` there, or else `why`, the errno.
+std::string unreadInput(std::filesystem::file_type found, int why) {
+    if (found == std::filesystem::file_type::not_found)
+        return "does not exist";
+    if (found == std::filesystem::file_type::directory)
+        return "is a folder";
+    // "it is a pipe (FIFO), not a file", after the name.
+    if (const std::string kind = notAFile(found); !kind.empty())
+        return kind.substr(std::strlen("it "));
+    return std::string("cannot be read: ") + std::strerror(why);
+}
+
+template <class Bytes>
+std::string readInput(const std::string& file, Bytes& bytes) {
+    std::filesystem::file_type found;
+    return TK::readWholeFile(file, bytes, &found) ? "" : unreadInput(found, errno);
 }
 
 }  // namespace
@@ -128,19 +146,15 @@ bool outputFilesWritable(const char* tool, const std::vector<std::string>& files
     return true;
 }
 
-std::string unreadableFile(const std::string& file) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found || file.empty())
-        return "does not exist";
-    if (std::filesystem::is_directory(status))
-        return "is a folder";
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::string("cannot be read: ") + std::strerror(errno);
-    ::close(fd);
-    return "";
+std::string openInputFile(const std::string& file, int& fd) {
+    std::filesystem::file_type found;
+    fd = TK::openFileToRead(file, &found);
+    return fd >= 0 ? "" : unreadInput(found, errno);
 }
+
+std::string readInputFile(const std::string& file, std::string& bytes) { return readInput(file, bytes); }
+
+std::string readInputFile(const std::string& file, std::vector<uint8_t>& bytes) { return readInput(file, bytes); }
 
 std::string notAFile(std::filesystem::file_type type) {
     switch (type) {

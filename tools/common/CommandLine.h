@@ -7,6 +7,7 @@
 // it never opens a box to wait on (an assertion's among them), whatever display there is, and a
 // file-size limit fails its write (EFBIG) instead of ending it on the spot; what went wrong goes to
 // standard error and the program ends with its exit code.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -45,9 +46,15 @@ bool outputFileWritable(const char* tool, const std::string& file);
 // fails.
 bool outputFilesWritable(const char* tool, const std::vector<std::string>& files);
 
-// Why `file` cannot be read as a file, in words that follow its name ("" when it can be opened):
-// "does not exist", "is a folder", or "cannot be read: <the system's reason>".
-std::string unreadableFile(const std::string& file);
+// Reads the whole of `file`, an input named on the command line, into `bytes`: "" when it did, or
+// why not in words that follow its name: "does not exist", "is a folder", "is a pipe (FIFO), not a
+// file" (a socket, a device: the same), or "cannot be read: <the system's reason>". What is no file
+// is never waited on (TK::readWholeFile).
+std::string readInputFile(const std::string& file, std::string& bytes);
+std::string readInputFile(const std::string& file, std::vector<uint8_t>& bytes);
+// Opens `file` to read in the same way: "" and its descriptor in `fd` (for the caller to close), or
+// why not in the same words.
+std::string openInputFile(const std::string& file, int& fd);
 // The words for a thing of `type` at a name that a tool would write: "it is a folder", "it is a pipe
 // (FIFO), not a file", "it is a socket, not a file", "it is a device, not a file"; "" for a file, a
 // link or nothing.

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -164,16 +165,16 @@ bool makeFont(FT_Face face, const std::string& folder, const std::vector<LevelSp
     return true;
 }
 
-// The three fonts from the font file into the folder; false, with a line on standard error, when
-// the font cannot be opened or a file cannot be written.
-bool makeFonts(const char* fontFile, const std::string& folder) {
+// The three fonts from the font file, whose bytes are `font`, into the folder; false, with a line on
+// standard error, when the font cannot be opened or a file cannot be written.
+bool makeFonts(const char* fontFile, const std::vector<uint8_t>& font, const std::string& folder) {
     FT_Library library;
     if (FT_Init_FreeType(&library) != 0) {
         std::fprintf(stderr, "font_gen: FreeType did not start\n");
         return false;
     }
     FT_Face face;
-    if (FT_New_Face(library, fontFile, 0, &face) != 0) {
+    if (FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face) != 0) {
         std::fprintf(stderr, "font_gen: the font file %s is no font FreeType can open\n", fontFile);
         FT_Done_FreeType(library);
         return false;
@@ -204,10 +205,11 @@ int main(int argc, char** argv) {
     if (argc != 3)
         return usage.error();
     return tools::runIntoFolder("font_gen", argv[2], [&](const std::string& folder) {
-        if (const std::string problem = tools::unreadableFile(argv[1]); !problem.empty()) {
+        std::vector<uint8_t> font;
+        if (const std::string problem = tools::readInputFile(argv[1], font); !problem.empty()) {
             std::fprintf(stderr, "font_gen: the font file %s %s\n", argv[1], problem.c_str());
             return false;
         }
-        return makeFonts(argv[1], folder);
+        return makeFonts(argv[1], font, folder);
     });
 }

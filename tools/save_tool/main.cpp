@@ -27,8 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -160,15 +158,9 @@ bool writeFile(const std::string& path, const Bytes& b) {
 }
 
 Bytes readFile(const std::string& path) {
-    std::string problem = tools::unreadableFile(path);
-    std::ifstream in(path, std::ios::binary);
-    if (problem.empty() && !in)
-        problem = "cannot be read";
-    if (!problem.empty())
+    Bytes bytes;
+    if (const std::string problem = tools::readInputFile(path, bytes); !problem.empty())
         fail("the save file " + path + " " + problem);
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        fail("the save file " + path + " cannot be read to its end");
     return bytes;
 }
 

@@ -19,16 +19,17 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include <minizip/zip.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "CommandLine.h"
+#include "FileReading.h"
 #include "FileReplacement.h"
 #include "LogSystem.h"
 #include "TKPReader.h"
@@ -79,19 +80,18 @@ bool collect(const fs::path& folder, const std::vector<std::string>& excludes, s
                 it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file())
+        // What is no file nor folder (a pipe, a socket, a device) is named: it has nothing to pack.
+        std::error_code unseen;  // a link to nothing: no file to pack, as before
+        const fs::file_type type = it->status(unseen).type();
+        if (type == fs::file_type::regular) {
             sources->push_back({"/" + relative, path});
+        } else if (const std::string kind = tools::notAFile(type); !kind.empty() && type != fs::file_type::directory) {
+            std::fprintf(stderr, "tkp_pack: cannot pack %s: %s\n", path.c_str(), kind.c_str());
+            return false;
+        }
     }
     std::sort(sources->begin(), sources->end(), [](const Source& a, const Source& b) { return a.name < b.name; });
     return true;
-}
-
-bool readWhole(const fs::path& path, std::vector<char>* data) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 int pack(const std::string& archive, const std::vector<Source>& sources) {
@@ -128,7 +128,7 @@ int zip(const std::string& archive, const std::vector<Source>& sources) {
         zip_fileinfo info{};
         info.tmz_date.tm_mday = 1;  // a fixed date keeps the archive the same for the same files
         info.tmz_date.tm_year = 1980;
-        if (!readWhole(source.path, &data) || data.size() > UINT32_MAX) {
+        if (!TK::readWholeFile(source.path.string(), data) || data.size() > UINT32_MAX) {
             std::fprintf(stderr, "tkp_pack: cannot read %s\n", source.path.c_str());
             zipClose(out, nullptr);
             return 1;
@@ -156,6 +156,21 @@ int zip(const std::string& archive, const std::vector<Source>& sources) {
     return 0;
 }
 
+// `size` bytes of the open file `fd` from `offset` on; false when the file ends first or a read fails.
+bool readAt(int fd, uint64_t offset, unsigned char* into, size_t size) {
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        into += got;
+        offset += static_cast<uint64_t>(got);
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
 uint32_t littleEndian32(const unsigned char* bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
@@ -163,14 +178,13 @@ uint32_t littleEndian32(const unsigned char* bytes) {
 // Why the file `archive` is no package archive that the engine's reader takes, in words that follow
 // "is not a package archive: " ("" when it is one): the header, a table of at least one entry, and
 // each entry's name and bytes within the file. Asked before the reader, which would say it in lines
-// of its own that do not name the file (a picture, a script, a zip archive).
-std::string notAnArchive(const std::string& archive) {
-    std::ifstream in(archive, std::ios::binary);
-    std::error_code error;
-    const uint64_t size = fs::file_size(archive, error);
+// of its own that do not name the file (a picture, a script, a zip archive). `fd` is the file, open.
+std::string notAnArchive(int fd) {
+    struct stat status;
     unsigned char header[12];
-    if (error || !in.read(reinterpret_cast<char*>(header), sizeof header))
+    if (::fstat(fd, &status) != 0 || !readAt(fd, 0, header, sizeof header))
         return "it is shorter than the 12-byte header";
+    const uint64_t size = static_cast<uint64_t>(status.st_size);
     const uint32_t count = littleEndian32(header + 8);
     if (count == 0)
         return "its table holds no entry";
@@ -179,7 +193,7 @@ std::string notAnArchive(const std::string& archive) {
         return "its table of " + std::to_string(count) + " entries does not fit its " + std::to_string(size) +
                " bytes";
     std::vector<unsigned char> table(static_cast<size_t>(count * kEntry));
-    if (!in.read(reinterpret_cast<char*>(table.data()), static_cast<std::streamsize>(table.size())))
+    if (!readAt(fd, sizeof header, table.data(), table.size()))
         return "its table cannot be read";
     for (uint32_t i = 0; i < count; ++i) {
         const unsigned char* entry = table.data() + i * kEntry;
@@ -192,12 +206,15 @@ std::string notAnArchive(const std::string& archive) {
 }
 
 int list(const std::string& archive) {
-    std::string problem = tools::unreadableFile(archive);
+    int fd = -1;
+    std::string problem = tools::openInputFile(archive, fd);
     if (!problem.empty()) {
         std::fprintf(stderr, "tkp_pack: the archive %s %s\n", archive.c_str(), problem.c_str());
         return 1;
     }
-    if (problem = notAnArchive(archive); !problem.empty()) {
+    problem = notAnArchive(fd);
+    ::close(fd);
+    if (!problem.empty()) {
         std::fprintf(stderr, "tkp_pack: %s is not a package archive: %s\n", archive.c_str(), problem.c_str());
         return 1;
     }

@@ -10,7 +10,6 @@
 
 #include "CommandLine.h"
 #include "FileReplacement.h"
-#include "ImageWriter.h"
 #include "PngImage.h"
 #include "TktWriter.h"
 
@@ -32,11 +31,8 @@ int main(int argc, char** argv) {
     // that has nowhere to go.
     if (!tools::outputFileWritable("tkt_write", paths[1]))
         return 1;
-    std::string problem = tools::unreadableFile(paths[0]);
     std::vector<uint8_t> png;
-    if (problem.empty() && !TK::ImageWriter::readFile(paths[0], png))
-        problem = "cannot be read";
-    if (!problem.empty()) {
+    if (const std::string problem = tools::readInputFile(paths[0], png); !problem.empty()) {
         std::fprintf(stderr, "tkt_write: the image %s %s\n", paths[0].c_str(), problem.c_str());
         return 1;
     }

@@ -27,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -73,14 +72,12 @@ int64_t gClock = 0;
 int64_t frameClock() { return gClock; }
 
 bool readCommands(const char* path, std::vector<Command>& out) {
-    std::string problem = tools::unreadableFile(path);
-    std::ifstream in(path);
-    if (problem.empty() && !in)
-        problem = "cannot be read";
-    if (!problem.empty()) {
+    std::string whole;
+    if (const std::string problem = tools::readInputFile(path, whole); !problem.empty()) {
         std::fprintf(stderr, "ui_view: the input file %s %s\n", path, problem.c_str());
         return false;
     }
+    std::istringstream in(whole);
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
         const std::string line = text.substr(0, text.find('#'));

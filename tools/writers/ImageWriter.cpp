@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "FileReading.h"
 #include "FileReplacement.h"
 
 namespace TK {
@@ -205,18 +206,7 @@ std::vector<uint8_t> buildDds(uint32_t width, uint32_t height, uint32_t pixelFor
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) { return replaceFile(path, bytes); }
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    bytes.clear();
-    uint8_t buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    std::fclose(f);
-    return true;
-}
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes) { return readWholeFile(path, bytes); }
 
 }  // namespace ImageWriter
 }  // namespace TK

@@ -33,6 +33,7 @@ std::vector<uint8_t> buildDds(uint32_t width, uint32_t height, uint32_t pixelFor
 
 // The bytes at `path`, whole or not at all (replaceFile); errno tells why not.
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// The whole file at `path` (readWholeFile): never waits on a pipe or a device at the name.
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 }  // namespace ImageWriter

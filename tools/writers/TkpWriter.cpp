@@ -1,10 +1,10 @@
 #include "TkpWriter.h"
 
+#include <cerrno>
 #include <cstring>
-#include <exception>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
+#include "FileReading.h"
 #include "FileReplacement.h"
 #include "TKPReader.h"
 
@@ -40,18 +40,15 @@ bool TkpWriter::addData(const std::string& name, std::vector<char> data, std::st
 }
 
 bool TkpWriter::addFile(const std::string& name, const std::string& sourcePath, std::string* error) {
-    std::ifstream in(sourcePath, std::ios::binary);
-    if (!in)
-        return fail(error, "cannot read " + sourcePath);
     std::vector<char> data;
-    try {
-        // A read error (a folder, an I/O fault) surfaces as an exception of the stream buffer.
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
-        return fail(error, "cannot read " + sourcePath);
+    using std::filesystem::file_type;
+    file_type found;
+    if (!readWholeFile(sourcePath, data, &found)) {
+        const int why = errno;
+        // A pipe, a socket or a device at the name was refused as it stands.
+        const bool noFile = why == EINVAL && found != file_type::none && found != file_type::regular;
+        return fail(error, "cannot read " + sourcePath + ": " + (noFile ? "it is not a file" : std::strerror(why)));
     }
-    if (in.bad())
-        return fail(error, "cannot read " + sourcePath);
     return addData(name, std::move(data), error);
 }
 

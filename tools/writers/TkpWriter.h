@@ -16,7 +16,7 @@ public:
     // Adds a file under its archive name (e.g. "/images/a.png"). Refuses (false, with *error) an
     // empty name, a name of 128 bytes or more, a name holding a NUL byte and a name added before.
     bool addData(const std::string& name, std::vector<char> data, std::string* error = nullptr);
-    // Adds the bytes of a file on disk.
+    // Adds the bytes of a file on disk (readWholeFile: a pipe or a device at the name is refused).
     bool addFile(const std::string& name, const std::string& sourcePath, std::string* error = nullptr);
 
     // Writes the archive whole at the path or not at all (FileReplacement).
