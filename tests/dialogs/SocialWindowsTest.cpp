@@ -29,6 +29,7 @@
 #include "facebook/UserItem.h"
 #include "modes/LevelInfo.h"
 #include "modes/MainMode.h"
+#include "support/HeldContent.h"
 #include "support/SceneXml.h"
 #include "ui/UISceneList.h"
 
@@ -314,6 +315,57 @@ TEST_F(SocialWindows, AClickOnARequestRowTurnsItsMarkOverAndAcceptTakesOnlyTheCh
     EXPECT_EQ(dynamic_cast<RequestItem*>(window->itemAt(0))->getType(), "takeSteps");
     settle({window});
     EXPECT_EQ(window->getState(), DialogWindow::HIDDEN);
+}
+
+// The select-all box of the gifts and of the ask-friends window takes the player's click as its
+// "Select all" button does: a click in the middle of the box, where the window's scene lays it out,
+// turns every row's mark and the select-all mark over, and the frame shows the box changed; a
+// second click there turns them back, and the box looks as it did before.
+TEST_F(SocialWindows, AClickOnTheSelectAllBoxActsAsOneOnItsButton) {
+    social->openSession();
+    const struct {
+        const char* what;
+        std::function<CheckListWindow*()> open;
+    } cases[] = {{"the gifts window",
+                  [this]() -> CheckListWindow* {
+                      auto* window = make<FacebookRequestWnd>();
+                      window->fillRequests(offlineRequests());  // three rows, unchecked
+                      window->show(false);
+                      return window;
+                  }},
+                 {"the ask-friends window", [this]() -> CheckListWindow* {
+                      auto* window = make<HelpRandomFriendsWnd>();
+                      window->fillFriends();  // the friend to ask, checked, and the window shown
+                      return window;
+                  }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckListWindow* window = c.open();
+        settle({window});
+        ASSERT_EQ(window->getState(), DialogWindow::SHOWN);
+        ASSERT_GT(window->itemCount(), 0);
+        AE::ISceneNode* box = window->getScene()->findNode("thumbBox");
+        ASSERT_NE(box, nullptr);
+        const testsupport::DrawnRect place = testsupport::nodeBox(box);
+        ASSERT_FALSE(place.empty());
+        const int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
+        const testsupport::Image before = drawFrame();
+        const bool on = window->isThumbOn();
+        for (const bool expected : {!on, on}) {
+            SCOPED_TRACE(expected ? "turning on" : "turning off");
+            moveTo(x, y);
+            press(x, y);
+            frame();
+            release(x, y);
+            EXPECT_EQ(window->isThumbOn(), expected) << "the box at " << place.text();
+            for (int i = 0; i < window->itemCount(); ++i)
+                EXPECT_EQ(window->itemAt(i)->isChecked(), expected) << "row " << i;
+            const testsupport::DrawnRect changed = testsupport::differingRect(before, drawFrame(), place);
+            EXPECT_EQ(changed.empty(), expected == on) << "the box's look, changed at " << changed.text();
+        }
+        click(window, "btnClose");
+        settle({window});
+    }
 }
 
 // Every row of the request and ask-friends windows takes a tap made right where the pointer has

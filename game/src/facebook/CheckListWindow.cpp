@@ -1,5 +1,7 @@
 #include "facebook/CheckListWindow.h"
 
+#include <algorithm>
+
 #include "animationeditor/SceneNode.h"
 #include "dialogs/PanelFrame.h"
 #include "facebook/SocialCheckItem.h"
@@ -19,6 +21,7 @@ CheckListWindow::CheckListWindow(const std::string& uiKey, const std::string& wi
     mThumb = findSceneNode("#thumb");
     placeThumbByItsButton();
     connectButton<CheckListWindow>("btnSelectAll", &CheckListWindow::selectAllClicked);
+    connectButton<CheckListWindow>("btnSelectAllBox", &CheckListWindow::selectAllClicked);
     connectButton<DialogWindow>("btnClose", &DialogWindow::closeClicked);
 }
 
@@ -28,17 +31,28 @@ void CheckListWindow::placeThumbByItsButton() {
     if (!button || !mThumb || !frame || !button->isCustomContentRectEnabled())
         return;
     // The button's rectangle as the panel's own coordinates at rest have it.
-    const TK::Matrix3 toPanel = frame->restingMatrix().inverse();
+    const TK::Matrix3 toWindow = frame->restingMatrix();
+    const TK::Matrix3 toPanel = toWindow.inverse();
     const TK::Rect face = button->getCustomContentRect();
     const TK::Vector2<float> at = button->getPosition();
     const TK::Vector2<float> topLeft = toPanel.transformPoint(at + TK::Vector2<float>(face.left, face.top));
     const TK::Vector2<float> bottomLeft = toPanel.transformPoint(at + TK::Vector2<float>(face.left, face.bottom));
-    for (AE::ISceneNode* mark : {findSceneNode("thumbBox"), mThumb}) {
+    AE::ISceneNode* box = findSceneNode("thumbBox");
+    for (AE::ISceneNode* mark : {box, mThumb}) {
         if (!mark || mark->getParent() != frame->getPanel())
             continue;
         const TK::Vector2<float> size = mark->getSize();
         mark->setPosition(TK::Vector2<float>(topLeft.x - kThumbGap - size.x, (topLeft.y + bottomLeft.y - size.y) / 2.0f));
     }
+    // The box is a picture of the scene, which takes no clicks: the area laid over it clicks for
+    // it, as the button does.
+    TK::UIWidget* area = getWidget()->findChild("btnSelectAllBox");
+    if (!area || !box || box->getParent() != frame->getPanel())
+        return;
+    const TK::Vector2<float> a = toWindow.transformPoint(box->getPosition()) - area->getPosition();
+    const TK::Vector2<float> b = toWindow.transformPoint(box->getPosition() + box->getSize()) - area->getPosition();
+    area->setCustomContentRect(TK::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
+    area->setCustomContentRectEnabled(true);
 }
 
 int CheckListWindow::itemCount() const { return mList ? mList->getItemCount() : 0; }
