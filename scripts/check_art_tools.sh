@@ -4,7 +4,8 @@
 # pictures and sprite descriptions bundled in media/: the art tools and the shared canvas they draw
 # on may be reworked, but the bundled content they made must come out again unchanged (or be
 # regenerated in the same change). Every bundled description that cuts a picture must be one a
-# tool writes, but for the sprite demonstration's own, listed below.
+# tool writes, but for the sprite demonstration's own, listed below; and every file a tool writes
+# must be one the content holds, so that a tool run into its media folder leaves nothing stray.
 set -uo pipefail
 tools=${1:?usage: check_art_tools.sh build-dir source-dir}/tools
 media=${2:?usage: check_art_tools.sh build-dir source-dir}/media
@@ -12,6 +13,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 failed=0
 checked=()
+made=()
 
 run() {
   if ! "$@" > "$out/log" 2>&1; then
@@ -19,8 +21,15 @@ run() {
     failed=1
   fi
 }
+listed() {  # listed <name> <names...>: whether the name is one of the names
+  local name=$1
+  shift
+  case " $* " in *" $name "*) return 0 ;; esac
+  return 1
+}
 same() {  # same <made> <bundled>
   checked+=("${2#"$media"/}")
+  made+=("${1#"$out"/}")
   if [ ! -f "$1" ]; then
     echo "ERROR: ${1#"$out"/} was not written"
     failed=1
@@ -79,11 +88,19 @@ handmade=(sprites/demo_sprites.lua sprites/demo_sprites.xml scenes/scene_demo_sp
           scenes/scene_demo_sprites.xml game/logo_sprites.lua)
 while IFS= read -r file; do
   rel=${file#"$media"/}
-  case " ${checked[*]} ${handmade[*]} " in
-    *" $rel "*) ;;
-    *) echo "ERROR: media/$rel cuts a picture but no art tool writes it"; failed=1 ;;
-  esac
+  if ! listed "$rel" "${checked[@]}" "${handmade[@]}"; then
+    echo "ERROR: media/$rel cuts a picture but no art tool writes it"
+    failed=1
+  fi
 done < <(grep -rl --include="*.lua" --include="*.xml" "SrcRect0" "$media" | sort)
+
+while IFS= read -r file; do
+  rel=${file#"$out"/}
+  if ! listed "$rel" "${made[@]}"; then
+    echo "ERROR: a tool writes $rel, which media/ does not hold"
+    failed=1
+  fi
+done < <(find "$out" -mindepth 2 -type f | sort)
 
 if [ "$failed" = 0 ]; then
   echo "art tools: every bundled picture and sprite description comes out byte for byte"

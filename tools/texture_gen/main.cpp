@@ -1,4 +1,5 @@
-// texture_gen: draws the bundled demonstration images and writes each as PNG and DXT5 DDS.
+// texture_gen: draws the bundled demonstration images, each written as PNG and DXT5 DDS, and the
+// particle atlas, written as PNG alone (the content reads no other form of it), with its descriptions.
 //   texture_gen output-folder
 // numbered_atlas  256 x 256, a 4 x 4 grid of 64-pixel cells numbered 0 to 15 (for frame and UV
 //                 checks: every cell has its own colour and its number)
@@ -8,7 +9,7 @@
 //                 drawn on a 128 x 64 sheet and laid apart with gutters: 32-pixel soft dot, star,
 //                 ring and soft-edged square; a 64 x 16 tail ribbon whose alpha rises from its
 //                 left end to its right end; an opaque white 32-pixel square
-// particle_sprites.lua  their descriptions
+// particle_sprites.lua  their descriptions, which belong in media/particles beside the effects
 // The TKT versions are made from the PNG files with tkt_write.
 #include <algorithm>
 #include <cmath>
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
         }
         bool ok = writeImage(folder, "numbered_atlas", numberedAtlas()) && writeImage(folder, "soft_mask", softMask()) &&
                   writeImage(folder, "normal_map", normalMap()) &&
-                  writeImage(folder, "particle_atlas", particleCells().layout().pack(particleAtlas()));
+                  particleCells().layout().pack(particleAtlas()).writePng(folder + "/particle_atlas.png");
         if (!ok) {
             std::fprintf(stderr, "texture_gen: cannot write into %s\n", folder.c_str());
             return false;
