@@ -36,6 +36,11 @@ void reportMissingSingleton(const char* mangledTypeName) {
     reportAssert("TK", text.c_str(), "singleton", 40);
 }
 
+void reportLoadFault(const std::string& description, const std::string& why, const char* file, int line) {
+    const std::string text = why.empty() ? description : description + "\n  " + why;
+    reportAssert("TK", text.c_str(), file, line);
+}
+
 void reportAssert(const char* name, const char* description, const char* file, int line) {
     // Built on the stack: this routine also reports a failed allocation.
     char text[4096];

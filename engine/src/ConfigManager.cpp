@@ -1,15 +1,8 @@
 #include "ConfigManager.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-
 #include "Assert.h"
 #include "ContentDirectory.h"
+#include "ContentPath.h"
 #include "LogSystem.h"
 #include "LuaScript2.h"
 
@@ -24,30 +17,12 @@ std::string gCurrentPlatformName;
 }
 
 // Said before the fatal report of a configuration that cannot be loaded: the content folder is
-// looked for in the folder the game starts from, and a start from any other folder finds none. A
-// content folder that is there but whose archive cannot be opened (too many open files, no right
-// to read it) is told with the reason.
-void logContentFolder() {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::absolute(gContentDirectory, error).lexically_normal();
-    const std::string shown = error ? gContentDirectory : folder.string();
-    const std::string archive = (std::filesystem::path(shown) / "data.tkp").string();
-    std::error_code statError;
-    if (std::filesystem::exists(archive, statError)) {
-        const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
-        const int openError = errno;
-        if (fd >= 0) {
-            ::close(fd);
-        } else {
-            logf("ERROR: Cannot load the configuration from the content folder %s: its archive %s could not be "
-                 "opened: %s",
-                 shown.c_str(), archive.c_str(), std::strerror(openError));
-            return;
-        }
-    }
-    logf("ERROR: Cannot load the configuration from the content folder %s: start the game from the folder "
-         "that holds media/",
-         shown.c_str());
+// looked for in the folder the game starts from, and a start from any other folder finds none. Where
+// a source of files there failed (its archive could not be opened: too many open files, no right to
+// read it), why is told instead.
+void logContentFolder(const std::string& why) {
+    logf("ERROR: Cannot load the configuration from the content folder %s: %s", shownPath(gContentDirectory).c_str(),
+         why.empty() ? "start the game from the folder that holds media/" : why.c_str());
 }
 
 // Truncated toward zero; values beyond the 32-bit range saturate.
@@ -82,8 +57,8 @@ const std::string& ConfigManager::getCurrentPlatformName() { return gCurrentPlat
 void ConfigManager::load() {
     LuaScript2 script;
     if (!script.load("config", "default")) {
-        logContentFolder();
-        configFault("Failed to load config file", __LINE__);
+        logContentFolder(script.loadFault());
+        reportLoadFault("Failed to load config file", script.loadFault(), "config_manager", __LINE__);
     }
     if (!script.openTable("config"))
         configFault("Failed to open table", __LINE__);

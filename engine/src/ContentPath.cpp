@@ -1,5 +1,8 @@
 #include "ContentPath.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "LogSystem.h"
 
 namespace TK {
@@ -17,6 +20,12 @@ bool isSafeContentPath(const std::string& path) {
         start = end + 1;
     }
     return true;
+}
+
+std::string shownPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
 }
 
 void logUnsafeContentPath(const std::string& path) {

@@ -9,6 +9,10 @@ namespace TK {
 // refused as well.
 bool isSafeContentPath(const std::string& path);
 
+// The path of a file on disk as a player is shown it: absolute, without "." components or doubled
+// "/" (the path as given where it cannot be made absolute).
+std::string shownPath(const std::string& path);
+
 // Logs "ERROR: Refused path '<path>' outside the content directory." (printable form of the path).
 void logUnsafeContentPath(const std::string& path);
 

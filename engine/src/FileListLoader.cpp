@@ -29,7 +29,7 @@ void FileSystem::loadDirectoryFilelist(const std::string& directory) {
     ScopedLock lock(&mMutex);
     LuaScript2 script;
     if (!script.load("filelist.lua", "default"))
-        reportAssert("TK", "Failed to load filelist.lua", "filesystem", __LINE__);
+        reportLoadFault("Failed to load filelist.lua", script.loadFault(), "filesystem", __LINE__);
     if (!script.openTable("directories") || !script.openTable(directory.c_str()))
         reportAssert("TK", "", "filesystem", __LINE__);
     lua_State* L = script.getLuaState();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "ConfigManager.h"
 #include "ContentDirectory.h"
@@ -56,8 +57,10 @@ void FileSystem::addReader(FileReader* reader) {
     mReaders.push_back(reader);
 }
 
-File* FileSystem::open(const std::string& name, const std::string& package) {
+File* FileSystem::open(const std::string& name, const std::string& package, std::string* whyNot) {
     ScopedLock lock(&mMutex);
+    if (whyNot)
+        whyNot->clear();
     std::string used = package;
     if (used == "localization") {
         if (ConfigManager* config = ConfigManager::instancePointer())
@@ -73,12 +76,15 @@ File* FileSystem::open(const std::string& name, const std::string& package) {
         logUnsafeContentPath(path);
         return nullptr;
     }
+    std::string failure;
     for (FileReader* reader : mReaders) {
-        if (File* file = reader->open(path))
+        if (File* file = reader->tryOpen(path, failure.empty() ? &failure : nullptr))
             return file;
     }
     logf("WARNING: Failed to find '%s' in package '%s'. Content directory: %s", name.c_str(), used.c_str(),
          gContentDirectory.c_str());
+    if (whyNot)
+        *whyNot = std::move(failure);
     return nullptr;
 }
 

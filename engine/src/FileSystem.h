@@ -32,8 +32,10 @@ public:
     // A new open file (owned by the caller) or null. "localization" stands for the current
     // language of the configuration; a name missing from the package is looked up in "default".
     // A listed name that no reader supplies logs
-    // "WARNING: Failed to find '%s' in package '%s'. Content directory: %s".
-    File* open(const std::string& name, const std::string& package);
+    // "WARNING: Failed to find '%s' in package '%s'. Content directory: %s". Where no file is
+    // given, *whyNot (when given) is the first failure of a reader in chain order (an archive, or
+    // the file, is there but could not be opened or read), and empty where none failed.
+    File* open(const std::string& name, const std::string& package, std::string* whyNot = nullptr);
 
     // True when the table of the package holds the name (no alias, no fall-back).
     // NOTE the argument order: (name, package), like open and setFileLocation.

@@ -11,6 +11,7 @@ LocalFile::~LocalFile() { close(); }
 
 bool LocalFile::open(const std::string& path) {
     close();
+    mError = 0;
     if (path.empty() || path.find('\0') != std::string::npos)
         return false;
     int fd;
@@ -18,8 +19,10 @@ bool LocalFile::open(const std::string& path) {
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    if (fd < 0) {
+        mError = errno;
         return false;
+    }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
         static_cast<uint64_t>(info.st_size) > UINT32_MAX) {
@@ -44,6 +47,7 @@ int LocalFile::read(void* buffer, int count) {
         if (got < 0) {
             if (errno == EINTR)
                 continue;
+            mError = errno;
             return total > 0 ? total : -1;
         }
         if (got == 0)

@@ -20,6 +20,9 @@ public:
     // Opens a regular file for reading and measures its size. Files of 4 GiB or more, directories
     // and other non-regular files are refused.
     bool open(const std::string& path) override;
+    // The error number of the last open or read that failed (EMFILE, EACCES, ...); 0 after a
+    // successful open, and when the file was refused for its kind or size.
+    int error() const { return mError; }
     // Moves the read position to the given offset from the start; returns 0.
     int seek(uint32_t position);
 
@@ -28,6 +31,7 @@ public:
 private:
     int mFd = -1;
     uint32_t mSize = 0;
+    int mError = 0;
 };
 
 }  // namespace TK

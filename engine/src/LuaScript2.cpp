@@ -123,7 +123,7 @@ LuaScript2::~LuaScript2() { closeDataLuaState(mState); }
 bool LuaScript2::load(const std::string& fileName, const std::string& package) {
     std::string text;
     bool fromPackageArchive = false;
-    if (!readResource(fileName, package, text, &fromPackageArchive))
+    if (!readResource(fileName, package, text, &fromPackageArchive, &mLoadFault))
         return false;
     // Lua does not verify precompiled code: only the package archive, packed by our own tools,
     // may supply it.

@@ -49,6 +49,9 @@ public:
     // it; true when it was read and ran without error. A precompiled chunk is accepted only from
     // the package archive.
     bool load(const std::string& fileName, const std::string& package);
+    // Why the last load could not open its file, where a source of files failed (see
+    // FileSystem::open); empty otherwise.
+    const std::string& loadFault() const { return mLoadFault; }
     // Runs a script held in memory (text, or a precompiled chunk starting with byte 27).
     bool loadBuffer(const char* data, size_t size, const std::string& chunkName);
 
@@ -97,6 +100,7 @@ private:
 
     lua_State* mState;
     int mDepth = 0;
+    std::string mLoadFault;
 };
 
 // A number key truncated to an integer; 0 and false when it is not a number or out is null.

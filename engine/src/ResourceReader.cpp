@@ -23,9 +23,9 @@ bool readExactly(File* file, void* buffer, uint32_t size) {
 }
 
 bool readResource(const std::string& name, const std::string& package, std::string& out,
-                  bool* fromPackageArchive) {
+                  bool* fromPackageArchive, std::string* whyNot) {
     out.clear();
-    std::unique_ptr<File> file(FileSystem::getInstance()->open(name, package));
+    std::unique_ptr<File> file(FileSystem::getInstance()->open(name, package, whyNot));
     if (!file)
         return false;
     if (fromPackageArchive)

@@ -15,8 +15,9 @@ bool readExactly(File* file, void* buffer, uint32_t size);
 
 // Opens the resource through the file system and reads the whole file into out. False when the
 // file is missing, larger than kMaxDataFileSize, or cannot be read completely. fromPackageArchive,
-// when given, tells whether the file came from the package archive "/data.tkp".
+// when given, tells whether the file came from the package archive "/data.tkp". Where the file could
+// not be opened, *whyNot (when given) says why as FileSystem::open does.
 bool readResource(const std::string& name, const std::string& package, std::string& out,
-                  bool* fromPackageArchive = nullptr);
+                  bool* fromPackageArchive = nullptr, std::string* whyNot = nullptr);
 
 }  // namespace TK

@@ -1,9 +1,11 @@
 #include "TKPReader.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "Assert.h"
 #include "ContentDirectory.h"
+#include "ContentPath.h"
 #include "LogSystem.h"
 #include "WTimer.h"
 
@@ -16,6 +18,19 @@ constexpr uint64_t kHeaderSize = 12;
 uint32_t readLittleEndian32(const unsigned char* bytes) {
     return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
            (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+// Why the archive at the path, just given up, is not in use: the system's reason where its open or
+// a read failed, else that what it holds was refused. Empty where there is no archive (the files
+// then come from the other sources) or it was refused for its kind or size.
+std::string archiveFault(const LocalFile& archive, const std::string& path) {
+    const int error = archive.error();
+    const std::string named = "the archive " + shownPath(path);
+    if (archive.isOpen())
+        return error != 0 ? named + " could not be read: " + std::strerror(error) : named + " is damaged";
+    if (error == 0 || error == ENOENT)
+        return {};
+    return named + " could not be opened: " + std::strerror(error);
 }
 
 }  // namespace
@@ -77,11 +92,13 @@ TKPReader::~TKPReader() {
 void TKPReader::openArchive(const std::string& archivePath) {
     if (!mArchive.open(archivePath)) {
         logf("ERROR: Failed to open TKP archive.");
+        mFault = archiveFault(mArchive, archivePath);
         return;
     }
     unsigned char header[kHeaderSize];
     if (mArchive.read(header, static_cast<int>(kHeaderSize)) != static_cast<int>(kHeaderSize)) {
         logf("ERROR: Failed to open TKP archive.");
+        mFault = archiveFault(mArchive, archivePath);
         mArchive.close();
         return;
     }
@@ -90,6 +107,7 @@ void TKPReader::openArchive(const std::string& archivePath) {
     mEntryCount = readLittleEndian32(header + 8);
     if (!initHashTable()) {
         logf("ERROR: Failed to open TKP archive.");
+        mFault = archiveFault(mArchive, archivePath);
         mTable.reset();
         mArchive.close();
     }
@@ -137,9 +155,14 @@ bool TKPReader::initHashTable() {
     return true;
 }
 
-File* TKPReader::open(const std::string& path) {
-    if (!mTable)
+File* TKPReader::open(const std::string& path) { return tryOpen(path, nullptr); }
+
+File* TKPReader::tryOpen(const std::string& path, std::string* whyNot) {
+    if (!mTable) {
+        if (whyNot && !mFault.empty())
+            *whyNot = mFault;
         return nullptr;
+    }
     const TableEntry* entry = mTable->find(path);
     if (!entry)
         return nullptr;

@@ -50,6 +50,9 @@ public:
     ~TKPReader() override;
 
     File* open(const std::string& path) override;
+    // Where the archive is there but not in use (it could not be opened or read, or is damaged),
+    // *whyNot says so, naming it.
+    File* tryOpen(const std::string& path, std::string* whyNot) override;
 
     // The table, or null when the archive could not be opened or was refused.
     const TKPHashTable* getTable() const { return mTable.get(); }
@@ -64,6 +67,7 @@ private:
     uint32_t mHeader0 = 0;
     uint32_t mHeader1 = 0;
     uint32_t mEntryCount = 0;
+    std::string mFault;  // why the archive is not in use, when it is there
     LocalFile mArchive;
     Mutex mArchiveMutex;
 };

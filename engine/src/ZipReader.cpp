@@ -1,5 +1,7 @@
 #include "ZipReader.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -32,6 +34,19 @@ bool plausibleMemberSizes(const unz_file_info64& info, uint64_t archiveSize) {
             return false;  // no other method is read
     }
 }
+
+// The error number of the last open of an archive file that failed on this thread (0: none since
+// it was cleared): minizip's own file functions do not keep it.
+thread_local int tOpenError = 0;
+
+voidpf ZCALLBACK openKeepingError(voidpf opaque, const void* name, int mode) {
+    zlib_filefunc64_def standard;
+    fill_fopen64_filefunc(&standard);
+    voidpf stream = standard.zopen64_file(opaque, name, mode);
+    if (!stream)
+        tOpenError = errno;
+    return stream;
+}
 }  // namespace
 
 // ---- ZipReader ----
@@ -50,13 +65,24 @@ ZipReader::~ZipReader() {
     mPoolMutex.destroy();
 }
 
-bool ZipReader::openArchive() {
+bool ZipReader::openArchive(std::string* whyNot) {
     ScopedLock lock(&mPoolMutex);
     if (mOpened)
         return true;
-    unzFile handle = unzOpen64(mArchivePath.c_str());
-    if (!handle)
+    zlib_filefunc64_def functions;
+    fill_fopen64_filefunc(&functions);
+    functions.zopen64_file = openKeepingError;
+    tOpenError = 0;
+    unzFile handle = unzOpen2_64(mArchivePath.c_str(), &functions);
+    if (!handle) {
+        // The archive is optional: one that is not there is no failure.
+        if (whyNot && tOpenError != ENOENT) {
+            const std::string archive = "the archive " + shownPath(mArchivePath);
+            *whyNot = tOpenError != 0 ? archive + " could not be opened: " + std::strerror(tOpenError)
+                                      : archive + " is damaged";
+        }
         return false;
+    }
     std::error_code error;
     uintmax_t size = std::filesystem::file_size(mArchivePath, error);
     mArchiveSize = error ? 0 : static_cast<uint64_t>(size);
@@ -125,10 +151,12 @@ bool ZipReader::findMember(const std::string& name, unz64_file_pos* position) co
     return true;
 }
 
-File* ZipReader::open(const std::string& path) {
+File* ZipReader::open(const std::string& path) { return tryOpen(path, nullptr); }
+
+File* ZipReader::tryOpen(const std::string& path, std::string* whyNot) {
     if (mArchivePath.empty())
         mArchivePath = gContentDirectory + "data.zip";
-    if (!mOpened && !openArchive())
+    if (!mOpened && !openArchive(whyNot))
         return nullptr;
     unzFile handle = takeHandle();
     if (!handle)

@@ -22,6 +22,8 @@ public:
     ~ZipReader() override;
 
     File* open(const std::string& path) override;
+    // Where the archive is there but could not be opened, or is damaged, *whyNot says so, naming it.
+    File* tryOpen(const std::string& path, std::string* whyNot) override;
 
     // A handle from the pool (a new one when the pool is empty); null while the archive is not open.
     unzFile takeHandle();
@@ -37,7 +39,8 @@ public:
     uint64_t getArchiveSize() const { return mArchiveSize; }
 
 private:
-    bool openArchive();
+    // On a failure other than a missing archive, *whyNot (when given) says why.
+    bool openArchive(std::string* whyNot);
     void cacheFileLocationInfo(unzFile handle);
 
     std::string mArchivePath;

@@ -1,5 +1,5 @@
 // The fatal message box of the real program, started from a folder without the game's content or
-// unable to open it: what the log says before it, and how the program ends while it waits.
+// unable to open it: what it and the log before it say, and how the program ends while it waits.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -20,16 +20,35 @@ using apptest::waitFor;
 
 constexpr char kBoxTitle[] = "An error was occured";
 
+// The description in the box's text, which standard error carries whether the box shows or not
+// (empty when no box's text is there).
+std::string boxDescription(const std::string& errors) {
+    const std::string opening = std::string(kBoxTitle) + "\nName:\n  TK\n\nDescription:\n  ";
+    const size_t start = errors.find(opening);
+    if (start == std::string::npos)
+        return {};
+    const size_t from = start + opening.size();
+    return errors.substr(from, errors.find("\n\nFile:\n", from) - from);
+}
+
+// Why the content of the repository's media/ cannot be loaded with no file to spare.
+std::string archiveNotOpened() {
+    return "the archive " + std::filesystem::canonical(PELLORAN_SOURCE_DIR).string() +
+           "/media/data.tkp could not be opened: " + std::strerror(EMFILE);
+}
+
 class FatalBox : public apptest::ProgramHome {
 protected:
-    // A start from a folder of its own that holds no media/.
-    Start startElsewhere(const std::string& display) {
+    // A start from the folder, its log and its standard error in the test's home.
+    Start startFrom(const std::string& folder, const std::string& display = "") {
         Start start(home, home + "/probe.txt", home + "/log.txt");
         start.display = display;
-        start.folder = elsewhere.path().string();
+        start.folder = folder;
         start.errorFile = home + "/stderr.txt";
         return start;
     }
+    // A start from a folder of its own that holds no media/.
+    Start startElsewhere(const std::string& display) { return startFrom(elsewhere.path().string(), display); }
     testsupport::TempDir elsewhere{"pelloran_elsewhere", "/tmp"};
 };
 
@@ -45,28 +64,60 @@ TEST_F(FatalBox, LogNamesTheContentFolderItLookedIn) {
     const size_t line = log.find("ERROR: Cannot load the configuration from the content folder " + folder +
                                  ": start the game from the folder that holds media/");
     EXPECT_NE(line, std::string::npos) << log;
-    // Before the fatal report and its box.
+    // Before the fatal report and its box, which has no reason to give.
     EXPECT_LT(line, log.find("ERROR: Assert occured")) << log;
+    EXPECT_EQ(boxDescription(apptest::readText(home + "/stderr.txt")), "Failed to load config file");
 }
 
-// Started from the right folder, but with no file to spare when it opens its content archive (too
-// many open files): the log tells that the archive could not be opened and why, not that the game
+// Started from the right folder, but with no file to spare when it opens its content (too many open
+// files): the box and the log tell that the archive could not be opened and why, not that the game
 // was started from the wrong folder.
-TEST_F(FatalBox, LogSaysWhyTheArchiveOfTheContentFolderCouldNotBeOpened) {
-    Start start(home, home + "/probe.txt", home + "/log.txt");
-    start.folder = PELLORAN_SOURCE_DIR;
-    start.errorFile = home + "/stderr.txt";
+TEST_F(FatalBox, BoxSaysWhyTheArchiveOfTheContentFolderCouldNotBeOpened) {
+    Start start = startFrom(PELLORAN_SOURCE_DIR);
     const std::string tooMany = std::to_string(EMFILE);
     start.failOpen = "data.tkp:" + tooMany + ",data.zip:" + tooMany + ",config.lua:" + tooMany;
     Program program(start);
     ASSERT_TRUE(program.started());
     EXPECT_GT(program.waitExit(), 0);
+    const std::string why = archiveNotOpened();
+    EXPECT_EQ(boxDescription(apptest::readText(home + "/stderr.txt")), "Failed to load config file\n  " + why);
     const std::string log = apptest::readText(home + "/log.txt");
-    const std::string archive = std::filesystem::canonical(PELLORAN_SOURCE_DIR).string() + "/media/data.tkp";
-    EXPECT_NE(log.find("its archive " + archive + " could not be opened: " + std::strerror(EMFILE)),
+    const std::string folder = std::filesystem::canonical(PELLORAN_SOURCE_DIR).string() + "/media/";
+    EXPECT_NE(log.find("ERROR: Cannot load the configuration from the content folder " + folder + ": " + why),
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("start the game from the folder that holds media/"), std::string::npos) << log;
+}
+
+// With few files allowed (RLIMIT_NOFILE), the start fails at one step or another as the limit
+// grows, until the game runs: where it is the configuration that cannot be loaded, the box says why,
+// the archive it could not open and the system's reason.
+TEST_F(FatalBox, WithFewFilesAllowedTheBoxSaysWhyTheConfigurationCouldNotBeLoaded) {
+    const std::string why = archiveNotOpened();
+    bool configurationFailed = false;
+    for (int files = 4; files <= 40; ++files) {
+        SCOPED_TRACE("open files allowed: " + std::to_string(files));
+        std::filesystem::remove(home + "/probe.txt");
+        Start start = startFrom(PELLORAN_SOURCE_DIR);
+        start.openFiles = files;
+        Program program(start);
+        ASSERT_TRUE(program.started());
+        int code = -1000;
+        ASSERT_TRUE(waitFor([&] {
+            code = program.waitExit(0);
+            return code != -1000 || apptest::readCounts(home + "/probe.txt").frames >= 3;
+        })) << "neither ended nor ran\n" << apptest::readText(home + "/stderr.txt");
+        if (code == -1000) {
+            EXPECT_TRUE(configurationFailed) << "no limit kept the configuration from loading";
+            return;
+        }
+        const std::string description = boxDescription(apptest::readText(home + "/stderr.txt"));
+        if (description.rfind("Failed to load config file", 0) != 0)
+            continue;
+        configurationFailed = true;
+        EXPECT_EQ(description, "Failed to load config file\n  " + why);
+    }
+    FAIL() << "the game never started";
 }
 
 TEST_F(FatalBox, TerminationSignalWhileTheBoxWaitsEndsTheProgramAsCancelDoes) {
@@ -106,11 +157,7 @@ TEST_F(FatalBox, NotShownTheTerminalSaysWhyAndTheProgramEnds) {
     apptest::VirtualDisplay display;
     ASSERT_TRUE(display.running()) << "Xvfb did not start";
     display.kill();
-    Start start(home, home + "/probe.txt", home + "/log.txt");
-    start.display = display.name();
-    start.folder = PELLORAN_SOURCE_DIR;
-    start.errorFile = home + "/stderr.txt";
-    Program program(start);
+    Program program(startFrom(PELLORAN_SOURCE_DIR, display.name()));
     ASSERT_TRUE(program.started());
     EXPECT_EQ(program.waitExit(10), 255);
     const std::string errors = apptest::readText(home + "/stderr.txt");
@@ -131,18 +178,14 @@ TEST_F(FatalBox, EveryLimitOnOpenFilesShowsTheBoxOrTheGame) {
         GTEST_SKIP() << "needs Xvfb (scripts/deps.sh installs the xvfb package)";
     apptest::VirtualDisplay display;
     ASSERT_TRUE(display.running()) << "Xvfb did not start";
-    const std::string archive = std::filesystem::canonical(PELLORAN_SOURCE_DIR).string() + "/media/data.tkp";
-    const std::string why = "its archive " + archive + " could not be opened: " + std::strerror(EMFILE);
+    const std::string why = archiveNotOpened();
     bool archiveFailed = false;
     for (int files = 4; files <= 40; ++files) {
         SCOPED_TRACE("open files allowed: " + std::to_string(files));
         std::filesystem::remove(home + "/log.txt");
         std::filesystem::remove(home + "/probe.txt");
-        Start start(home, home + "/probe.txt", home + "/log.txt");
-        start.display = display.name();
+        Start start = startFrom(PELLORAN_SOURCE_DIR, display.name());
         start.sdlChoosesDriver = true;
-        start.folder = PELLORAN_SOURCE_DIR;
-        start.errorFile = home + "/stderr.txt";
         start.openFiles = files;
         Program program(start);
         ASSERT_TRUE(program.started());
@@ -174,6 +217,7 @@ TEST_F(FatalBox, EveryLimitOnOpenFilesShowsTheBoxOrTheGame) {
             continue;
         archiveFailed = true;
         EXPECT_TRUE(boxShown) << "ended with " << code << " and no box\n" << errors;
+        EXPECT_EQ(boxDescription(errors), "Failed to load config file\n  " + why);
         // The log file opens just before the archive: where it could not be opened either,
         // standard error says so.
         const std::string log = apptest::readText(home + "/log.txt");
