@@ -1,5 +1,5 @@
 // Every pointer of the tutorial as the player sees it full screen, at two screen sizes: its tip,
-// read back from the frame drawn with and without it, stops kPointerGap short of what it points
+// read back from the frame drawn with and without it, stops 5 design units short of what it points
 // at, read the same way, level with its middle, and reaches it from outside. The pointers: the
 // first level's pointed group (its first cell), the moves counter, the fourth level's goals, both
 // windows of the seventh level's booster lesson (the Arrows button's ring) and the passive bonus
@@ -11,7 +11,6 @@
 #include <string>
 
 #include "PlayerProfile.h"
-#include "ScenePointer.h"
 #include "dialogs/BuyBonusWindow.h"
 #include "game_helpers/Bonus.h"
 #include "game_helpers/BonusGoldHelper.h"
@@ -31,8 +30,11 @@ namespace {
 
 using testsupport::DrawnRect;
 
-// Frame pixels (the frame is drawn at the design size) that the measured gap may differ from the
-// rule by: the tip and the edge it faces each fade out over a pixel.
+// The room the player sees between a pointer's tip and what it points at: 5 design units, which
+// are frame pixels (the frame is drawn at the design size), 7.5 pixels of a 1920 x 1080 screen.
+constexpr int kSeenGap = 5;
+// Frame pixels that the measured gap may differ from it by: the tip and the edge it faces each
+// fade out over a pixel.
 constexpr int kGapTolerance = 1;
 
 // The pixels between two drawn rectangles along the axis that parts them; 0 when they meet.
@@ -50,8 +52,7 @@ public:
         LessonSession::SetUp();
         ASSERT_NO_FATAL_FAILURE(startGame());
     }
-    // The pointer's ink stops the rule's gap short of the target's, beside it, level with its
-    // middle.
+    // The pointer's ink stops kSeenGap short of the target's, beside it, level with its middle.
     void expectPointerByTheRule(AE::ISceneNode* pointer, const DrawnRect& target, const std::string& step) {
         SCOPED_TRACE(step);
         ASSERT_NE(pointer, nullptr);
@@ -60,7 +61,7 @@ public:
         ASSERT_FALSE(tip.empty()) << "the pointer is drawn";
         ASSERT_FALSE(target.empty()) << "what it points at is drawn";
         EXPECT_FALSE(tip.meets(target)) << "the pointer " << tip.text() << " covers " << target.text();
-        EXPECT_NEAR(gapBetween(tip, target), int(kPointerGap), kGapTolerance)
+        EXPECT_NEAR(gapBetween(tip, target), kSeenGap, kGapTolerance)
             << "the pointer " << tip.text() << ", what it points at " << target.text();
         const bool beside = tip.right < target.left || target.right < tip.left;
         EXPECT_TRUE(testsupport::middleNear(target, tip, !beside, beside, 1));

@@ -61,6 +61,9 @@ using testsupport::Held;
 namespace {
 
 constexpr float kDesignWidth = 1280.0f, kDesignHeight = 720.0f;
+// The room the player sees between a pointer's tip and what it points at, in design units (7.5
+// pixels of a 1920 x 1080 screen).
+constexpr float kSeenPointerGap = 5.0f;
 
 struct Box {
     float left = 0, top = 0, right = 0, bottom = 0;
@@ -527,7 +530,7 @@ TEST_F(WindowLayout, TheLevelsWindowsKeepTheirPartsInsideTheirPanels) {
         TK::Vector2<float> tip, direction;
         ASSERT_TRUE(arrowTip(pointer, tip, direction));
         EXPECT_NEAR(tip.x, (picture.left + picture.right) / 2.0f, 1.0f);
-        EXPECT_NEAR(tip.y, picture.bottom + kPointerGap, 1.0f) << "the pointer stops short of the picture";
+        EXPECT_NEAR(tip.y, picture.bottom + kSeenPointerGap, 1.0f) << "the pointer stops short of the picture";
         EXPECT_LT(direction.y, -0.99f) << "the pointer points up at it";
     }
     clickButton(info, "btnClose");

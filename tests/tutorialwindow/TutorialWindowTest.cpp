@@ -29,6 +29,10 @@ namespace {
 using dialogtest::kHeight;
 using dialogtest::kWidth;
 
+// The room the player sees between the arrow's tip and what it points at, in design units (7.5
+// pixels of a 1920 x 1080 screen).
+constexpr float kSeenGap = 5.0f;
+
 // Records the window's reports; may delete the window when it has closed, as lessons do.
 class Listener : public TutorialWindowListener {
 public:
@@ -144,7 +148,7 @@ TEST_F(TutorialWindowTest, ShowsModalWithItsTextAndBlackoutAndClosesByItsButtonO
     EXPECT_TRUE(played(window, "show_arrow"));
     EXPECT_TRUE(played(window, "show_button"));
     EXPECT_TRUE(played(window, "90"));
-    EXPECT_TRUE(near(tipOf(window), TK::Vector2<float>(300, 400 - kPointerGap))) << "the arrow points down at it";
+    EXPECT_TRUE(near(tipOf(window), TK::Vector2<float>(300, 400 - kSeenGap))) << "the arrow points down at it";
 
     window->closeClicked();  // during the show: ignored
     EXPECT_FALSE(window->isClosing());
@@ -284,8 +288,8 @@ TEST_F(TutorialWindowTest, TheArrowMarkerFollowsTheOrientationAndAWindowWithoutA
         float x, y;          // the arrow's tip, or the widget's place without an arrow
     };
     const Case cases[] = {
-        {true, 0, "0", 500 - kPointerGap, 200},
-        {true, 1, "270", 500, 200 + kPointerGap},
+        {true, 0, "0", 500 - kSeenGap, 200},
+        {true, 1, "270", 500, 200 + kSeenGap},
         {false, 0, nullptr, kWidth * 0.5f, kHeight * 0.5f},
         {false, 1, nullptr, kWidth * 0.5f, kHeight * 0.5f},
     };
@@ -318,7 +322,7 @@ TEST_F(TutorialWindowTest, TheArrowMarkerFollowsTheOrientationAndAWindowWithoutA
     }
 }
 
-// Whichever way its marker turns the arrow, its tip stops kPointerGap short of the edge of what is
+// Whichever way its marker turns the arrow, its tip stops kSeenGap short of the edge of what is
 // drawn over the target's size around the target, and stays so when the window is re-targeted; the
 // hole stays on the target itself.
 TEST_F(TutorialWindowTest, TheArrowsTipStopsTheGapShortOfWhatItPointsAtFromEverySide) {
@@ -337,10 +341,10 @@ TEST_F(TutorialWindowTest, TheArrowsTipStopsTheGapShortOfWhatItPointsAtFromEvery
         window->setTargetSize(size);
         window->show(target);
         const float reach = std::fabs(c.direction.x) * size.x / 2 + std::fabs(c.direction.y) * size.y / 2;
-        EXPECT_TRUE(near(tipOf(window), target - c.direction * (reach + kPointerGap)));
+        EXPECT_TRUE(near(tipOf(window), target - c.direction * (reach + kSeenGap)));
         EXPECT_EQ(mask->getTarget(), target);
         window->setTarget(later);
-        EXPECT_TRUE(near(tipOf(window), later - c.direction * (reach + kPointerGap)));
+        EXPECT_TRUE(near(tipOf(window), later - c.direction * (reach + kSeenGap)));
         delete listener.window;
         listener.window = nullptr;
     }
