@@ -1,10 +1,9 @@
 #include "Thread.h"
 
-#include <cerrno>
-#include <ctime>
 #include <mutex>
 
 #include "platform/CrashHandler.h"
+#include "platform/MonotonicClock.h"
 
 namespace TK {
 
@@ -79,9 +78,7 @@ void Thread::sleep(unsigned milliseconds) {
         sched_yield();
         return;
     }
-    timespec request{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&request, &request) != 0 && errno == EINTR) {
-    }
+    platform::sleepNanoseconds(int64_t(milliseconds) * 1000000);
 }
 
 }  // namespace TK

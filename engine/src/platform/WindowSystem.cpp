@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/MonotonicClock.h"
 #include "platform/SdlWindowHost.h"
 #include "platform/X11DisplayLoss.h"
 
@@ -63,7 +64,7 @@ bool startWindowSystem(std::string* error) {
     return true;
 }
 
-void sleepMilliseconds(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+void sleepMilliseconds(uint32_t milliseconds) { sleepNanoseconds(int64_t(milliseconds) * 1000000); }
 
 bool startEventQueue() {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
