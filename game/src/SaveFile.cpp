@@ -189,6 +189,53 @@ int replaceKeepingAside(const std::string& temporary, const std::string& path, s
     return error;
 }
 
+// The most names tried for a save's temporary file; past them the save fails.
+constexpr int kMaxTemporaryNames = 100;
+// The temporary names at which a folder was found, told once each.
+std::set<std::string> gTemporaryFolderTold;
+
+// Makes the save's temporary file for path, a new file of the save's own: "<path>.tmp", or when a
+// folder stands there, "<path>.tmp.1", ".2" and on. What else stands at the name (a file an earlier
+// save left when the program was killed, a link, a pipe, a socket) is the game's own leftover or
+// was put there: the name is removed (a link itself, never what it points to) and the file made
+// anew. The file is made exclusively, so nothing that stands at the name is ever followed, written
+// into or waited on. The descriptor, or -1 after an "ERROR:" line; temporary: its name.
+int createTemporaryFile(const std::string& path, std::string& temporary) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int error = EEXIST;
+    for (int number = 0; number < kMaxTemporaryNames && error == EEXIST; ++number) {
+        temporary = path + ".tmp";
+        if (number > 0)
+            temporary += "." + std::to_string(number);
+        int fd = ::open(temporary.c_str(), kFlags, 0600);
+        if (fd >= 0)
+            return fd;
+        error = errno;
+        if (error != EEXIST)
+            break;
+        struct stat info;
+        if (::lstat(temporary.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            if (gTemporaryFolderTold.insert(temporary).second) {
+                const std::string line = "WARNING: A folder stands at the save's temporary name " + temporary +
+                                         "; the save is written through the next free name";
+                TK::logLine(line.c_str());
+            }
+            continue;
+        }
+        if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
+            continue;
+        fd = ::open(temporary.c_str(), kFlags, 0600);
+        if (fd >= 0)
+            return fd;
+        error = errno;
+    }
+    char why[256];
+    std::snprintf(why, sizeof why, "Failed to create save file (%s)",
+                  error == EEXIST ? "no temporary name is free" : std::strerror(error));
+    logError(why, temporary);
+    return -1;
+}
+
 // Whether a failure to open a file that stands is the file's own (no right to read it, a loop of
 // links), rather than one of the moment (too many open files, no memory, an interrupted call, an
 // input/output error) that the next start may not meet.
@@ -250,12 +297,10 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
         }
         return 1;
     }
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        logError("Failed to create save file", temporary);
+    std::string temporary;
+    const int fd = createTemporaryFile(path, temporary);
+    if (fd < 0)
         return 1;
-    }
     uint8_t header[8];
     putU32(header, saveFileByteSum(data, size));
     putU32(header + 4, versionWord);

@@ -3,9 +3,11 @@
 // 8-byte header (u32 byte-sum checksum of the data part, u32 version word) and the data part, all
 // little-endian. A file written under another platform code does not load.
 //
-// Writes are atomic: the bytes go to "<name>.tmp", every write is checked, the file is synced and
-// renamed over the old one, and the folder is synced. A failed write removes the temporary file and
-// leaves the previous file as it was.
+// Writes are atomic: the bytes go to a new file of the save's own, "<name>.tmp" (what stands at
+// that name is removed first, never followed, written into or waited on; past a folder there, the
+// next of "<name>.tmp.1", ".2" ...), every write is checked, the file is synced and renamed over
+// the old one, and the folder is synced. A failed write removes the temporary file and leaves the
+// previous file as it was.
 //
 // Save files are outside input, and each is opened once a run: that one read decides what the run
 // does with it. A file that is shorter than its header, longer than the largest data part, or

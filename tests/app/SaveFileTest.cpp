@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "facebook/FacebookDataSaver.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -114,15 +115,16 @@ TEST(SocialDataSave, FailedSaveKeepsTheOldFile) {
         std::ofstream old(folder / "facebook_data.dat", std::ios::binary);
         old << "old content";
     }
-    // The temporary file cannot be written (a symbolic link to a full device): the save fails and
-    // the player's old file stays as it was.
-    fs::create_symlink("/dev/full", folder / "facebook_data.dat.tmp");
+    // The disk is full: the temporary file cannot be written, the save fails and the player's old
+    // file stays as it was.
     {
         FacebookDataSaver saver;
         saver.setFolder(folder.string() + "/");
         saver.getEntries() = {{1, 2}, {3, 4}};
+        testsupport::FileSizeLimit full(0);
         EXPECT_FALSE(saver.save());
     }
+    EXPECT_FALSE(fs::exists(folder / "facebook_data.dat.tmp"));
     const std::vector<unsigned char> bytes = readBytes(folder / "facebook_data.dat");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old content");
     fs::remove_all(folder);

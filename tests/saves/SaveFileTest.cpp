@@ -5,6 +5,7 @@
 
 #include "SaveStream.h"
 #include "SaveTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 using savetest::SaveFolder;
@@ -106,10 +107,12 @@ TEST(SaveFile, FailedWriteKeepsThePreviousFileAndReportsFailure) {
     ASSERT_EQ(writeSaveFile("keep.dat", old, 3), 0);
     const std::vector<uint8_t> before = fileBytes(folder.file("keep.dat"));
 
-    // The temporary file lands on a full device: every write fails.
-    fs::create_symlink("/dev/full", folder.file("keep.dat.tmp"));
+    // The disk fills up after the header: the write of the data part fails.
     const uint8_t fresh[] = {9, 9, 9, 9};
-    EXPECT_EQ(writeSaveFile("keep.dat", fresh, 4), 1);
+    {
+        testsupport::FileSizeLimit limit(8);
+        EXPECT_EQ(writeSaveFile("keep.dat", fresh, 4), 1);
+    }
     EXPECT_EQ(fileBytes(folder.file("keep.dat")), before);
     EXPECT_FALSE(fs::exists(folder.file("keep.dat.tmp")));
 
