@@ -21,6 +21,7 @@
 #include "ResourceGroupManager.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
+#include "Termination.h"
 #include "TextureManager.h"
 #include "TimerManager.h"
 #include "XmlCachedFilesManager.h"
@@ -323,5 +324,7 @@ void Application::shutdown() {
     release();
     if (TK::MemoryManager* memory = TK::MemoryManager::instancePointer())
         memory->dumpLeaks();
+    // A signal that waited for the exit save ends the program by itself, rather than as a clean end.
+    TK::shell::exitSaveEnded();
     std::exit(0);
 }

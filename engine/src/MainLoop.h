@@ -11,14 +11,8 @@ using FullscreenOption = bool (*)();
 
 // Runs the frame loop until the window's destroy message: one event per pass; on an idle pass the
 // rest of a 16 ms frame is slept away, then Application::update and Application::render run.
-// Raise requests of later starts and SIGINT/SIGTERM (taken like closing the window) are looked at
-// on every pass. Clears the application's running flag at the end and returns 0.
+// Raise requests of later starts and a close asked for by SIGINT/SIGTERM (Termination.h) are looked
+// at on every pass. Clears the application's running flag at the end and returns 0.
 int runMainLoop(FullscreenOption fullscreenOption, platform::SingleInstance* instance);
-
-// While the loop runs, SIGINT and SIGTERM set a flag that the loop turns into the destroy message;
-// when that close has not ended the program within a few seconds, the signal ends it. Before the
-// loop runs and after it ends, the signal ends the program at once (killed by it).
-void installTerminationHandlers();
-bool terminationRequested();
 
 }  // namespace TK::shell

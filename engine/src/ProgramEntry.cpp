@@ -8,6 +8,7 @@
 #include "MainLoop.h"
 #include "MainWindow.h"
 #include "MemoryManager.h"
+#include "Termination.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowSystem.h"
@@ -21,7 +22,8 @@ int runProgram(const ProgramHooks& hooks) {
     // Before anything else opens a file: with few files allowed, a fatal error's box still shows.
     reserveFilesForBoxes();
 
-    // SIGINT and SIGTERM end the program the way closing the window does.
+    // SIGINT and SIGTERM: at once while starting; while the frame loop runs, the close that closing
+    // the window makes; during the exit save, once it has ended (Termination.h).
     installTerminationHandlers();
 
     // A second start asks the first to raise its window and ends before it opens anything (the

@@ -28,6 +28,7 @@
 #include "ScreenFit.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
+#include "Termination.h"
 #include "TesterHooks.h"
 #include "TimerManager.h"
 #include "animationeditor/SceneNode.h"
@@ -344,6 +345,8 @@ void GameApplication::destroy() {
 
     if (ProgressSaver* saver = ProgressSaver::instancePointer())
         saver->saveProgress();
+    // The exit save is whole: a termination signal that came during the close ends the program now.
+    TK::shell::exitSaveEnded();
     if (Mode* mode = activeMode())
         mode->release();
 

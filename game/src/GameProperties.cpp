@@ -5,6 +5,7 @@
 
 #include "SaveFile.h"
 #include "SaveStream.h"
+#include "Termination.h"
 
 namespace {
 
@@ -119,13 +120,21 @@ std::vector<uint8_t> GameProperties::buildProfileData() const {
 bool GameProperties::saveProfile() {
     // A start that could not read a save file for a failure of the moment holds the folder: every
     // write below fails, and the player's files stay as they are for the next start.
+    // The two files are one save: a termination signal waits for both.
+    TK::shell::SaveInProgress saving;
     const std::string name = profileFileName(mProfile->getId());
     keepUnreadProfileFile(name);
-    std::vector<uint8_t> last;
-    SaveWriter(last).writeU64(mProfile->getId());
-    const bool lastWritten = writeSaveFile(kLastProfileFile, last.data(), last.size()) == 0;
+    // The profile first, then the pointer that names it: a run that ends between the two leaves
+    // the pointer naming a profile file as whole as before. A profile that could not be written is
+    // not named either: the pointer keeps naming the last profile that was.
     const std::vector<uint8_t> data = buildProfileData();
     const bool written = writeSaveFile(name.c_str(), data.data(), data.size()) == 0;
+    bool lastWritten = false;
+    if (written) {
+        std::vector<uint8_t> last;
+        SaveWriter(last).writeU64(mProfile->getId());
+        lastWritten = writeSaveFile(kLastProfileFile, last.data(), last.size()) == 0;
+    }
     // Without "last_profile.dat" the next start would not look for the profile file either.
     mLastSaveFailed = !lastWritten || !written;
     return written;

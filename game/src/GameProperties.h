@@ -53,7 +53,8 @@ public:
     Mode* getActiveMode() const { return mActiveMode; }
     void setActiveMode(Mode* mode) { mActiveMode = mode; }
 
-    // Writes "last_profile.dat" and the profile file; true when the profile file was written.
+    // Writes the profile file, then "last_profile.dat" naming it (only when the profile file was
+    // written); true when the profile file was written.
     bool saveProfile();
     // The last saveProfile could not write one of its two files: the progress since the last
     // save that worked is not kept. False before the first save.

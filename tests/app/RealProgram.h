@@ -70,6 +70,7 @@ struct Start {
     std::string failLink;         // "<file name>:<errno>,...": a hard link to such a name fails so
     std::string killAfterRename;  // "<file name>,...": a rename to such a name kills the program
     std::string holdOpen;         // "<file name>,...": an open of such a name never returns
+    std::string slowOpen;         // "<file name>:<ms>,...": an open of such a name takes that long
     int openFiles = 0;            // the most files it may hold open (RLIMIT_NOFILE); 0: as the test
 };
 
@@ -82,7 +83,7 @@ public:
             if (entry.rfind("XDG_RUNTIME_DIR=", 0) && entry.rfind("XDG_DATA_HOME=", 0) &&
                 entry.rfind("LD_PRELOAD=", 0) && entry.rfind("TK_LOG=", 0) && entry.rfind("DISPLAY=", 0) &&
                 entry.rfind("SDL_VIDEODRIVER=", 0) && entry.rfind("FRAME_PROBE_FAIL_OPEN=", 0) &&
-                entry.rfind("FRAME_PROBE_HOLD_OPEN=", 0))
+                entry.rfind("FRAME_PROBE_HOLD_OPEN=", 0) && entry.rfind("FRAME_PROBE_SLOW_OPEN=", 0))
                 env.push_back(entry);
         }
         env.push_back("XDG_RUNTIME_DIR=" + start.home + "/run");
@@ -105,6 +106,8 @@ public:
             env.push_back("FRAME_PROBE_KILL_AFTER_RENAME=" + start.killAfterRename);
         if (!start.holdOpen.empty())
             env.push_back("FRAME_PROBE_HOLD_OPEN=" + start.holdOpen);
+        if (!start.slowOpen.empty())
+            env.push_back("FRAME_PROBE_SLOW_OPEN=" + start.slowOpen);
         std::vector<char*> envp;
         for (std::string& s : env)
             envp.push_back(s.data());
@@ -145,6 +148,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     bool started() const { return mStarted; }
+    pid_t pid() const { return mPid; }
     void signal(int number) { kill(mPid, number); }
     // The exit status (minus the signal's number when a signal ended it), or -1000 when the
     // program did not end in time.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "RealProgram.h"
+#include "Termination.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ using apptest::waitFor;
 
 // Long enough for a close that saves, short against a program that never ends.
 constexpr int kPromptSeconds = 10;
+// The close's limit and the grace it gives a save that has not put its first file in place.
+constexpr int kLimitSeconds = int(TK::shell::kCloseSeconds + TK::shell::kSaveGraceSeconds);
 
 class Termination : public apptest::ProgramHome {
 protected:
@@ -50,11 +53,12 @@ TEST_F(Termination, SignalWhileTheStartWaitsOnAFileEndsTheProgram) {
 }
 
 // Running, it closes as its window's close does, and that close waits on the social data file
-// that never opens: the program still ends within a few seconds, by the signal.
+// that never opens: the program still ends, by the signal, once the close's limit and the grace
+// it gives the save have run out; nothing of that save had replaced anything.
 TEST_F(Termination, SignalWhileTheCloseWaitsOnAFileEndsTheProgram) {
     Program program(startHolding("facebook_data.dat.tmp"));
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(waitFor([&] { return apptest::readCounts(home + "/probe.txt").frames >= 5; }));
     program.signal(SIGTERM);
-    EXPECT_EQ(program.waitExit(kPromptSeconds), -SIGTERM);
+    EXPECT_EQ(program.waitExit(kLimitSeconds + kPromptSeconds), -SIGTERM);
 }

@@ -259,3 +259,34 @@ TEST(SocialDataFile, WrittenAsASaveFileWithAnEmptyList) {
     std::vector<uint8_t> data;
     EXPECT_TRUE(readSaveFileData("facebook_data.dat", data));
 }
+
+// The profile file is written first and the pointer then names it: a profile file that could not be
+// written (no temporary name is free: folders stand at all of them) is not named, and the pointer
+// keeps naming the profile that is whole on disk.
+TEST(ProfileOperations, ThePointerNamesOnlyAProfileFileThatWasWritten) {
+    SaveFolder folder;
+    runTool({"profile", folder.file("profile_3.dat"), "id=3", "silver=30"});
+    runTool({"last", folder.file("last_profile.dat"), "3"});
+    Profiles profiles;
+    ASSERT_EQ(profiles.profile()->getId(), 3u);
+
+    std::vector<std::string> blocked{folder.file("profile_5.dat.tmp")};
+    for (int number = 1; number < 100; ++number)
+        blocked.push_back(folder.file("profile_5.dat.tmp." + std::to_string(number)));
+    for (const std::string& name : blocked)
+        fs::create_directory(name);
+    // The player's other profile, which has no file yet.
+    EXPECT_FALSE(profiles.properties()->loadProfile(5));
+    profiles.profile()->setId(5);
+    EXPECT_FALSE(profiles.properties()->saveProfile());
+    EXPECT_TRUE(profiles.properties()->hasLastSaveFailed());
+    EXPECT_FALSE(exists(folder, "profile_5.dat"));
+    EXPECT_EQ(dumpFields(folder.file("last_profile.dat"))["lastProfile"], "3");
+    EXPECT_EQ(dumpFields(folder.file("profile_3.dat"))["silver"], "30");
+
+    fs::remove(blocked.front());
+    EXPECT_TRUE(profiles.properties()->saveProfile());
+    EXPECT_FALSE(profiles.properties()->hasLastSaveFailed());
+    EXPECT_TRUE(exists(folder, "profile_5.dat"));
+    EXPECT_EQ(dumpFields(folder.file("last_profile.dat"))["lastProfile"], "5");
+}

@@ -12,7 +12,8 @@
  * program is killed (SIGKILL) right after a rename that gives a file that name. With
  * FRAME_PROBE_HOLD_OPEN="<file name>" (several joined by ',') an open of a file of that name never
  * returns, as on a file system that stopped answering: the thread that makes it waits until the
- * program ends (a signal handler runs, and the wait goes on). */
+ * program ends (a signal handler runs, and the wait goes on). With
+ * FRAME_PROBE_SLOW_OPEN="<file name>:<milliseconds>" an open of that name takes that long. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -22,6 +23,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 typedef struct SDL_Window SDL_Window;
@@ -133,6 +135,18 @@ static void holdIfAsked(const char* path) {
         pause();
 }
 
+/* An open of a name in FRAME_PROBE_SLOW_OPEN ("<file name>:<milliseconds>") takes that long, as on
+ * a slow disk; a signal handled meanwhile does not shorten it. */
+static void slowIfAsked(const char* path) {
+    const char* entry = entryFor("FRAME_PROBE_SLOW_OPEN", path, NULL);
+    if (!entry)
+        return;
+    const long milliseconds = atol(entry);
+    struct timespec left = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
 /* Every open below comes here; on x86-64 the 64-bit forms are the same calls. */
 static int openUnlessHidden(int folder, const char* path, int flags, mode_t mode) {
     static int (*real)(int, const char*, int, ...);
@@ -143,6 +157,7 @@ static int openUnlessHidden(int folder, const char* path, int flags, mode_t mode
         return -1;
     }
     holdIfAsked(path);
+    slowIfAsked(path);
     const int failure = failureAsked(path);
     if (failure != 0) {
         errno = failure;

@@ -1,0 +1,217 @@
+// The real program's exit save, whatever stands at its files' temporary names and whatever signals
+// come while it writes: the profile and the pointer that names it are both written whole, the
+// program ends, and the next start shows the player's progress.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/syscall.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "RealProgram.h"
+#include "saves/SaveTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::Program;
+using apptest::readCounts;
+using apptest::readText;
+using apptest::waitFor;
+
+// Signals the process again and again, as fast as it can, until it has ended (it is not reaped
+// meanwhile: the signals go to that process alone).
+class SignalStorm {
+public:
+    SignalStorm(const Program& program, int number) : mFd(int(syscall(SYS_pidfd_open, program.pid(), 0))) {
+        mThread = std::thread([this, number] {
+            while (!mStop.load() && syscall(SYS_pidfd_send_signal, mFd, number, nullptr, 0) == 0) {
+            }
+        });
+    }
+    ~SignalStorm() {
+        mStop = true;
+        mThread.join();
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    SignalStorm(const SignalStorm&) = delete;
+    SignalStorm& operator=(const SignalStorm&) = delete;
+
+private:
+    int mFd;
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
+
+class ExitSave : public apptest::ProgramHome {
+protected:
+    std::string saves() const { return home + "/data/Zolvey/Mirathos/"; }
+    std::string profile() const { return saves() + "profile_7.dat"; }
+    std::string pointer() const { return saves() + "last_profile.dat"; }
+
+    // The player's profile 7 (silver 167, 7 stars, started twice) and the pointer to it.
+    void writeProgress() {
+        fs::create_directories(saves());
+        int code = 0;
+        savetest::runTool({"profile", profile(), "id=7", "silver=167", "stars=7", "startCount=2", "createdAt=1600000000"},
+                          &code);
+        ASSERT_EQ(code, 0);
+        savetest::runTool({"last", pointer(), "7"}, &code);
+        ASSERT_EQ(code, 0);
+    }
+    apptest::Start startNamed(const std::string& name) const {
+        return apptest::Start(home, home + "/probe_" + name + ".txt", home + "/log_" + name + ".txt");
+    }
+    // Starts the program and waits for the main menu's first frames.
+    static void untilRunning(Program& program, const apptest::Start& start) {
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(waitFor([&] { return readCounts(start.probeOut).frames >= 30; }))
+            << readCounts(start.probeOut).frames;
+    }
+    // Started, ended by SIGTERM: its exit status and log.
+    int run(const apptest::Start& start, std::string& log) {
+        Program program(start);
+        untilRunning(program, start);
+        program.signal(SIGTERM);
+        const int code = program.waitExit();
+        log = readText(start.logFile);
+        return code;
+    }
+    // The profile that the pointer names, as the save tool reads it (empty when either does not
+    // read).
+    std::map<std::string, std::string> shownProfile() const {
+        const std::map<std::string, std::string> last = savetest::dumpFields(pointer());
+        if (!last.count("lastProfile"))
+            return {};
+        return savetest::dumpFields(saves() + "profile_" + last.at("lastProfile") + ".dat");
+    }
+    static bool isFile(const std::string& path) {
+        struct stat info;
+        return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    }
+};
+
+}  // namespace
+
+// A link, a pipe or a folder at the temporary name of the profile or of the pointer: the exit save
+// neither writes through the link nor waits on the pipe, both files are written whole, and the next
+// start shows the progress, counting both starts.
+TEST_F(ExitSave, WhatStandsAtATemporaryNameCostsNothing) {
+    struct Thing {
+        const char* what;
+        std::function<void(const std::string& temporary, const std::string& save)> make;
+        bool stays;  // it stays at the temporary name after the save
+    };
+    const Thing things[] = {
+        {"a link to the save itself",
+         [](const std::string& temporary, const std::string& save) {
+             fs::create_symlink(fs::path(save).filename(), temporary);
+         },
+         false},
+        {"a pipe", [](const std::string& temporary, const std::string&) { ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0); },
+         false},
+        {"a folder", [](const std::string& temporary, const std::string&) { fs::create_directory(temporary); }, true},
+    };
+    int round = 0;
+    for (const char* file : {"profile_7.dat", "last_profile.dat"}) {
+        for (const Thing& thing : things) {
+            SCOPED_TRACE(std::string(thing.what) + " at " + file + ".tmp");
+            fs::remove_all(home + "/data");
+            ASSERT_NO_FATAL_FAILURE(writeProgress());
+            const std::string save = saves() + file;
+            const std::string temporary = save + ".tmp";
+            ASSERT_NO_FATAL_FAILURE(thing.make(temporary, save));
+
+            std::string first, second;
+            const std::string name = std::to_string(round++);
+            EXPECT_EQ(run(startNamed(name + "a"), first), 0) << "ended by its close, in time";
+            EXPECT_EQ(first.find("ERROR"), std::string::npos) << first;
+            EXPECT_TRUE(isFile(profile())) << first;
+            EXPECT_TRUE(isFile(pointer())) << first;
+            std::map<std::string, std::string> shown = shownProfile();
+            EXPECT_EQ(shown["silver"], "167") << first;
+            EXPECT_EQ(shown["stars"], "7");
+            EXPECT_EQ(shown["startCount"], "3") << "the exit save of the first start";
+            EXPECT_EQ(fs::exists(fs::symlink_status(temporary)), thing.stays);
+
+            EXPECT_EQ(run(startNamed(name + "b"), second), 0);
+            EXPECT_EQ(second.find("ERROR"), std::string::npos) << second;
+            shown = shownProfile();
+            EXPECT_EQ(shown["silver"], "167") << second;
+            EXPECT_EQ(shown["startCount"], "4") << "the next start read the progress";
+        }
+    }
+}
+
+// SIGTERM again and again, as fast as it can be sent, from the first one that asks for the close
+// to the program's end: the exit save writes both files, whether the folder held the player's
+// progress or nothing yet, and then the program ends by the signal.
+TEST_F(ExitSave, SignalsAsFastAsTheyComeWaitForTheWholeExitSave) {
+    for (const bool fresh : {true, false}) {
+        SCOPED_TRACE(fresh ? "a fresh folder" : "the player's progress");
+        fs::remove_all(home + "/data");
+        if (!fresh) {
+            ASSERT_NO_FATAL_FAILURE(writeProgress());
+        }
+        const apptest::Start start = startNamed(fresh ? "fresh" : "progress");
+        {
+            Program program(start);
+            untilRunning(program, start);
+            SignalStorm storm(program, SIGTERM);
+            EXPECT_EQ(program.waitExit(), -SIGTERM);
+        }
+        const std::string log = readText(start.logFile);
+        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        std::map<std::string, std::string> shown = shownProfile();
+        EXPECT_EQ(shown["id"], fresh ? "0" : "7") << log;
+        EXPECT_EQ(shown["startCount"], fresh ? "1" : "3") << log;
+        if (!fresh) {
+            EXPECT_EQ(shown["silver"], "167");
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator(saves()))
+            EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+}
+
+// A slow disk (each open of a save's temporary file takes 6 s, longer than the close's limit):
+// the close's limit does not cut the exit save, and a signal sent while it writes waits for it.
+TEST_F(ExitSave, ASlowDiskGetsTheWholeExitSaveWritten) {
+    struct Slow {
+        const char* what;
+        std::string files;
+        bool secondSignal;
+    };
+    const Slow slows[] = {
+        {"the profile's temporary", "profile_7.dat.tmp:6000", false},
+        {"the profile's temporary, and a second signal", "profile_7.dat.tmp:6000", true},
+        {"every save's temporary",
+         "facebook_data.dat.tmp:6000,profile_7.dat.tmp:6000,last_profile.dat.tmp:6000", true},
+    };
+    int round = 0;
+    for (const Slow& slow : slows) {
+        SCOPED_TRACE(slow.what);
+        fs::remove_all(home + "/data");
+        ASSERT_NO_FATAL_FAILURE(writeProgress());
+        apptest::Start start = startNamed("slow" + std::to_string(round++));
+        start.slowOpen = slow.files;
+        Program program(start);
+        untilRunning(program, start);
+        program.signal(SIGTERM);
+        if (slow.secondSignal) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            program.signal(SIGTERM);
+        }
+        EXPECT_EQ(program.waitExit(60), slow.secondSignal ? -SIGTERM : 0);
+        const std::string log = readText(start.logFile);
+        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        std::map<std::string, std::string> shown = shownProfile();
+        EXPECT_EQ(shown["silver"], "167") << log;
+        EXPECT_EQ(shown["startCount"], "3") << "the exit save was written\n" << log;
+    }
+}
