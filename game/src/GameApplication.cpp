@@ -48,6 +48,7 @@
 #include "modes/Mode.h"
 #include "modes/ModeFactory.h"
 #include "sound_system/SoundManager.h"
+#include "states/MainMenu.h"
 #include "store/Store.h"
 #include "tutorial/TutorialList.h"
 #include "ui/TextManager.h"
@@ -199,8 +200,10 @@ void GameApplication::onUpdate() {
         dialogs->updateDialogs(dt);
     if (mStateManager)
         mStateManager->update(dt);
-    if (mSaveFailed)
-        mSaveFailed->check();
+    if (mSaveFailed) {
+        const auto* menu = dynamic_cast<const MainMenu*>(mStateManager ? mStateManager->getCurrentState() : nullptr);
+        mSaveFailed->check(menu && menu->isShown());
+    }
     if (testerHooks().applicationKeys)
         testerHooks().applicationKeys(*this);
     checkOrientation();

@@ -62,6 +62,8 @@ GameProperties::GameProperties(ProfileComponent* tutorial, std::vector<std::uniq
         mNewProfileReason = last + " names profile " + std::to_string(id) + ", whose file gave no profile";
 }
 
+bool GameProperties::areSavesHeld() const { return !saveFolderHeld(saveFolder()).empty(); }
+
 GameProperties::~GameProperties() {
     mComponents.clear();
     mProfile.reset();

@@ -59,6 +59,9 @@ public:
     // The last saveProfile could not write one of its two files: the progress since the last
     // save that worked is not kept. False before the first save.
     bool hasLastSaveFailed() const { return mLastSaveFailed; }
+    // A save file could not be read at the start for a failure of the moment: nothing is saved
+    // while the game runs, so that the next start finds every file as it was.
+    bool areSavesHeld() const;
     // Resets everything, then reads the profile file of that identifier; false (fresh state with
     // that identifier) when it is missing or damaged.
     bool loadProfile(uint64_t id);

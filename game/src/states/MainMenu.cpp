@@ -160,9 +160,10 @@ void MainMenu::onMessage(const FacebookMessage* message) {
 void MainMenu::exitCommand() {
     if (!mExitWindow)
         return;
-    // The question says the progress is saved only while saving works.
+    // The question says the progress is saved only while saving works, and never in a run whose
+    // saves are held.
     GameProperties* properties = GameProperties::instancePointer();
-    const bool unsaved = properties && properties->hasLastSaveFailed();
+    const bool unsaved = properties && (properties->hasLastSaveFailed() || properties->areSavesHeld());
     AE::ISceneNode* scene = mExitWindow->getScene();
     if (auto* text = dynamic_cast<AE::TextSceneNode*>(scene ? scene->findNode("text") : nullptr)) {
         text->setLocalized(true);
