@@ -1,5 +1,9 @@
 #include "MainWindow.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -135,9 +139,22 @@ WindowSize computeWindowSize(const WindowSizeInput& in) {
 }
 
 std::optional<Point> readResolutionOverride(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "r");
-    if (!file)
+    // Opened without waiting and read only when it is a file: a pipe, a device or a folder at the
+    // name would hold the start or give nothing usable.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        logFormat("WARNING: %s is not a file; the window keeps its own size", path.c_str());
+        return std::nullopt;
+    }
+    FILE* file = ::fdopen(fd, "r");
+    if (!file) {
+        ::close(fd);
+        return std::nullopt;
+    }
     char first[64] = {0};
     char second[64] = {0};
     if (!std::fgets(first, sizeof first, file))

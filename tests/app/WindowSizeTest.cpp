@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -116,4 +119,12 @@ TEST(WindowSize, ResolutionFileIsReadAndBadValuesIgnored) {
     }
     std::remove(path.c_str());
     EXPECT_EQ(readResolutionOverride(path), std::nullopt);
+
+    // Not a file: ignored at once (a pipe nobody writes would otherwise hold the start).
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(readResolutionOverride(path), std::nullopt);
+    std::remove(path.c_str());
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    EXPECT_EQ(readResolutionOverride(path), std::nullopt);
+    rmdir(path.c_str());
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -193,22 +196,42 @@ TEST_F(CrashDeathTest, UncaughtExceptionIsReported) {
         "ERROR: Uncaught exception: nobody catches this(.|\n)*Exception code 0x00000000E06D7363");
 }
 
-TEST_F(CrashDeathTest, DumpIsNotWrittenThroughASymbolicLink) {
+// What stands at the dump's name is never followed, written into or waited on: the report still
+// goes to standard output, the program still ends by its fault, and the thing stays as it was.
+TEST_F(CrashDeathTest, TheDumpIsWrittenOnlyIntoAFileOfItsOwn) {
     SKIP_WHERE_SANITIZERS_OWN_FAULTS();
-    std::filesystem::path victim = dir.path() / "victim.txt";
-    {
-        std::ofstream out(victim);
-        out << "precious";
-    }
-    std::filesystem::create_symlink(victim, dir.path() / "TK.dmp");
-    EXPECT_EXIT(
+    namespace fs = std::filesystem;
+    const fs::path dump = dir.path() / "TK.dmp";
+    const fs::path victim = dir.path() / "victim.txt";
+    struct Standing {
+        const char* what;
+        std::function<void()> make;
+        fs::file_type type;  // what stands at the name afterwards
+    };
+    const Standing standings[] = {
+        {"a link to another file", [&] { fs::create_symlink(victim, dump); }, fs::file_type::symlink},
+        {"a pipe nobody reads", [&] { ASSERT_EQ(mkfifo(dump.c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"a folder", [&] { fs::create_directory(dump); }, fs::file_type::directory},
+    };
+    for (const Standing& standing : standings) {
+        SCOPED_TRACE(standing.what);
         {
-            enter(dir.path());
-            TK::CrashHandler::install();
-            writeThroughNull();
-        },
-        ::testing::KilledBySignal(SIGSEGV), "Unhandled exception at 0x");
-    EXPECT_EQ(coretest::readFile(victim), "precious");
+            std::ofstream out(victim);
+            out << "precious";
+        }
+        standing.make();
+        EXPECT_EXIT(
+            {
+                enter(dir.path());
+                alarm(20);  // a crash report that waits ends otherwise, by SIGALRM
+                TK::CrashHandler::install();
+                writeThroughNull();
+            },
+            ::testing::KilledBySignal(SIGSEGV), "Unhandled exception at 0x");
+        EXPECT_EQ(fs::symlink_status(dump).type(), standing.type);
+        EXPECT_EQ(coretest::readFile(victim), "precious");
+        fs::remove(dump);
+    }
 }
 
 TEST(CrashHandler, SignalsMapToExceptionCodes) {

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -415,7 +416,19 @@ void unhandledExceptionFilter(const CrashInfo& info) {
     formatMessage(message, info);
 
     // 1-2. The dump file: the message and the full report.
-    int fd = ::open("TK.dmp", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Never through a link, never waiting on a pipe, and only into a file: whatever else stands at
+    // the name stays as it is, and the report still goes to standard output.
+    int fd = ::open("TK.dmp", O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        struct stat info;
+        const bool file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+        if (!file || ::ftruncate(fd, 0) != 0) {
+            const int error = file ? errno : EINVAL;
+            ::close(fd);
+            fd = -1;
+            errno = error;
+        }
+    }
     if (fd >= 0) {
         Sink dump;
         dump.fds[0] = fd;
