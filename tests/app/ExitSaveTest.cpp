@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "RealProgram.h"
 #include "saves/SaveTestSupport.h"
@@ -51,23 +52,38 @@ private:
 
 class ExitSave : public apptest::ProgramHome {
 protected:
-    std::string saves() const { return home + "/data/Zolvey/Mirathos/"; }
-    std::string profile() const { return saves() + "profile_7.dat"; }
-    std::string pointer() const { return saves() + "last_profile.dat"; }
+    // The files of the runs made at a home: the test's own, or one of homeBeside's.
+    static std::string savesAt(const std::string& at) { return at + "/data/Zolvey/Mirathos/"; }
+    static std::string profileAt(const std::string& at) { return savesAt(at) + "profile_7.dat"; }
+    static std::string pointerAt(const std::string& at) { return savesAt(at) + "last_profile.dat"; }
+    std::string saves() const { return savesAt(home); }
+    std::string profile() const { return profileAt(home); }
+    std::string pointer() const { return pointerAt(home); }
+
+    // A home of its own inside the test's, for a run beside others (its own save folder, and its
+    // own instance lock, so that neither start asks the other to come forward).
+    std::string homeBeside(const std::string& name) const {
+        const std::string at = home + "/" + name;
+        fs::create_directories(at + "/run");
+        fs::permissions(at + "/run", fs::perms::owner_all, fs::perm_options::replace);
+        return at;
+    }
 
     // The player's profile 7 (silver 167, 7 stars, started twice) and the pointer to it.
-    void writeProgress() {
-        fs::create_directories(saves());
+    static void writeProgressAt(const std::string& at) {
+        fs::create_directories(savesAt(at));
         int code = 0;
-        savetest::runTool({"profile", profile(), "id=7", "silver=167", "stars=7", "startCount=2", "createdAt=1600000000"},
-                          &code);
+        savetest::runTool(
+            {"profile", profileAt(at), "id=7", "silver=167", "stars=7", "startCount=2", "createdAt=1600000000"}, &code);
         ASSERT_EQ(code, 0);
-        savetest::runTool({"last", pointer(), "7"}, &code);
+        savetest::runTool({"last", pointerAt(at), "7"}, &code);
         ASSERT_EQ(code, 0);
     }
-    apptest::Start startNamed(const std::string& name) const {
-        return apptest::Start(home, home + "/probe_" + name + ".txt", home + "/log_" + name + ".txt");
+    void writeProgress() const { writeProgressAt(home); }
+    static apptest::Start startAt(const std::string& at, const std::string& name) {
+        return apptest::Start(at, at + "/probe_" + name + ".txt", at + "/log_" + name + ".txt");
     }
+    apptest::Start startNamed(const std::string& name) const { return startAt(home, name); }
     // Starts the program and waits for the main menu's first frames.
     static void untilRunning(Program& program, const apptest::Start& start) {
         ASSERT_TRUE(program.started());
@@ -85,12 +101,13 @@ protected:
     }
     // The profile that the pointer names, as the save tool reads it (empty when either does not
     // read).
-    std::map<std::string, std::string> shownProfile() const {
-        const std::map<std::string, std::string> last = savetest::dumpFields(pointer());
+    static std::map<std::string, std::string> shownProfileAt(const std::string& at) {
+        const std::map<std::string, std::string> last = savetest::dumpFields(pointerAt(at));
         if (!last.count("lastProfile"))
             return {};
-        return savetest::dumpFields(saves() + "profile_" + last.at("lastProfile") + ".dat");
+        return savetest::dumpFields(savesAt(at) + "profile_" + last.at("lastProfile") + ".dat");
     }
+    std::map<std::string, std::string> shownProfile() const { return shownProfileAt(home); }
     static bool isFile(const std::string& path) {
         struct stat info;
         return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -193,25 +210,31 @@ TEST_F(ExitSave, ASlowDiskGetsTheWholeExitSaveWritten) {
         {"every save's temporary",
          "facebook_data.dat.tmp:6000,profile_7.dat.tmp:6000,last_profile.dat.tmp:6000", true},
     };
+    // The rows wait on the disk rather than work: they run side by side, each in a home of its own.
+    std::vector<std::thread> rows;
     int round = 0;
     for (const Slow& slow : slows) {
-        SCOPED_TRACE(slow.what);
-        fs::remove_all(home + "/data");
-        ASSERT_NO_FATAL_FAILURE(writeProgress());
-        apptest::Start start = startNamed("slow" + std::to_string(round++));
-        start.slowOpen = slow.files;
-        Program program(start);
-        untilRunning(program, start);
-        program.signal(SIGTERM);
-        if (slow.secondSignal) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+        const std::string at = homeBeside("slow" + std::to_string(round++));
+        rows.emplace_back([&slow, at] {
+            SCOPED_TRACE(slow.what);
+            ASSERT_NO_FATAL_FAILURE(writeProgressAt(at));
+            apptest::Start start = startAt(at, "run");
+            start.slowOpen = slow.files;
+            Program program(start);
+            untilRunning(program, start);
             program.signal(SIGTERM);
-        }
-        EXPECT_EQ(program.waitExit(60), slow.secondSignal ? -SIGTERM : 0);
-        const std::string log = readText(start.logFile);
-        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-        std::map<std::string, std::string> shown = shownProfile();
-        EXPECT_EQ(shown["silver"], "167") << log;
-        EXPECT_EQ(shown["startCount"], "3") << "the exit save was written\n" << log;
+            if (slow.secondSignal) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                program.signal(SIGTERM);
+            }
+            EXPECT_EQ(program.waitExit(60), slow.secondSignal ? -SIGTERM : 0);
+            const std::string log = readText(start.logFile);
+            EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+            std::map<std::string, std::string> shown = shownProfileAt(at);
+            EXPECT_EQ(shown["silver"], "167") << log;
+            EXPECT_EQ(shown["startCount"], "3") << "the exit save was written\n" << log;
+        });
     }
+    for (std::thread& row : rows)
+        row.join();
 }

@@ -32,6 +32,23 @@ public:
                 key += char(c);
         return key;
     }
+    // The notice stays hidden through the next frames.
+    void expectNoNotice(SaveFailedWindow* notice) {
+        for (int i = 0; i < 30; ++i) {
+            step();
+            ASSERT_EQ(notice->getState(), DialogWindow::HIDDEN) << "frame " << i;
+        }
+    }
+    // The main menu's exit question, asked and answered No: the text key it showed.
+    std::string exitQuestionKey() {
+        ConfirmWindow* question = menu()->getExitWindow();
+        clickWidget(menu()->getMenuWidget(), "btnExit");
+        EXPECT_TRUE(until(question, DialogWindow::SHOWN));
+        const std::string key = keyOf(question->getScene());
+        clickWidget(question->getWidget(), "btnReject");
+        EXPECT_TRUE(until(question, DialogWindow::HIDDEN));
+        return key;
+    }
     // Every file of the save folder with its bytes.
     std::map<std::string, std::vector<uint8_t>> saveFiles() const {
         std::map<std::string, std::vector<uint8_t>> files;
@@ -87,18 +104,10 @@ TEST_F(HeldSaves, TheMainMenuSaysSoBeforeAnyPlayAndNothingClaimsTheProgressIsSav
         ASSERT_TRUE(until(options, DialogWindow::SHOWN));
         ASSERT_NO_FATAL_FAILURE(clickWidget(options->getWidget(), "btnAccept"));
         ASSERT_TRUE(until(options, DialogWindow::HIDDEN));
-        for (int i = 0; i < 30; ++i) {
-            step();
-            ASSERT_EQ(notice->getState(), DialogWindow::HIDDEN) << "frame " << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(expectNoNotice(notice));
 
         // The exit question says the progress is not saved.
-        ConfirmWindow* question = menu()->getExitWindow();
-        ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnExit"));
-        ASSERT_TRUE(until(question, DialogWindow::SHOWN));
-        EXPECT_EQ(keyOf(question->getScene()), "EXIT_QUESTION_TEXT_UNSAVED");
-        ASSERT_NO_FATAL_FAILURE(clickWidget(question->getWidget(), "btnReject"));
-        ASSERT_TRUE(until(question, DialogWindow::HIDDEN));
+        EXPECT_EQ(exitQuestionKey(), "EXIT_QUESTION_TEXT_UNSAVED");
 
         closeGame();
         EXPECT_EQ(saveFiles(), before) << "the exit save wrote nothing";
@@ -113,12 +122,6 @@ TEST_F(HeldSaves, AStartThatReadsItsFilesIsNotHeld) {
     ASSERT_NO_FATAL_FAILURE(toMainMenu());
     EXPECT_FALSE(GameProperties::getInstance()->areSavesHeld());
     SaveFailedWindow* notice = app->getSaveFailedWindow();
-    for (int i = 0; i < 30; ++i) {
-        step();
-        ASSERT_EQ(notice->getState(), DialogWindow::HIDDEN) << "frame " << i;
-    }
-    ConfirmWindow* question = menu()->getExitWindow();
-    ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnExit"));
-    ASSERT_TRUE(until(question, DialogWindow::SHOWN));
-    EXPECT_EQ(keyOf(question->getScene()), "EXIT_QUESTION_TEXT");
+    ASSERT_NO_FATAL_FAILURE(expectNoNotice(notice));
+    EXPECT_EQ(exitQuestionKey(), "EXIT_QUESTION_TEXT");
 }
