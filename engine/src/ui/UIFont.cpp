@@ -265,18 +265,14 @@ void UIFont::findLevelInk(Level& level) {
     TK::Texture* texture = level.sprite ? level.sprite->getTexture(0) : nullptr;
     if (!texture)
         return;
-    // The texture keeps its decoded pixels until its first upload; a texture made earlier is read again.
-    std::unique_ptr<TK::Image> reread;
-    const TK::Image* image = texture->getImage();
-    if (!image) {
-        reread = UIFontInk::loadImage(level.image, level.package);
-        if (reread && reread->getWidth() == texture->getWidth() && reread->getHeight() == texture->getHeight())
-            image = reread.get();
-    }
-    if (image) {
-        level.ink = UIFontInk::findInk(*image, level.glyphs, UIFontInk::kLooseMargin);
-        level.tightInk = UIFontInk::findInk(*image, level.glyphs, UIFontInk::kTightMargin);
-    }
+    // The image is read again rather than taken from the texture: the main thread frees a texture's
+    // decoded pixels when it sends them to the GPU, which may come at any moment while a loading
+    // job sets the level up.
+    const std::unique_ptr<TK::Image> image = UIFontInk::loadImage(level.image, level.package);
+    if (!image || image->getWidth() != texture->getWidth() || image->getHeight() != texture->getHeight())
+        return;
+    level.ink = UIFontInk::findInk(*image, level.glyphs, UIFontInk::kLooseMargin);
+    level.tightInk = UIFontInk::findInk(*image, level.glyphs, UIFontInk::kTightMargin);
 }
 
 const UIFont::Glyph* UIFont::findGlyph(uint32_t code, const Level* level) const {

@@ -33,8 +33,8 @@ constexpr float kTightMargin = 0.0f;
 // cells are then drawn whole).
 std::vector<UIFont::Glyph> findInk(const TK::Image& image, const std::vector<UIFont::Glyph>& cells, float margin);
 
-// Decodes the image (name, package) again, for a texture whose pixels already went to the GPU;
-// null when the file is missing or cannot be decoded.
+// Decodes the image (name, package) on its own, apart from the texture made of it (whose pixels go
+// once it is sent to the GPU); null when the file is missing or cannot be decoded.
 std::unique_ptr<TK::Image> loadImage(const std::string& name, const std::string& package);
 
 }  // namespace UIFontInk
