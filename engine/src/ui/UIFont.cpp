@@ -222,6 +222,9 @@ int UIFont::nearestLevel(float screenScale) const {
 }
 
 UIFont::Level* UIFont::chooseLevel() {
+    // The scale is read under the lock too: a thread that gets the lock after the main thread
+    // chose a level for a new scale sees that scale, and leaves that level's sprite alone.
+    const std::lock_guard<std::mutex> lock(mLevelMutex);
     const int chosen = nearestLevel(currentScreenScale());
     for (uint32_t i = 0; i < mLevelCount; ++i)
         if (int(i) != chosen)

@@ -5,6 +5,7 @@
 // are the layout metrics; the other levels only give source rectangles. Fonts are made and
 // counted by TK::UIFontManager.
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,7 +107,10 @@ public:
                           float height, int halign, int valign, float xcoeff, float ycoeff, TK::Rect& ink);
 
     // Picks the level nearest to the current screen scale (a tie goes to the later level),
-    // keeps only its sprite and makes it when missing; null without levels.
+    // keeps only its sprite and makes it when missing; null without levels. Loading jobs call it
+    // (through getTextInkBounds) while the main thread draws: one thread at a time sets levels
+    // up, and the level chosen for the current scale keeps its sprite until the scale changes,
+    // which only the main thread does.
     Level* chooseLevel();
     // The level nearest to a screen scale, without touching any sprite.
     int nearestLevel(float screenScale) const;
@@ -161,6 +165,8 @@ private:
     uint16_t mWidestCharacter = 0;
     Level mLevels[MAX_LEVELS];
     uint32_t mLevelCount = 0;
+    // Held while chooseLevel reads the scale and makes or destroys the levels' sprites.
+    std::mutex mLevelMutex;
 
     std::string mName;
     bool mValid = true;
