@@ -1,9 +1,13 @@
 // The bundled chip prototypes with their looks: every prototype reads without an error and has a
-// look, the board's wave effects exist and end, and chips of each kind reach the frame in their
-// colours.
+// look, the board's wave effects exist and end, chips of each kind reach the frame in their
+// colours, and at play size the goal chips and the bonus chips each tell themselves apart by their
+// outline and colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "Behavior.h"
 #include "ChipPrototype.h"
@@ -14,6 +18,66 @@
 using looks::LooksFixture;
 
 namespace {
+
+// The board's 43-pixel cells as a 1366 x 768 full screen shows them: the 1280 x 720 design scaled
+// by 768 / 720.
+constexpr int kPlayCell = 46;
+
+// What a chip shows at play size: the pixels it covers (more than half opaque) and the mean colour
+// of what it covers in CIE L*a*b*, where the distance between two colours is close to how far
+// apart the eye sees them.
+struct Seen {
+    std::string name;
+    std::vector<bool> covers;
+    double L = 0, a = 0, b = 0;
+};
+
+// Recovers a chip's own colour and opacity from the same frame drawn over black and over white:
+// over black a pixel shows alpha * colour, over white that plus (1 - alpha) * 255.
+Seen seenFrom(const std::string& name, const testsupport::Image& overBlack, const testsupport::Image& overWhite) {
+    Seen seen{name, std::vector<bool>(size_t(kPlayCell) * kPlayCell, false)};
+    double sum[3] = {}, weight = 0;
+    for (int y = 0; y < kPlayCell; ++y)
+        for (int x = 0; x < kPlayCell; ++x) {
+            const uint8_t* dark = overBlack.at(x, y);
+            const uint8_t* light = overWhite.at(x, y);
+            const double alpha = 1.0 - ((light[0] - dark[0]) + (light[1] - dark[1]) + (light[2] - dark[2])) / (3 * 255.0);
+            if (alpha <= 0.5)
+                continue;
+            seen.covers[size_t(y) * kPlayCell + x] = true;
+            for (int c = 0; c < 3; ++c)
+                sum[c] += std::min(255.0, dark[c] / alpha);
+            weight += 1;
+        }
+    if (weight == 0)
+        return seen;
+    auto linear = [](double v) {
+        v /= 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(sum[0] / weight), g = linear(sum[1] / weight), b = linear(sum[2] / weight);
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    const double fx = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+    const double fy = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+    const double fz = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+    seen.L = 116 * fy - 16;
+    seen.a = 500 * (fx - fy);
+    seen.b = 200 * (fy - fz);
+    return seen;
+}
+
+// How much two outlines are one: the pixels both cover over those either covers.
+double outlineOverlap(const Seen& x, const Seen& y) {
+    int both = 0, either = 0;
+    for (size_t i = 0; i < x.covers.size(); ++i) {
+        both += x.covers[i] && y.covers[i];
+        either += x.covers[i] || y.covers[i];
+    }
+    return either ? double(both) / either : 1.0;
+}
+
+// The distance of the mean colours (CIE76: about 2 is the least difference seen side by side).
+double colourDistance(const Seen& x, const Seen& y) { return std::hypot(x.L - y.L, x.a - y.a, x.b - y.b); }
 
 class BundledLooks : public LooksFixture {
 protected:
@@ -144,4 +208,78 @@ TEST_F(BundledLooks, ChipsOfEachColourAndKindReachTheFrame) {
     // the marked chip's corner plus 16, whatever size the chip is drawn at.
     EXPECT_TRUE(testsupport::pixelNear(frame, 33, 28, {255, -1, -1, -1}, 60));
     EXPECT_TRUE(testsupport::pixelNear(frame, 60, 28, {0, 0, 0, -1}));
+}
+
+TEST_F(BundledLooks, GoalAndBonusChipsTellThemselvesApartAtPlaySize) {
+    chips = std::make_unique<ChipManager>();
+    field = std::make_unique<GameField>(&level);
+    renderer = std::make_unique<looks::ImmediateRenderer>(field.get());
+    field->setHotspotTimer(100.0f);  // outside every hotspot window
+    Drawable::setCellSize(kPlayCell);
+    const TK::Color clear = sDevice->getClearColor();
+    auto see = [&](const std::string& name) {
+        testsupport::Image over[2];
+        for (int white = 0; white < 2; ++white) {
+            sDevice->setClearColor(white ? TK::Color(255, 255, 255, 255) : TK::Color(0, 0, 0, 255));
+            beginFrame();
+            Chip* chip = newChip(name, 10.5f, 10.5f);
+            EXPECT_NE(chip, nullptr) << name;
+            if (chip)
+                chip->behaviors.draw(renderer.get(), field.get(), chip, 0.0f, 0.0f);
+            over[white] = endFrame();
+        }
+        return seenFrom(name, over[0], over[1]);
+    };
+    const std::string colours[] = {"_R", "_G", "_B", "_M", "_Y", "_O"};
+    std::vector<Seen> plain, bonus;
+    for (const std::string& colour : colours)
+        plain.push_back(see("Simple" + colour));
+    // The bonus chips the groups make (six: a bomb, eight: a line, ten: the star, twelve: the super
+    // star, a line and six: the cross, two bonus chips: the storm) in every colour, and the others.
+    for (const std::string& colour : colours)
+        for (const char* kind : {"Bomb", "WaveHor", "WaveVer"})
+            bonus.push_back(see(kind + colour));
+    for (const char* name : {"Star", "SuperStar", "Cross", "Storm", "SuperBomb", "WaveDSide", "SuperWaveHor",
+                             "SuperWaveVer", "SuperWaveDSide", "SuperCross", "AnyBonus"})
+        bonus.push_back(see(name));
+    const Seen goals[] = {see("FallingLevelGoal"), see("ChipUp")};
+    sDevice->setClearColor(clear);
+    Drawable::setCellSize(looks::kCell);
+
+    // Two outlines that are more than this much one read as one shape at this size (the plain
+    // chip's disc and one a tenth narrower are 0.81 one); two colours further apart than this are
+    // two colours at a glance (a yellow and an orange chip are 35 apart).
+    constexpr double kOneOutline = 0.8;
+    constexpr double kTwoColours = 25;
+    auto describe = [](const Seen& x, const Seen& y) {
+        return x.name + " and " + y.name + ": outlines " + std::to_string(outlineOverlap(x, y)) + " one, colours " +
+               std::to_string(colourDistance(x, y)) + " apart";
+    };
+    // A goal chip differs from every other chip in its outline and in its colour both.
+    for (const Seen& goal : goals) {
+        std::vector<const Seen*> others;
+        for (const std::vector<Seen>* list : {&plain, &bonus})
+            for (const Seen& other : *list)
+                others.push_back(&other);
+        for (const Seen& other : goals)
+            if (&other != &goal)
+                others.push_back(&other);
+        for (const Seen* other : others) {
+            EXPECT_LT(outlineOverlap(goal, *other), kOneOutline) << describe(goal, *other);
+            EXPECT_GT(colourDistance(goal, *other), kTwoColours) << describe(goal, *other);
+        }
+    }
+    // A bonus chip differs from every other kind of bonus chip and from the plain chips in its
+    // outline or in its colour (a line in the group's colour has the outline of no plain chip).
+    auto kind = [](const std::string& name) { return name.substr(0, name.find('_')); };
+    for (const Seen& one : bonus) {
+        for (const Seen& other : bonus)
+            if (&other < &one && kind(other.name) != kind(one.name)) {
+                EXPECT_TRUE(outlineOverlap(one, other) < kOneOutline || colourDistance(one, other) > kTwoColours)
+                    << describe(one, other);
+            }
+        for (const Seen& chip : plain)
+            EXPECT_TRUE(outlineOverlap(one, chip) < kOneOutline || colourDistance(one, chip) > kTwoColours)
+                << describe(one, chip);
+    }
 }

@@ -132,6 +132,40 @@ auto star(float cx, float cy, int n, float inner, float outer, float turn = 0.0f
     };
 }
 
+// A convex polygon, its corners given clockwise on screen (y down): the largest signed distance to
+// the lines of its edges, exact inside and near the edges, which is all the one-pixel edge needs.
+auto convex(std::vector<std::pair<float, float>> corners) {
+    return [corners = std::move(corners)](float x, float y) {
+        float d = -1e9f;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const auto [ax, ay] = corners[i];
+            const auto [bx, by] = corners[(i + 1) % corners.size()];
+            const float length = std::hypot(bx - ax, by - ay);
+            d = std::max(d, ((x - ax) * (by - ay) - (y - ay) * (bx - ax)) / length);
+        }
+        return d;
+    };
+}
+// The union of two shapes.
+template <typename A, typename B>
+auto either(A a, B b) {
+    return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
+}
+
+// The silhouettes of the line bonus chips, so that each reads by its outline before its arrows: a
+// lying capsule sweeps a row, a standing one a column, an X both diagonals and a plus sign a row and
+// a column.
+auto lyingCapsule() { return roundRect(2, 10, 46, 38, 14); }
+auto standingCapsule() { return roundRect(10, 2, 38, 46, 14); }
+auto saltire() { return either(segment(11, 11, 37, 37, 17), segment(37, 11, 11, 37, 17)); }
+auto plusSign() { return either(roundRect(14, 2, 34, 46, 7), roundRect(2, 14, 46, 34, 7)); }
+
+// The bodies of the bonus chips that have no group colour: light for the plain ones, dark with
+// glowing arrows for the super ones.
+const Rgba kSilver = rgb(230, 230, 236);
+const Rgba kCharcoal = rgb(66, 68, 82);
+const Rgba kGlow = rgb(255, 150, 40);
+
 // The colours of the six groups, in suffix order.
 const char* const kSuffixes[6] = {"_R", "_G", "_B", "_M", "_Y", "_O"};
 const Rgba kColours[6] = {rgb(222, 52, 52), rgb(56, 186, 72), rgb(58, 110, 232),
@@ -145,6 +179,32 @@ void gem(Canvas& c, int col, int row, Rgba base, float radius = 19.0f) {
     });
     c.fill(col, row, ring(24, 24, radius - 0.8f, 1.6f), withAlpha(shade(base, 0.45f), 0.8f));
     c.fill(col, row, disc(18, 16, 5), withAlpha(kWhite, 0.55f));
+}
+
+// A gem of any outline: shaded from a light top left, with a dark rim and a highlight.
+template <typename Shape>
+void shapedGem(Canvas& c, int col, int row, Shape outline, Rgba base) {
+    c.shape(col, row, outline, [=](float x, float y) {
+        const float light = 1.0f - std::clamp(std::hypot(x - 16, y - 14) / 36.0f, 0.0f, 1.0f);
+        return shade(base, 0.65f + 0.6f * light);
+    });
+    c.fill(col, row, [=](float x, float y) { return std::fabs(outline(x, y) + 0.9f) - 0.9f; },
+           withAlpha(shade(base, 0.45f), 0.85f));
+    c.fill(col, row, disc(17, 15, 3.5f), withAlpha(kWhite, 0.5f));
+}
+
+// The goal that is brought down: a turquoise crystal standing on its point, a colour and an outline
+// that no other chip has.
+void goalCrystal(Canvas& c, int col, int row) {
+    const auto outline = convex({{13, 5}, {35, 5}, {45, 17}, {24, 45}, {3, 17}});
+    c.fill(col, row, outline, rgb(20, 215, 210));
+    c.fill(col, row, convex({{13, 5}, {35, 5}, {45, 17}, {3, 17}}), rgb(140, 240, 235));
+    c.fill(col, row, convex({{24, 17}, {45, 17}, {24, 45}}), rgb(0, 170, 172));
+    c.fill(col, row, segment(3, 17, 45, 17, 1.2f), withAlpha(rgb(10, 96, 112), 0.7f));
+    c.fill(col, row, segment(19, 5, 15, 17, 1.2f), withAlpha(rgb(10, 96, 112), 0.5f));
+    c.fill(col, row, segment(29, 5, 33, 17, 1.2f), withAlpha(rgb(10, 96, 112), 0.5f));
+    c.fill(col, row, [=](float x, float y) { return std::fabs(outline(x, y) + 1.0f) - 1.0f; }, rgb(0, 90, 96));
+    c.fill(col, row, star(16, 10, 4, 1.2f, 4.5f), withAlpha(kWhite, 0.9f));
 }
 
 void arrowsHorizontal(Canvas& c, int col, int row, Rgba colour, float width) {
@@ -259,9 +319,9 @@ bool draw(const std::string& folder) {
                     [](float, float) { return withAlpha(kWhite, 0.6f); });
         }
         bomb(c, 7, row, shade(base, 0.8f), 15.0f);
-        gem(c, 8, row, base);
+        shapedGem(c, 8, row, lyingCapsule(), base);
         arrowsHorizontal(c, 8, row, kWhite, 3.0f);
-        gem(c, 9, row, base);
+        shapedGem(c, 9, row, standingCapsule(), base);
         arrowsVertical(c, 9, row, kWhite, 3.0f);
         bricks(c, 10, row, shade(base, 0.7f), withAlpha(shade(base, 0.4f), 0.9f));
         c.fill(11, row, disc(24, 24, 23.0f), withAlpha(shade(base, 1.4f), 0.45f));
@@ -279,21 +339,33 @@ bool draw(const std::string& folder) {
     for (float x : {10.0f, 38.0f})
         for (float y : {10.0f, 38.0f})
             c.fill(4, 6, disc(x, y, 3.0f), rgb(160, 164, 176));
-    c.fill(5, 6, star(24, 24, 4, 8, 20), rgb(250, 206, 60));
-    c.fill(5, 6, star(24, 24, 4, 4, 10), withAlpha(kWhite, 0.6f));
-    gem(c, 6, 6, rgb(40, 170, 170));
-    c.fill(6, 6, segment(24, 36, 24, 13, 4), kWhite);
-    c.fill(6, 6, segment(24, 11, 16, 19, 4), kWhite);
-    c.fill(6, 6, segment(24, 11, 32, 19, 4), kWhite);
-    gem(c, 7, 6, rgb(230, 230, 236));
+    goalCrystal(c, 5, 6);
+    // The goal that the chips carry up: a lime tag pointing up, with an arrow up.
+    shapedGem(c, 6, 6, convex({{24, 2}, {45, 21}, {40, 45}, {8, 45}, {3, 21}}), rgb(150, 220, 40));
+    c.fill(6, 6, segment(24, 33, 24, 11, 4), kWhite);
+    c.fill(6, 6, segment(24, 9, 16, 17, 4), kWhite);
+    c.fill(6, 6, segment(24, 9, 32, 17, 4), kWhite);
+    shapedGem(c, 7, 6, plusSign(), kSilver);
     arrowsHorizontal(c, 7, 6, rgb(200, 40, 40), 3.0f);
     arrowsVertical(c, 7, 6, rgb(200, 40, 40), 3.0f);
-    c.fill(8, 6, star(24, 25, 5, 9, 21), rgb(252, 220, 60));
-    c.fill(8, 6, star(24, 25, 5, 4, 10), withAlpha(kWhite, 0.5f));
-    c.fill(9, 6, ring(24, 24, 21, 2.5f), rgb(255, 240, 160));
-    c.fill(9, 6, star(24, 25, 5, 8, 19), rgb(255, 150, 40));
-    c.fill(9, 6, star(24, 25, 5, 4, 9), withAlpha(kWhite, 0.6f));
-    c.shape(10, 6, disc(24, 24, 21), [](float x, float y) {
+    // The star of a group of ten: white with a dark edge, five points; the super star of a group of
+    // twelve: violet, eight points.
+    const auto fiveStar = star(24, 25, 5, 10, 22.5f);
+    c.fill(8, 6, fiveStar, rgb(246, 248, 252));
+    c.fill(8, 6, star(24, 25, 5, 4, 9), rgb(196, 206, 228));
+    c.fill(8, 6, [=](float x, float y) { return std::fabs(fiveStar(x, y)) - 1.1f; }, rgb(50, 60, 84));
+    const auto eightStar = star(24, 24, 8, 10.5f, 22.5f);
+    c.fill(9, 6, eightStar, rgb(170, 110, 255));
+    c.fill(9, 6, disc(24, 24, 6), rgb(240, 230, 255));
+    c.fill(9, 6, [=](float x, float y) { return std::fabs(eightStar(x, y)) - 1.1f; }, rgb(70, 30, 120));
+    // The storm: a swirl whose three blades stand out of its round.
+    c.shape(10, 6, [](float x, float y) {
+        const float dx = x - 24, dy = y - 24, r = std::hypot(dx, dy);
+        float t = std::fmod(3 * (std::atan2(dy, dx) + 3.14159265f - r * 0.06f) / 6.2831853f, 1.0f);
+        if (t < 0)
+            t += 1;
+        return r - (13 + 10 * t);
+    }, [](float x, float y) {
         const float dx = x - 24, dy = y - 24;
         const float arm = std::sin(3 * std::atan2(dy, dx) + std::hypot(dx, dy) * 0.35f);
         return arm > 0.2f ? rgb(220, 236, 255) : rgb(60, 90, 170);
@@ -325,10 +397,11 @@ bool draw(const std::string& folder) {
     c.fill(8, 7, roundRect(4, 4, 44, 44, 3), rgb(96, 150, 226));
     c.fill(9, 7, roundRect(0, 0, 48, 48, 3), rgb(210, 120, 40));
     c.fill(9, 7, roundRect(4, 4, 44, 44, 3), rgb(240, 156, 70));
-    gem(c, 10, 7, rgb(230, 230, 236));
+    shapedGem(c, 10, 7, saltire(), kSilver);
     arrowsDiagonal(c, 10, 7, rgb(40, 90, 200), 3.0f);
-    gem(c, 11, 7, rgb(255, 214, 90));
-    arrowsHorizontal(c, 11, 7, rgb(140, 40, 20), 5.0f);
+    // The super lines: the outlines of the lines, dark, with glowing arrows.
+    shapedGem(c, 11, 7, lyingCapsule(), kCharcoal);
+    arrowsHorizontal(c, 11, 7, kGlow, 5.0f);
 
     // Sparks of the fuse (three sizes), the flash, the super waves, the super cross, the chain
     // bomb and the counter's badge.
@@ -338,13 +411,13 @@ bool draw(const std::string& folder) {
     c.shape(3, 8, disc(24, 24, 23), [](float x, float y) {
         return withAlpha(kWhite, std::clamp(1.0f - std::hypot(x - 24, y - 24) / 23.0f, 0.0f, 1.0f));
     });
-    gem(c, 4, 8, rgb(255, 214, 90));
-    arrowsVertical(c, 4, 8, rgb(140, 40, 20), 5.0f);
-    gem(c, 5, 8, rgb(255, 214, 90));
-    arrowsDiagonal(c, 5, 8, rgb(140, 40, 20), 4.0f);
-    gem(c, 6, 8, rgb(255, 214, 90));
-    arrowsHorizontal(c, 6, 8, rgb(140, 40, 20), 5.0f);
-    arrowsVertical(c, 6, 8, rgb(140, 40, 20), 5.0f);
+    shapedGem(c, 4, 8, standingCapsule(), kCharcoal);
+    arrowsVertical(c, 4, 8, kGlow, 5.0f);
+    shapedGem(c, 5, 8, saltire(), kCharcoal);
+    arrowsDiagonal(c, 5, 8, kGlow, 4.0f);
+    shapedGem(c, 6, 8, plusSign(), kCharcoal);
+    arrowsHorizontal(c, 6, 8, kGlow, 5.0f);
+    arrowsVertical(c, 6, 8, kGlow, 5.0f);
     bomb(c, 7, 8, rgb(120, 120, 130), 15.0f);
     chain(c, 7, 8, false);
     // The badge a chip's counter stands on: a dark disc with a light rim, so that a light digit
