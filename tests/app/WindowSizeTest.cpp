@@ -120,9 +120,15 @@ TEST(WindowSize, ResolutionFileIsReadAndBadValuesIgnored) {
     std::remove(path.c_str());
     EXPECT_EQ(readResolutionOverride(path), std::nullopt);
 
-    // Not a file: ignored at once (a pipe nobody writes would otherwise hold the start).
+    // Not a file: ignored at once (a pipe nobody writes would otherwise hold the start). The pipe is
+    // read in a child, so that a read that waits fails the test instead of holding it.
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    EXPECT_EQ(readResolutionOverride(path), std::nullopt);
+    EXPECT_EXIT(
+        {
+            alarm(10);  // a blocked open ends the child with SIGALRM
+            _exit(readResolutionOverride(path) == std::nullopt ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
     std::remove(path.c_str());
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
     EXPECT_EQ(readResolutionOverride(path), std::nullopt);
