@@ -98,6 +98,10 @@ TEST_F(HeldSaves, TheMainMenuSaysSoBeforeAnyPlayAndNothingClaimsTheProgressIsSav
         ASSERT_NO_FATAL_FAILURE(clickWidget(notice->getWidget(), "btnClose"));
         ASSERT_TRUE(until(notice, DialogWindow::HIDDEN));
 
+        // Before any save has been tried, the exit question already says the progress is not saved.
+        ASSERT_FALSE(GameProperties::getInstance()->hasLastSaveFailed());
+        EXPECT_EQ(exitQuestionKey(), "EXIT_QUESTION_TEXT_UNSAVED");
+
         // The options' accept saves, which fails; no second message.
         OptionsWindow* options = OptionsWindow::getInstance();
         ASSERT_NO_FATAL_FAILURE(clickWidget(menu()->getMenuWidget(), "btnOptions"));
@@ -106,7 +110,7 @@ TEST_F(HeldSaves, TheMainMenuSaysSoBeforeAnyPlayAndNothingClaimsTheProgressIsSav
         ASSERT_TRUE(until(options, DialogWindow::HIDDEN));
         ASSERT_NO_FATAL_FAILURE(expectNoNotice(notice));
 
-        // The exit question says the progress is not saved.
+        // Nor after the failed save.
         EXPECT_EQ(exitQuestionKey(), "EXIT_QUESTION_TEXT_UNSAVED");
 
         closeGame();
