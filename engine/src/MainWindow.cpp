@@ -14,6 +14,7 @@
 #include "InputManager.h"
 #include "LogSystem.h"
 #include "RenderSystem.h"
+#include "Termination.h"
 #include "WindowInfo.h"
 #include "platform/Events.h"
 #include "platform/WindowSystem.h"
@@ -283,6 +284,8 @@ intptr_t mainWindowProc(WindowMessage message, uintptr_t wParam, intptr_t lParam
     switch (message) {
     case WindowMessage::Destroy:
         if (!sQuitPosted) {
+            // Whatever the close then waits on, the program ends within the close's bound.
+            closeAsked();
             if (sDestroyCallback)
                 sDestroyCallback();
             sQuitPosted = true;

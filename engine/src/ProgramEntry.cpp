@@ -23,7 +23,8 @@ int runProgram(const ProgramHooks& hooks) {
     reserveFilesForBoxes();
 
     // SIGINT and SIGTERM: at once while starting; while the frame loop runs, the close that closing
-    // the window makes; during the exit save, once it has ended (Termination.h).
+    // the window makes; during the exit save, once it has ended; and every close within its bound
+    // (Termination.h).
     installTerminationHandlers();
 
     // A second start asks the first to raise its window and ends before it opens anything (the

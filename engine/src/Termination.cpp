@@ -13,19 +13,14 @@ enum Phase : int { kStarting, kRunning, kClosing, kEnded };
 
 // Lock-free atomics only: the handlers read and write them, on whichever thread takes the signal.
 std::atomic<int> sPhase{kStarting};
+std::atomic<int> sInstalled{0};
 // Set by the signal that asks for the close.
 std::atomic<int> sTerminate{0};
-// The depth of the saves being written (main thread), and whether the outermost has put a file in
-// place.
-std::atomic<int> sSaving{0};
-std::atomic<int> sPlaced{0};
-// Whether the limit is armed, and whether it has given the save being written its grace.
-std::atomic<int> sLimitArmed{0};
-std::atomic<int> sGraceGiven{0};
-// A signal that ends the program once nothing makes it wait (0: none).
+// Set once the close has been asked for, however it was.
+std::atomic<int> sCloseAsked{0};
+std::atomic<int> sBoundArmed{0};
+// A signal that ends the program once the exit save has ended (0: none).
 std::atomic<int> sWaiting{0};
-// The limit ran out while a save was being written: the program ends at the save's end.
-std::atomic<int> sLimitDue{0};
 
 static_assert(std::atomic<int>::is_always_lock_free);
 
@@ -36,66 +31,36 @@ void endBySignal(int number) {
     raise(number);
 }
 
-bool saving() { return sSaving.load() > 0; }
+void onBound(int) { endBySignal(SIGTERM); }
 
-// A signal waits for the save being written, and once the close has been asked for, for the exit
-// save's end.
-bool signalMustWait() {
-    const int phase = sPhase.load();
-    return saving() || phase == kClosing || (phase == kRunning && sTerminate.load());
+// Once, from whichever thread asks first; nothing lifts it.
+void armBound() {
+    if (sInstalled.load() && !sBoundArmed.exchange(1))
+        alarm(kCloseBoundSeconds);
 }
 
-// Ends the program by what waited, if anything did and nothing makes it wait any more. Whoever
-// takes a waiting signal first acts on it, so one that comes just as the wait ends is neither
-// lost nor acted on twice.
+// Ends the program by a signal that waited, once the exit save has ended. Whoever takes a waiting
+// signal first acts on it, so one that comes just as the wait ends is neither lost nor acted on
+// twice.
 void endIfDue() {
-    if (!saving() && sLimitDue.exchange(0))
-        endBySignal(SIGTERM);
-    if (!signalMustWait())
+    if (sPhase.load() == kEnded)
         if (const int number = sWaiting.exchange(0))
             endBySignal(number);
 }
 
-void onLimit(int) {
-    if (!sLimitArmed.load())
-        return;  // the limit of a close that has since ended
-    if (saving()) {
-        if (!sPlaced.load() && !sGraceGiven.exchange(1)) {
-            alarm(kSaveGraceSeconds);
-            return;
-        }
-        if (sPlaced.load()) {
-            sLimitDue.store(1);
-            // The save may have ended between the look above and the store.
-            endIfDue();
-            return;
-        }
-    }
-    endBySignal(SIGTERM);
-}
-
-void armLimit() {
-    if (sLimitArmed.exchange(1))
-        return;
-    struct sigaction action {};
-    action.sa_handler = onLimit;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGALRM, &action, nullptr);
-    alarm(kCloseSeconds);
-}
-
 void onTerminationSignal(int number) {
     const int phase = sPhase.load();
-    if (phase == kRunning || phase == kClosing)
-        armLimit();
-    if (phase == kRunning && !sTerminate.exchange(1))
-        return;  // the close is asked for
-    if (!signalMustWait()) {
+    if (phase == kStarting || phase == kEnded) {
         endBySignal(number);
         return;
     }
+    armBound();
+    if (!sCloseAsked.exchange(1)) {
+        sTerminate.store(1);
+        return;  // the close is asked for
+    }
     sWaiting.store(number);
-    // The wait may have ended between the look above and the store.
+    // The exit save may have ended between the look at the phase and the store.
     endIfDue();
 }
 
@@ -103,44 +68,30 @@ void onTerminationSignal(int number) {
 
 void installTerminationHandlers() {
     struct sigaction action {};
-    action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
+    action.sa_handler = onBound;
+    sigaction(SIGALRM, &action, nullptr);
+    action.sa_handler = onTerminationSignal;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sInstalled.store(1);
 }
 
 bool terminationRequested() { return sTerminate.load() != 0; }
 
+void closeAsked() {
+    sCloseAsked.store(1);
+    armBound();
+}
+
 void frameLoopBegins() { sPhase.store(kRunning); }
 
-void frameLoopEnds() {
-    // The close the loop's limit measured has ended; the exit save is not measured by it.
-    sLimitArmed.store(0);
-    alarm(0);
-    sGraceGiven.store(0);
-    sPhase.store(kClosing);
-}
+void frameLoopEnds() { sPhase.store(kClosing); }
 
 void exitSaveEnded() {
     int closing = kClosing;
     if (sPhase.compare_exchange_strong(closing, kEnded))
         endIfDue();
 }
-
-SaveInProgress::SaveInProgress() {
-    if (sSaving.fetch_add(1) == 0) {
-        sPlaced.store(0);
-        sGraceGiven.store(0);
-    }
-}
-
-SaveInProgress::~SaveInProgress() {
-    if (sSaving.fetch_sub(1) != 1)
-        return;
-    sPlaced.store(0);
-    endIfDue();
-}
-
-void SaveInProgress::filePlaced() { sPlaced.store(1); }
 
 }  // namespace TK::shell

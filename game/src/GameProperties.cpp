@@ -5,7 +5,6 @@
 
 #include "SaveFile.h"
 #include "SaveStream.h"
-#include "Termination.h"
 
 namespace {
 
@@ -122,8 +121,6 @@ std::vector<uint8_t> GameProperties::buildProfileData() const {
 bool GameProperties::saveProfile() {
     // A start that could not read a save file for a failure of the moment holds the folder: every
     // write below fails, and the player's files stay as they are for the next start.
-    // The two files are one save: a termination signal waits for both.
-    TK::shell::SaveInProgress saving;
     const std::string name = profileFileName(mProfile->getId());
     keepUnreadProfileFile(name);
     // The profile first, then the pointer that names it: a run that ends between the two leaves

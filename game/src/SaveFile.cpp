@@ -14,7 +14,6 @@
 
 #include "LogSystem.h"
 #include "PlatformConfig.h"
-#include "Termination.h"
 #include "UserDataPath.h"
 
 namespace {
@@ -298,8 +297,6 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
         }
         return 1;
     }
-    // Nothing below is cut by a signal: the program ends once the save has ended.
-    TK::shell::SaveInProgress saving;
     std::string temporary;
     const int fd = createTemporaryFile(path, temporary);
     if (fd < 0)
@@ -324,7 +321,6 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
             logError(why, path);
             return 1;
         }
-        TK::shell::SaveInProgress::filePlaced();
         syncFolder(folder);
         char line[2048];
         if (aside.empty())
@@ -345,7 +341,6 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
         logError("Failed to write save file", path);
         return 1;
     }
-    TK::shell::SaveInProgress::filePlaced();
     syncFolder(folder);
     return 0;
 }

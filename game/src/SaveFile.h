@@ -7,8 +7,8 @@
 // that name is removed first, never followed, written into or waited on; past a folder there, the
 // next of "<name>.tmp.1", ".2" ...), every write is checked, the file is synced and renamed over
 // the old one, and the folder is synced. A failed write removes the temporary file and leaves the
-// previous file as it was. A termination signal that comes while a file is written waits for the
-// write's end (TK::shell::SaveInProgress).
+// previous file as it was, and so does a run that ends in the middle of a write (a signal, the
+// close's bound, a kill): what it leaves at the temporary name, the next write of the name removes.
 //
 // Save files are outside input, and each is opened once a run: that one read decides what the run
 // does with it. A file that is shorter than its header, longer than the largest data part, or

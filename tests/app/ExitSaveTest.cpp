@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "RealProgram.h"
+#include "Termination.h"
 #include "saves/SaveTestSupport.h"
 
 namespace {
@@ -196,45 +197,75 @@ TEST_F(ExitSave, SignalsAsFastAsTheyComeWaitForTheWholeExitSave) {
     }
 }
 
-// A slow disk (each open of a save's temporary file takes 6 s, longer than the close's limit):
-// the close's limit does not cut the exit save, and a signal sent while it writes waits for it.
-TEST_F(ExitSave, ASlowDiskGetsTheWholeExitSaveWritten) {
-    struct Slow {
+// However the close is asked for and whatever the disk does, the program ends within the close's
+// bound. A slow disk (opens of 6 s, an fsync of 20 s) still gets the exit save written whole, and a
+// signal sent while it writes waits for it. A disk that stops answering at an open of a save's
+// temporary file is ended by SIGTERM when the bound runs out, whatever signals came meanwhile;
+// with the profile in place and its pointer hanging, the pointer still names a whole profile.
+TEST_F(ExitSave, EveryCloseEndsWithinItsBound) {
+    struct Row {
         const char* what;
-        std::string files;
-        bool secondSignal;
+        bool progress;             // the folder holds the player's progress; otherwise it is fresh
+        std::string hold;          // an open of this name never returns
+        std::string slowOpen;      // Start::slowOpen
+        std::string slowFsync;     // Start::slowFsync
+        bool windowClose;          // the window is closed; otherwise the first signal asks for the close
+        std::vector<int> signals;  // sent a second apart
+        int code;                  // how the program ends
+        const char* startCount;    // the start count of the profile the pointer names then ("": none)
     };
-    const Slow slows[] = {
-        {"the profile's temporary", "profile_7.dat.tmp:6000", false},
-        {"the profile's temporary, and a second signal", "profile_7.dat.tmp:6000", true},
-        {"every save's temporary",
-         "facebook_data.dat.tmp:6000,profile_7.dat.tmp:6000,last_profile.dat.tmp:6000", true},
+    const Row rows[] = {
+        {"the fresh profile's open hangs, one SIGTERM", false, "profile_0.dat.tmp", "", "", false, {SIGTERM},
+         -SIGTERM, ""},
+        {"the pointer's open hangs, SIGTERM, SIGINT and SIGTERM", true, "last_profile.dat.tmp", "", "", false,
+         {SIGTERM, SIGINT, SIGTERM}, -SIGTERM, "3"},
+        {"the social data's open hangs, one SIGTERM", true, "facebook_data.dat.tmp", "", "", false, {SIGTERM},
+         -SIGTERM, "2"},
+        {"the social data's open hangs, the window's close", true, "facebook_data.dat.tmp", "", "", true, {},
+         -SIGTERM, "2"},
+        {"the profile's open takes 6 s", true, "", "profile_7.dat.tmp:6000", "", false, {SIGTERM}, 0, "3"},
+        {"the profile's open takes 6 s, a second signal", true, "", "profile_7.dat.tmp:6000", "", false,
+         {SIGTERM, SIGTERM}, -SIGTERM, "3"},
+        {"every save's open takes 6 s, a second signal", true, "",
+         "facebook_data.dat.tmp:6000,profile_7.dat.tmp:6000,last_profile.dat.tmp:6000", "", false,
+         {SIGTERM, SIGTERM}, -SIGTERM, "3"},
+        {"the profile's fsync takes 20 s", true, "", "", "profile_7.dat.tmp:20000", false, {SIGTERM}, 0, "3"},
     };
     // The rows wait on the disk rather than work: they run side by side, each in a home of its own.
-    std::vector<std::thread> rows;
+    std::vector<std::thread> threads;
     int round = 0;
-    for (const Slow& slow : slows) {
-        const std::string at = homeBeside("slow" + std::to_string(round++));
-        rows.emplace_back([&slow, at] {
-            SCOPED_TRACE(slow.what);
-            ASSERT_NO_FATAL_FAILURE(writeProgressAt(at));
+    for (const Row& row : rows) {
+        const std::string at = homeBeside("close" + std::to_string(round++));
+        threads.emplace_back([&row, at] {
+            SCOPED_TRACE(row.what);
+            if (row.progress) {
+                ASSERT_NO_FATAL_FAILURE(writeProgressAt(at));
+            }
             apptest::Start start = startAt(at, "run");
-            start.slowOpen = slow.files;
+            start.holdOpen = row.hold;
+            start.slowOpen = row.slowOpen;
+            start.slowFsync = row.slowFsync;
+            // Once the main menu has drawn its first frames (untilRunning).
+            start.closeAt = row.windowClose ? 40 : 0;
             Program program(start);
             untilRunning(program, start);
-            program.signal(SIGTERM);
-            if (slow.secondSignal) {
-                std::this_thread::sleep_for(std::chrono::seconds(1));
-                program.signal(SIGTERM);
+            for (size_t i = 0; i < row.signals.size(); ++i) {
+                if (i > 0)
+                    std::this_thread::sleep_for(std::chrono::seconds(1));
+                program.signal(row.signals[i]);
             }
-            EXPECT_EQ(program.waitExit(60), slow.secondSignal ? -SIGTERM : 0);
+            EXPECT_EQ(program.waitExit(int(TK::shell::kCloseBoundSeconds) + 15), row.code);
             const std::string log = readText(start.logFile);
-            EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+            if (row.hold.empty()) {
+                EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+            }
             std::map<std::string, std::string> shown = shownProfileAt(at);
-            EXPECT_EQ(shown["silver"], "167") << log;
-            EXPECT_EQ(shown["startCount"], "3") << "the exit save was written\n" << log;
+            EXPECT_EQ(shown["startCount"], row.startCount) << log;
+            if (row.progress) {
+                EXPECT_EQ(shown["silver"], "167") << log;
+            }
         });
     }
-    for (std::thread& row : rows)
-        row.join();
+    for (std::thread& thread : threads)
+        thread.join();
 }

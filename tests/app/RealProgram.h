@@ -71,6 +71,8 @@ struct Start {
     std::string killAfterRename;  // "<file name>,...": a rename to such a name kills the program
     std::string holdOpen;         // "<file name>,...": an open of such a name never returns
     std::string slowOpen;         // "<file name>:<ms>,...": an open of such a name takes that long
+    std::string slowFsync;        // "<file name>:<ms>,...": an fsync of such a file takes that long
+    long closeAt = 0;             // the window is closed at this idle pass of the frame loop; 0: never
     int openFiles = 0;            // the most files it may hold open (RLIMIT_NOFILE); 0: as the test
 };
 
@@ -83,7 +85,8 @@ public:
             if (entry.rfind("XDG_RUNTIME_DIR=", 0) && entry.rfind("XDG_DATA_HOME=", 0) &&
                 entry.rfind("LD_PRELOAD=", 0) && entry.rfind("TK_LOG=", 0) && entry.rfind("DISPLAY=", 0) &&
                 entry.rfind("SDL_VIDEODRIVER=", 0) && entry.rfind("FRAME_PROBE_FAIL_OPEN=", 0) &&
-                entry.rfind("FRAME_PROBE_HOLD_OPEN=", 0) && entry.rfind("FRAME_PROBE_SLOW_OPEN=", 0))
+                entry.rfind("FRAME_PROBE_HOLD_OPEN=", 0) && entry.rfind("FRAME_PROBE_SLOW_OPEN=", 0) &&
+                entry.rfind("FRAME_PROBE_SLOW_FSYNC=", 0) && entry.rfind("FRAME_PROBE_CLOSE_AT=", 0))
                 env.push_back(entry);
         }
         env.push_back("XDG_RUNTIME_DIR=" + start.home + "/run");
@@ -108,6 +111,10 @@ public:
             env.push_back("FRAME_PROBE_HOLD_OPEN=" + start.holdOpen);
         if (!start.slowOpen.empty())
             env.push_back("FRAME_PROBE_SLOW_OPEN=" + start.slowOpen);
+        if (!start.slowFsync.empty())
+            env.push_back("FRAME_PROBE_SLOW_FSYNC=" + start.slowFsync);
+        if (start.closeAt > 0)
+            env.push_back("FRAME_PROBE_CLOSE_AT=" + std::to_string(start.closeAt));
         std::vector<char*> envp;
         for (std::string& s : env)
             envp.push_back(s.data());

@@ -1,6 +1,6 @@
-// SIGTERM and SIGINT end the real program promptly wherever it stands: while it starts, while its
-// window runs and while it closes, also when the thread that would act on them waits on a file
-// that never answers.
+// SIGTERM and SIGINT end the real program at once while it starts, also when the thread that would
+// act on them waits on a file that never answers. (The close that a signal asks for, and its bound:
+// ExitSaveTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,7 +10,6 @@
 #include <string>
 
 #include "RealProgram.h"
-#include "Termination.h"
 
 namespace {
 
@@ -18,10 +17,8 @@ using apptest::Program;
 using apptest::Start;
 using apptest::waitFor;
 
-// Long enough for a close that saves, short against a program that never ends.
+// Short against a program that never ends.
 constexpr int kPromptSeconds = 10;
-// The close's limit and the grace it gives a save that has not put its first file in place.
-constexpr int kLimitSeconds = int(TK::shell::kCloseSeconds + TK::shell::kSaveGraceSeconds);
 
 class Termination : public apptest::ProgramHome {
 protected:
@@ -50,15 +47,4 @@ TEST_F(Termination, SignalWhileTheStartWaitsOnAFileEndsTheProgram) {
         // Ended by the signal, as a program that does not handle it.
         EXPECT_EQ(program.waitExit(kPromptSeconds), -signal);
     }
-}
-
-// Running, it closes as its window's close does, and that close waits on the social data file
-// that never opens: the program still ends, by the signal, once the close's limit and the grace
-// it gives the save have run out; nothing of that save had replaced anything.
-TEST_F(Termination, SignalWhileTheCloseWaitsOnAFileEndsTheProgram) {
-    Program program(startHolding("facebook_data.dat.tmp"));
-    ASSERT_TRUE(program.started());
-    ASSERT_TRUE(waitFor([&] { return apptest::readCounts(home + "/probe.txt").frames >= 5; }));
-    program.signal(SIGTERM);
-    EXPECT_EQ(program.waitExit(kLimitSeconds + kPromptSeconds), -SIGTERM);
 }

@@ -13,7 +13,10 @@
  * FRAME_PROBE_HOLD_OPEN="<file name>" (several joined by ',') an open of a file of that name never
  * returns, as on a file system that stopped answering: the thread that makes it waits until the
  * program ends (a signal handler runs, and the wait goes on). With
- * FRAME_PROBE_SLOW_OPEN="<file name>:<milliseconds>" an open of that name takes that long. */
+ * FRAME_PROBE_SLOW_OPEN="<file name>:<milliseconds>" an open of that name takes that long, and with
+ * FRAME_PROBE_SLOW_FSYNC="<file name>:<milliseconds>" an fsync of a file of that name does. With
+ * FRAME_PROBE_CLOSE_AT="<n>" the n-th idle pass of the frame loop finds the event that SDL makes of
+ * the window's close (SDL_QUIT) instead of none. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -45,6 +48,9 @@ static void writeCounts(void) {
     close(fd);
 }
 
+/* SDL_QUIT, the first field of every SDL_Event (an SDL_QuitEvent holds it and a time stamp). */
+enum { kSdlQuit = 0x100 };
+
 int SDL_PollEvent(SDL_Event* event) {
     static int (*real)(SDL_Event*);
     if (!real)
@@ -53,6 +59,12 @@ int SDL_PollEvent(SDL_Event* event) {
     if (result == 0) {
         ++sFrames;
         writeCounts();
+        const char* closeAt = getenv("FRAME_PROBE_CLOSE_AT");
+        if (event && closeAt && atol(closeAt) == sFrames) {
+            const unsigned quit[2] = {kSdlQuit, 0};
+            memcpy(event, quit, sizeof quit);
+            return 1;
+        }
     }
     return result;
 }
@@ -135,10 +147,10 @@ static void holdIfAsked(const char* path) {
         pause();
 }
 
-/* An open of a name in FRAME_PROBE_SLOW_OPEN ("<file name>:<milliseconds>") takes that long, as on
- * a slow disk; a signal handled meanwhile does not shorten it. */
-static void slowIfAsked(const char* path) {
-    const char* entry = entryFor("FRAME_PROBE_SLOW_OPEN", path, NULL);
+/* A call on a name in the variable's list ("<file name>:<milliseconds>") takes that long, as on a
+ * slow disk; a signal handled meanwhile does not shorten it. */
+static void slowIfAsked(const char* variable, const char* path) {
+    const char* entry = entryFor(variable, path, NULL);
     if (!entry)
         return;
     const long milliseconds = atol(entry);
@@ -157,7 +169,7 @@ static int openUnlessHidden(int folder, const char* path, int flags, mode_t mode
         return -1;
     }
     holdIfAsked(path);
-    slowIfAsked(path);
+    slowIfAsked("FRAME_PROBE_SLOW_OPEN", path);
     const int failure = failureAsked(path);
     if (failure != 0) {
         errno = failure;
@@ -257,4 +269,22 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
     if (!real)
         real = (int (*)(int, const char*, int, const char*, unsigned))dlsym(RTLD_NEXT, "renameat2");
     return killedAfter(real(fromFolder, from, toFolder, to, flags), to);
+}
+
+/* An fsync of a file named in FRAME_PROBE_SLOW_FSYNC takes that long (the name the descriptor has
+ * now, as the kernel tells it). */
+int fsync(int fd) {
+    static int (*real)(int);
+    if (!real)
+        real = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
+    if (getenv("FRAME_PROBE_SLOW_FSYNC")) {
+        char link[64], path[4096];
+        snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t length = readlink(link, path, sizeof path - 1);
+        if (length > 0) {
+            path[length] = 0;
+            slowIfAsked("FRAME_PROBE_SLOW_FSYNC", path);
+        }
+    }
+    return real(fd);
 }
