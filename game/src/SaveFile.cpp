@@ -156,10 +156,60 @@ int linkAside(const std::string& path, std::string& aside) {
     return EEXIST;
 }
 
-// Puts the whole temporary file in place of path, moving what stands at path to its first free
-// aside name in the same step: 0, or the error, with what stood at path left there. At every
-// instant path holds the old file or the whole new one.
-int replaceKeepingAside(const std::string& temporary, const std::string& path, std::string& aside) {
+// The aside name of path at which what stands at path stands already, under a second name (a run
+// killed right after it gave the file that name): that name, or empty.
+std::string keptNameOf(const std::string& path) {
+    struct stat info;
+    // A file that has one name only, or a folder, has none among the kept names.
+    if (::lstat(path.c_str(), &info) != 0 || info.st_nlink < 2 || S_ISDIR(info.st_mode))
+        return {};
+    for (int number = 0; number < kMaxAsideNames; ++number) {
+        const std::string aside = asideName(path, number);
+        struct stat kept;
+        if (::lstat(aside.c_str(), &kept) == 0 && kept.st_dev == info.st_dev && kept.st_ino == info.st_ino)
+            return aside;
+    }
+    return {};
+}
+
+// Whether the regular file at the name (a link not followed) holds exactly the bytes.
+bool holdsExactly(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::vector<uint8_t> held(bytes.size());
+    struct stat info;
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                info.st_size == static_cast<off_t>(bytes.size()) && readAll(fd, held.data(), held.size()) &&
+                held == bytes;
+    ::close(fd);
+    return same;
+}
+
+// The aside name of path at which a regular file holds exactly the bytes of the new file: the one
+// a run killed between the two steps of an exchange (below) left there, or a copy that holds
+// nothing the new file does not. Empty when there is none.
+std::string asideNameHolding(const std::string& path, const std::vector<uint8_t>& bytes) {
+    for (int number = 0; number < kMaxAsideNames; ++number) {
+        const std::string aside = asideName(path, number);
+        struct stat info;
+        if (::lstat(aside.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_size == static_cast<off_t>(bytes.size()) && holdsExactly(aside, bytes))
+            return aside;
+    }
+    return {};
+}
+
+// Puts the whole temporary file, which holds bytes, in place of path, moving what stands at path
+// to its first free aside name in the same step: 0, or the error, with what stood at path left
+// there. At every instant path holds the old file or the whole new one. What stands at path is
+// kept once: a run killed in the middle of this step leaves a second name to it, or the whole new
+// file at an aside name, and the next save takes that name instead of a further one.
+int replaceKeepingAside(const std::string& temporary, const std::string& path, const std::vector<uint8_t>& bytes,
+                        std::string& aside) {
+    aside = keptNameOf(path);
+    if (!aside.empty())
+        return std::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
     int error = linkAside(path, aside);
     if (error == ENOENT) {
         aside.clear();
@@ -177,7 +227,15 @@ int replaceKeepingAside(const std::string& temporary, const std::string& path, s
         return error;
     // No second name can be made (a folder, a file system without hard links, too many links):
     // the new file takes the kept name first, then the two names are exchanged in one step. A
-    // run killed between the two leaves the old file at its name and a whole new one beside it.
+    // run killed between the two leaves the old file at its name and a whole new one beside it,
+    // which the next save's exchange takes in place of a new file.
+    aside = asideNameHolding(path, bytes);
+    if (!aside.empty()) {
+        if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0)
+            return errno;
+        ::unlink(temporary.c_str());
+        return 0;
+    }
     error = renameAside(temporary, path, aside);
     if (error != 0)
         return error;
@@ -301,10 +359,12 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
     const int fd = createTemporaryFile(path, temporary);
     if (fd < 0)
         return 1;
-    uint8_t header[8];
-    putU32(header, saveFileByteSum(data, size));
-    putU32(header + 4, versionWord);
-    bool ok = writeAll(fd, header, sizeof header) && writeAll(fd, static_cast<const uint8_t*>(data), size);
+    std::vector<uint8_t> bytes(8 + size);
+    putU32(bytes.data(), saveFileByteSum(data, size));
+    putU32(bytes.data() + 4, versionWord);
+    if (size > 0)
+        std::memcpy(bytes.data() + 8, data, size);
+    bool ok = writeAll(fd, bytes.data(), bytes.size());
     // The new bytes must be on the disk before they replace the old file: otherwise a crash soon
     // after the rename can leave a short file in place of both.
     ok = ok && ::fsync(fd) == 0;
@@ -312,7 +372,7 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
     const auto keptAside = gAsideWhenReplaced.find(path);
     if (ok && keptAside != gAsideWhenReplaced.end()) {
         std::string aside;
-        const int error = replaceKeepingAside(temporary, path, aside);
+        const int error = replaceKeepingAside(temporary, path, bytes, aside);
         if (error != 0) {
             std::remove(temporary.c_str());
             char why[256];

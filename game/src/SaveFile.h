@@ -20,9 +20,11 @@
 // "<name>.damaged" in the same folder, or when something stands there (an earlier refusal's copy, a
 // folder, a link) to "<name>.damaged.1", then ".2" and on. A kept copy is never replaced, and a link
 // is moved, not what it points to. At every instant the name holds the old file or the whole new
-// one. When the old file cannot be moved aside (the folder cannot be written, or a thousand kept
-// copies stand), the save fails and the file stays. A run that ends before it saves leaves the
-// folder as it found it.
+// one. A file is kept once: where a run was killed in the middle of that step, the old file has a
+// kept name already (or a kept name holds exactly the new file's bytes), and the save takes that
+// name rather than a further one. When the old file cannot be moved aside (the folder cannot be
+// written, or a thousand kept copies stand), the save fails and the file stays. A run that ends
+// before it saves leaves the folder as it found it.
 //
 // A regular file that stands but cannot be read for a failure of the moment (too many open files,
 // no memory, an input/output error) also reads as missing, with one "WARNING:" line, but is not

@@ -69,6 +69,7 @@ struct Start {
     std::string failOpen;         // "<file name>:<errno>[:<n>],...": every (the n-th) open of such a name fails so
     std::string failLink;         // "<file name>:<errno>,...": a hard link to such a name fails so
     std::string killAfterRename;  // "<file name>,...": a rename to such a name kills the program
+    std::string killAfterLink;    // "<file name>,...": a hard link made at such a name kills the program
     std::string holdOpen;         // "<file name>,...": an open of such a name never returns
     std::string slowOpen;         // "<file name>:<ms>,...": an open of such a name takes that long
     std::string slowFsync;        // "<file name>:<ms>,...": an fsync of such a file takes that long
@@ -107,6 +108,8 @@ public:
             env.push_back("FRAME_PROBE_FAIL_LINK=" + start.failLink);
         if (!start.killAfterRename.empty())
             env.push_back("FRAME_PROBE_KILL_AFTER_RENAME=" + start.killAfterRename);
+        if (!start.killAfterLink.empty())
+            env.push_back("FRAME_PROBE_KILL_AFTER_LINK=" + start.killAfterLink);
         if (!start.holdOpen.empty())
             env.push_back("FRAME_PROBE_HOLD_OPEN=" + start.holdOpen);
         if (!start.slowOpen.empty())

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -310,3 +311,51 @@ TEST_F(SavesAcrossStarts, AStartKilledInTheMiddleOfASaveWithoutHardLinksLosesNot
         kept = kept || (file.rfind("last_profile.dat.damaged", 0) == 0 && bytes == refused);
     EXPECT_TRUE(kept) << ::testing::PrintToString(folderContents());
 }
+
+// A damaged social data file, with a start killed right after the close's save has kept it under a
+// kept name (with hard links: its second name; without: the whole new file, which the exchange of
+// the two names has yet to put in place), again by the next start should that save take a further
+// kept name. The next start's save takes the kept name the killed one left, so the damaged file is
+// kept once, at "facebook_data.dat.damaged", and the game's file stands at its name.
+TEST_F(SavesAcrossStarts, ARefusedFileIsKeptOnceAfterAStartKilledWhileKeepingIt) {
+    struct Way {
+        const char* what;
+        std::string failLink;
+        bool byLink;  // the killed step: the second name, else the new file's rename to a kept name
+    };
+    const Way ways[] = {
+        {"with hard links", "", true},
+        {"without hard links", "facebook_data.dat:" + std::to_string(EPERM), false},
+    };
+    const std::string kept = "facebook_data.dat.damaged,facebook_data.dat.damaged.1";
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        fs::remove_all(home + "/data");
+        fs::create_directories(saves());
+        const std::string social = saves() + "facebook_data.dat";
+        ASSERT_NO_FATAL_FAILURE(writeSocialData(saves()));
+        int code = 0;
+        savetest::runTool({"damage", social, social, "flip"}, &code);
+        ASSERT_EQ(code, 0);
+        const std::string damaged = readText(social);
+
+        std::string logs;
+        for (const std::string which : {"killed", "next"}) {
+            const std::string name = which + (way.byLink ? "_link" : "_exchange");
+            apptest::Start start(home, probeFile(name.c_str()), logFile(name.c_str()));
+            start.failLink = way.failLink;
+            (way.byLink ? start.killAfterLink : start.killAfterRename) = kept;
+            logs += run(start, SIGTERM, which == "killed" ? -SIGKILL : 0);
+        }
+        std::set<std::string> names;
+        for (const auto& [file, bytes] : folderContents())
+            if (file.rfind("facebook_data.dat", 0) == 0)
+                names.insert(file);
+        EXPECT_EQ(names, (std::set<std::string>{"facebook_data.dat", "facebook_data.dat.damaged"})) << logs;
+        EXPECT_EQ(readText(social + ".damaged"), damaged);
+        std::vector<uint8_t> data;
+        EXPECT_TRUE(readSaveFileDataFrom(saves(), "facebook_data.dat", saveVersionWord(), data)) << logs;
+        EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0}));
+    }
+}
+

@@ -9,7 +9,8 @@
  * descriptor table makes it; "<file name>:<errno>:<n>" fails only the n-th open of that name.
  * With FRAME_PROBE_FAIL_LINK="<file name>:<errno>" a hard link made to a file of that name fails,
  * as on a file system without hard links. With FRAME_PROBE_KILL_AFTER_RENAME="<file name>" the
- * program is killed (SIGKILL) right after a rename that gives a file that name. With
+ * program is killed (SIGKILL) right after a rename that gives a file that name, and with
+ * FRAME_PROBE_KILL_AFTER_LINK="<file name>" right after a hard link that gives a file that name. With
  * FRAME_PROBE_HOLD_OPEN="<file name>" (several joined by ',') an open of a file of that name never
  * returns, as on a file system that stopped answering: the thread that makes it waits until the
  * program ends (a signal handler runs, and the wait goes on). With
@@ -230,7 +231,8 @@ FILE* fopen64(const char* path, const char* mode) {
     return real(path, mode);
 }
 
-/* Hard links to a file named in FRAME_PROBE_FAIL_LINK fail with its error number. */
+/* Hard links to a file named in FRAME_PROBE_FAIL_LINK fail with its error number; one that gives a
+ * file the name in FRAME_PROBE_KILL_AFTER_LINK ends the program at once. */
 int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
     static int (*real)(int, const char*, int, const char*, int);
     if (!real)
@@ -240,7 +242,10 @@ int linkat(int fromFolder, const char* from, int toFolder, const char* to, int f
         errno = atoi(entry);
         return -1;
     }
-    return real(fromFolder, from, toFolder, to, flags);
+    const int result = real(fromFolder, from, toFolder, to, flags);
+    if (result == 0 && entryFor("FRAME_PROBE_KILL_AFTER_LINK", to, NULL))
+        raise(SIGKILL);
+    return result;
 }
 
 /* A rename that gives a file the name in FRAME_PROBE_KILL_AFTER_RENAME ends the program at once. */
