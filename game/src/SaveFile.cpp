@@ -28,6 +28,8 @@ std::map<std::string, std::string> gAsideWhenReplaced;
 std::map<std::string, std::string> gHeldFolders;
 // The held folders whose refused write has been told.
 std::set<std::string> gHeldTold;
+// The folders that could not be opened, told once each.
+std::set<std::string> gUnopenedFoldersTold;
 
 void logError(const char* what, const std::string& path) {
     char line[1024];
@@ -302,12 +304,26 @@ bool isFileFault(int error) { return error == EACCES || error == EPERM || error 
 // A file that stands but could not be read now: it stays where it is, and no save of its folder is
 // written while the program runs.
 void holdFolder(const std::string& folder, const char* name, const std::string& why) {
-    gHeldFolders.emplace(folder, std::string(name) + " could not be read (" + why + ")");
+    gHeldFolders.emplace(folder, std::string(name) + " could not be read (" + why + ") in " + folder);
     char line[2048];
     std::snprintf(line, sizeof line,
                   "WARNING: The save file %s%s %s; it is read as missing and left where it is, and no save file "
                   "of its folder is written while the game runs",
                   folder.c_str(), name, why.c_str());
+    TK::logLine(line);
+}
+
+// The folder itself cannot be opened (a loop of links, not a folder, no right to look into it):
+// every file of it reads as missing, and none is written while the program runs. Told once.
+void holdUnopenedFolder(const std::string& folder, int error) {
+    gHeldFolders.emplace(folder, "the save folder " + folder + " cannot be opened (" + std::strerror(error) + ")");
+    if (!gUnopenedFoldersTold.insert(folder).second)
+        return;
+    char line[2048];
+    std::snprintf(line, sizeof line,
+                  "WARNING: The save folder %s cannot be opened (%s); every save file is read as missing, and no "
+                  "save file is written while the game runs",
+                  folder.c_str(), std::strerror(error));
     TK::logLine(line);
 }
 
@@ -349,8 +365,8 @@ int writeSaveFileTo(const std::string& folder, const char* name, const void* dat
     const auto held = gHeldFolders.find(folder);
     if (held != gHeldFolders.end()) {
         if (gHeldTold.insert(folder).second) {
-            const std::string line = "ERROR: Progress not saved while the game runs: " + held->second + " in " +
-                                     folder + ", and the save files are left as they are";
+            const std::string line = "ERROR: Progress not saved while the game runs: " + held->second +
+                                     ", and the save files are left as they are";
             TK::logLine(line.c_str());
         }
         return 1;
@@ -441,6 +457,13 @@ SaveFileRead openSaveFile(const std::string& folder, const char* name, SaveFileC
         const int error = errno;
         if (error == ENOENT)
             return SaveFileRead::kMissing;
+        // The name itself, a link not followed, can be looked at unless the way to it fails: then
+        // nothing can be told to stand there, and it is the folder that cannot be opened.
+        struct stat named;
+        if (::lstat(path.c_str(), &named) != 0 && errno != ENOENT) {
+            holdUnopenedFolder(folder, errno);
+            return SaveFileRead::kHeld;
+        }
         if (standsAsOtherThanAFile(path))
             return refuse("not a regular file");
         if (isFileFault(error))

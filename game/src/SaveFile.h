@@ -29,7 +29,9 @@
 // A regular file that stands but cannot be read for a failure of the moment (too many open files,
 // no memory, an input/output error) also reads as missing, with one "WARNING:" line, but is not
 // refused: it stays where it is, and the whole folder is held: no save file of that folder is
-// written until the program ends, so that the next start finds every file as it was.
+// written until the program ends, so that the next start finds every file as it was. A folder that
+// cannot be opened itself (a loop of links, not a folder, no right to look into it) is held the
+// same way, with one "WARNING:" line for the folder, where nothing can be told of its files.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -83,7 +85,8 @@ enum class SaveFileRead {
     kRead,     // the whole checked data part
     kMissing,  // nothing stands at the name (a link to nothing included)
     kRefused,  // damaged, or not a file that can be read: refused as above
-    kHeld,     // it could not be read for a failure of the moment, and stays where it is
+    kHeld,     // it could not be read for a failure of the moment, and stays where it is, or its
+               // folder could not be opened
 };
 // A save file as its one open found it: its length, and its bytes (header and data part) when it
 // is no longer than a header and the largest data part.
@@ -94,13 +97,13 @@ struct SaveFileContent {
 // Opens the save file folder + name once and reads it: kRead when it is a regular file (content
 // holds it; its header is not checked yet, see saveFileFault); kMissing when nothing stands there or
 // a link to nothing; kRefused (refused as above) when it stands but is not a file that can be read;
-// kHeld (the folder is held, as above) for a failure of the moment.
+// kHeld (the folder is held, as above) for a failure of the moment, or a folder that cannot be opened.
 SaveFileRead openSaveFile(const std::string& folder, const char* name, SaveFileContent& content);
 // Why a file that openSaveFile read is damaged (its size, version word or checksum), or null when
 // it is whole; then data holds its data part.
 const char* saveFileFault(const SaveFileContent& content, uint32_t versionWord, std::vector<uint8_t>& data);
-// Why the saves of the folder are held (a file could not be read for a failure of the moment), or
-// empty when they are written.
+// Why the saves of the folder are held (a file could not be read for a failure of the moment, or
+// the folder itself could not be opened), or empty when they are written.
 std::string saveFolderHeld(const std::string& folder);
 
 // The whole checked data part of a save file, or why not (a damaged one is refused as above).

@@ -359,3 +359,26 @@ TEST_F(SavesAcrossStarts, ARefusedFileIsKeptOnceAfterAStartKilledWhileKeepingIt)
     }
 }
 
+// The save folder a link to itself: the start says once that the folder cannot be opened, and
+// why, rather than a word of each save file, of which nothing can be told; the game plays on a new
+// profile, and the close's save says that nothing is saved. The link is left as it was.
+TEST_F(SavesAcrossStarts, ASaveFolderThatIsALoopOfLinksIsToldOnceAndNothingIsSaved) {
+    const std::string folder = saves().substr(0, saves().size() - 1);
+    fs::create_directories(fs::path(folder).parent_path());
+    fs::create_symlink("Mirathos", folder);
+    const std::string log = run("", SIGTERM, "loop");
+    const std::string told = "WARNING: The save folder " + saves() + " cannot be opened (Too many levels of "
+                             "symbolic links); every save file is read as missing";
+    size_t count = 0;
+    for (size_t at = log.find("The save folder"); at != std::string::npos; at = log.find("The save folder", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << log;
+    EXPECT_NE(log.find(told), std::string::npos) << log;
+    EXPECT_EQ(log.find("The save file"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: Progress not saved while the game runs: the save folder " + saves() + " cannot be "
+                       "opened (Too many levels of symbolic links)"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(fs::is_symlink(folder));
+    EXPECT_EQ(fs::read_symlink(folder), "Mirathos");
+}

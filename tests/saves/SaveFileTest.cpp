@@ -1,7 +1,10 @@
 // The save-file container: header bytes, checks on reading, and writes that keep the old file when
 // they fail.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "SaveStream.h"
 #include "SaveTestSupport.h"
@@ -122,6 +125,68 @@ TEST(SaveFile, FailedWriteKeepsThePreviousFileAndReportsFailure) {
     std::vector<uint8_t> huge(kMaxSaveDataSize + 1, 0);
     EXPECT_EQ(writeSaveFile("keep.dat", huge.data(), huge.size()), 1);
     EXPECT_EQ(fileBytes(folder.file("keep.dat")), before);
+}
+
+// A save folder that cannot be opened itself (a loop of links, a file at its name, no right to look
+// into it) is told once, with why: nothing can be told of its files, which read as missing, and
+// every save into it fails, the first with an "ERROR:" line that says so. What stands at the
+// folder's name is left as it is.
+TEST(SaveFile, AFolderThatCannotBeOpenedIsToldOnceAndNothingIsWrittenIntoIt) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;  // puts the folder's name in place
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a link to itself", [](const std::string& at) { fs::create_symlink(fs::path(at).filename(), at); },
+         "Too many levels of symbolic links"},
+        {"a file", [](const std::string& at) { std::ofstream(at) << "a file"; }, "Not a directory"},
+        {"a folder without the right to look into it",
+         [](const std::string& at) {
+             fs::create_directory(at);
+             std::ofstream(at + "/last_profile.dat") << "a file";
+             fs::permissions(at, fs::perms::owner_read);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (geteuid() == 0 && std::string(c.why) == "Permission denied")
+            continue;  // the superuser may look into any folder
+        testsupport::TempDir base("pelloran_saves", savetest::fastTempBase());
+        const std::string at = base.file("saves");
+        c.make(at);
+        const std::string folder = at + "/";
+        const std::string before = savetest::standing(at);
+        testsupport::LogScope log;
+        std::vector<uint8_t> data;
+        for (const char* name : {"last_profile.dat", "profile_0.dat", "facebook_data.dat"})
+            EXPECT_EQ(readSaveFileChecked(folder, name, saveVersionWord(), data), SaveFileRead::kHeld) << name;
+        EXPECT_EQ(savetest::warningLines(*log.lines),
+                  std::vector<std::string>{"WARNING: The save folder " + folder + " cannot be opened (" + c.why +
+                                           "); every save file is read as missing, and no save file is written "
+                                           "while the game runs"});
+        EXPECT_FALSE(saveFolderHeld(folder).empty());
+
+        const uint8_t fresh[] = {1, 2, 3};
+        EXPECT_EQ(writeSaveFileTo(folder, "last_profile.dat", fresh, 3, saveVersionWord()), 1);
+        EXPECT_EQ(writeSaveFileTo(folder, "profile_0.dat", fresh, 3, saveVersionWord()), 1);
+        std::vector<std::string> errors;
+        for (const std::string& line : log.lines->lines())
+            if (line.rfind("ERROR:", 0) == 0)
+                errors.push_back(line);
+        EXPECT_EQ(errors, std::vector<std::string>{"ERROR: Progress not saved while the game runs: the save folder " +
+                                                   folder + " cannot be opened (" + c.why +
+                                                   "), and the save files are left as they are"});
+        if (fs::is_directory(fs::symlink_status(at))) {
+            fs::permissions(at, fs::perms::owner_all, fs::perm_options::add);
+            const std::vector<uint8_t> inside = savetest::bytesOf(folder + "last_profile.dat");
+            EXPECT_EQ(std::string(inside.begin(), inside.end()), "a file");
+            EXPECT_EQ(std::distance(fs::directory_iterator(at), fs::directory_iterator()), 1);
+        } else {
+            EXPECT_EQ(savetest::standing(at), before);
+        }
+    }
 }
 
 TEST(SaveStream, ReaderStopsAtTheEndWithoutReadingPastIt) {
