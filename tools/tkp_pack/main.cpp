@@ -60,28 +60,29 @@ bool isExcluded(const std::string& relative, const std::vector<std::string>& exc
     return false;
 }
 
+// The files below `folder` but those left out, in the order of their names. False, with a line on
+// standard error, when a folder on the way cannot be opened or read to its end (no open file left,
+// no right to read it): a part of the files is no archive of the folder.
 bool collect(const fs::path& folder, const std::vector<std::string>& excludes, std::vector<Source>* sources) {
     std::error_code error;
     fs::recursive_directory_iterator it(folder, error), end;
-    if (error) {
-        std::fprintf(stderr, "tkp_pack: cannot read %s: %s\n", folder.c_str(), error.message().c_str());
-        return false;
-    }
-    for (; it != end; it.increment(error)) {
-        if (error) {
-            std::fprintf(stderr, "tkp_pack: %s\n", error.message().c_str());
-            return false;
-        }
+    // The folder that the walk's next step reads: the one it enters, or the one it goes on listing.
+    // A step that fails ends the walk as if it were done: its error alone tells them apart.
+    fs::path reading = folder;
+    for (; !error && it != end; it.increment(error)) {
         const fs::path& path = it->path();
         std::string relative = path.lexically_relative(folder).generic_string();
         bool hidden = path.filename().string().rfind('.', 0) == 0;
+        std::error_code unseen;  // a link to nothing: no file to pack, as before
+        const bool entered = !hidden && !isExcluded(relative, excludes) &&
+                             it->symlink_status(unseen).type() == fs::file_type::directory;
+        reading = entered ? path : path.parent_path();
         if (hidden || isExcluded(relative, excludes)) {
-            if (it->is_directory())
+            if (it->is_directory(unseen))
                 it.disable_recursion_pending();
             continue;
         }
         // What is no file nor folder (a pipe, a socket, a device) is named: it has nothing to pack.
-        std::error_code unseen;  // a link to nothing: no file to pack, as before
         const fs::file_type type = it->status(unseen).type();
         if (type == fs::file_type::regular) {
             sources->push_back({"/" + relative, path});
@@ -89,6 +90,10 @@ bool collect(const fs::path& folder, const std::vector<std::string>& excludes, s
             std::fprintf(stderr, "tkp_pack: cannot pack %s: %s\n", path.c_str(), kind.c_str());
             return false;
         }
+    }
+    if (error) {
+        std::fprintf(stderr, "tkp_pack: cannot read %s: %s\n", reading.c_str(), error.message().c_str());
+        return false;
     }
     std::sort(sources->begin(), sources->end(), [](const Source& a, const Source& b) { return a.name < b.name; });
     return true;
@@ -129,7 +134,8 @@ int zip(const std::string& archive, const std::vector<Source>& sources) {
         info.tmz_date.tm_mday = 1;  // a fixed date keeps the archive the same for the same files
         info.tmz_date.tm_year = 1980;
         if (!TK::readWholeFile(source.path.string(), data) || data.size() > UINT32_MAX) {
-            std::fprintf(stderr, "tkp_pack: cannot read %s\n", source.path.c_str());
+            const char* why = data.size() > UINT32_MAX ? "it is larger than a zip member holds" : std::strerror(errno);
+            std::fprintf(stderr, "tkp_pack: cannot read %s: %s\n", source.path.c_str(), why);
             zipClose(out, nullptr);
             return 1;
         }
