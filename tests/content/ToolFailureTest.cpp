@@ -1,5 +1,6 @@
 // A tool never reports success over a failure: a folder it cannot read to its end stops it with the
-// folder's name and the system's reason, never with an archive of a part of the files.
+// folder's name and the system's reason, never with an archive of a part of the files; standard
+// output that cannot be written ends it with 1 and a line that says so.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,6 +69,50 @@ TEST(ToolFailure, AFolderToPackThatCannotBeReadStopsThePackWithItsName) {
         }
         EXPECT_TRUE(packed) << mode << ": no limit let it pack";
         EXPECT_TRUE(refused) << mode << ": no limit stopped it";
+    }
+}
+
+// Standard output into /dev/full, which takes no byte: every tool's usage, and what the tools print
+// as their work (a save file's fields, an archive's entries, the movie played, the files packed),
+// ends the tool with 1 and one line that says standard output could not be written (and why, when
+// the reason is still known at the end: a write on the way may have lost it).
+TEST(ToolFailure, StandardOutputThatCannotBeWrittenIsNoSuccess) {
+    testsupport::TempDir out("tool_stdout");
+    ASSERT_TRUE(out.ok());
+    const std::string save = out.file("profile.dat"), archive = out.file("ui.tkp");
+    ASSERT_EQ(toolrun::runTool("save_tool", {"profile", save, "gold=5"}).exit, 0);
+    ASSERT_EQ(toolrun::runTool("tkp_pack", {"pack", archive, "tools/ui_view"}).exit, 0);
+    struct Case {
+        std::string tool;
+        std::vector<std::string> args;
+    };
+    std::vector<Case> cases = {
+        {"save_tool", {"dump", save}},
+        {"tkp_pack", {"list", archive}},
+        {"tkp_pack", {"pack", out.file("again.tkp"), "tools/ui_view"}},
+        {"movie_view", {"movie_final"}},
+    };
+    for (const char* tool : {"board_art",   "board_view",   "chip_sprites", "font_gen",     "helper_art", "level_art",
+                             "logo_art",    "map_art",      "movie_gen",    "movie_view",   "particle_view",
+                             "portrait_art", "save_tool",   "scene_view",   "shop_art",     "sound_gen",
+                             "sprite_view", "texture_gen",  "tkp_pack",     "tkt_write",    "tutorial_art",
+                             "ui_view",     "widget_art"})
+        cases.push_back({tool, {"--help"}});
+    std::vector<std::future<toolrun::Run>> runs;
+    for (const Case& c : cases)
+        runs.push_back(std::async(std::launch::async, [&c] {
+            return toolrun::runTool(c.tool, c.args, {.standardOutput = "/dev/full"});
+        }));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].tool + " " + cases[i].args[0]);
+        const toolrun::Run run = runs[i].get();
+        EXPECT_EQ(run.exit, 1) << run.err;
+        // With the system's reason, unless a write that failed on the way lost it.
+        EXPECT_EQ(run.err.rfind(cases[i].tool + ": cannot write standard output", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        if (cases[i].args[0] == "--help") {
+            EXPECT_EQ(run.err, cases[i].tool + ": cannot write standard output: No space left on device\n");
+        }
     }
 }
 

@@ -48,6 +48,24 @@ std::string unreadInput(std::filesystem::file_type found, int why) {
     return std::string("cannot be read: ") + std::strerror(why);
 }
 
+// The tool that the line on standard output not written names; set by the first Usage.
+const char* gStandardOutputTool = nullptr;
+
+// Run as the process ends (on_exit, after the destructors of what main made): what is still in
+// standard output's buffer is written, and a write that failed then or before, whose bytes are
+// lost, is said. A process that would end with 0 ends with 1 instead.
+void checkStandardOutput(int status, void*) {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int why = errno;
+    if (flushed && !std::ferror(stdout))
+        return;
+    std::fprintf(stderr, "%s: cannot write standard output%s%s\n", gStandardOutputTool, why ? ": " : "",
+                 why ? std::strerror(why) : "");
+    if (status == 0)
+        ::_exit(1);
+}
+
 template <class Bytes>
 std::string readInput(const std::string& file, Bytes& bytes) {
     std::filesystem::file_type found;
@@ -187,6 +205,10 @@ Usage::Usage(const char* tool, std::string text) : mTool(tool), mText(std::move(
     // A write past the file-size limit would otherwise end the tool at once, its temporary file
     // left behind and no word said.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (!gStandardOutputTool) {
+        gStandardOutputTool = mTool;
+        ::on_exit(checkStandardOutput, nullptr);
+    }
 }
 
 bool Usage::asked(int argc, char** argv) {

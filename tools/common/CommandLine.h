@@ -6,7 +6,10 @@
 // cannot be written into is named in one line before any work. A program that reads its command line through Usage is a tool:
 // it never opens a box to wait on (an assertion's among them), whatever display there is, and a
 // file-size limit fails its write (EFBIG) instead of ending it on the spot; what went wrong goes to
-// standard error and the program ends with its exit code.
+// standard error and the program ends with its exit code. Its standard output is a part of its
+// work: when the program ends, what it printed there must all have been written, or it says so
+// ("<tool>: cannot write standard output: <the system's reason>") and a program that would have
+// ended with 0 ends with 1 (a full disk, /dev/full).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -124,7 +127,8 @@ bool readNumber(const std::string& name, const char* text, T& value, std::string
 class Usage {
 public:
     // `text`: the whole usage, "usage: <tool> ...", one or more lines without the last line end.
-    // Turns the process's message boxes off, and ignores SIGXFSZ.
+    // Turns the process's message boxes off, ignores SIGXFSZ, and has standard output checked as
+    // the process ends (the first Usage's tool names it).
     Usage(const char* tool, std::string text);
 
     // An argument is "--help" or "-h".
