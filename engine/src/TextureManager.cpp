@@ -1,5 +1,6 @@
 #include "TextureManager.h"
 
+#include "LogSystem.h"
 #include "MemoryManager.h"
 
 #include <algorithm>
@@ -59,7 +60,10 @@ TextureManager::~TextureManager() {
         ScopedLock tableLock(&mTableMutex);
         ScopedLock uploadLock(&mUploadListMutex);
         for (auto& [package, names] : mTable) {
-            std::printf("total textures %li \n", long(names.size()));
+            // A line of the log, which may be gone by now: standard output belongs to the program.
+            char line[160];
+            std::snprintf(line, sizeof line, "total textures %li in package %s", long(names.size()), package.c_str());
+            logLine(line);
             for (auto& [name, texture] : names)
                 delete texture;
         }

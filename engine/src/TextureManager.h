@@ -20,6 +20,8 @@ namespace TK {
 class TextureManager : public Singleton<TextureManager> {
 public:
     TextureManager();
+    // Logs "total textures N in package P" for each package that still holds textures, and
+    // deletes them.
     ~TextureManager() override;
 
     Texture* findTexture(const std::string& name, const std::string& package);

@@ -74,16 +74,6 @@ struct BadValue {
     const char* keptText = "the user's own\n";
 };
 
-// Standard output without the count of textures that a viewer's engine prints as it ends.
-std::string besidesTheTextureCount(const std::string& out) {
-    std::istringstream lines(out);
-    std::string line, said;
-    while (std::getline(lines, line))
-        if (line.rfind("total textures ", 0) != 0)
-            said += line + "\n";
-    return said;
-}
-
 // Runs the tool of each row with its bad value, a few at a time, each with a folder of its own, and
 // checks what it said and that it left OUT as it was. With `readOnly` OUT takes no files: its mode
 // lets nobody write into it, and the tools run with an ordinary user's file rights.
@@ -146,7 +136,7 @@ void expectEachRefused(std::span<const BadValue> table, bool readOnly = false) {
                 << "one line, then the usage: " << run.err;
         }
         if (!bad.afterWork) {
-            EXPECT_EQ(besidesTheTextureCount(run.out), "");
+            EXPECT_EQ(run.out, "");
         }
         std::vector<std::string> found;
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(c.out.path()))

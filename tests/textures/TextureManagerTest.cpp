@@ -433,9 +433,13 @@ TEST(TextureManagerShutdown, DestructorReportsTexturesPerPackage) {
         ASSERT_NE(manager.getTexture("a", "default"), nullptr);
         ASSERT_NE(manager.getTexture("b", "default"), nullptr);
         ASSERT_NE(manager.getTexture("a", "en"), nullptr);
+        log.lines->clear();
     }
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "total textures 2 \ntotal textures 1 \n");
+    // A line of the log: standard output is the program's own.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(log.lines->count("total textures"), 2);
+    EXPECT_EQ(log.lines->count("total textures 2 in package default"), 1);
+    EXPECT_EQ(log.lines->count("total textures 1 in package en"), 1);
 }
 
 }  // namespace
