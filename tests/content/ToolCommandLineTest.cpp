@@ -312,6 +312,13 @@ const BadValue kViewerInputs[] = {
      "ui_view: OUT/input.txt:1: the frame 36000 is out of range", 1, false, "input.txt", "36000 png last\n"},
     {"ui_view", {"--frames", "36001", "--out", "OUT", "ui_gallery_ui", "UiGallery"},
      "--frames 36001 is out of range: it takes a whole number from 1 up to 36000"},
+    // A resource that is no movie description (a level's script, a UI description, a sprite
+    // script) is named as an unknown name is, with the movies there are: not an assertion.
+    {"movie_view", {"level_01_lua"}, "movie_view: no movie level_01_lua; the movies are: movie_final_xml, movie_intro_xml",
+     1},
+    {"movie_view", {"ui_gallery_ui"}, "movie_view: no movie ui_gallery_ui; the movies are: movie_final_xml", 1},
+    {"movie_view", {"movie_final", "demo_sprites"}, "movie_view: no movie demo_sprites; the movies are: movie_final_xml",
+     1},
 };
 
 TEST(ToolCommandLine, AViewerRefusesAMissingInputAndANameThatIsAFormatWritingNothing) {

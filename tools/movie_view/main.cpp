@@ -5,7 +5,8 @@
 //
 // MOVIE is a movie description's resource name (for example "movie_intro_xml") or the name of its
 // file ("movie_intro", "movie_intro.xml"); several play one after the other. A name that is no
-// movie's is reported with the names of the movies there are, and none plays (exit code 1).
+// movie's, also one of another resource (a level's script, a UI description), is reported with
+// the names of the movies there are, and none plays (exit code 1).
 // Without --window nothing is shown
 // (the offscreen driver) and the movies play all the same; each subtitle line is printed when it
 // first shows, and the frames decoded when a movie ends. Run from the repository root (content
@@ -36,8 +37,12 @@ namespace {
 
 const tools::Usage kUsage("movie_view", "usage: movie_view [--window] MOVIE...");
 
-// The resource is a movie description: an XML file with a Movie element.
-bool isMovie(const std::string& name) {
+// The resource `name`, whose file is `path`, is a movie description: an XML file with a Movie
+// element. Only an XML file is read as one: the reader takes any other (a script, a UI
+// description) for a document that does not parse, which is a broken invariant of the program.
+bool isMovie(const std::string& name, const std::string& path) {
+    if (path.size() <= 4 || path.compare(path.size() - 4, 4, ".xml") != 0)
+        return false;
     TK::XmlDataReader reader;
     return reader.load(name, "default") && reader.openNode("Movie");
 }
@@ -46,7 +51,7 @@ bool isMovie(const std::string& name) {
 std::vector<std::string> movieNames(const std::map<std::string, std::string>& names) {
     std::vector<std::string> movies;
     for (const auto& [name, path] : names)
-        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".xml") == 0 && isMovie(name))
+        if (isMovie(name, path))
             movies.push_back(name);
     return movies;
 }
@@ -54,7 +59,7 @@ std::vector<std::string> movieNames(const std::map<std::string, std::string>& na
 // The resource name of the movie description `given` names: itself, or the description whose
 // file is named so, with or without its folder and ".xml". Empty when there is none.
 std::string movieResource(const std::string& given, const std::map<std::string, std::string>& names) {
-    if (names.count(given) && isMovie(given))
+    if (const auto found = names.find(given); found != names.end() && isMovie(given, found->second))
         return given;
     for (const std::string& movie : movieNames(names)) {
         const std::filesystem::path file = names.at(movie);
