@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "FailingListing.h"
 #include "StagedFolder.h"
 #include "support/TempDir.h"
@@ -26,7 +28,8 @@ std::string contents(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Every file and folder below `folder` but `skipped` ("/" for a folder, the contents of a file).
+// Every file and folder below `folder` but `skipped` ("/" for a folder, the contents of a file, "|"
+// for anything else, which is never opened).
 std::map<std::string, std::string> tree(const fs::path& folder, const fs::path& skipped = {}) {
     std::map<std::string, std::string> found;
     for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
@@ -34,7 +37,8 @@ std::map<std::string, std::string> tree(const fs::path& folder, const fs::path& 
             it.disable_recursion_pending();
             continue;
         }
-        found[fs::relative(it->path(), folder).string()] = it->is_directory() ? "/" : contents(it->path());
+        found[fs::relative(it->path(), folder).string()] =
+            it->is_directory() ? "/" : it->is_regular_file() ? contents(it->path()) : "|";
     }
     return found;
 }
@@ -56,12 +60,6 @@ TEST(StagedFolder, AFileThatCannotGoInPutsBackEveryFileMovedBeforeIt) {
         // Writes the staged file "d" and what blocks it in the output folder.
         void (*block)(const fs::path& staging, const fs::path& folder);
     } cases[] = {
-        {"a file where a folder with files stands",
-         [](const fs::path& staging, const fs::path& folder) {
-             write(staging / "d", "new d");
-             fs::create_directories(folder / "d");
-             write(folder / "d" / "kept.txt", "kept");
-         }},
         {"a folder where a file stands",
          [](const fs::path& staging, const fs::path& folder) {
              fs::create_directories(staging / "d");
@@ -93,6 +91,42 @@ TEST(StagedFolder, AFileThatCannotGoInPutsBackEveryFileMovedBeforeIt) {
         EXPECT_EQ(tree(folder), before) << "the old folder as it was, no staging folder left";
         EXPECT_NE(result.second.find("cannot move d into " + folder.string()), std::string::npos) << result.second;
         EXPECT_NE(result.second.find("were put back"), std::string::npos) << result.second;
+    }
+}
+
+// What stands at a staged file's name and is no file to replace (a folder, a pipe) is named, with
+// the tool, before anything goes in: the folder stays as it was, with no staging folder left.
+TEST(StagedFolder, WhatIsNoFileAtAStagedNameIsNamedAndNothingGoesIn) {
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& at);
+    } cases[] = {
+        {"it is a folder",
+         [](const fs::path& at) {
+             fs::create_directories(at);
+             write(at / "kept.txt", "kept");
+         }},
+        {"it is a pipe (FIFO), not a file", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir base("staged_folder");
+        ASSERT_TRUE(base.ok());
+        const fs::path folder = base.path();
+        write(folder / "a.png", "old a");
+        c.make(folder / "d.lua");
+        std::map<std::string, std::string> before;
+        std::pair<bool, std::string> result;
+        {
+            tools::StagedFolder staged(folder.string(), "art");
+            write(fs::path(staged.path()) / "a.png", "new a");
+            write(fs::path(staged.path()) / "d.lua", "new d");
+            before = tree(folder, staged.path());
+            result = commit(staged);
+        }
+        EXPECT_FALSE(result.first);
+        EXPECT_EQ(result.second, "art: cannot write " + (folder / "d.lua").string() + ": " + c.what + "\n");
+        EXPECT_EQ(tree(folder), before) << "the old folder as it was, no staging folder left";
     }
 }
 

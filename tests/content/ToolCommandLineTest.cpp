@@ -494,6 +494,21 @@ TEST(ToolCommandLine, AnInputThatIsNoFileIsRefusedAtOnceInOneLine) {
     expectEachRefused(kInputsThatAreNoFile);
 }
 
+// What stands at a name an art tool writes and is no file to replace (a folder, a pipe) is named
+// with the tool and what it is, in one line, and nothing of the run goes in.
+const BadValue kArtOutputsThatAreNoFile[] = {
+    {"board_art", {"OUT"}, "board_art: cannot write OUT/cells_sprites.lua: it is a folder", 1, true,
+     "cells_sprites.lua/"},
+    {"board_art", {"OUT"}, "board_art: cannot write OUT/board_tiles.png: it is a pipe (FIFO), not a file", 1, true,
+     "board_tiles.png|"},
+    {"chip_sprites", {"OUT"}, "chip_sprites: cannot write OUT/chips_sprites.png: it is a folder", 1, true,
+     "chips_sprites.png/"},
+};
+
+TEST(ToolCommandLine, WhatIsNoFileAtAnArtToolsOutputNameIsNamedWithTheTool) {
+    expectEachRefused(kArtOutputsThatAreNoFile);
+}
+
 TEST(ToolCommandLine, AnOutputFolderThatTakesNoFilesIsNamedOnceBeforeAnyWork) {
     expectEachRefused(kReadOnlyFolders, true);
 }

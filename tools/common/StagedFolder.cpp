@@ -93,11 +93,14 @@ bool StagedFolder::commit() {
             failure = "cannot make " + kept.string() + ": " + error.message();
         else if (staged = stagedNames(staging, kept, error); error)
             failure = "cannot read " + mStaging + ": " + error.message();
-        // A pipe, a socket or a device at a name is no file to replace: nothing goes in.
+        // A pipe, a socket or a device at a name is no file to replace, nor is a folder where a
+        // file goes: nothing goes in.
         for (const fs::path& name : staged) {
             std::error_code unknown;
             const fs::file_status there = fs::symlink_status(folder / name, unknown);
-            if (fs::is_other(there)) {
+            const bool folderForFile =
+                fs::is_directory(there) && !fs::is_directory(fs::symlink_status(staging / name, unknown));
+            if (fs::is_other(there) || folderForFile) {
                 std::fprintf(stderr, "%s: cannot write %s: %s\n", mTool.c_str(), (folder / name).c_str(),
                              notAFile(there.type()).c_str());
                 return false;

@@ -31,8 +31,9 @@ public:
     const std::string& path() const { return mStaging; }
     // Renames every staged file into the output folder, in the order of their names, over the file
     // of the same name; none when the staging folder cannot be listed to its end, or when one of
-    // the names holds what is no file to replace (a pipe, a socket, a device: "<tool>: cannot write
-    // <file>: it is a pipe (FIFO), not a file" on standard error). When one cannot
+    // the names holds what is no file to replace (a pipe, a socket, a device, or a folder where a
+    // file goes: "<tool>: cannot write <file>: it is a pipe (FIFO), not a file", "...: it is a
+    // folder" on standard error). When one cannot
     // be moved, those moved before it are taken back and the files they replaced restored: false,
     // with a line on standard error that names the file that could not be moved and every one that
     // could not be put back (what those replaced then stays in the staging folder, which is kept).
