@@ -8,6 +8,7 @@
 // a movie is found by its description's file name too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -74,6 +75,14 @@ struct BadValue {
     const char* keptText = "the user's own\n";
 };
 
+// Whether `text` holds a byte that a terminal takes for a control (ESC, BEL, ...) but the line end.
+bool holdsAControl(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\n') || byte == 0x7F;
+    });
+}
+
 // Runs the tool of each row with its bad value, a few at a time, each with a folder of its own, and
 // checks what it said and that it left OUT as it was. With `readOnly` OUT takes no files: its mode
 // lets nobody write into it, and the tools run with an ordinary user's file rights.
@@ -135,6 +144,7 @@ void expectEachRefused(std::span<const BadValue> table, bool readOnly = false) {
             EXPECT_EQ(run.err.find(std::string("usage: ") + bad.tool), run.err.find('\n') + 1)
                 << "one line, then the usage: " << run.err;
         }
+        EXPECT_FALSE(holdsAControl(run.err)) << "what cannot be printed is shown escaped: " << run.err;
         if (!bad.afterWork) {
             EXPECT_EQ(run.out, "");
         }
@@ -312,6 +322,18 @@ const BadValue kViewerInputs[] = {
      "ui_view: OUT/input.txt:1: the frame 36000 is out of range", 1, false, "input.txt", "36000 png last\n"},
     {"ui_view", {"--frames", "36001", "--out", "OUT", "ui_gallery_ui", "UiGallery"},
      "--frames 36001 is out of range: it takes a whole number from 1 up to 36000"},
+    // A line of an input file is shown with what a terminal would take for a control escaped (here
+    // the sequence that retitles it), never as its raw bytes.
+    {"ui_view", {"--input", "OUT/input.txt", "--out", "OUT", "ui_gallery_ui", "UiGallery"},
+     "ui_view: OUT/input.txt:1: bad command '0 \\x1b]0;TITLE\\x07 \\\\ \xd0\xbc\\xc2\\x9b'", 1, false, "input.txt",
+     "0 \x1b]0;TITLE\x07 \\ \xd0\xbc\xc2\x9b\n"},
+    {"ui_view", {"--input", "OUT/input.txt", "--out", "OUT", "ui_gallery_ui", "UiGallery"},
+     "ui_view: OUT/input.txt:1: the frame takes a whole number from 0 up to 35999, not '\\x1b[2J\\xff': "
+     "'\\x1b[2J\\xff press'",
+     1, false, "input.txt", "\x1b[2J\xff press\n"},
+    {"board_view", {"--clicks", "OUT/clicks.txt", "--out", "OUT", "level_01_lua"},
+     "board_view: OUT/clicks.txt:2: not a cell: \\x1b]0;TITLE\\x07\\x0d", 1, false, "clicks.txt",
+     "8,10\n\x1b]0;TITLE\x07\r\n"},
     // A resource that is no movie description (a level's script, a UI description, a sprite
     // script) is named as an unknown name is, with the movies there are: not an assertion.
     {"movie_view", {"level_01_lua"}, "movie_view: no movie level_01_lua; the movies are: movie_final_xml, movie_intro_xml",
@@ -537,6 +559,30 @@ TEST(ToolCommandLine, AToolNeverOpensABox) {
     }
     EXPECT_TRUE(before) << "a display the engine would show a box on";
     EXPECT_FALSE(after) << "the tool would open a box";
+}
+
+// Text read from a file, as a message shows it: what a terminal takes for a control, and every byte
+// of no whole UTF-8 character, escaped; a backslash doubled so that an escape is never ambiguous;
+// letters of any language as they are.
+TEST(ToolCommandLine, PrintableTextEscapesWhatATerminalWouldTakeForAControl) {
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"8,10 press", "8,10 press"},
+        {"\x1b]0;TITLE\x07", "\\x1b]0;TITLE\\x07"},
+        {std::string("a\0b\tc\x7f", 6), "a\\x00b\\x09c\\x7f"},
+        {"C:\\x1b", "C:\\\\x1b"},
+        // Cyrillic and a three-byte letter stay; the C1 control CSI (U+009B) does not.
+        {"\xd0\xbc\xd0\xb8\xd1\x80 \xe2\x82\xac", "\xd0\xbc\xd0\xb8\xd1\x80 \xe2\x82\xac"},
+        {"\xc2\x9b" "2J", "\\xc2\\x9b" "2J"},
+        // Bytes of no whole character: a lone one, a cut sequence, an overlong ESC.
+        {"\xff\xd0", "\\xff\\xd0"},
+        {"\xe2\x82", "\\xe2\\x82"},
+        {"\xc0\x9b", "\\xc0\\x9b"},
+        {"\xe0\x80\x9b", "\\xe0\\x80\\x9b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tools::printableText(c.text), c.shown) << c.shown;
 }
 
 TEST(ToolCommandLine, MovieViewTakesTheDescriptionsFileNameAndNamesTheMoviesThereAre) {

@@ -127,7 +127,8 @@ bool readClicks(const std::string& path, std::vector<Click>& clicks) {
             continue;
         TK::Point cell;
         if (!parseCell(line, cell)) {
-            std::fprintf(stderr, "board_view: %s:%d: not a cell: %s\n", path.c_str(), number, line.c_str());
+            std::fprintf(stderr, "board_view: %s:%d: not a cell: %s\n", path.c_str(), number,
+                         tools::printableText(line).c_str());
             return false;
         }
         clicks.push_back({cell, path + ":" + std::to_string(number) + ": the cell " + std::to_string(cell.x) + "," +

@@ -72,7 +72,51 @@ std::string readInput(const std::string& file, Bytes& bytes) {
     return TK::readWholeFile(file, bytes, &found) ? "" : unreadInput(found, errno);
 }
 
+// The length of the whole UTF-8 character of more than one byte at `at`, or 0 when there is none
+// there (a lone byte above 0x7f, a sequence cut short, an overlong form or one past U+10FFFF).
+size_t characterLength(const std::string& text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                                       : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    for (size_t i = at + 1; i < at + length; ++i)
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+    if ((lead == 0xE0 && byte(at + 1) < 0xA0) || (lead == 0xF0 && byte(at + 1) < 0x90) ||
+        (lead == 0xF4 && byte(at + 1) > 0x8F))
+        return 0;
+    return length;
+}
+
 }  // namespace
+
+std::string printableText(const std::string& text) {
+    std::string shown;
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        const size_t length = c >= 0x80 ? characterLength(text, at) : 0;
+        // U+0080 to U+009F are controls too.
+        const bool control = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+        if (c == '\\') {
+            shown += "\\\\";
+            ++at;
+        } else if (c >= 0x20 && c < 0x7F) {
+            shown += static_cast<char>(c);
+            ++at;
+        } else if (length > 0 && !control) {
+            shown.append(text, at, length);
+            at += length;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            shown += escaped;
+            ++at;
+        }
+    }
+    return shown;
+}
 
 bool parseInteger(const char* text, long long low, long long high, long long& value) {
     if (!startsLikeANumber(text))

@@ -67,6 +67,11 @@ std::string notAFile(std::filesystem::file_type type);
 // errno that the failed write left, 0 for none).
 void reportUnwritten(const char* tool, const std::string& file, int error);
 
+// `text`, read from a file, as a message may show it on a terminal: every byte that is no printable
+// character (a control character such as ESC or BEL, a C1 control, a byte of no whole UTF-8
+// character) as "\xHH", a backslash as "\\"; letters of any language as they are.
+std::string printableText(const std::string& text);
+
 // A frame step in seconds, as the tools that advance time by hand take it: at least a millisecond
 // (no step at all would hold the picture still) and at most a second.
 constexpr double kShortestFrameStep = 0.001;

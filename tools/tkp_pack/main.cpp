@@ -237,7 +237,7 @@ int list(const std::string& archive) {
         const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
         std::printf("%6u %10u %10u %s\n", slot, entry.offset, entry.size, name.c_str());
         if (table->find(name) != &entry) {
-            std::fprintf(stderr, "tkp_pack: %s is not found by lookup\n", name.c_str());
+            std::fprintf(stderr, "tkp_pack: %s is not found by lookup\n", tools::printableText(name).c_str());
             ++failures;
             continue;
         }
@@ -249,7 +249,8 @@ int list(const std::string& archive) {
                (got = file->read(buffer.data() + done, static_cast<int>(entry.size - done))) > 0)
             done += static_cast<uint32_t>(got);
         if (!file || done != entry.size) {
-            std::fprintf(stderr, "tkp_pack: %s reads back %u of %u bytes\n", name.c_str(), done, entry.size);
+            std::fprintf(stderr, "tkp_pack: %s reads back %u of %u bytes\n", tools::printableText(name).c_str(), done,
+                         entry.size);
             ++failures;
         }
     }

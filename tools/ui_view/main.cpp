@@ -88,7 +88,8 @@ bool readCommands(const char* path, std::vector<Command>& out) {
         Command c;
         std::string problem;
         if (!tools::readNumber("the frame", frame.c_str(), c.frame, problem, 0, kMostFrames - 1)) {
-            std::fprintf(stderr, "ui_view: %s:%d: %s: '%s'\n", path, number, problem.c_str(), text.c_str());
+            std::fprintf(stderr, "ui_view: %s:%d: %s: '%s'\n", path, number, tools::printableText(problem).c_str(),
+                         tools::printableText(text).c_str());
             return false;
         }
         words >> c.verb;
@@ -106,7 +107,7 @@ bool readCommands(const char* path, std::vector<Command>& out) {
         if ((c.verb == "down" || c.verb == "up") && SDL_GetScancodeFromName(c.argument.c_str()) == SDL_SCANCODE_UNKNOWN)
             ok = false;
         if (!ok) {
-            std::fprintf(stderr, "ui_view: %s:%d: bad command '%s'\n", path, number, text.c_str());
+            std::fprintf(stderr, "ui_view: %s:%d: bad command '%s'\n", path, number, tools::printableText(text).c_str());
             return false;
         }
         out.push_back(c);
