@@ -1,11 +1,15 @@
 // A tool never reports success over a failure: a folder it cannot read to its end stops it with the
 // folder's name and the system's reason, never with an archive of a part of the files; standard
-// output that cannot be written ends it with 1 and a line that says so.
+// output that cannot be written ends it with 1 and a line that says so; a signal that ends it
+// leaves no temporary file or folder beside its output.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ToolRun.h"
@@ -112,6 +116,66 @@ TEST(ToolFailure, StandardOutputThatCannotBeWrittenIsNoSuccess) {
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
         if (cases[i].args[0] == "--help") {
             EXPECT_EQ(run.err, cases[i].tool + ": cannot write standard output: No space left on device\n");
+        }
+    }
+}
+
+// Whether `folder` holds a name that begins with `prefix`.
+bool holds(const fs::path& folder, const std::string& prefix) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+// A signal that ends a tool while it writes (SIGINT from the keyboard, SIGTERM) removes the
+// temporary file of the archive it writes, or the staging folder of an art tool's files, and ends
+// it by that signal: nothing is left beside the output but what was there, the whole new files or
+// none. The signal comes as soon as the temporary name is there; the archive's files (large and
+// sparse, so that they take no room) take seconds to pack, so it comes while the tool writes.
+TEST(ToolFailure, ASignalThatEndsAToolLeavesNoTemporaryBesideItsOutput) {
+    testsupport::TempDir base("tool_signal");
+    ASSERT_TRUE(base.ok());
+    const fs::path large = base.path() / "large";
+    fs::create_directory(large);
+    for (int i = 0; i < 64; ++i) {
+        const fs::path file = large / ("zeros" + std::to_string(i));
+        testsupport::writeFile(file, std::string("z"));
+        fs::resize_file(file, 32u << 20);
+    }
+    const struct {
+        const char* tool;
+        std::vector<std::string> args;  // "OUT": the output folder
+        const char* temporary;          // how the temporary's name begins
+        const char* written;            // a file the whole run writes
+        int signal;
+    } cases[] = {
+        {"tkp_pack", {"zip", "OUT/large.zip", large.string()}, ".large.zip.", "large.zip", SIGINT},
+        {"tkp_pack", {"zip", "OUT/large.zip", large.string()}, ".large.zip.", "large.zip", SIGTERM},
+        {"board_art", {"OUT"}, ".board_art.", "board_tiles.png", SIGINT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + strsignal(c.signal));
+        testsupport::TempDir out("tool_signal_out");
+        ASSERT_TRUE(out.ok());
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args)
+            args.push_back(arg.rfind("OUT", 0) == 0 ? out.path().string() + arg.substr(3) : arg);
+        const toolrun::Started started = toolrun::startTool(c.tool, args);
+        ASSERT_GT(started.pid, 0);
+        bool seen = false;
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             !seen && std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(std::chrono::milliseconds(1)))
+            seen = holds(out.path(), c.temporary);
+        ::kill(started.pid, c.signal);
+        const toolrun::Run run = toolrun::finishTool(started);
+        ASSERT_TRUE(seen) << "the tool made no temporary: " << run.err;
+        EXPECT_EQ(run.signal, c.signal) << "exit " << run.exit << ": " << run.err;
+        EXPECT_FALSE(holds(out.path(), ".")) << "a temporary is left";
+        if (std::string(c.tool) == "tkp_pack") {
+            EXPECT_FALSE(fs::exists(out.path() / c.written)) << "the archive was written whole before the signal";
         }
     }
 }

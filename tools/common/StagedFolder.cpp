@@ -67,6 +67,7 @@ StagedFolder::StagedFolder(const std::string& folder, const std::string& tool) :
     std::error_code error;
     const fs::path real = fs::canonical(pattern, error);
     mStaging = error ? pattern : real.string();
+    mRemovedOnSignal.emplace(mStaging, true);
 }
 
 StagedFolder::~StagedFolder() {
@@ -77,6 +78,8 @@ StagedFolder::~StagedFolder() {
 }
 
 bool StagedFolder::commit() {
+    // The moves run whole: a signal meanwhile ends the tool after them, with no staging folder left.
+    const TK::RemovedOnSignal::Held held;
     // A replaced file keeps a second name in the staging folder until every new file is in place,
     // so that a failed move can put it back; each rename replaces its target in one step.
     const fs::path folder(mFolder), staging(mStaging), kept = staging / ".replaced";
@@ -146,6 +149,7 @@ bool StagedFolder::commit() {
     } else {
         // What those files replaced is all that is left of it: the staging folder stays.
         mKeepStaging = true;
+        mRemovedOnSignal->release();
         std::fprintf(stderr, "ERROR: %s; could not put back %s; what they replaced stays in %s\n", failure.c_str(),
                      notPutBack.c_str(), kept.string().c_str());
     }

@@ -1,11 +1,16 @@
 #pragma once
 // The files of one tool run, written first into a hidden staging folder inside the output folder
 // and moved into place only once all of them are written: a run that fails or throws on the way
-// leaves the output folder as it was, never a new picture beside old descriptions.
+// leaves the output folder as it was, never a new picture beside old descriptions. A signal that
+// ends the tool (SIGINT, SIGTERM) removes the staging folder too; one that comes while the files
+// are moved into place ends it only once they all are.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "RemovedOnSignal.h"
 
 namespace tools {
 
@@ -44,6 +49,7 @@ private:
     std::string mTool;
     std::string mFolder;
     std::string mStaging;
+    std::optional<TK::RemovedOnSignal> mRemovedOnSignal;  // the staging folder
     bool mKeepStaging = false;
 };
 

@@ -85,6 +85,7 @@ FileReplacement::FileReplacement(const std::string& path) {
         fail(why);
         return;
     }
+    mRemovedOnSignal.emplace(mTemporary);
     if (replacing && ::fchmod(mFd, old.st_mode & 07777) != 0)
         fail(errno);
 }
@@ -102,6 +103,7 @@ bool FileReplacement::fail(int error) {
     mFd = -1;
     if (!mTemporary.empty())
         ::unlink(mTemporary.c_str());
+    mRemovedOnSignal.reset();
     mTemporary.clear();
     return false;
 }
@@ -134,6 +136,7 @@ bool FileReplacement::commit() {
         return fail(errno);
     if (::rename(mTemporary.c_str(), mTarget.c_str()) != 0)
         return fail(errno);
+    mRemovedOnSignal.reset();
     mCommitted = true;
     return true;
 }

@@ -3,15 +3,19 @@
 // a temporary file of a name of its own in the same folder (".<name>.XXXXXX"), which is flushed to
 // the disk and then renamed over the name in one step, so that the name holds the old file or the
 // whole new one, never a part. When anything fails on the way (a full disk, the file-size limit, a
-// folder that takes no files) the temporary file goes and what stood at the name stays as it was.
+// folder that takes no files) the temporary file goes and what stood at the name stays as it was; so
+// does it when a signal ends the tool while the file is being written (RemovedOnSignal).
 // Only a file is replaced: a folder at the name fails with EISDIR, anything else that is no file (a
 // pipe, a socket, a device) with EINVAL. The new file takes the mode of the file it replaces, or
 // that of any new file (0666 less the umask). A link at the name is written through to the file it
 // leads to, also one that leads to no file yet: the file is made where the link points.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "RemovedOnSignal.h"
 
 namespace TK {
 
@@ -39,6 +43,7 @@ private:
 
     std::string mTarget;
     std::string mTemporary;
+    std::optional<RemovedOnSignal> mRemovedOnSignal;  // the temporary file while it is there
     int mFd = -1;
     int mError = 0;
     bool mCommitted = false;
