@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "Assert.h"
 #include "EngineAllocators.h"
@@ -157,7 +158,9 @@ bool XmlDataReader::load(const std::string& fileName, const std::string& package
     if (!result) {
         logf("Failed to parse XML file: %s", fileName.c_str());
         logf("Error description: %s", result.description());
-        reportAssert("TK", "", "xml_data_reader", __LINE__);
+        reportLoadFault("Failed to parse XML file " + fileName,
+                        std::string(result.description()) + " at byte " + std::to_string(result.offset),
+                        "xml_data_reader", __LINE__);
     }
     mCurrent = mDocument.child("root");
     return true;

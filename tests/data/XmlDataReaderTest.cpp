@@ -197,14 +197,15 @@ TEST_F(XmlDataReaderTest, ReaderOutlivingTheAllocatorsIsHarmless) {
     reader.reset();
 }
 
-TEST_F(XmlDataReaderTest, MalformedDocumentIsFatalAfterTheLogLines) {
+TEST_F(XmlDataReaderTest, MalformedDocumentIsFatalNamingTheFileAndTheFault) {
     addFile("/data/bad.xml", "<root><open></root>", "bad_xml");
     EXPECT_EXIT(
         {
             TK::XmlDataReader reader;
             reader.load("bad_xml", "default");
         },
-        ::testing::ExitedWithCode(255), "Name:\n  TK");
+        ::testing::ExitedWithCode(255),
+        "Name:\n  TK\n\nDescription:\n  Failed to parse XML file bad_xml\n  Start-end tags mismatch at byte 1[0-9]");
 }
 
 TEST(XmlNumbers, BaseTenInTheCLocale) {
