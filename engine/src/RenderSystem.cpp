@@ -101,7 +101,7 @@ void RenderSystem::releaseBatchData() {
     mLineData.release();
 }
 
-void RenderSystem::endFrame() {
+void RenderSystem::endFrame(const std::function<void()>& overWindow) {
     if (!mContext)
         return;
     const bool wireframe = mWireframe;
@@ -141,6 +141,17 @@ void RenderSystem::endFrame() {
         if (distort)
             unbindDistortion();
 
+        if (overWindow) {
+            // Design units onto window pixels: scaled by the fit, moved by its offset.
+            mTransform = Transform2D();
+            mTransform.hasMatrix = 1;
+            mTransform.matrix = Matrix3(scale, 0.0f, 0.0f, 0.0f, scale, 0.0f, offset.x, offset.y, 1.0f);
+            setProjection(int(info->clientWidth), int(info->clientHeight));
+            overWindow();
+            flush();
+            mTransform = Transform2D();
+            setProjection(int(info->clientWidth), int(info->clientHeight));
+        }
         mApplication->drawCursor(scale);
         flush();
         mTransform = saved;

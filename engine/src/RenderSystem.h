@@ -1,5 +1,7 @@
 #pragma once
 // The render device: frames are drawn off screen at the design size and fitted into the window.
+#include <functional>
+
 #include "RenderSystemDX8.h"
 #include "Singleton.h"
 
@@ -18,9 +20,12 @@ public:
     void reset() override;
     // Gives the textures of the batch and line data back and deletes their vertices.
     void releaseBatchData();
-    // Fade, flush, the frame into the window at the screen fit, the texture pass, then the upload
-    // set below.
-    void endFrame();
+    // Fade, flush, the frame into the window at the screen fit, `overWindow` (when given), the
+    // cursor, the texture pass, then the upload set below. `overWindow` draws on the window in
+    // design units, placed and scaled as the screen fit places the frame, on top of the frame and
+    // of the bars beside it: what it draws beyond the design's edges shows on the bars, where
+    // the frame itself is cut off.
+    void endFrame(const std::function<void()>& overWindow = {});
     // The end-of-frame upload of a manager above the render device (the video streamer sets its
     // surfaces' upload when it is made); null for none.
     static void setFrameEndUpload(void (*upload)());

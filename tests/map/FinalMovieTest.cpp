@@ -9,8 +9,9 @@ namespace {
 
 class FinalMovie : public MapApplication {};
 
-// The label is found on the movie's first frame as the pixels where that frame differs from the
-// same moment drawn with the movie's picture alone.
+// The label is found on the window as the movie's first frame shows it: its letters are the
+// near-white pixels there (white at 90 % over the picture, whose colours are darker everywhere).
+// It is drawn on the window, over the frame and its bars, where the frame itself never holds it.
 TEST_F(FinalMovie, TheSkipLabelStandsAtTheTopRightOnTheFirstFrame) {
     windowWidth = 1920;
     windowHeight = 1080;
@@ -19,22 +20,24 @@ TEST_F(FinalMovie, TheSkipLabelStandsAtTheTopRightOnTheFirstFrame) {
     player->setFrameSleep(0);
     // As the main mode does when the last level is won: the movie queued, the menu shown.
     ASSERT_EQ(player->loadMovie("movie_final_xml"), 0);
+    // The system's pointer, not the game's drawn cursor, whose light edge would count as letters.
+    GameProperties::getInstance()->getProfile()->setGameCursor(0);
     frame(kStep);
     TK::MovieEntry* movie = player->getCurrentMovie();
     ASSERT_TRUE(movie && movie->surface) << "the final movie plays";
-    TK::RenderSystem* device = TK::RenderSystem::getInstance();
-    const TK::GL::Framebuffer& target = device->getFrameTarget();
-    const testsupport::Image first =
-        testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
+    const testsupport::Image first = testsupport::readFramebuffer(0, windowWidth, windowHeight, true);
 
-    device->beginFrame();
-    movie->surface->render();
-    device->flush();
-    const testsupport::Image picture =
-        testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
-    device->endFrame();
-
-    const DrawnRect label = testsupport::differingRect(first, picture);
+    DrawnRect label{first.width, first.height, -1, -1};
+    for (int y = 0; y < first.height; ++y)
+        for (int x = 0; x < first.width; ++x) {
+            const uint8_t* p = first.at(x, y);
+            if (std::min({p[0], p[1], p[2]}) < 200)
+                continue;
+            label.left = std::min(label.left, x);
+            label.top = std::min(label.top, y);
+            label.right = std::max(label.right, x);
+            label.bottom = std::max(label.bottom, y);
+        }
     ASSERT_FALSE(label.empty()) << "the first frame shows the skip label";
     EXPECT_GT(label.left, first.width / 2) << "the label " << label.text() << " stands at the right";
     EXPECT_LT(label.bottom, first.height / 4) << "the label " << label.text() << " stands at the top";

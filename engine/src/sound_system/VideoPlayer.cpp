@@ -233,7 +233,13 @@ void VideoPlayer::render() {
         if (MovieEntry* entry = getCurrentMovie())
             drawMovie(*entry);
     }
-    device->endFrame();
+    // The label goes on the window, over the movie and over the bars beside the frame: it stands
+    // at the edges of what the screen shows, which lie on a bar where the frame is letterboxed.
+    device->endFrame([this] {
+        ScopedLock lock(&mMutex);
+        if (MovieEntry* entry = getCurrentMovie(); entry && entry->surface)
+            drawSkipLabel(*entry);
+    });
     device->present();
     if (mFrameSleep)
         Thread::sleep(mFrameSleep);
@@ -245,7 +251,6 @@ void VideoPlayer::drawMovie(MovieEntry& entry) {
     entry.surface->render();
     entry.subtitles.setTime(entry.surface->getTime());
     entry.subtitles.render();
-    drawSkipLabel(entry);
 }
 
 void VideoPlayer::drawSkipLabel(MovieEntry& entry) {

@@ -67,14 +67,17 @@ public:
 
 private:
     void loadSkipLabel(XmlDataReader& reader, MovieEntry& entry);
-    // Places the label at the top right of the screen as it is now.
+    // Places the label at the top right of what the screen shows now, LABEL_MARGIN in from its
+    // edges (on the bar above a letterboxed frame, or inside a frame cut at its sides).
     void placeSkipLabel(MovieEntry& entry);
     // Places the label, reads whether the pointer is over it and skips on a press there.
     void updateSkipLabel(MovieEntry& entry);
     void startMovie(MovieEntry& entry);
     void stopMovie(MovieEntry& entry);
     void layoutMovie(MovieEntry& entry);
+    // The picture and the subtitles, in the frame.
     void drawMovie(MovieEntry& entry);
+    // The label, on the window after the frame (RenderSystem::endFrame's overWindow).
     void drawSkipLabel(MovieEntry& entry);
     void popCurrent();
 
