@@ -186,7 +186,7 @@ struct TesterKeys {
             limit.addMoves(5);
     }
 
-    // 1 to 9 make a bonus chip of the chip under the cursor.
+    // 1 to 9 make a bonus chip of the chip under the cursor, unless it is a goal chip.
     static void fusion(BonusChipHelper& fusion) {
         static const struct {
             const char* name;
@@ -213,6 +213,10 @@ struct TesterKeys {
             return;
         Chip* chip = board->getCell(at.x, at.y)->chip;
         if (!chip || chip->destroyed)
+            return;
+        // A goal chip (a falling goal, a wall, a chip to raise, ice...) stays: made a bonus chip,
+        // it would be gone without counting for its goal, and the level could not be won.
+        if (chip->behaviors.countLevelGoals() > 0)
             return;
         fusion.mTarget = chip;
         fusion.mMovingChips.clear();
