@@ -2,7 +2,10 @@
 // unable to open it: what it and the log before it say, and how the program ends while it waits.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -120,7 +123,11 @@ TEST_F(FatalBox, WithFewFilesAllowedTheBoxSaysWhyTheConfigurationCouldNotBeLoade
     FAIL() << "the game never started";
 }
 
-TEST_F(FatalBox, TerminationSignalWhileTheBoxWaitsEndsTheProgramAsCancelDoes) {
+// A signal while a box waits ends the program at once, and the box's process goes with it, so
+// that it holds nothing of the program (its single-instance lock) for the next start: the fatal
+// box, which ends the program as its Cancel does, and the crash report's "Dump" box that OK on the
+// fatal box leads to, which ends it as that box's answer does (with the fatal box's OK signal).
+TEST_F(FatalBox, TerminationSignalWhileABoxWaitsEndsTheProgramAndTheBox) {
     if (!apptest::VirtualDisplay::installed())
         GTEST_SKIP() << "needs Xvfb (scripts/deps.sh installs the xvfb package)";
     ASSERT_TRUE(elsewhere.ok());
@@ -132,20 +139,36 @@ TEST_F(FatalBox, TerminationSignalWhileTheBoxWaitsEndsTheProgramAsCancelDoes) {
         cancelCode = headless.waitExit();
         ASSERT_GT(cancelCode, 0);
     }
-    for (int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(strsignal(signal));
-        apptest::VirtualDisplay display;
-        ASSERT_TRUE(display.running()) << "Xvfb did not start";
-        Program program(startElsewhere(display.name()));
-        ASSERT_TRUE(program.started());
-        ASSERT_TRUE(waitFor([&] { return display.showsWindow(kBoxTitle); }))
-            << "no box shown (its text needs the X server's fonts: xfonts-base, which scripts/deps.sh installs)\n"
-            << apptest::readText(home + "/stderr.txt");
-        program.signal(signal);
-        // Ended at once with Cancel's code (the destructor kills it otherwise), its box with it, where
-        // the kernel keeps no list of a thread's child processes too (the probe hides those lists).
-        EXPECT_EQ(program.waitExit(10), cancelCode);
-        EXPECT_TRUE(waitFor([&] { return !display.showsWindow(kBoxTitle); }, 10));
+    struct Waiting {
+        const char* box;
+        bool okOnTheFatalBox;  // the box waits once OK was pressed on the fatal box
+        int code;
+    } const boxes[] = {{kBoxTitle, false, cancelCode}, {"Dump", true, -SIGTRAP}};
+    for (const Waiting& waiting : boxes) {
+        for (int signal : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(std::string(waiting.box) + ", " + strsignal(signal));
+            apptest::VirtualDisplay display;
+            ASSERT_TRUE(display.running()) << "Xvfb did not start";
+            Program program(startElsewhere(display.name()));
+            ASSERT_TRUE(program.started());
+            ASSERT_TRUE(waitFor([&] { return display.showsWindow(kBoxTitle); }))
+                << "no box shown (its text needs the X server's fonts: xfonts-base, which scripts/deps.sh installs)\n"
+                << apptest::readText(home + "/stderr.txt");
+            if (waiting.okOnTheFatalBox) {
+                ASSERT_TRUE(display.pressReturn(kBoxTitle));
+                ASSERT_TRUE(waitFor([&] { return display.showsWindow(waiting.box); }))
+                    << apptest::readText(home + "/stderr.txt");
+            }
+            program.signal(signal);
+            // Ended at once (the destructor kills it otherwise), its box with it, where the kernel
+            // keeps no list of a thread's child processes too (the probe hides those lists).
+            EXPECT_EQ(program.waitExit(10), waiting.code);
+            EXPECT_TRUE(waitFor([&] { return !display.showsWindow(waiting.box); }, 10));
+            const int lock = ::open((home + "/run/Olvenite/instance.lock").c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(lock, 0);
+            EXPECT_TRUE(waitFor([&] { return ::flock(lock, LOCK_EX | LOCK_NB) == 0; }, 10)) << "the lock is held";
+            ::close(lock);
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 // Last: Xlib's macros would break the headers after it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -109,13 +110,11 @@ void VirtualDisplay::kill() {
     mPid = -1;
 }
 
-bool VirtualDisplay::showsWindow(const std::string& title) const {
-    if (mPid <= 0)
-        return false;
-    Display* display = XOpenDisplay(mName.c_str());
-    if (!display)
-        return false;
-    bool found = false;
+namespace {
+
+// The shown top-level window of that title on the display, or 0.
+::Window findShownWindow(Display* display, const std::string& title) {
+    ::Window found = 0;
     ::Window root = 0, parent = 0;
     ::Window* children = nullptr;
     unsigned int count = 0;
@@ -125,17 +124,54 @@ bool VirtualDisplay::showsWindow(const std::string& title) const {
             XWindowAttributes attributes;
             XTextProperty name{};
             if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-                XGetWMName(display, children[i], &name) && name.value && name.format == 8) {
-                found = title == std::string(reinterpret_cast<const char*>(name.value), name.nitems);
-            }
+                XGetWMName(display, children[i], &name) && name.value && name.format == 8 &&
+                title == std::string(reinterpret_cast<const char*>(name.value), name.nitems))
+                found = children[i];
             if (name.value)
                 XFree(name.value);
         }
         if (children)
             XFree(children);
     }
+    return found;
+}
+
+}  // namespace
+
+bool VirtualDisplay::showsWindow(const std::string& title) const {
+    if (mPid <= 0)
+        return false;
+    Display* display = XOpenDisplay(mName.c_str());
+    if (!display)
+        return false;
+    const bool found = findShownWindow(display, title) != 0;
     XCloseDisplay(display);
     return found;
+}
+
+bool VirtualDisplay::pressReturn(const std::string& title) const {
+    if (mPid <= 0)
+        return false;
+    Display* display = XOpenDisplay(mName.c_str());
+    if (!display)
+        return false;
+    const ::Window window = findShownWindow(display, title);
+    bool sent = window != 0;
+    for (int type : {KeyPress, KeyRelease}) {
+        if (!sent)
+            break;
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.display = display;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(display);
+        event.xkey.same_screen = True;
+        event.xkey.keycode = XKeysymToKeycode(display, XK_Return);
+        sent = XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event) != 0;
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent;
 }
 
 }  // namespace apptest

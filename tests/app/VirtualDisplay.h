@@ -26,6 +26,9 @@ public:
     void kill();
     // Whether a top-level window of this title is shown on the display.
     bool showsWindow(const std::string& title) const;
+    // Presses and lets go of the Return key in the shown window of this title, as a person at the
+    // keyboard would; false when no such window is shown.
+    bool pressReturn(const std::string& title) const;
 
 private:
     pid_t mPid = -1;

@@ -46,6 +46,8 @@ struct CrashInfo {
     uintptr_t faultAddress = 0;
     const ucontext_t* context = nullptr;
     bool fromSignal = false;
+    // The signal that ends the process once the report is written.
+    int endSignal = 0;
 };
 
 // ---- signal-safe text building ----------------------------------------------------------------
@@ -463,7 +465,7 @@ void unhandledExceptionFilter(const CrashInfo& info) {
         char text[sizeof(Line)];
         std::memcpy(text, message.data(), message.length());
         text[message.length()] = 0;
-        showMessageBox("Dump", text);
+        showMessageBoxEndingWithSignal("Dump", text, info.endSignal);
     }
 
     // 4. The report on standard error (the raw stack and the module list stay in the dump).
@@ -484,19 +486,6 @@ bool enterReport(int endSignal) {
         pause();  // the reporting thread ends the process
 }
 
-[[noreturn]] void endProcess(int signal) {
-    struct sigaction defaults {};
-    defaults.sa_handler = SIG_DFL;
-    sigemptyset(&defaults.sa_mask);
-    sigaction(signal, &defaults, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signal);
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    raise(signal);
-    _exit(128 + signal);
-}
-
 void signalHandler(int signal, siginfo_t* info, void* context) {
     enterReport(signal);
     CrashInfo crash;
@@ -506,6 +495,7 @@ void signalHandler(int signal, siginfo_t* info, void* context) {
     crash.faultAddress = info ? reinterpret_cast<uintptr_t>(info->si_addr) : 0;
     crash.context = static_cast<const ucontext_t*>(context);
     crash.fromSignal = true;
+    crash.endSignal = signal;
 #if defined(__x86_64__)
     crash.address = crash.context ? static_cast<uintptr_t>(crash.context->uc_mcontext.gregs[REG_RIP])
                                   : crash.faultAddress;
@@ -513,7 +503,7 @@ void signalHandler(int signal, siginfo_t* info, void* context) {
     crash.address = crash.faultAddress;
 #endif
     unhandledExceptionFilter(crash);
-    endProcess(signal);
+    endWithSignal(signal);
 }
 
 void terminateHandler() {
@@ -615,6 +605,19 @@ void install() {
 
 bool isInstalled() { return gInstalled.load(); }
 
+void endWithSignal(int signal) {
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    sigaction(signal, &defaults, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
+
 void reportFatal(uint32_t code, int endSignal) {
     enterReport(endSignal);
     if (!gExePath[0]) {
@@ -629,13 +632,14 @@ void reportFatal(uint32_t code, int endSignal) {
     crash.code = code;
     crash.context = &context;
     crash.fromSignal = false;
+    crash.endSignal = endSignal;
 #if defined(__x86_64__)
     crash.address = static_cast<uintptr_t>(context.uc_mcontext.gregs[REG_RIP]);
 #else
     crash.address = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
 #endif
     unhandledExceptionFilter(crash);
-    endProcess(endSignal);
+    endWithSignal(endSignal);
 }
 
 }  // namespace CrashHandler

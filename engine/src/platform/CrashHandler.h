@@ -34,8 +34,13 @@ void releaseThread();
 
 // The report path outside a signal (a fatal assertion answered with OK, an uncaught exception):
 // writes the dump and the report, shows the "Dump" box when a display exists, and ends the process
-// with the given signal.
+// with the given signal (also when SIGINT or SIGTERM comes while the box waits: the box goes with
+// the process).
 [[noreturn]] void reportFatal(uint32_t code, int endSignal);
+
+// Ends the process with the signal, as its default action does (no handler of its own runs). Only
+// calls that are safe in a signal handler.
+[[noreturn]] void endWithSignal(int signal);
 
 // Exception code for a signal and its si_code.
 uint32_t exceptionCodeForSignal(int signal, int code);

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/CrashHandler.h"
+
 namespace TK {
 
 namespace {
@@ -29,10 +31,12 @@ MessageBoxAnswer headlessAnswer() {
 // Off for the whole process once a program turns boxes off.
 std::atomic<bool> gBoxesShown{true};
 
-// The code that ends the process while a box waits in showMessageBox(caption, text, exitCode). SDL
-// shows the box in a child process of the thread that shows it and waits for it, taking an
-// interrupted wait up again.
+// How the process ends while a box waits in showMessageBox(caption, text, exitCode) or
+// showMessageBoxEndingWithSignal: with the signal sEndSignal when it is not 0, else with the code
+// sEndCode. SDL shows the box in a child process of the thread that shows it and waits for it,
+// taking an interrupted wait up again.
 int sEndCode = 0;
+int sEndSignal = 0;
 // Set in the thread that shows such a box while it does; a child forked then is a copy of that
 // thread and sees it set, with the process that forked it.
 thread_local bool tShowingBox = false;
@@ -45,8 +49,9 @@ void noteForkingProcess() {
 
 // In every child forked by the thread that shows the box (and by the box's own process): the child
 // must not outlive the thread that waits for it (a box left alone on the screen would outlive the
-// program until clicked), so the kernel kills it when that thread ends, on every Linux kernel. When
-// that thread ended before this was set, the child goes at once.
+// program until clicked, and hold what the program held: its single-instance lock), so the kernel
+// kills it when that thread ends, on every Linux kernel. When that thread ended before this was
+// set, the child goes at once.
 void tieChildToTheBox() {
     if (!tShowingBox)
         return;
@@ -57,7 +62,11 @@ void tieChildToTheBox() {
 
 // Only calls that are safe in a signal handler. The process ends without exit handlers; the box's
 // child goes with the thread that waits for it.
-void endWhileBoxWaits(int) { _exit(sEndCode); }
+void endWhileBoxWaits(int) {
+    if (sEndSignal != 0)
+        CrashHandler::endWithSignal(sEndSignal);
+    _exit(sEndCode);
+}
 
 // The box's process (SDL shows it in a child process) needs a pipe to it and, in the child, the
 // connection to the display and the display's authority file.
@@ -133,13 +142,16 @@ MessageBoxAnswer showMessageBox(const char* caption, const char* text) {
     return showBox(caption, text);
 }
 
-MessageBoxAnswer showMessageBox(const char* caption, const char* text, int exitCode) {
+namespace {
+
+MessageBoxAnswer showTiedBox(const char* caption, const char* text, int exitCode, int endSignal) {
     if (!announce(caption, text))
         return headlessAnswer();
     std::fflush(stdout);
     static const bool tied = pthread_atfork(noteForkingProcess, nullptr, tieChildToTheBox) == 0;
     (void)tied;
     sEndCode = exitCode;
+    sEndSignal = endSignal;
     struct sigaction end {};
     end.sa_handler = endWhileBoxWaits;
     sigemptyset(&end.sa_mask);
@@ -153,6 +165,16 @@ MessageBoxAnswer showMessageBox(const char* caption, const char* text, int exitC
     sigaction(SIGINT, &previousInterrupt, nullptr);
     sigaction(SIGTERM, &previousTerminate, nullptr);
     return answer;
+}
+
+}  // namespace
+
+MessageBoxAnswer showMessageBox(const char* caption, const char* text, int exitCode) {
+    return showTiedBox(caption, text, exitCode, 0);
+}
+
+MessageBoxAnswer showMessageBoxEndingWithSignal(const char* caption, const char* text, int endSignal) {
+    return showTiedBox(caption, text, 128 + endSignal, endSignal);
 }
 
 }  // namespace TK
