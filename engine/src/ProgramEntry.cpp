@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Assert.h"
 #include "ContentDirectory.h"
+#include "LogSystem.h"
 #include "MainLoop.h"
 #include "MainWindow.h"
 #include "MemoryManager.h"
@@ -28,10 +29,19 @@ int runProgram(const ProgramHooks& hooks) {
     installTerminationHandlers();
 
     // A second start asks the first to raise its window and ends before it opens anything (the
-    // display, the sound device, the content, the log file).
+    // display, the sound device, the content), unless what holds the lock does not answer: then
+    // the log is opened to say so.
     static platform::SingleInstance instance;
-    if (instance.activateExistingInstance())
-        return 0;
+    if (instance.activateExistingInstance()) {
+        if (instance.unanswered().empty())
+            return 0;
+        LogSystem log;
+        const std::string line = "ERROR: The game's lock " + instance.lockPath() +
+                                 " is held, but what holds it does not answer the request to bring its window "
+                                 "forward (" + instance.unanswered() + "): this start ends";
+        logLine(line.c_str());
+        return 1;
+    }
 
     std::string error;
     if (!platform::startWindowSystem(&error)) {

@@ -20,7 +20,8 @@ struct ProgramHooks {
 
 // The program: content directory, single-instance test, application, window, devices, memory
 // manager, the game's create, the frame loop and the shut-down (which ends the process with 0).
-// Returns 0 only when another instance was found.
+// Returns 0 only when another instance was found and answered the request to raise its window;
+// 1 when something holds the single-instance lock but does not answer (an ERROR line says so).
 int runProgram(const ProgramHooks& hooks);
 
 }  // namespace TK::shell

@@ -1,6 +1,15 @@
 // The real program, started headless with a frame counter preloaded (see probe/FrameProbe.c).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,6 +95,119 @@ TEST_F(EndToEnd, SecondStartRaisesTheFirstAndEndsAtOnce) {
     EXPECT_TRUE(waitFor([&] { return readCounts(firstProbe).raises >= 1; }));
     first.signal(SIGTERM);
     EXPECT_EQ(first.waitExit(), 0);
+}
+
+namespace {
+
+// As a process forked by the game holds them once the game has ended: a child takes the lock and
+// listens at the socket, leaves both to a child of its own and ends. That one holds them for
+// holdMs (for ever when 0); its process id is returned, or -1.
+pid_t holdLockAndSocketLeftOver(const std::string& lockPath, const std::string& socketPath, int holdMs) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    int pids[2];
+    if (::pipe2(pids, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0 || listener < 0 ||
+            ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 8) != 0)
+            _exit(1);
+        const pid_t leftOver = ::fork();
+        if (leftOver == 0) {
+            if (holdMs > 0) {
+                ::usleep(static_cast<useconds_t>(holdMs) * 1000);
+                _exit(0);
+            }
+            for (;;)
+                ::pause();
+        }
+        _exit(::write(pids[1], &leftOver, sizeof leftOver) == sizeof leftOver ? 0 : 1);
+    }
+    ::close(pids[1]);
+    int status = 0;
+    pid_t leftOver = -1;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        ::read(pids[0], &leftOver, sizeof leftOver) != sizeof leftOver)
+        leftOver = -1;
+    ::close(pids[0]);
+    return leftOver;
+}
+
+class LockHeld : public EndToEnd {
+protected:
+    void SetUp() override {
+        EndToEnd::SetUp();
+        const std::string folder = home + "/run/Olvenite";
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+        lockPath = folder + "/instance.lock";
+        socketPath = folder + "/instance.sock";
+    }
+    std::string lockPath, socketPath;
+};
+
+}  // namespace
+
+// What holds the single-instance lock does not answer the request to come forward: the start says
+// so on standard error and in the log, and ends with 1, instead of ending without a word.
+TEST_F(LockHeld, StartWhoseLockHolderDoesNotAnswerSaysSo) {
+    struct Case {
+        const char* holder;
+        bool leftOver;  // the lock and the socket of a process that has ended; else the lock alone
+        const char* why;
+    } const cases[] = {
+        {"a process that takes no requests", false, "nothing takes requests at "},
+        {"a process left over from the one that listened", true, ") is gone, and another process still holds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        fs::remove(socketPath);
+        pid_t holder = -1;
+        int heldLock = -1;
+        if (c.leftOver) {
+            holder = holdLockAndSocketLeftOver(lockPath, socketPath, 0);
+            ASSERT_GT(holder, 0);
+        } else {
+            heldLock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_EQ(::flock(heldLock, LOCK_EX | LOCK_NB), 0);
+        }
+        const std::string logFile = home + "/log.txt";
+        const std::string errorFile = home + "/stderr.txt";
+        fs::remove(logFile);
+        apptest::Start start(home, home + "/probe.txt", logFile);
+        start.errorFile = errorFile;
+        Program program(start);
+        ASSERT_TRUE(program.started());
+        EXPECT_EQ(program.waitExit(20), 1);
+        const std::string line = "ERROR: The game's lock " + lockPath +
+                                 " is held, but what holds it does not answer the request to bring its window forward (";
+        for (const std::string& said : {apptest::readText(errorFile), apptest::readText(logFile)}) {
+            EXPECT_NE(said.find(line), std::string::npos) << said;
+            EXPECT_NE(said.find(c.why), std::string::npos) << said;
+        }
+        EXPECT_EQ(readCounts(home + "/probe.txt").windows, 0);
+        if (heldLock >= 0)
+            ::close(heldLock);
+        if (holder > 0)
+            ::kill(holder, SIGKILL);
+    }
+}
+
+// The process left holding the lock goes a moment after the start asked (a box's process killed
+// as the game ended): the start takes the lock and runs.
+TEST_F(LockHeld, StartWhoseLockHolderGoesRuns) {
+    const pid_t holder = holdLockAndSocketLeftOver(lockPath, socketPath, 300);
+    ASSERT_GT(holder, 0);
+    const std::string probe = home + "/probe.txt";
+    Program program(apptest::Start(home, probe));
+    ASSERT_TRUE(program.started());
+    EXPECT_TRUE(waitFor([&] { return readCounts(probe).frames >= 1; }));
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitExit(), 0);
 }
 
 TEST_F(EndToEnd, SingleInstanceWarningReachesTheLog) {

@@ -3,7 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include "platform/SingleInstance.h"
 #include "support/TempDir.h"
@@ -34,11 +38,24 @@ TEST_F(SingleInstanceTest, LaterStartFindsTheFirstAndAsksItToRaise) {
     ASSERT_EQ(stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(first.takeRaiseRequests(), 0);
-    {
+    // The later start waits for the first's answer, which the first gives as it takes the request.
+    std::atomic<bool> found{false};
+    std::string unanswered = "not asked";
+    std::thread later([&] {
         SingleInstance second(folder);
-        EXPECT_TRUE(second.activateExistingInstance());
+        found = second.activateExistingInstance();
+        unanswered = second.unanswered();
+    });
+    int requests = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(SingleInstance::kAnswerSeconds);
+    while (requests == 0 && std::chrono::steady_clock::now() < end) {
+        requests = first.takeRaiseRequests();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_EQ(first.takeRaiseRequests(), 1);
+    later.join();
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(unanswered, "");
     EXPECT_EQ(first.takeRaiseRequests(), 0);
 }
 

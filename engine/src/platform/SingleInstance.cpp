@@ -1,6 +1,8 @@
 #include "platform/SingleInstance.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -70,12 +73,21 @@ bool SingleInstance::activateExistingInstance() {
     }
     if (::flock(mLockFd, LOCK_EX | LOCK_NB) != 0) {
         const int lockError = errno;
-        ::close(mLockFd);
-        mLockFd = -1;
-        if (lockError != EWOULDBLOCK)
-            return false;
-        askToRaise();
-        return true;
+        bool taken = false;
+        if (lockError == EWOULDBLOCK && !askToRaise()) {
+            // What holds the lock may be on its way out (a process forked by a game that has just
+            // ended goes with it): the lock is tried again for a moment before the start gives up.
+            for (int attempt = 0; attempt < 20 && !taken; ++attempt) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                taken = ::flock(mLockFd, LOCK_EX | LOCK_NB) == 0;
+            }
+        }
+        if (!taken) {
+            ::close(mLockFd);
+            mLockFd = -1;
+            return lockError == EWOULDBLOCK;
+        }
+        mUnanswered.clear();
     }
 
     // First instance: listen for raise requests.
@@ -96,24 +108,69 @@ bool SingleInstance::activateExistingInstance() {
 }
 
 bool SingleInstance::askToRaise() {
+    mUnanswered.clear();
     sockaddr_un address;
-    if (!makeAddress(mDirectory + "/instance.sock", &address))
+    if (!makeAddress(mDirectory + "/instance.sock", &address)) {
+        mUnanswered = "its socket's name is too long";
         return false;
-    // The first instance may be between taking its lock and listening: try for about a second.
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return false;
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-            const char request = 'R';
-            const bool sent = ::write(fd, &request, 1) == 1;
-            ::close(fd);
-            return sent;
-        }
-        ::close(fd);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return false;
+    // The first instance may be between taking its lock and listening: try for about a second.
+    // Never waits in connect: a socket whose queue is full is as one that does not answer.
+    int fd = -1;
+    int connectError = 0;
+    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) {
+            mUnanswered = std::string("no socket can be made: ") + std::strerror(errno);
+            return false;
+        }
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            connectError = errno;
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0) {
+        mUnanswered = "nothing takes requests at " + mDirectory + "/instance.sock (" + std::strerror(connectError) + ")";
+        return false;
+    }
+    // The process that listens: the first instance, or one gone whose socket a process of its own
+    // still holds.
+    ucred listener{};
+    socklen_t length = sizeof listener;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &listener, &length) != 0)
+        listener.pid = 0;
+    const char request = 'R';
+    if (::send(fd, &request, 1, MSG_NOSIGNAL) != 1) {
+        mUnanswered = std::string("the request cannot be sent: ") + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kAnswerSeconds);
+    for (;;) {
+        pollfd answer{fd, POLLIN, 0};
+        const int ready = ::poll(&answer, 1, 100);
+        char reply = 0;
+        if (ready == 1 && ::recv(fd, &reply, 1, 0) == 1 && reply == 'A')
+            break;
+        if (ready == 1) {
+            mUnanswered = "its socket was closed without an answer";
+            break;
+        }
+        if (listener.pid > 0 && ::kill(listener.pid, 0) != 0 && errno == ESRCH) {
+            mUnanswered = "the process that took its requests (" + std::to_string(listener.pid) +
+                          ") is gone, and another process still holds its lock and its socket";
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= end) {
+            mUnanswered = "no answer came within " + std::to_string(kAnswerSeconds) + " s";
+            break;
+        }
+    }
+    ::close(fd);
+    return mUnanswered.empty();
 }
 
 int SingleInstance::takeRaiseRequests() {
@@ -121,13 +178,17 @@ int SingleInstance::takeRaiseRequests() {
         return 0;
     int count = 0;
     for (;;) {
-        int fd = ::accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        int fd = ::accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0)
             break;
         ucred peer{};
         socklen_t length = sizeof peer;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid())
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid()) {
+            // The later start waits for this answer before it ends.
+            const char answer = 'A';
+            (void)::send(fd, &answer, 1, MSG_NOSIGNAL);
             ++count;
+        }
         ::close(fd);
     }
     return count;
