@@ -212,6 +212,8 @@ TEST_F(CrashDeathTest, TheDumpIsWrittenOnlyIntoAFileOfItsOwn) {
         {"a link to another file", [&] { fs::create_symlink(victim, dump); }, fs::file_type::symlink},
         {"a pipe nobody reads", [&] { ASSERT_EQ(mkfifo(dump.c_str(), 0600), 0); }, fs::file_type::fifo},
         {"a folder", [&] { fs::create_directory(dump); }, fs::file_type::directory},
+        // The name is made anew for the report: the other name keeps its bytes.
+        {"another name of another file", [&] { fs::create_hard_link(victim, dump); }, fs::file_type::regular},
     };
     for (const Standing& standing : standings) {
         SCOPED_TRACE(standing.what);
@@ -230,6 +232,10 @@ TEST_F(CrashDeathTest, TheDumpIsWrittenOnlyIntoAFileOfItsOwn) {
             ::testing::KilledBySignal(SIGSEGV), "Unhandled exception at 0x");
         EXPECT_EQ(fs::symlink_status(dump).type(), standing.type);
         EXPECT_EQ(coretest::readFile(victim), "precious");
+        if (standing.type == fs::file_type::regular) {
+            EXPECT_EQ(coretest::readFile(dump).rfind("Unhandled exception at 0x", 0), 0u);
+            EXPECT_EQ(fs::hard_link_count(dump), 1u);
+        }
         fs::remove(dump);
     }
 }

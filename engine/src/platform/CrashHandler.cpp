@@ -418,19 +418,14 @@ void unhandledExceptionFilter(const CrashInfo& info) {
     formatMessage(message, info);
 
     // 1-2. The dump file: the message and the full report.
-    // Never through a link, never waiting on a pipe, and only into a file: whatever else stands at
-    // the name stays as it is, and the report still goes to standard output.
-    int fd = ::open("TK.dmp", O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        struct stat info;
-        const bool file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-        if (!file || ::ftruncate(fd, 0) != 0) {
-            const int error = file ? errno : EINVAL;
-            ::close(fd);
-            fd = -1;
-            errno = error;
-        }
-    }
+    // Only into a new file of its own: an earlier file at the name is removed first (its bytes stay
+    // where another name links to them), and the name is then made anew. A link, a pipe or a
+    // folder at the name stays as it is (never followed, never waited on), and the report still
+    // goes to standard output.
+    struct stat standing;
+    if (::lstat("TK.dmp", &standing) == 0 && S_ISREG(standing.st_mode))
+        ::unlink("TK.dmp");
+    int fd = ::open("TK.dmp", O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
         Sink dump;
         dump.fds[0] = fd;

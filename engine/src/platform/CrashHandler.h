@@ -1,8 +1,9 @@
 #pragma once
 // Crash report for faults nothing handles. install() sets signal handlers (SIGSEGV, SIGBUS, SIGILL,
 // SIGFPE, SIGTRAP, SIGABRT, each on an alternate stack) and a handler for uncaught C++ exceptions.
-// On a fault the handler writes "TK.dmp" in the working directory (opened without following a
-// symbolic link): the message "Unhandled exception at 0x%p. Exception code 0x%p", the crash report
+// On a fault the handler writes "TK.dmp" in the working directory, always as a new file (a file at
+// that name is removed first, whatever other names it has; anything else there is left as it is,
+// never followed): the message "Unhandled exception at 0x%p. Exception code 0x%p", the crash report
 // (exception record, registers, backtrace, raw stack) and the loaded modules. It prints
 // "TK dump created.\n" (or the failure text) on standard output, the message and the short report on
 // standard error, and ends the process with the signal. Only async-signal-safe calls are used on the
