@@ -1,11 +1,16 @@
 #include "LogSystem.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/PlatformLog.h"
 
@@ -35,6 +40,27 @@ void writeLine(std::FILE* stream, const char* text) {
 void writeWithoutLogSystem(const char* text) {
     if (text && LogSystem::isErrorOrWarning(text))
         writeLine(stderr, text);
+}
+
+// The log file, appended to; null with the reason in why. Opened without waiting: a pipe that
+// nobody reads would hold the start for ever (it is refused); one that is read is written to as a
+// file is.
+std::FILE* openLogFile(const char* path, std::string* why) {
+    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat info;
+        *why = error == ENXIO && ::stat(path, &info) == 0 && S_ISFIFO(info.st_mode) ? "a pipe that nobody reads"
+                                                                                     : std::strerror(error);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "a");
+    if (!file) {
+        *why = std::strerror(errno);
+        ::close(fd);
+    }
+    return file;
 }
 
 // The platform layer's lines: while the log system exists, through it.
@@ -72,16 +98,16 @@ LogSystem::LogSystem() {
         mOutputs.push_back(new StreamOutput(stderr, false, false));
     } else if (std::strcmp(choice, "off") != 0) {
         mOutputs.push_back(new StreamOutput(stderr, true, false));
-        if (std::FILE* file = std::fopen(choice, "ae")) {
+        std::string why;
+        if (std::FILE* file = openLogFile(choice, &why)) {
             mOutputs.push_back(new StreamOutput(file, false, true));
         } else {
             // The errors and warnings still reach standard error; say where the rest went.
-            const int error = errno;
             char line[4096];
             std::snprintf(line, sizeof line,
                           "WARNING: the log file %s cannot be opened (%s): only errors and warnings are written, "
                           "to standard error",
-                          choice, std::strerror(error));
+                          choice, why.c_str());
             mOutputs.front()->write(line, 0);
         }
     }

@@ -6,7 +6,8 @@
 //   "stderr"  every line goes to standard error
 //   "off"     nothing is written
 //   any other value: the name of a file that receives every line (appended); errors and warnings
-//             still go to standard error
+//             still go to standard error. The file is opened without waiting: a pipe that nobody
+//             reads is refused with a warning, and only errors and warnings are written
 #include <vector>
 
 #include "Mutex.h"

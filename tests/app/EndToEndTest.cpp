@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -208,6 +209,25 @@ TEST_F(LockHeld, StartWhoseLockHolderGoesRuns) {
     EXPECT_TRUE(waitFor([&] { return readCounts(probe).frames >= 1; }));
     program.signal(SIGTERM);
     EXPECT_EQ(program.waitExit(), 0);
+}
+
+// TK_LOG names a pipe that nobody reads: the start does not wait for a reader; it runs, and standard
+// error says why the log file is not written.
+TEST_F(EndToEnd, LogPipeWithoutReaderDoesNotHoldTheStart) {
+    const std::string pipe = home + "/log.pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string probe = home + "/first.txt";
+    apptest::Start start(home, probe, pipe);
+    start.errorFile = home + "/stderr.txt";
+    Program program(start);
+    ASSERT_TRUE(program.started());
+    EXPECT_TRUE(waitFor([&] { return readCounts(probe).frames >= 1; })) << "the start waits";
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitExit(), 0);
+    const std::string errors = apptest::readText(home + "/stderr.txt");
+    EXPECT_NE(errors.find("WARNING: the log file " + pipe + " cannot be opened (a pipe that nobody reads)"),
+              std::string::npos)
+        << errors;
 }
 
 TEST_F(EndToEnd, SingleInstanceWarningReachesTheLog) {
