@@ -1,5 +1,8 @@
 #include "Job.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "LogSystem.h"
 
 namespace TK {
@@ -26,10 +29,15 @@ void Job::start() {
     mRunning.store(1, std::memory_order_release);
     mDone.store(0, std::memory_order_release);
     mWasStarted.store(1, std::memory_order_release);
-    if (Thread::start(&Job::run, this) != 0) {
-        logLine("ERROR: Failed to start a job thread; the job is dropped");
-        mDone.store(1, std::memory_order_release);
-        mRunning.store(0, std::memory_order_release);
+    const int error = Thread::start(&Job::run, this);
+    if (error != 0) {
+        // Whoever waits for the job's work (a state that shows once it is built) would wait for
+        // ever: the work is done here, on the thread that asked for it, before start returns.
+        char line[256];
+        std::snprintf(line, sizeof line, "WARNING: No thread could be started for a job (%s): it runs on the thread that started it",
+                      std::strerror(error));
+        logLine(line);
+        run(this);
     }
 }
 

@@ -15,8 +15,9 @@ public:
     // Waits for a started thread (running or finished) before the task and the job go away.
     ~Job() override;
 
-    // Starts the job's thread when it is not running. If the thread cannot be created the job is
-    // reported and counts as finished, so nobody waits for it.
+    // Starts the job's thread when it is not running. If no thread can be created (too little
+    // memory, too many threads), a warning says so and the task runs on the calling thread before
+    // start returns: the job is then finished, and its work done.
     void start();
 
     bool isRunning() const { return mRunning.load(std::memory_order_acquire) != 0; }

@@ -57,7 +57,7 @@ int Thread::start(Routine routine, void* argument) {
         pthread_attr_destroy(usedAttributes);
     if (result != 0) {
         mStarted.store(0, std::memory_order_release);
-        return 1;
+        return result;
     }
     return 0;
 }

@@ -18,7 +18,8 @@ public:
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
 
-    // 0 when the thread was created; 1 when already started, the routine is null or creation failed.
+    // 0 when the thread was created; 1 when already started or the routine is null; otherwise the
+    // error number with which creation failed (EAGAIN: too little memory or too many threads).
     int start(Routine routine, void* argument);
     // false when never started or already joined (nothing to do) or joined now; true when joining failed.
     bool join();

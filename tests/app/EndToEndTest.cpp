@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -228,6 +230,30 @@ TEST_F(EndToEnd, LogPipeWithoutReaderDoesNotHoldTheStart) {
     EXPECT_NE(errors.find("WARNING: the log file " + pipe + " cannot be opened (a pipe that nobody reads)"),
               std::string::npos)
         << errors;
+}
+
+// No thread can be started for the program's own work (too little memory left): the jobs that
+// build the main menu run where they were asked for, and the menu is built, with a warning.
+TEST_F(EndToEnd, JobsWithoutAThreadStillBuildTheMenu) {
+    const std::string probe = home + "/first.txt";
+    const std::string logFile = home + "/log.txt";
+    apptest::Start start(home, probe, logFile);
+    start.failThreads = EAGAIN;
+    Program program(start);
+    ASSERT_TRUE(program.started());
+    // The menu is built on the main thread before the frame that shows it is drawn: both are
+    // waited for.
+    EXPECT_TRUE(waitFor([&] {
+        return apptest::readText(logFile).find("void MainMenu::initialize() -end") != std::string::npos;
+    })) << apptest::readText(logFile);
+    EXPECT_TRUE(waitFor([&] { return readCounts(probe).frames >= 1; })) << "no frame is drawn after the menu";
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitExit(), 0);
+    const std::string log = apptest::readText(logFile);
+    EXPECT_NE(log.find(std::string("WARNING: No thread could be started for a job (") + std::strerror(EAGAIN) +
+                       "): it runs on the thread that started it"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(EndToEnd, SingleInstanceWarningReachesTheLog) {

@@ -74,6 +74,7 @@ struct Start {
     std::string slowOpen;         // "<file name>:<ms>,...": an open of such a name takes that long
     std::string slowFsync;        // "<file name>:<ms>,...": an fsync of such a file takes that long
     long closeAt = 0;             // the window is closed at this idle pass of the frame loop; 0: never
+    int failThreads = 0;          // an errno: every thread of the program's own code fails to start so
     int openFiles = 0;            // the most files it may hold open (RLIMIT_NOFILE); 0: as the test
 };
 
@@ -87,7 +88,8 @@ public:
                 entry.rfind("LD_PRELOAD=", 0) && entry.rfind("TK_LOG=", 0) && entry.rfind("DISPLAY=", 0) &&
                 entry.rfind("SDL_VIDEODRIVER=", 0) && entry.rfind("FRAME_PROBE_FAIL_OPEN=", 0) &&
                 entry.rfind("FRAME_PROBE_HOLD_OPEN=", 0) && entry.rfind("FRAME_PROBE_SLOW_OPEN=", 0) &&
-                entry.rfind("FRAME_PROBE_SLOW_FSYNC=", 0) && entry.rfind("FRAME_PROBE_CLOSE_AT=", 0))
+                entry.rfind("FRAME_PROBE_SLOW_FSYNC=", 0) && entry.rfind("FRAME_PROBE_CLOSE_AT=", 0) &&
+                entry.rfind("FRAME_PROBE_FAIL_THREADS=", 0))
                 env.push_back(entry);
         }
         env.push_back("XDG_RUNTIME_DIR=" + start.home + "/run");
@@ -118,6 +120,8 @@ public:
             env.push_back("FRAME_PROBE_SLOW_FSYNC=" + start.slowFsync);
         if (start.closeAt > 0)
             env.push_back("FRAME_PROBE_CLOSE_AT=" + std::to_string(start.closeAt));
+        if (start.failThreads != 0)
+            env.push_back("FRAME_PROBE_FAIL_THREADS=" + std::to_string(start.failThreads));
         std::vector<char*> envp;
         for (std::string& s : env)
             envp.push_back(s.data());

@@ -139,24 +139,32 @@ TEST_F(JobManagerTest, ManyShortJobsStartedAndReapedInALoop) {
     EXPECT_EQ(destroyed.load(), kRounds * kPerRound);
 }
 
-TEST_F(JobManagerTest, AJobWhoseThreadCannotStartIsReportedAndCountsAsFinished) {
-    std::atomic<int> runs{0}, destroyed{0};
+// Whoever waits for a job's work would wait for ever were the job dropped: it runs on the thread
+// that started it, before start returns, and a warning says why.
+TEST_F(JobManagerTest, AJobWhoseThreadCannotStartRunsOnTheCallingThread) {
+    static std::thread::id ranOn;
+    ranOn = std::thread::id();
+    struct WhereTask : TK::IFunction {
+        void call() override { ranOn = std::this_thread::get_id(); }
+    };
     cpu_set_t none;
     CPU_ZERO(&none);
     TK::Thread::setStartAffinity(&none);  // an empty processor set makes thread creation fail
     testing::internal::CaptureStderr();
-    TK::Job* job = manager.createJob(new CountingTask(&runs, &destroyed));
+    TK::Job* job = manager.createJob(new WhereTask);
     job->start();
     std::string errors = testing::internal::GetCapturedStderr();
     TK::Thread::setStartAffinity(nullptr);
 
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
     EXPECT_FALSE(job->isRunning());
     EXPECT_TRUE(job->isDone());
-    EXPECT_NE(errors.find("ERROR:"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("WARNING: No thread could be started for a job (Invalid argument): it runs on the "
+                          "thread that started it"),
+              std::string::npos)
+        << errors;
     EXPECT_EQ(manager.update(), 0);
     EXPECT_EQ(manager.getJobCount(), 0u);
-    EXPECT_EQ(runs.load(), 0);
-    EXPECT_EQ(destroyed.load(), 1);
 }
 
 TEST(Thread, SecondStartFailsAndCreatesNoSecondThread) {

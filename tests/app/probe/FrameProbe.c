@@ -17,13 +17,19 @@
  * FRAME_PROBE_SLOW_OPEN="<file name>:<milliseconds>" an open of that name takes that long, and with
  * FRAME_PROBE_SLOW_FSYNC="<file name>:<milliseconds>" an fsync of a file of that name does. With
  * FRAME_PROBE_CLOSE_AT="<n>" the n-th idle pass of the frame loop finds the event that SDL makes of
- * the window's close (SDL_QUIT) instead of none. */
+ * the window's close (SDL_QUIT) instead of none. With
+ * FRAME_PROBE_FAIL_THREADS="<errno>" every thread the program's own code starts (its start routine
+ * lies in the program, not in a library) fails to start with that error number, as when too little
+ * memory is left for a thread's stack. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <link.h>
+#include <pthread.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -292,4 +298,26 @@ int fsync(int fd) {
         }
     }
     return real(fd);
+}
+
+/* Threads of the program's own code fail to start with the error in FRAME_PROBE_FAIL_THREADS. */
+static int recordProgramBase(struct dl_phdr_info* info, size_t size, void* base) {
+    (void)size;
+    *(uintptr_t*)base = (uintptr_t)info->dlpi_addr;
+    return 1; /* the first object listed is the program */
+}
+
+int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*), void* argument) {
+    static int (*real)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    if (!real)
+        real = (int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*))dlsym(RTLD_NEXT, "pthread_create");
+    const char* failure = getenv("FRAME_PROBE_FAIL_THREADS");
+    if (failure && *failure) {
+        uintptr_t programBase = 0;
+        dl_iterate_phdr(recordProgramBase, &programBase);
+        Dl_info where;
+        if (dladdr((void*)routine, &where) && (uintptr_t)where.dli_fbase == programBase)
+            return atoi(failure);
+    }
+    return real(thread, attributes, routine, argument);
 }
