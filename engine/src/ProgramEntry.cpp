@@ -13,8 +13,15 @@
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowSystem.h"
+#include "platform/X11DisplayLoss.h"
 
 namespace TK::shell {
+
+namespace {
+
+void reportXError(const char* text) { reportAssert("TK", text, __FILE__, __LINE__); }
+
+}  // namespace
 
 int runProgram(const ProgramHooks& hooks) {
     // POSIX threads need no attach step.
@@ -43,6 +50,9 @@ int runProgram(const ProgramHooks& hooks) {
         return 1;
     }
 
+    // A window or an OpenGL context that the X server refuses to make ends the start as every
+    // other start failure does: the fatal box with the reason.
+    platform::reportXErrorsThrough(reportXError);
     std::string error;
     if (!platform::startWindowSystem(&error)) {
         const std::string text = "Failed to initialise SDL: " + error;

@@ -172,6 +172,34 @@ TEST_F(FatalBox, TerminationSignalWhileABoxWaitsEndsTheProgramAndTheBox) {
     }
 }
 
+// With too little memory for the OpenGL driver, the X server refuses the context the window
+// needs: the start ends as the other start failures do, with the fatal box and the X server's
+// reason, not with Xlib's own exit.
+TEST_F(FatalBox, ContextTheXServerRefusesShowsTheBoxWithTheReason) {
+    if (!apptest::VirtualDisplay::installed())
+        GTEST_SKIP() << "needs Xvfb (scripts/deps.sh installs the xvfb package)";
+    apptest::VirtualDisplay display;
+    ASSERT_TRUE(display.running()) << "Xvfb did not start";
+    Start start = startFrom(PELLORAN_SOURCE_DIR, display.name());
+    start.addressSpaceKb = 100000;
+    Program program(start);
+    ASSERT_TRUE(program.started());
+    int code = -1000;
+    ASSERT_TRUE(waitFor([&] {
+        code = program.waitExit(0);
+        return code != -1000 || display.showsWindow(kBoxTitle);
+    })) << apptest::readText(home + "/stderr.txt");
+    if (code == -1000) {
+        program.signal(SIGTERM);
+        code = program.waitExit(10);
+    }
+    EXPECT_EQ(code, 255);
+    const std::string errors = apptest::readText(home + "/stderr.txt");
+    EXPECT_EQ(boxDescription(errors).rfind("X Error of failed request: BadValue", 0), 0u) << errors;
+    EXPECT_NE(boxDescription(errors).find("(X_GLXCreateContext)"), std::string::npos) << errors;
+    EXPECT_NE(apptest::readText(home + "/log.txt").find("ERROR: Assert occured"), std::string::npos);
+}
+
 // A display that takes no box (here: its server has gone): the program ends at once with Cancel's
 // code, and standard error holds the box's text and why no box was shown.
 TEST_F(FatalBox, NotShownTheTerminalSaysWhyAndTheProgramEnds) {

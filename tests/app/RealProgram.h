@@ -76,6 +76,7 @@ struct Start {
     long closeAt = 0;             // the window is closed at this idle pass of the frame loop; 0: never
     int failThreads = 0;          // an errno: every thread of the program's own code fails to start so
     int openFiles = 0;            // the most files it may hold open (RLIMIT_NOFILE); 0: as the test
+    long addressSpaceKb = 0;      // the most memory it may map, in KiB (RLIMIT_AS, as `ulimit -v`); 0: as the test
 };
 
 class Program {
@@ -146,8 +147,17 @@ public:
             setrlimit(RLIMIT_NOFILE, &limit);
         }
         std::string program = PELLORAN_BINARY_DIR "/Pelloran";
+        // A limit on memory is set by a shell that then becomes the program (the test's own
+        // process maps more than the limit allows, and could not start it under that limit).
+        std::string shell = "/bin/sh";
+        std::string limit = "-c";
+        std::string command = "ulimit -v " + std::to_string(start.addressSpaceKb) + " && exec \"$0\"";
         char* argv[] = {program.data(), nullptr};
-        mStarted = posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv, envp.data()) == 0;
+        char* limitedArgv[] = {shell.data(), limit.data(), command.data(), program.data(), nullptr};
+        if (start.addressSpaceKb > 0)
+            mStarted = posix_spawn(&mPid, shell.c_str(), &actions, nullptr, limitedArgv, envp.data()) == 0;
+        else
+            mStarted = posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv, envp.data()) == 0;
         if (start.openFiles > 0)
             setrlimit(RLIMIT_NOFILE, &testLimit);
         posix_spawn_file_actions_destroy(&actions);

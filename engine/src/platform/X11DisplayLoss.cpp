@@ -8,6 +8,7 @@
 // Xlib's macros (None, Bool, Status...) would clash with other headers: it comes last, and this
 // file compiles on its own (engine/CMakeLists.txt).
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 
 namespace TK::platform {
 
@@ -28,5 +29,45 @@ int onDisplayLost(Display* display) {
 }  // namespace
 
 void endProgramOnDisplayLoss() { XSetIOErrorHandler(onDisplayLost); }
+
+namespace {
+
+void (*gReportXError)(const char* text) = nullptr;
+
+// The request's name as Xlib's own handler gives it: a core request's from Xlib's table, an
+// extension's ("X_GLXCreateContext") from the extension the display knows by that major code.
+// Xlib's tables and the display's list of extensions are read, no request is sent.
+std::string requestName(Display* display, const XErrorEvent& event) {
+    char name[256] = "";
+    if (event.request_code < 128) {
+        XGetErrorDatabaseText(display, "XRequest", std::to_string(event.request_code).c_str(), "", name, sizeof name);
+        return name[0] ? name : "request " + std::to_string(event.request_code);
+    }
+    for (const _XExtension* extension = display->ext_procs; extension; extension = extension->next) {
+        if (extension->codes.major_opcode != event.request_code || !extension->name)
+            continue;
+        const std::string key = std::string(extension->name) + "." + std::to_string(event.minor_code);
+        XGetErrorDatabaseText(display, "XRequest", key.c_str(), "", name, sizeof name);
+        return name[0] ? name : key;
+    }
+    return "request " + std::to_string(event.request_code) + "." + std::to_string(event.minor_code);
+}
+
+int onXError(Display* display, XErrorEvent* event) {
+    char error[256] = "";
+    XGetErrorText(display, event->error_code, error, sizeof error);
+    const std::string text = std::string("X Error of failed request: ") + error + " (" + requestName(display, *event) + ")";
+    if (gReportXError)
+        gReportXError(text.c_str());
+    logLine("ERROR: " + text + ": the game ends");
+    _exit(1);
+}
+
+}  // namespace
+
+void reportXErrorsThrough(void (*report)(const char* text)) {
+    gReportXError = report;
+    XSetErrorHandler(onXError);
+}
 
 }  // namespace TK::platform

@@ -1,6 +1,6 @@
 #pragma once
 // The end of the program when its connection to the X server breaks (the server ended, the
-// remote session closed, the display server crashed).
+// remote session closed, the display server crashed), or the server refuses one of its requests.
 
 namespace TK::platform {
 
@@ -12,5 +12,13 @@ constexpr int kDisplayLostExitCode = 1;
 // exit handlers or touching the connection again. Every save is written when its change is made,
 // so a game that ends this way keeps its last save, as one ended by SIGTERM does.
 void endProgramOnDisplayLoss();
+
+// From now on a request the X server refuses (an X protocol error that nothing expected: a window
+// or an OpenGL context it cannot make, say) is handed to report with its text, "X Error of failed
+// request: <error> (<request>)", instead of Xlib's own handler, which prints it and ends the
+// program with exit code 1 and no word of the program's own. report ends the program (the fatal
+// box with that text). Set before the windowing system starts: its own handler, which puts the
+// display's modes back, then passes such errors on to this one.
+void reportXErrorsThrough(void (*report)(const char* text));
 
 }  // namespace TK::platform
