@@ -439,6 +439,10 @@ void RenderSystemDX8::clearTarget(uint32_t buffers, const Color& color) {
 
 void RenderSystemDX8::bindRenderTarget(uint32_t framebuffer, int width, int height) {
     GL::bindFramebuffer(framebuffer, width, height);
+    // The frame target's rows are top-down, so its GL rows count from the top as the area's do.
+    const bool limited = framebuffer != 0 && framebuffer == mFrameTarget.getName() && sFrameArea[2] > 0 &&
+                         sFrameArea[3] > 0;
+    GL::setScissor(limited, sFrameArea[0], sFrameArea[1], sFrameArea[2], sFrameArea[3]);
     mBoundFramebuffer = framebuffer;
     mViewportWidth = width;
     mViewportHeight = height;

@@ -74,6 +74,17 @@ public:
         sDrawObserver = observer;
         sDrawObserverContext = context;
     }
+    // Test seam: from the next frame's start, draws into the frame target reach only the rectangle
+    // of width x height pixels whose top-left pixel is (left, top); a width or height of 0 lets
+    // them reach all of it again. For tests that read part of a frame back: the software
+    // rasteriser skips the work outside, and the pixels inside are those of the whole frame. The
+    // clears still cover the whole target.
+    static void setFrameArea(int left, int top, int width, int height) {
+        sFrameArea[0] = left;
+        sFrameArea[1] = top;
+        sFrameArea[2] = width;
+        sFrameArea[3] = height;
+    }
 
     // Benchmark seam: a function that sees every batch as it goes to the driver, with the state
     // the device chose for it. The vertices are in the device's vertex format (mask and stride
@@ -263,6 +274,7 @@ protected:
     static inline bool sForceNoShaders = false;
     static inline DrawObserver sDrawObserver = nullptr;
     static inline void* sDrawObserverContext = nullptr;
+    static inline int sFrameArea[4] = {0, 0, 0, 0};  // left, top, width, height (setFrameArea)
     static inline BatchObserver sBatchObserver = nullptr;
     static inline void* sBatchObserverContext = nullptr;
 

@@ -214,6 +214,22 @@ public:
         const TK::GL::Framebuffer& target = TK::RenderSystem::getInstance()->getFrameTarget();
         return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), false);
     }
+    // The same drawn and read back only inside `area`: its pixels are those of the whole frame,
+    // the others 0. For frames compared inside an area alone (the rasteriser skips the rest).
+    testsupport::Image renderedFrame(const testsupport::DrawnRect& area) {
+        const TK::GL::Framebuffer& target = TK::RenderSystem::getInstance()->getFrameTarget();
+        const int left = std::max(area.left, 0), top = std::max(area.top, 0);
+        const int right = std::min(area.right, target.getWidth() - 1);
+        const int bottom = std::min(area.bottom, target.getHeight() - 1);
+        if (right < left || bottom < top)
+            return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), area);
+        TK::RenderSystem::setFrameArea(left, top, right - left + 1, bottom - top + 1);
+        TK::RenderSystem::setFramesKeptOffWindow(true);
+        app->render();
+        TK::RenderSystem::setFramesKeptOffWindow(false);
+        TK::RenderSystem::setFrameArea(0, 0, 0, 0);
+        return testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(), area);
+    }
     // The rectangle a scene node or a widget of the shown screen covers on the frame (drawn at the
     // design size), read from the pixels: where the frame drawn with it differs from the same frame drawn without it; empty
     // when it is not drawn.

@@ -1,7 +1,7 @@
 // How the test support reads a part's ink (support/DrawnInks.h): on pictures drawn in memory, a
 // caption whose letters run on past the area where its ink is looked for is read whole, the gap
 // between two of its letters falling at the area's edge or not; parts that lie apart are read from
-// one picture each.
+// one picture each, drawn over their areas alone.
 #include <gtest/gtest.h>
 
 #include "support/DrawnInks.h"
@@ -72,6 +72,38 @@ TEST(DrawnInks, APartWellInsideItsAreaIsReadFromTheGroupsPicture) {
         testsupport::inksOf(render, render(), {{DrawnRect{20, 0, 80, kHeight - 1}, [&](bool on) { shown = on; }}});
     EXPECT_EQ(inks[0].text(), ink.text());
     EXPECT_EQ(renders, 2);
+}
+
+// A render that draws only the area it is given is asked for the smallest rectangle holding the
+// areas of the parts hidden together, and for the whole picture where a part's ink is read again.
+TEST(DrawnInks, AGroupIsDrawnOverItsPartsAreasAndAnInkReadAgainOverTheWhole) {
+    const DrawnRect inner{22, 14, 28, 20}, nearEdge{62, 25, 70, 30};
+    bool innerShown = true, nearShown = true;
+    std::vector<std::string> asked;
+    const auto render = [&](const DrawnRect& area) {
+        asked.push_back(area.text());
+        std::vector<DrawnRect> inks;
+        if (innerShown)
+            inks.push_back(inner);
+        if (nearShown)
+            inks.push_back(nearEdge);
+        Image picture = pictureOf(inks);
+        // Undrawn outside the area.
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (x < area.left || x > area.right || y < area.top || y > area.bottom)
+                    std::fill_n(&picture.rgba[(size_t(y) * kWidth + x) * 4], 4, uint8_t(77));
+        return picture;
+    };
+    const Image with = pictureOf({inner, nearEdge});
+    const std::vector<DrawnRect> inks =
+        testsupport::inksOf(render, with,
+                            {{DrawnRect{10, 5, 40, 30}, [&](bool on) { innerShown = on; }},
+                             {DrawnRect{60, 20, 100, 50}, [&](bool on) { nearShown = on; }}});
+    EXPECT_EQ(inks[0].text(), inner.text());
+    EXPECT_EQ(inks[1].text(), nearEdge.text());
+    EXPECT_EQ(asked, (std::vector<std::string>{DrawnRect{10, 5, 100, 50}.text(),
+                                               DrawnRect{0, 0, kWidth - 1, kHeight - 1}.text()}));
 }
 
 }  // namespace

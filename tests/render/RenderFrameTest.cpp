@@ -166,6 +166,65 @@ TEST_F(RenderFrame, TextureAddressModes) {
     }
 }
 
+// A frame area (the tests' seam for reading part of a frame) keeps the drawing inside it, a clear
+// in the frame still covering the whole target, and the drawing there is the whole frame's; the
+// test support reads that area back alone. The area lies off the middle, so that rows counted
+// from the wrong edge would be seen.
+TEST_F(RenderFrame, AFrameAreaKeepsTheDrawingInsideItAndIsReadBackAlone) {
+    const auto drawQuarters = [this] {
+        device()->beginFrame();
+        device()->clear(1, 2, 3, 255);
+        auto a = makeQuad(0, 0, 64, 32, RED);
+        auto b = makeQuad(64, 0, 128, 32, GREEN);
+        auto c = makeQuad(0, 32, 64, 64, BLUE);
+        auto d = makeQuad(40, 8, 100, 50, 0x80FFFFFFu);
+        for (auto* q : {a.get(), b.get(), c.get(), d.get()})
+            device()->draw(q);
+        device()->flush();
+        return readFrame();
+    };
+    const Image whole = drawQuarters();
+    const testsupport::DrawnRect area{50, 4, 89, 19};
+    TK::RenderSystem::setFrameArea(area.left, area.top, widthOf(area), heightOf(area));
+    const Image limited = drawQuarters();
+    TK::RenderSystem::setFrameArea(0, 0, 0, 0);
+    device()->endFrame();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const bool in = x >= area.left && x <= area.right && y >= area.top && y <= area.bottom;
+            const uint8_t* p = limited.at(x, y);
+            if (in)
+                inside += std::memcmp(p, whole.at(x, y), 4) == 0;
+            else
+                outside += p[0] == 1 && p[1] == 2 && p[2] == 3;
+        }
+    EXPECT_EQ(inside, widthOf(area) * heightOf(area)) << "pixels inside the area as in the whole frame";
+    EXPECT_EQ(outside, 128 * 64 - widthOf(area) * heightOf(area)) << "pixels outside left as the clear made them";
+
+    // The next frame draws everywhere again.
+    EXPECT_EQ(std::memcmp(drawQuarters().rgba.data(), whole.rgba.data(), whole.rgba.size()), 0);
+    device()->endFrame();
+
+    // The area alone read back: its pixels in their places, the others 0.
+    const TK::GL::Framebuffer& target = device()->getFrameTarget();
+    const Image read = testsupport::readFramebuffer(target.getName(), target.getWidth(), target.getHeight(),
+                                                    testsupport::DrawnRect{area.left, area.top, 140, area.bottom});
+    ASSERT_EQ(read.width, 128);
+    ASSERT_EQ(read.height, 64);
+    int readInside = 0, zero = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const uint8_t* p = read.at(x, y);
+            if (x >= area.left && y >= area.top && y <= area.bottom)
+                readInside += std::memcmp(p, whole.at(x, y), 4) == 0;
+            else
+                zero += p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0;
+        }
+    EXPECT_EQ(readInside, (128 - area.left) * heightOf(area)) << "the area, cut at the frame's edge";
+    EXPECT_EQ(zero, 128 * 64 - (128 - area.left) * heightOf(area));
+}
+
 TEST_F(RenderFrame, FrameIsBlittedRightSideUpAndPixelExactAtOneToOne) {
     device()->beginFrame();
     // One-pixel columns and rows of alternating colours: any half-pixel shift would blend them.

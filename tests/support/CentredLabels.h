@@ -246,7 +246,7 @@ inline int expectCentredLabels(gameapp::GameApplicationTest& game, std::vector<A
     std::vector<InkPart> parts;
     for (const CentredLabel& label : labels)
         parts.push_back({label.searched(), label.show});
-    const std::vector<DrawnRect> inks = inksOf([&game] { return game.renderedFrame(); }, with, parts);
+    const std::vector<DrawnRect> inks = inksOf([&game](const DrawnRect& area) { return game.renderedFrame(area); }, with, parts);
     int checked = 0;
     for (size_t i = 0; i < labels.size(); ++i) {
         if (inks[i].empty())

@@ -12,23 +12,27 @@ bool nearItsEdge(const DrawnRect& ink, const DrawnRect& area) {
            area.right - ink.right < kInkEdgeGap || area.bottom - ink.bottom < kInkEdgeGap;
 }
 
-std::vector<DifferingPixels> inkPixelsOf(const std::function<Image()>& render, const Image& with,
+std::vector<DifferingPixels> inkPixelsOf(const AreaRender& render, const Image& with,
                                          const std::vector<InkPart>& parts) {
     std::vector<DrawnRect> areas;
     for (const InkPart& part : parts)
         areas.push_back(part.searched);
+    const DrawnRect whole{0, 0, with.width - 1, with.height - 1};
     std::vector<DifferingPixels> inks(parts.size());
     for (const std::vector<size_t>& group : groupsApart(areas)) {
-        for (size_t i : group)
+        DrawnRect drawn;
+        for (size_t i : group) {
             parts[i].show(false);
-        const Image without = render();
+            drawn = unionOf(drawn, parts[i].searched);
+        }
+        const Image without = render(drawn);
         for (size_t i : group)
             parts[i].show(true);
         for (size_t i : group) {
             inks[i] = differingPixels(with, without, parts[i].searched);
             if (!inks[i].box.empty() && nearItsEdge(inks[i].box, parts[i].searched)) {
                 parts[i].show(false);
-                inks[i] = differingPixels(with, render(), DrawnRect{0, 0, with.width - 1, with.height - 1});
+                inks[i] = differingPixels(with, render(whole), whole);
                 parts[i].show(true);
             }
         }
@@ -36,12 +40,16 @@ std::vector<DifferingPixels> inkPixelsOf(const std::function<Image()>& render, c
     return inks;
 }
 
-std::vector<DrawnRect> inksOf(const std::function<Image()>& render, const Image& with,
-                              const std::vector<InkPart>& parts) {
+std::vector<DrawnRect> inksOf(const AreaRender& render, const Image& with, const std::vector<InkPart>& parts) {
     std::vector<DrawnRect> boxes;
     for (const DifferingPixels& ink : inkPixelsOf(render, with, parts))
         boxes.push_back(ink.box);
     return boxes;
+}
+
+std::vector<DrawnRect> inksOf(const std::function<Image()>& render, const Image& with,
+                              const std::vector<InkPart>& parts) {
+    return inksOf([&render](const DrawnRect&) { return render(); }, with, parts);
 }
 
 DrawnRect aroundOf(const DrawnRect& box, int least) {

@@ -23,16 +23,23 @@ constexpr int kInkEdgeGap = 8;
 // Whether the ink comes within kInkEdgeGap pixels of the area's edge.
 bool nearItsEdge(const DrawnRect& ink, const DrawnRect& area);
 
+// Draws the frame again as the parts stand and reads it back; only the pixels inside the area
+// given are looked at (those outside may be left undrawn).
+using AreaRender = std::function<Image(const DrawnRect& area)>;
+
 // The ink of each part (empty where it draws nothing), the frame `with` drawn with all of them
 // and `render` drawing the frame again as the parts stand. Parts whose searched areas do not meet
-// are hidden together, one frame for each such group; a part whose ink comes within kInkEdgeGap
-// pixels of its searched area's edge is read again alone over the whole frame, so that ink
-// running on past the area (a label's letters beyond a gap) is read whole.
+// are hidden together, one frame for each such group, drawn over the smallest rectangle holding
+// their areas; a part whose ink comes within kInkEdgeGap pixels of its searched area's edge is
+// read again alone over the whole frame, so that ink running on past the area (a label's letters
+// beyond a gap) is read whole.
+std::vector<DrawnRect> inksOf(const AreaRender& render, const Image& with, const std::vector<InkPart>& parts);
+// The same, each part's pixels with its box.
+std::vector<DifferingPixels> inkPixelsOf(const AreaRender& render, const Image& with,
+                                         const std::vector<InkPart>& parts);
+// The same with a render that draws the whole frame.
 std::vector<DrawnRect> inksOf(const std::function<Image()>& render, const Image& with,
                               const std::vector<InkPart>& parts);
-// The same, each part's pixels with its box.
-std::vector<DifferingPixels> inkPixelsOf(const std::function<Image()>& render, const Image& with,
-                                         const std::vector<InkPart>& parts);
 
 // The searched area of a rectangle: it and as much again on each side (at least `least`).
 DrawnRect aroundOf(const DrawnRect& box, int least = 0);

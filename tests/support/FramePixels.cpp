@@ -18,6 +18,19 @@ Image readFramebuffer(unsigned int framebuffer, int width, int height, bool bott
     return image;
 }
 
+Image readFramebuffer(unsigned int framebuffer, int width, int height, const DrawnRect& area) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(size_t(width) * size_t(height) * 4);
+    const int left = std::max(area.left, 0), top = std::max(area.top, 0);
+    const int right = std::min(area.right, width - 1), bottom = std::min(area.bottom, height - 1);
+    if (right >= left && bottom >= top)
+        TK::GL::readPixels(framebuffer, left, top, right - left + 1, bottom - top + 1,
+                           &image.rgba[(size_t(top) * width + left) * 4], size_t(width) * 4);
+    return image;
+}
+
 std::string writePng(const Image& image, const std::string& name) {
     std::filesystem::path dir = std::filesystem::path(PELLORAN_BINARY_DIR) / "test-output";
     std::error_code ignored;

@@ -57,6 +57,10 @@ struct DrawnRect {
 inline int widthOf(const DrawnRect& r) { return r.right - r.left + 1; }
 inline int heightOf(const DrawnRect& r) { return r.bottom - r.top + 1; }
 
+// Reads the pixels of `area` (its part inside the framebuffer) of a framebuffer whose rows are
+// top-down (an off-screen target) into an image of width x height, whose other pixels are 0.
+Image readFramebuffer(unsigned int framebuffer, int width, int height, const DrawnRect& area);
+
 // Whether the inner rectangle lies inside the outer one with at least `margin` pixels between each
 // pair of edges; the failure names the edges that come closer.
 ::testing::AssertionResult holdsWithMargin(const DrawnRect& outer, const DrawnRect& inner, int margin);

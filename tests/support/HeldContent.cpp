@@ -129,7 +129,7 @@ DrawnRect expectHeldInTheMiddle(gameapp::GameApplicationTest& game, const Held& 
 int expectHeldInTheMiddle(gameapp::GameApplicationTest& game, const std::vector<Held>& held, const std::string& what) {
     SCOPED_TRACE(what);
     const int failures = failureCount();
-    const std::function<Image()> render = [&game] { return game.renderedFrame(); };
+    const AreaRender render = [&game](const DrawnRect& area) { return game.renderedFrame(area); };
     const Image with = game.renderedFrame();
     const DrawnRect whole{0, 0, with.width - 1, with.height - 1};
     // The holders read from the frame, then what each holds.

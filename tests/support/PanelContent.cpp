@@ -175,15 +175,16 @@ bool readContent(gameapp::GameApplicationTest& game, TK::UIWidget* root, AE::ISc
     for (const WindowPart& part : read.parts)
         part.show(false);
     read.bare = game.renderedFrame();
+    const DrawnRect aroundPanel = grown(nodeBox(read.panel), 8);
     read.panel->setEnabled(false);
-    const Image noPanel = game.renderedFrame();
+    const Image noPanel = game.renderedFrame(aroundPanel);
     read.panel->setEnabled(true);
-    read.panelInk = differingRect(read.bare, noPanel, grown(nodeBox(read.panel), 8));
+    read.panelInk = differingRect(read.bare, noPanel, aroundPanel);
     for (const WindowPart& part : read.parts) {
         const std::function<void(bool)> show = part.show;
         read.searched.push_back({searchedFor(part, 0), [show](bool hidden) { show(!hidden); }});
     }
-    read.inks = inkPixelsOf([&game] { return game.renderedFrame(); }, read.bare, read.searched);
+    read.inks = inkPixelsOf([&game](const DrawnRect& area) { return game.renderedFrame(area); }, read.bare, read.searched);
     for (const WindowPart& part : read.parts)
         part.show(true);
     return true;
@@ -426,7 +427,7 @@ ContentMoves moveEachPartOfTheContent(gameapp::GameApplicationTest& game, TK::UI
         for (const WindowPart& part : read.parts)
             part.show(false);
         const std::vector<DifferingPixels> inks =
-            inkPixelsOf([&game] { return game.renderedFrame(); }, read.bare, moved);
+            inkPixelsOf([&game](const DrawnRect& area) { return game.renderedFrame(area); }, read.bare, moved);
         for (const WindowPart& part : read.parts)
             part.show(true);
         for (size_t i = 0; i < read.parts.size(); ++i) {

@@ -158,6 +158,7 @@ void bindFramebuffer(uint32_t framebuffer, int width, int height) {
 
 void clear(uint32_t buffers, float red, float green, float blue, float alpha, const bool colourMask[4]) {
     // A GL clear obeys the write masks and the scissor: force them on around it.
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -175,6 +176,17 @@ void clear(uint32_t buffers, float red, float green, float blue, float alpha, co
     glClear(bits);
     glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
     glDepthMask(GL_FALSE);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+}
+
+void setScissor(bool on, int x, int y, int width, int height) {
+    if (!on) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glScissor(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);
 }
 
 void setColourMask(bool red, bool green, bool blue, bool alpha) { glColorMask(red, green, blue, alpha); }

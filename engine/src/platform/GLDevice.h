@@ -73,8 +73,11 @@ void setWireframe(bool lines);
 void bindFramebuffer(uint32_t framebuffer, int width, int height);
 enum ClearBits : uint32_t { kClearColour = 1, kClearDepth = 2, kClearStencil = 4 };
 // Clears the buffers to the colour, depth 1 and stencil 0 whatever the write masks and scissor,
-// then puts colourMask back and turns depth writes off.
+// then puts colourMask and the scissor test back and turns depth writes off.
 void clear(uint32_t buffers, float red, float green, float blue, float alpha, const bool colourMask[4]);
+// Draws reach only the rectangle of width x height pixels from (x, y) of the bound framebuffer, in
+// its own row order (on), or all of it (off). Clears are not limited (see clear).
+void setScissor(bool on, int x, int y, int width, int height);
 void setColourMask(bool red, bool green, bool blue, bool alpha);
 // Off; Write: every pixel drawn writes 1; Test: pixels show only where the stencil is 1.
 enum class Stencil { Off, Write, Test };

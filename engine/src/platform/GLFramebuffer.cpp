@@ -10,7 +10,22 @@ namespace GL {
 std::vector<uint8_t> readPixels(uint32_t framebuffer, int width, int height, bool bottomUp) {
     if (width <= 0 || height <= 0)
         return {};
-    std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4), rows(raw.size());
+    const size_t stride = size_t(width) * 4;
+    std::vector<uint8_t> raw(stride * size_t(height));
+    readPixels(framebuffer, 0, 0, width, height, raw.data(), stride);
+    if (!bottomUp)
+        return raw;
+    std::vector<uint8_t> rows(raw.size());
+    for (int y = 0; y < height; ++y) {
+        const int source = height - 1 - y;
+        std::memcpy(&rows[size_t(y) * stride], &raw[size_t(source) * stride], stride);
+    }
+    return rows;
+}
+
+void readPixels(uint32_t framebuffer, int x, int y, int width, int height, uint8_t* out, size_t stride) {
+    if (width <= 0 || height <= 0)
+        return;
     glFinish();
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
@@ -18,14 +33,10 @@ std::vector<uint8_t> readPixels(uint32_t framebuffer, int width, int height, boo
     if (framebuffer == 0)
         glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, GLint(stride / 4));
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
-    const size_t stride = size_t(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        const int source = bottomUp ? height - 1 - y : y;
-        std::memcpy(&rows[size_t(y) * stride], &raw[size_t(source) * stride], stride);
-    }
-    return rows;
 }
 
 Framebuffer::~Framebuffer() { destroy(); }

@@ -1,6 +1,7 @@
 #pragma once
 // An off-screen render target: a colour texture with an optional depth-stencil renderbuffer.
 // Main thread, with the context current.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace GL {
 // draw only reads included (a software rasteriser's read does not wait for them). The read
 // binding is restored afterwards. Empty when the size is not positive.
 std::vector<uint8_t> readPixels(uint32_t framebuffer, int width, int height, bool bottomUp);
+// The same for the rectangle of width x height pixels whose first pixel is (x, y), in the
+// framebuffer's own row order, written into `out`: its rows `stride` bytes apart (a multiple of
+// 4, at least width * 4). Nothing is read when the size is not positive.
+void readPixels(uint32_t framebuffer, int x, int y, int width, int height, uint8_t* out, size_t stride);
 
 class Framebuffer {
 public:
