@@ -6,8 +6,8 @@
 // first, and the game left closed holds no more than after the first game; no "ERROR:" line is
 // written.
 //
-// The session runs PELLORAN_SOAK_MINUTES minutes (2 when unset; at least one full round), so this
-// program is not part of the ordinary test run:
+// The session runs PELLORAN_SOAK_MINUTES minutes (2 when unset; at least one full round, then to the
+// end of the level being played), so this program is not part of the ordinary test run:
 //   cd build && ctest -C soak -L soak --output-on-failure      or      scripts/soak.sh MINUTES
 #include <gtest/gtest.h>
 
@@ -70,8 +70,16 @@ TEST_F(GameSoak, LevelAfterLevelWonAgainAndAgainKeepsTheHeapFlat) {
                     memory->getPeakBytes() / 1024.0, memory->getLiveBlockCount());
         std::fflush(stdout);
     };
-    for (int round = 0; round == 0 || elapsedMinutes() < minutes; ++round) {
+    // After the first full round the session ends with the first level that ends past its
+    // minutes, not with the round it is in: a round takes most of a minute, which the session would
+    // otherwise run over by as much, or not, by chance.
+    bool timeUp = false;
+    for (int round = 0; !timeUp; ++round) {
         for (const auto& [level, withBoosters] : levels) {
+            if (round > 0 && elapsedMinutes() >= minutes) {
+                timeUp = true;
+                break;
+            }
             ASSERT_NO_FATAL_FAILURE(startLevel(level, kSeed)) << "round " << round;
             if (withBoosters) {
                 ASSERT_NO_FATAL_FAILURE(giveOneOfEachBooster());
@@ -98,6 +106,7 @@ TEST_F(GameSoak, LevelAfterLevelWonAgainAndAgainKeepsTheHeapFlat) {
                 report("minute");
             }
         }
+        timeUp = timeUp || elapsedMinutes() >= minutes;
     }
     report("end");
     const int64_t after = int64_t(memory->getAllocatedRAM());
