@@ -442,6 +442,15 @@ const BadValue kMissingFolders[] = {
      "tkt_write: the output folder OUT/missing does not exist", 1},
     // What is to be read is named with what is wrong with it.
     {"tkt_write", {"OUT/tiles.png", "OUT/tiles.tkt"}, "tkt_write: the image OUT/tiles.png does not exist", 1},
+    // A picture whose size fills no whole tiles: what its size must be, and what it is.
+    {"tkt_write", {"media/board/board_tiles.png", "OUT/tiles.tkt"},
+     "tkt_write: media/board/board_tiles.png: kind 2 needs a width that is a multiple of 4 and a height that is a "
+     "multiple of 8: the picture is 239 x 47\n",
+     1},
+    {"tkt_write", {"--palette", "media/board/board_tiles.png", "OUT/tiles.tkt"},
+     "tkt_write: media/board/board_tiles.png: kind 3 needs a width that is a multiple of 16 and a height that is a "
+     "multiple of 8: the picture is 239 x 47\n",
+     1},
     {"tkp_pack", {"list", "OUT/missing.tkp"}, "tkp_pack: the archive OUT/missing.tkp does not exist", 1},
     {"tkp_pack", {"list", "OUT"}, "tkp_pack: the archive OUT is a folder", 1},
     // A file of another kind is named as such in one line, without the engine's reader's lines.

@@ -1,6 +1,7 @@
 #include "TktWriter.h"
 
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 namespace TK {
@@ -8,10 +9,17 @@ namespace TktWriter {
 
 namespace {
 
-bool fail(std::string* error, const char* text) {
+bool fail(std::string* error, const std::string& text) {
     if (error)
         *error = text;
     return false;
+}
+
+// The words for a picture whose size does not fill whole tiles of `tileWidth` x 8 pixels.
+bool failSize(std::string* error, uint32_t kind, uint32_t tileWidth, uint32_t width, uint32_t height) {
+    return fail(error, "kind " + std::to_string(kind) + " needs a width that is a multiple of " +
+                           std::to_string(tileWidth) + " and a height that is a multiple of 8: the picture is " +
+                           std::to_string(width) + " x " + std::to_string(height));
 }
 
 }  // namespace
@@ -32,7 +40,7 @@ std::vector<uint8_t> build(uint32_t kind, uint32_t width, uint32_t height, uint3
 bool writeRgba(const uint8_t* rgba, uint32_t width, uint32_t height, std::vector<uint8_t>& out,
                std::string* error) {
     if (width == 0 || height == 0 || width % 4 != 0 || height % 8 != 0)
-        return fail(error, "kind 2 needs a width that is a multiple of 4 and a height of 8");
+        return failSize(error, 2, 4, width, height);
     std::vector<uint8_t> payload(size_t(width) * height * 4);
     uint32_t tilesPerRow = width / 4;
     uint32_t tiles = tilesPerRow * (height / 8);
@@ -49,7 +57,7 @@ bool writeRgba(const uint8_t* rgba, uint32_t width, uint32_t height, std::vector
 bool writePalette(const uint8_t* rgba, uint32_t width, uint32_t height, std::vector<uint8_t>& out,
                   std::string* error) {
     if (width == 0 || height == 0 || width % 16 != 0 || height % 8 != 0)
-        return fail(error, "kind 3 needs a width that is a multiple of 16 and a height of 8");
+        return failSize(error, 3, 16, width, height);
     std::vector<uint8_t> payload(1024 + size_t(width) * height, 0);
     std::unordered_map<uint32_t, uint8_t> indexOf;
     uint32_t tilesPerRow = width / 16;
