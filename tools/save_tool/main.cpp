@@ -16,6 +16,9 @@
 //   save_tool social OUT [first:second ...] [--platform P]   "facebook_data.dat"
 //   save_tool dump FILE [--platform P]          the header, and the blocks and profile fields as
 //                                               key=value lines that "profile" takes back
+//       The layout follows the file's name: "last_profile.dat", "facebook_data.dat", or else a
+//       profile file; a copy the game keeps of a refused file ("NAME.damaged", "NAME.damaged.N")
+//       is read as NAME.
 //   save_tool damage IN OUT KIND                a damaged copy; KIND is one of the list below
 // An argument the tool cannot use (an option that the command does not take, a field's value, a
 // block's bytes, a damage kind) is named in one line followed by the usage, exit code 2, before any
@@ -488,6 +491,19 @@ std::vector<std::pair<std::string, Bytes>> readBlocks(const Bytes& data) {
     return blocks;
 }
 
+// The name of the save file whose copy is `name`: a copy that the game keeps of a file it refused
+// ("<name>.damaged", "<name>.damaged.<n>") is read as the file it was; any other name as it is.
+std::string keptCopyOf(const std::string& name) {
+    static const std::string kKept = ".damaged";
+    const size_t at = name.rfind(kKept);
+    if (at == std::string::npos || at == 0)
+        return name;
+    const std::string number = name.substr(at + kKept.size());
+    const bool numbered = number.size() > 1 && number[0] == '.' &&
+                          number.find_first_not_of("0123456789", 1) == std::string::npos;
+    return number.empty() || numbered ? name.substr(0, at) : name;
+}
+
 // Prints the fields of the save file `path` whose bytes are `file`.
 int dumpBytes(const std::string& path, const Bytes& file, int platform) {
     Reader header{file};
@@ -496,7 +512,7 @@ int dumpBytes(const std::string& path, const Bytes& file, int platform) {
     const Bytes data(file.begin() + 8, file.end());
     std::printf("size=%zu\nchecksum=%u%s\nversionWord=0x%x%s\n", data.size(), sum,
                 sum == byteSum(data) ? "" : " (wrong)", word, word == versionWord(platform) ? "" : " (another platform)");
-    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::string name = keptCopyOf(path.substr(path.find_last_of('/') + 1));
     if (name == "last_profile.dat") {
         Reader r{data};
         std::printf("lastProfile=%llu\n", static_cast<unsigned long long>(r.u64()));
