@@ -594,6 +594,36 @@ TEST(ToolCommandLine, PrintableTextEscapesWhatATerminalWouldTakeForAControl) {
         EXPECT_EQ(tools::printableText(c.text), c.shown) << c.shown;
 }
 
+// What a tool lists of a file's own names (an archive's entries, a save file's blocks and markers)
+// is shown as its messages show such text: no byte of it is taken for a control by the terminal.
+TEST(ToolCommandLine, NamesAToolListsFromAFileShowTheirControlBytesEscaped) {
+    testsupport::TempDir out("tool_names");
+    ASSERT_TRUE(out.ok());
+    const fs::path content = out.path() / "content";
+    fs::create_directory(content);
+    testsupport::writeFile(content / "a\x1b[31mRED\x1b[0m.txt", std::string("red"));
+    const std::string archive = out.file("named.tkp"), save = out.file("profile_0.dat");
+    ASSERT_EQ(toolrun::runTool("tkp_pack", {"pack", archive, content.string()}).exit, 0);
+    const std::vector<std::string> fields = {"block=\x1b]0;TITLE\x07:0102", "marker=\x1b[2J:\xc2\x9b" "1m"};
+    ASSERT_EQ(toolrun::runTool("save_tool", {"profile", save, fields[0], fields[1]}).exit, 0);
+    const struct {
+        const char* tool;
+        std::vector<std::string> args;
+        std::vector<std::string> lines;  // what it lists, escaped
+    } cases[] = {
+        {"tkp_pack", {"list", archive}, {" /a\\x1b[31mRED\\x1b[0m.txt\n"}},
+        {"save_tool", {"dump", save}, {"\nblock=\\x1b]0;TITLE\\x07:2\n", "\nmarker=\\x1b[2J:\\xc2\\x9b1m\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        const toolrun::Run run = toolrun::runTool(c.tool, c.args);
+        EXPECT_EQ(run.exit, 0) << run.err;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
+        EXPECT_FALSE(holdsAControl(run.out)) << run.out;
+    }
+}
+
 TEST(ToolCommandLine, MovieViewTakesTheDescriptionsFileNameAndNamesTheMoviesThereAre) {
     const toolrun::Run unknown = toolrun::runTool("movie_view", {"movie_intr"});
     EXPECT_EQ(unknown.exit, 1);

@@ -18,7 +18,8 @@
 //                                               key=value lines that "profile" takes back
 //       The layout follows the file's name: "last_profile.dat", "facebook_data.dat", or else a
 //       profile file; a copy the game keeps of a refused file ("NAME.damaged", "NAME.damaged.N")
-//       is read as NAME.
+//       is read as NAME. Names and text from the file are shown as a message shows them
+//       (printableText: a control byte as "\xHH").
 //   save_tool damage IN OUT KIND                a damaged copy; KIND is one of the list below
 // An argument the tool cannot use (an option that the command does not take, a field's value, a
 // block's bytes, a damage kind) is named in one line followed by the usage, exit code 2, before any
@@ -467,7 +468,7 @@ void dumpProfile(const Bytes& block) {
         for (uint32_t i = 0; i < n; ++i) {
             const std::string key = r.str();
             const std::string value = r.str();
-            std::printf("marker=%s:%s\n", key.c_str(), value.c_str());
+            std::printf("marker=%s:%s\n", tools::printableText(key).c_str(), tools::printableText(value).c_str());
         }
     }
     if (version >= 9)
@@ -527,7 +528,7 @@ int dumpBytes(const std::string& path, const Bytes& file, int platform) {
         }
     } else {
         for (const auto& [blockName, bytes] : readBlocks(data)) {
-            std::printf("block=%s:%zu\n", blockName.c_str(), bytes.size());
+            std::printf("block=%s:%zu\n", tools::printableText(blockName).c_str(), bytes.size());
             if (blockName == "profile")
                 dumpProfile(bytes);
         }

@@ -10,9 +10,10 @@
 // folder. Files and folders whose names begin with "." are left out. "list" re-reads the archive
 // with the engine's reader, finds every entry through its lookup and reads every file back; it
 // exits with 1 when anything fails, and names a file that is no package archive (a picture, a
-// script, a zip archive) as such in one line. The folder an archive goes into must exist: a missing
-// one stops the tool before any work. An archive is written whole at its name or not at all: one
-// that cannot be written leaves the file there as it was.
+// script, a zip archive) as such in one line. A name is listed as a message shows it
+// (printableText): a control byte in it as "\xHH". The folder an archive goes into must exist: a
+// missing one stops the tool before any work. An archive is written whole at its name or not at
+// all: one that cannot be written leaves the file there as it was.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -235,7 +236,7 @@ int list(const std::string& archive) {
     for (uint32_t slot = 0; slot < table->getCapacity(); ++slot) {
         const TK::TableEntry& entry = table->entries()[slot];
         const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
-        std::printf("%6u %10u %10u %s\n", slot, entry.offset, entry.size, name.c_str());
+        std::printf("%6u %10u %10u %s\n", slot, entry.offset, entry.size, tools::printableText(name).c_str());
         if (table->find(name) != &entry) {
             std::fprintf(stderr, "tkp_pack: %s is not found by lookup\n", tools::printableText(name).c_str());
             ++failures;
