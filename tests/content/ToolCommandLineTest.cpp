@@ -63,8 +63,8 @@ TEST(ToolCommandLine, HelpPrintsTheUsageOfEveryToolAndDoesNothingElse) {
 // where the tool would write what it makes. With the usage exit code the line is followed by the
 // usage; with any other it is the only one. Unless the failure comes only after the work (a file
 // that cannot be written), nothing is done: nothing on standard output. The folder holds afterwards
-// what it held before: nothing, or the one file, folder (a name ending in "/") or pipe (a name
-// ending in "|") `kept`, the file with its text as it was.
+// what it held before: nothing, or the one file, folder (a name ending in "/"), pipe (a name
+// ending in "|") or link ("NAME->TARGET") `kept`, the file with its text as it was.
 struct BadValue {
     const char* tool;
     std::vector<std::string> args;
@@ -105,7 +105,10 @@ void expectEachRefused(std::span<const BadValue> table, bool readOnly = false) {
         ASSERT_TRUE(c.out.ok());
         if (bad.kept) {
             std::string name = bad.kept;
-            if (name.back() == '/') {
+            if (const size_t arrow = name.find("->"); arrow != std::string::npos) {
+                fs::create_symlink(name.substr(arrow + 2), c.out.path() / name.substr(0, arrow));
+                name.resize(arrow);
+            } else if (name.back() == '/') {
                 name.pop_back();
                 fs::create_directory(c.out.path() / name);
             } else if (name.back() == '|') {
@@ -150,9 +153,9 @@ void expectEachRefused(std::span<const BadValue> table, bool readOnly = false) {
         }
         std::vector<std::string> found;
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(c.out.path()))
-            found.push_back(fs::relative(entry.path(), c.out.path()).string());
+            found.push_back(entry.path().lexically_relative(c.out.path()).string());
         EXPECT_EQ(found, c.held) << "the tool wrote something";
-        if (bad.kept && fs::is_regular_file(c.out.path() / c.held[0])) {
+        if (bad.kept && fs::is_regular_file(fs::symlink_status(c.out.path() / c.held[0]))) {
             EXPECT_EQ(toolrun::contents(c.out.path() / c.held[0]), bad.keptText) << "the tool changed " << c.held[0];
         }
         if (bad.kept && std::string(bad.kept).back() == '|') {
@@ -513,6 +516,15 @@ const BadValue kInputsThatAreNoFile[] = {
      1, false, "pipe|"},
     {"tkp_pack", {"zip", "OUT/packed.zip", "OUT"}, "tkp_pack: cannot pack OUT/pipe: it is a pipe (FIFO), not a file", 1,
      false, "pipe|"},
+    // Nor a link there that leads to no file: one that goes round, one to what is not there.
+    {"tkp_pack", {"pack", "OUT/packed.tkp", "OUT"}, "tkp_pack: cannot pack OUT/loop: it is a link that goes round\n", 1,
+     false, "loop->loop"},
+    {"tkp_pack", {"zip", "OUT/packed.zip", "OUT"}, "tkp_pack: cannot pack OUT/loop: it is a link that goes round\n", 1,
+     false, "loop->loop"},
+    {"tkp_pack", {"pack", "OUT/packed.tkp", "OUT"},
+     "tkp_pack: cannot pack OUT/gone.png: it is a link that leads to nothing\n", 1, false, "gone.png->missing.png"},
+    {"tkp_pack", {"zip", "OUT/packed.zip", "OUT"},
+     "tkp_pack: cannot pack OUT/gone.png: it is a link that leads to nothing\n", 1, false, "gone.png->missing.png"},
     {"board_view", {"--clicks", "OUT/pipe", "--out", "OUT", "level_01_lua"},
      "board_view: the clicks file OUT/pipe is a pipe (FIFO), not a file", 1, false, "pipe|"},
     {"ui_view", {"--input", "OUT/pipe", "--out", "OUT", "ui_gallery_ui", "UiGallery"},

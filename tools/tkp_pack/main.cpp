@@ -7,13 +7,15 @@
 //
 // Files are named by their path below FOLDER with a leading "/" ("/images/a.png"); zip members
 // carry the same name without it. An excluded path leaves out that file or everything below that
-// folder. Files and folders whose names begin with "." are left out. "list" re-reads the archive
-// with the engine's reader, finds every entry through its lookup and reads every file back; it
-// exits with 1 when anything fails, and names a file that is no package archive (a picture, a
-// script, a zip archive) as such in one line. A name is listed as a message shows it
-// (printableText): a control byte in it as "\xHH". The folder an archive goes into must exist: a
-// missing one stops the tool before any work. An archive is written whole at its name or not at
-// all: one that cannot be written leaves the file there as it was.
+// folder. Files and folders whose names begin with "." are left out. What else is no file nor
+// folder (a pipe, a socket, a device, a link that leads to nothing or goes round) stops the tool
+// with its name, before anything is written. "list" re-reads the archive with the engine's reader,
+// finds every entry through its lookup and reads every file back; it exits with 1 when anything
+// fails, and names a file that is no package archive (a picture, a script, a zip archive) as such
+// in one line. A name is listed as a message shows it (printableText): a control byte in it as
+// "\xHH". The folder an archive goes into must exist: a missing one stops the tool before any
+// work. An archive is written whole at its name or not at all: one that cannot be written leaves
+// the file there as it was.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -61,6 +63,19 @@ bool isExcluded(const std::string& relative, const std::vector<std::string>& exc
     return false;
 }
 
+// Why `entry`, which is no file, has nothing to pack, in words that follow its name ("" for a
+// folder): what it is (`type`, what its links lead to), or why that cannot be told (`unreached`).
+std::string notPacked(const fs::directory_entry& entry, fs::file_type type, const std::error_code& unreached) {
+    std::error_code ignored;
+    if (unreached == std::errc::too_many_symbolic_link_levels)
+        return "it is a link that goes round";
+    if (type == fs::file_type::not_found && entry.is_symlink(ignored))
+        return "it is a link that leads to nothing";
+    if (unreached && type != fs::file_type::not_found)
+        return unreached.message();
+    return type == fs::file_type::directory ? "" : tools::notAFile(type);
+}
+
 // The files below `folder` but those left out, in the order of their names. False, with a line on
 // standard error, when a folder on the way cannot be opened or read to its end (no open file left,
 // no right to read it): a part of the files is no archive of the folder.
@@ -74,7 +89,7 @@ bool collect(const fs::path& folder, const std::vector<std::string>& excludes, s
         const fs::path& path = it->path();
         std::string relative = path.lexically_relative(folder).generic_string();
         bool hidden = path.filename().string().rfind('.', 0) == 0;
-        std::error_code unseen;  // a link to nothing: no file to pack, as before
+        std::error_code unseen;  // what cannot be looked at counts as no folder here
         const bool entered = !hidden && !isExcluded(relative, excludes) &&
                              it->symlink_status(unseen).type() == fs::file_type::directory;
         reading = entered ? path : path.parent_path();
@@ -83,12 +98,14 @@ bool collect(const fs::path& folder, const std::vector<std::string>& excludes, s
                 it.disable_recursion_pending();
             continue;
         }
-        // What is no file nor folder (a pipe, a socket, a device) is named: it has nothing to pack.
-        const fs::file_type type = it->status(unseen).type();
+        // What is no file nor folder (a pipe, a socket, a device, a link that leads to no file) is
+        // named: it has nothing to pack, and leaving it out would leave it out unsaid.
+        std::error_code unreached;
+        const fs::file_type type = it->status(unreached).type();
         if (type == fs::file_type::regular) {
             sources->push_back({"/" + relative, path});
-        } else if (const std::string kind = tools::notAFile(type); !kind.empty() && type != fs::file_type::directory) {
-            std::fprintf(stderr, "tkp_pack: cannot pack %s: %s\n", path.c_str(), kind.c_str());
+        } else if (const std::string why = notPacked(*it, type, unreached); !why.empty()) {
+            std::fprintf(stderr, "tkp_pack: cannot pack %s: %s\n", path.c_str(), why.c_str());
             return false;
         }
     }
