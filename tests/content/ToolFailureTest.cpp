@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -177,6 +178,57 @@ TEST(ToolFailure, ASignalThatEndsAToolLeavesNoTemporaryBesideItsOutput) {
         if (std::string(c.tool) == "tkp_pack") {
             EXPECT_FALSE(fs::exists(out.path() / c.written)) << "the archive was written whole before the signal";
         }
+    }
+}
+
+// A signal at the very instant a temporary name stands and the tool has not yet taken hold of it,
+// right after the call that made it returns (SignalProbe.c): the temporary file of an archive or a
+// save file, an art tool's staging folder, the file the check of the output folder makes and
+// removes. The tool ends by the signal, and nothing of it is left in the output folder.
+TEST(ToolFailure, ASignalAsATemporaryIsMadeLeavesNothingBehind) {
+    testsupport::TempDir base("tool_made");
+    ASSERT_TRUE(base.ok());
+    const fs::path content = base.path() / "content";
+    fs::create_directory(content);
+    testsupport::writeFile(content / "a.txt", std::string("a"));
+    const struct {
+        const char* tool;
+        std::vector<std::string> args;  // "OUT": the output folder
+        const char* call;               // the call that makes the temporary
+        int signal;
+    } cases[] = {
+        {"tkp_pack", {"zip", "OUT/made.zip", content.string()}, "open", SIGINT},
+        {"tkp_pack", {"pack", "OUT/made.tkp", content.string()}, "open", SIGTERM},
+        {"tkp_pack", {"zip", "OUT/made.zip", content.string()}, "mkstemp", SIGHUP},
+        {"save_tool", {"profile", "OUT/profile_0.dat", "gold=5"}, "open", SIGHUP},
+        {"board_art", {"OUT"}, "mkdtemp", SIGINT},
+        {"board_art", {"OUT"}, "mkstemp", SIGTERM},
+    };
+    std::vector<std::unique_ptr<testsupport::TempDir>> outs;
+    std::vector<std::future<toolrun::Run>> runs;
+    for (const auto& c : cases) {
+        testsupport::TempDir& out = *outs.emplace_back(std::make_unique<testsupport::TempDir>("tool_made_out"));
+        ASSERT_TRUE(out.ok());
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args)
+            args.push_back(arg.rfind("OUT", 0) == 0 ? out.path().string() + arg.substr(3) : arg);
+        const toolrun::Under under = {.environment = {"LD_PRELOAD=" SIGNAL_PROBE_PATH,
+                                                      std::string("SIGNAL_PROBE_CALL=") + c.call,
+                                                      "SIGNAL_PROBE_FOLDER=" + out.path().string(),
+                                                      "SIGNAL_PROBE_SIGNAL=" + std::to_string(c.signal)}};
+        runs.push_back(std::async(std::launch::async, [tool = c.tool, args, under] {
+            return toolrun::runTool(tool, args, under);
+        }));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string(cases[i].tool) + " " + cases[i].args[0] + ", " + strsignal(cases[i].signal) +
+                     " after " + cases[i].call);
+        const toolrun::Run run = runs[i].get();
+        EXPECT_EQ(run.signal, cases[i].signal) << "exit " << run.exit << ": " << run.err;
+        std::vector<std::string> left;
+        for (const fs::directory_entry& entry : fs::directory_iterator(outs[i]->path()))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{}) << "left in the output folder";
     }
 }
 

@@ -5,7 +5,8 @@
 // that would run until killed fails the test instead of hanging it. A tool may be run with an
 // ordinary user's file rights, so that a folder's mode stops it even when the tests run as root,
 // under a file-size limit or an open-file limit, with its standard output into a file of the test's
-// choice (/dev/full, which takes no byte), or started and sent a signal while it runs.
+// choice (/dev/full, which takes no byte), with variables of the test's in its environment (a
+// library to preload), or started and sent a signal while it runs.
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -51,6 +52,8 @@ struct Under {
     std::optional<rlim_t> openFileLimit = std::nullopt;
     // Where its standard output goes instead of the pipe that Run::out is read from.
     std::optional<std::filesystem::path> standardOutput = std::nullopt;
+    // Variables added to its environment ("NAME=value").
+    std::vector<std::string> environment = {};
 };
 
 // Reads both streams of the child to their ends, whichever it writes first.
@@ -90,8 +93,9 @@ struct Started {
 // which a file-size limit does not reach; standard input is empty.
 inline Started startTool(const std::string& tool, const std::vector<std::string>& args, const Under& under = {}) {
     std::vector<std::string> words = {"/usr/bin/env",    "SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null",
-                                      "SDL_AUDIODRIVER=dummy", "timeout", "30",
-                                      std::string(PELLORAN_BINARY_DIR) + "/tools/" + tool};
+                                      "SDL_AUDIODRIVER=dummy"};
+    words.insert(words.end(), under.environment.begin(), under.environment.end());
+    words.insert(words.end(), {"timeout", "30", std::string(PELLORAN_BINARY_DIR) + "/tools/" + tool});
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words)

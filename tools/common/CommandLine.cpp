@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "FileReading.h"
+#include "RemovedOnSignal.h"
 #include "platform/MessageBox.h"
 
 namespace tools {
@@ -173,7 +174,11 @@ bool outputFolderWritable(const char* tool, const std::string& folder) {
         return false;
     }
     // A file made and removed at once: the only sure sign that the tool's own files will go there.
+    // No signal ends the tool between the two (one that comes meanwhile waits for the removal), so
+    // none leaves the file behind. Blocking is enough: the file is gone before a signal is let
+    // through, and no handler goes in place this early (a viewer's window layer may put its own).
     std::string probe = folder + "/." + tool + ".XXXXXX";
+    const TK::RemovedOnSignal::Held held;
     const int fd = ::mkstemp(probe.data());
     if (fd < 0) {
         std::fprintf(stderr, "%s: cannot write into the output folder %s: %s\n", tool, folder.c_str(),

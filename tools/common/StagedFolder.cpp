@@ -60,6 +60,9 @@ void writeOutputFile(const std::string& path, const std::string& text) { writeOu
 
 StagedFolder::StagedFolder(const std::string& folder, const std::string& tool) : mTool(tool), mFolder(folder) {
     std::string pattern = (fs::path(folder) / ("." + tool + ".XXXXXX")).string();
+    // Made and held in one step: a signal that comes meanwhile waits for the hold, then removes
+    // the folder.
+    const TK::RemovedOnSignal::Making making;
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot write into " + folder);
     // Named by where it really is: a failed commit can leave no path through the output folder

@@ -73,11 +73,18 @@ FileReplacement::FileReplacement(const std::string& path) {
         fail(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
         return;
     }
-    for (int attempt = 0; attempt < 100 && mFd < 0; ++attempt) {
-        mTemporary = folder + "." + name + "." + randomSuffix();
-        mFd = ::open(mTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (mFd < 0 && errno != EEXIST)
-            break;
+    {
+        // Made and held in one step: a signal that comes meanwhile waits for the hold, then
+        // removes the file.
+        const RemovedOnSignal::Making making;
+        for (int attempt = 0; attempt < 100 && mFd < 0; ++attempt) {
+            mTemporary = folder + "." + name + "." + randomSuffix();
+            mFd = ::open(mTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (mFd < 0 && errno != EEXIST)
+                break;
+        }
+        if (mFd >= 0)
+            mRemovedOnSignal.emplace(mTemporary);
     }
     if (mFd < 0) {
         const int why = errno;
@@ -85,7 +92,6 @@ FileReplacement::FileReplacement(const std::string& path) {
         fail(why);
         return;
     }
-    mRemovedOnSignal.emplace(mTemporary);
     if (replacing && ::fchmod(mFd, old.st_mode & 07777) != 0)
         fail(errno);
 }

@@ -103,11 +103,16 @@ bool installHandlers() {
     return true;
 }
 
+// The handlers, put in place once.
+void installHandlersOnce() {
+    static const bool installed = installHandlers();
+    (void)installed;
+}
+
 }  // namespace
 
 RemovedOnSignal::RemovedOnSignal(const std::string& path, bool folder) {
-    static const bool installed = installHandlers();
-    (void)installed;
+    installHandlersOnce();
     if (path.empty() || path.size() >= kLongestPath)
         return;
     for (int i = 0; i < kSlots; ++i) {
@@ -139,5 +144,8 @@ RemovedOnSignal::Held::~Held() {
     if (mBlocked)
         ::pthread_sigmask(SIG_SETMASK, &mPrevious, nullptr);
 }
+
+// mHeld blocks the signals first: the handlers go in place with no signal let through meanwhile.
+RemovedOnSignal::Making::Making() { installHandlersOnce(); }
 
 }  // namespace TK

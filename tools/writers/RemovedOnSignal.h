@@ -31,8 +31,8 @@ public:
     void release();
 
     // The signals that remove the names held, blocked while it lives on the calling thread: a step
-    // that must not be cut halfway (names moved into place one after the other) runs whole, and a
-    // signal that came meanwhile ends the process when it is gone.
+    // that must not be cut halfway (names moved into place one after the other, or a file made and
+    // removed again) runs whole, and a signal that came meanwhile ends the process when it is gone.
     class Held {
     public:
         Held();
@@ -43,6 +43,18 @@ public:
     private:
         bool mBlocked = false;
         sigset_t mPrevious;  // the thread's signal mask before
+    };
+
+    // Lives while a temporary name is made and then held: the handlers are in place and the
+    // signals blocked (Held) before the name is made, so that no signal finds it made and not yet
+    // held. A signal that came meanwhile waits until this is gone, then removes the name and ends
+    // the process.
+    class Making {
+    public:
+        Making();
+
+    private:
+        Held mHeld;
     };
 
 private:

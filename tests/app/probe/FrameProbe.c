@@ -36,6 +36,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "support/PreloadedOpen.h"
+
 typedef struct SDL_Window SDL_Window;
 typedef union SDL_Event SDL_Event;
 
@@ -184,15 +186,6 @@ static int openUnlessHidden(int folder, const char* path, int flags, mode_t mode
     }
     return real(folder, path, flags, mode);
 }
-
-/* The mode argument, given only when the flags make a file. */
-#define MODE_AFTER(flags)                                      \
-    mode_t mode = 0;                                           \
-    va_list args;                                              \
-    va_start(args, flags);                                     \
-    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) \
-        mode = (mode_t)va_arg(args, int);                      \
-    va_end(args)
 
 int open(const char* path, int flags, ...) {
     MODE_AFTER(flags);
