@@ -125,9 +125,9 @@ TEST_F(IntroCutscene, APressOnTheSkipLabelSkipsWhereverThePointerWentBeforeTheFr
 }
 
 // The cut-scene's plate as the player reads it, in English and in Russian, full screen at 1920 x
-// 1080 and 1366 x 768: where a part waits for its click (the first, the last), its line with the
-// hint under it, read back from the frame drawn with and without them, stands in the middle of the
-// plate, read the same way.
+// 1080 and 1366 x 768: each part waits for its click, and there its line with the hint under it,
+// read back from the frame drawn with and without them, stands in the middle of the plate, read
+// the same way.
 class CutSceneBox : public IntroCutscene,
                     public ::testing::WithParamInterface<std::tuple<const char*, TK::Point>> {
 protected:
@@ -165,8 +165,11 @@ TEST_P(CutSceneBox, ALineWithItsHintStandsInTheMiddleOfThePlate) {
     ASSERT_NO_FATAL_FAILURE(untilCutScene());
     ASSERT_NO_FATAL_FAILURE(expectLineAndHintInTheMiddle("story1", "the first part"));
     clickAt(600, 400);
-    for (int i = 0; i < 200 && part() < 2; ++i)
-        step();
+    ASSERT_EQ(part(), 1u);
+    steps(150);  // five seconds without a click
+    ASSERT_EQ(part(), 1u) << "the second part went on without its click";
+    ASSERT_NO_FATAL_FAILURE(expectLineAndHintInTheMiddle("story2", "the second part"));
+    clickAt(600, 400);
     ASSERT_EQ(part(), 2u);
     ASSERT_NO_FATAL_FAILURE(expectLineAndHintInTheMiddle("story3", "the last part"));
 }

@@ -2,7 +2,7 @@
 // a job, the parts found by their markers, playback that waits for the jobs, parts that wait for a
 // click or go on by themselves, the swallowed first click, the listener at the end, and the scene
 // let go when the state is left.
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -301,33 +301,47 @@ TEST_F(MovieTest, WithoutAJobManagerTheFirstPartStartsAtOnce) {
     EXPECT_TRUE(marker(0)->isPlaying());
 }
 
-TEST_F(MovieTest, TheBundledIntroFliesInSwellsByItselfAndEndsAtTheLastClick) {
+// The bundled intro's stones fly in, swell and fly out, each part waiting for its click however long
+// none comes: one click passes one part, and only the click of the last part ends the scene.
+TEST_F(MovieTest, TheBundledIntroFliesInSwellsAndFliesOutAClickAPart) {
     ASSERT_NO_FATAL_FAILURE(enterIntro());
     ASSERT_EQ(movie->getPartCount(), 3u);
-    EXPECT_TRUE(movie->getPart(1).autoAdvance);
     AE::ISceneNode* gems = movie->getScene()->findNode("gems");
     ASSERT_NE(gems, nullptr);
     EXPECT_EQ(gems->getChildCount(), 3);
 
-    frames(9, kStep);  // part 1 lasts one second
-    EXPECT_NEAR(gems->getPosition().x, 640.0f, 1.0f) << "flown in";
-    EXPECT_EQ(movie->getCurrentPart(), 0u);
-    click();
-    EXPECT_EQ(movie->getCurrentPart(), 1u);
-    frames(18, kStep);
-    EXPECT_EQ(movie->getCurrentPart(), 1u) << "part 2 lasts two and a half seconds";
-    frames(3, kStep);
-    EXPECT_EQ(movie->getCurrentPart(), 2u) << "part 2 goes on by itself";
-    frames(9, kStep);
-    EXPECT_GT(gems->getPosition().x, 1280.0f) << "flown out";
-    EXPECT_EQ(listener.finished, 0);
-    click();
-    EXPECT_EQ(listener.finished, 1);
+    struct Part {
+        const char* what;
+        float x, scale;  // the stones once the part has played
+    } parts[] = {{"flown in", 640.0f, 1.0f}, {"swollen and settled", 640.0f, 1.0f}, {"flown out", 1480.0f, 1.0f}};
+    frame(kStep);  // the first part starts
+    for (unsigned part = 0; part < 3; ++part) {
+        SCOPED_TRACE(parts[part].what);
+        float played = 0.0f;  // seconds since the part began
+        if (part == 1) {
+            frames(4, kStep);
+            played += 4 * kStep;
+            EXPECT_GT(gems->getScaleX(), 2.0f) << "swollen half a second into the part";
+        }
+        // Twenty seconds without a click: far longer than any part plays.
+        for (int i = 0; i < 160; ++i) {
+            frame(kStep);
+            played += kStep;
+            ASSERT_EQ(movie->getCurrentPart(), part) << "the part went on by itself after " << played << " s";
+        }
+        EXPECT_NEAR(gems->getPosition().x, parts[part].x, 1.0f);
+        EXPECT_NEAR(gems->getScaleX(), parts[part].scale, 0.01f);
+        EXPECT_EQ(listener.finished, 0);
+        click();
+        if (part < 2)
+            EXPECT_EQ(movie->getCurrentPart(), part + 1) << "one click passes one part";
+    }
+    EXPECT_EQ(listener.finished, 1) << "the last part's click ends the scene";
 }
 
 // The bundled intro as a player sees it (the frame shows the middle of the plate at the top of
-// the scene): each part's line shows on the plate, and once a part waits for its click the plate
-// says that a click goes on; the click does.
+// the scene): each part's line shows on the plate and stays there, however long no click comes;
+// once the part has played the plate says that a click goes on, and the click passes that one part.
 class IntroText : public MovieTest {
 protected:
     // The plate's rows of the line told and of the click hint, in the frame.
@@ -370,37 +384,52 @@ protected:
             }
         return count;
     }
-    static int differing(const testsupport::Image& a, const testsupport::Image& b, int top, int bottom) {
+    // Pixels of the rows that differ between the frames by more than `by` in a channel.
+    static int differing(const testsupport::Image& a, const testsupport::Image& b, int top, int bottom, int by = 0) {
         int count = 0;
         for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < a.width; ++x)
-                count += std::memcmp(a.at(x, y), b.at(x, y), 3) != 0 ? 1 : 0;
+            for (int x = 0; x < a.width; ++x) {
+                bool differs = false;
+                for (int c = 0; c < 3; ++c)
+                    differs = differs || std::abs(int(a.at(x, y)[c]) - int(b.at(x, y)[c])) > by;
+                count += differs ? 1 : 0;
+            }
         return count;
     }
     void playIntro() {
-        const testsupport::Image first = shown();
-        EXPECT_EQ(lineCount(first, kHintTop, kHintBottom, true), 0) << "no click is asked for while part 1 plays";
-
-        frames(9, kStep);  // part 1 has played: it waits for its click
-        const testsupport::Image part1 = shown();
-        EXPECT_GT(lineCount(part1, kLineTop, kLineBottom, false), 60) << testsupport::writePng(part1, "intro_part1");
-        EXPECT_GT(lineCount(part1, kHintTop, kHintBottom, true), 30) << testsupport::writePng(part1, "intro_part1");
-
-        click();
-        ASSERT_EQ(movie->getCurrentPart(), 1u) << "the click goes on";
-        frames(6, kStep);  // part 2 goes on by itself: nothing asks for a click
-        const testsupport::Image part2 = shown();
-        EXPECT_GT(lineCount(part2, kLineTop, kLineBottom, false), 60) << testsupport::writePng(part2, "intro_part2");
-        EXPECT_GT(differing(part1, part2, kLineTop, kLineBottom), 60) << "part 2 tells its own line";
-        EXPECT_EQ(lineCount(part2, kHintTop, kHintBottom, true), 0) << testsupport::writePng(part2, "intro_part2");
-
-        frames(24, kStep);  // part 3 has played: the last click is asked for
-        ASSERT_EQ(movie->getCurrentPart(), 2u);
-        const testsupport::Image part3 = shown();
-        EXPECT_GT(differing(part2, part3, kLineTop, kLineBottom), 60) << "part 3 tells its own line";
-        EXPECT_GT(lineCount(part3, kHintTop, kHintBottom, true), 30) << testsupport::writePng(part3, "intro_part3");
-        EXPECT_EQ(listener.finished, 0);
-        click();
+        std::vector<testsupport::Image> lines;  // each part's, as it waits
+        for (unsigned part = 0; part < 3; ++part) {
+            SCOPED_TRACE("part " + std::to_string(part + 1));
+            ASSERT_EQ(movie->getCurrentPart(), part);
+            frames(2, kStep);  // early in the part
+            const std::string name = "intro_part" + std::to_string(part + 1);
+            const testsupport::Image playing = shown();
+            EXPECT_EQ(lineCount(playing, kHintTop, kHintBottom, true), 0)
+                << "no click is asked for while the part plays; " << testsupport::writePng(playing, name);
+            frames(2, kStep);  // half a second in: its line has come
+            const testsupport::Image told = shown();
+            EXPECT_GT(lineCount(told, kLineTop, kLineBottom, false), 60) << testsupport::writePng(told, name);
+            // Twenty seconds more without a click, far longer than any part plays: the line stays.
+            for (int second = 1; second <= 20; ++second) {
+                frames(8, kStep);
+                ASSERT_EQ(movie->getCurrentPart(), part)
+                    << "the part went on by itself by " << second << ".5 s after it began";
+                if (second % 5 == 0) {
+                    const testsupport::Image later = shown();
+                    ASSERT_EQ(differing(told, later, kLineTop, kLineBottom, 16), 0)
+                        << "the line changed by " << second << ".5 s; " << testsupport::writePng(later, name);
+                }
+            }
+            const testsupport::Image waiting = shown();
+            EXPECT_GT(lineCount(waiting, kHintTop, kHintBottom, true), 30)
+                << "the part waits for its click; " << testsupport::writePng(waiting, name);
+            for (const testsupport::Image& before : lines)
+                EXPECT_GT(differing(before, waiting, kLineTop, kLineBottom), 60) << "each part tells its own line";
+            lines.push_back(waiting);
+            EXPECT_EQ(listener.finished, 0);
+            click();
+        }
+        EXPECT_EQ(movie->getCurrentPart(), 2u);
         EXPECT_EQ(listener.finished, 1) << "the last click ends the cut-scene";
     }
 
