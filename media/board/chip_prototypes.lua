@@ -128,21 +128,22 @@ ChipPrototypes = {
     { Name = "StuffChip", DropRate = 0,
       Behavior = { looks({ Name = "StuffChip", CanIterateWithGroup = 0, score = 10 }, "s_stuff") } },
 
-    -- The bonus chips that fusion and the tester's digit keys make in the clicked chip's colour.
+    -- The bonus chips that fusion and the tester's digit keys make in the clicked chip's colour, each
+    -- drawn in that colour (the looks without colour above are for the chips a level places).
     { Name = "WaveDSide", DropRate = 0, GamePoints = 50,
-      Behavior = { bonusLooks({ Name = "WaveDSide", MultipleColors = true, score = 50, OnDestroyActions = { "WaveDiagonal" } }, "s_wave_dside", true) } },
+      Behavior = { bonusLooks({ Name = "WaveDSide", MultipleColors = true, score = 50, OnDestroyActions = { "WaveDiagonal" } }, "s_wave_dside") } },
     { Name = "Cross", DropRate = 0, GamePoints = 60,
-      Behavior = { bonusLooks({ Name = "Cross", MultipleColors = true, score = 60, OnDestroyActions = { "Cross" } }, "s_cross", true) } },
+      Behavior = { bonusLooks({ Name = "Cross", MultipleColors = true, score = 60, OnDestroyActions = { "Cross" } }, "s_cross") } },
     { Name = "SuperCross", DropRate = 0, GamePoints = 90,
-      Behavior = { bonusLooks({ Name = "SuperCross", MultipleColors = true, score = 90, OnDestroyActions = { "SuperCross" } }, "s_super_cross", true) } },
+      Behavior = { bonusLooks({ Name = "SuperCross", MultipleColors = true, score = 90, OnDestroyActions = { "SuperCross" } }, "s_super_cross") } },
     { Name = "SuperWaveDSide", DropRate = 0, GamePoints = 80,
-      Behavior = { bonusLooks({ Name = "SuperWaveDSide", MultipleColors = true, score = 80, OnDestroyActions = { "WaveFull" } }, "s_super_wave_dside", true) } },
+      Behavior = { bonusLooks({ Name = "SuperWaveDSide", MultipleColors = true, score = 80, OnDestroyActions = { "WaveFull" } }, "s_super_wave_dside") } },
     { Name = "SuperBomb", DropRate = 0, GamePoints = 80,
-      Behavior = { bonusLooks({ Name = "SuperBomb", MultipleColors = true, score = 80, OnDestroyActions = { "SuperBoom", "ShakeField:shake" } }, "s_super_bomb", true) } },
+      Behavior = { bonusLooks({ Name = "SuperBomb", MultipleColors = true, score = 80, OnDestroyActions = { "SuperBoom", "ShakeField:shake" } }, "s_super_bomb") } },
     { Name = "Star", DropRate = 0, GamePoints = 100,
-      Behavior = { bonusLooks({ Name = "Star", MultipleColors = true, score = 100, OnDestroyActions = { "Star" } }, "s_star", true) } },
+      Behavior = { bonusLooks({ Name = "Star", MultipleColors = true, score = 100, OnDestroyActions = { "Star" } }, "s_star") } },
     { Name = "SuperStar", DropRate = 0, GamePoints = 150,
-      Behavior = { bonusLooks({ Name = "SuperStar", MultipleColors = true, score = 150, OnDestroyActions = { "SuperStar", "ShowEffect:flash_scene_xml,600,0.1" } }, "s_super_star", true) } },
+      Behavior = { bonusLooks({ Name = "SuperStar", MultipleColors = true, score = 150, OnDestroyActions = { "SuperStar", "ShowEffect:flash_scene_xml,600,0.1" } }, "s_super_star") } },
 
     -- Every chip of the clicked colour goes at once, wherever it lies.
     { Name = "Magnet", DropRate = 0, Selector = "AllChipsSameGroupSelector",

@@ -19,6 +19,13 @@ s_wave_hor_R = { Image0 = "chips_sprites_png", SrcRect0 = {418, 2, 466, 50} }
 s_wave_ver_R = { Image0 = "chips_sprites_png", SrcRect0 = {470, 2, 518, 50} }
 s_cwall_R = { Image0 = "chips_sprites_png", SrcRect0 = {522, 2, 570, 50} }
 s_chip_group_R = { Image0 = "chips_sprites_png", SrcRect0 = {574, 2, 622, 50} }
+s_wave_dside_R = { Image0 = "chips_sprites_png", SrcRect0 = {626, 2, 674, 50} }
+s_cross_R = { Image0 = "chips_sprites_png", SrcRect0 = {678, 2, 726, 50} }
+s_super_cross_R = { Image0 = "chips_sprites_png", SrcRect0 = {730, 2, 778, 50} }
+s_super_wave_dside_R = { Image0 = "chips_sprites_png", SrcRect0 = {782, 2, 830, 50} }
+s_super_bomb_R = { Image0 = "chips_sprites_png", SrcRect0 = {834, 2, 882, 50} }
+s_star_R = { Image0 = "chips_sprites_png", SrcRect0 = {886, 2, 934, 50} }
+s_super_star_R = { Image0 = "chips_sprites_png", SrcRect0 = {938, 2, 986, 50} }
 
 s_chip_G = { Image0 = "chips_sprites_png", SrcRect0 = {2, 54, 50, 102} }
 s_chip_sel_G = { Image0 = "chips_sprites_png", SrcRect0 = {54, 54, 102, 102},
@@ -38,6 +45,13 @@ s_wave_hor_G = { Image0 = "chips_sprites_png", SrcRect0 = {418, 54, 466, 102} }
 s_wave_ver_G = { Image0 = "chips_sprites_png", SrcRect0 = {470, 54, 518, 102} }
 s_cwall_G = { Image0 = "chips_sprites_png", SrcRect0 = {522, 54, 570, 102} }
 s_chip_group_G = { Image0 = "chips_sprites_png", SrcRect0 = {574, 54, 622, 102} }
+s_wave_dside_G = { Image0 = "chips_sprites_png", SrcRect0 = {626, 54, 674, 102} }
+s_cross_G = { Image0 = "chips_sprites_png", SrcRect0 = {678, 54, 726, 102} }
+s_super_cross_G = { Image0 = "chips_sprites_png", SrcRect0 = {730, 54, 778, 102} }
+s_super_wave_dside_G = { Image0 = "chips_sprites_png", SrcRect0 = {782, 54, 830, 102} }
+s_super_bomb_G = { Image0 = "chips_sprites_png", SrcRect0 = {834, 54, 882, 102} }
+s_star_G = { Image0 = "chips_sprites_png", SrcRect0 = {886, 54, 934, 102} }
+s_super_star_G = { Image0 = "chips_sprites_png", SrcRect0 = {938, 54, 986, 102} }
 
 s_chip_B = { Image0 = "chips_sprites_png", SrcRect0 = {2, 106, 50, 154} }
 s_chip_sel_B = { Image0 = "chips_sprites_png", SrcRect0 = {54, 106, 102, 154},
@@ -57,6 +71,13 @@ s_wave_hor_B = { Image0 = "chips_sprites_png", SrcRect0 = {418, 106, 466, 154} }
 s_wave_ver_B = { Image0 = "chips_sprites_png", SrcRect0 = {470, 106, 518, 154} }
 s_cwall_B = { Image0 = "chips_sprites_png", SrcRect0 = {522, 106, 570, 154} }
 s_chip_group_B = { Image0 = "chips_sprites_png", SrcRect0 = {574, 106, 622, 154} }
+s_wave_dside_B = { Image0 = "chips_sprites_png", SrcRect0 = {626, 106, 674, 154} }
+s_cross_B = { Image0 = "chips_sprites_png", SrcRect0 = {678, 106, 726, 154} }
+s_super_cross_B = { Image0 = "chips_sprites_png", SrcRect0 = {730, 106, 778, 154} }
+s_super_wave_dside_B = { Image0 = "chips_sprites_png", SrcRect0 = {782, 106, 830, 154} }
+s_super_bomb_B = { Image0 = "chips_sprites_png", SrcRect0 = {834, 106, 882, 154} }
+s_star_B = { Image0 = "chips_sprites_png", SrcRect0 = {886, 106, 934, 154} }
+s_super_star_B = { Image0 = "chips_sprites_png", SrcRect0 = {938, 106, 986, 154} }
 
 s_chip_M = { Image0 = "chips_sprites_png", SrcRect0 = {2, 158, 50, 206} }
 s_chip_sel_M = { Image0 = "chips_sprites_png", SrcRect0 = {54, 158, 102, 206},
@@ -76,6 +97,13 @@ s_wave_hor_M = { Image0 = "chips_sprites_png", SrcRect0 = {418, 158, 466, 206} }
 s_wave_ver_M = { Image0 = "chips_sprites_png", SrcRect0 = {470, 158, 518, 206} }
 s_cwall_M = { Image0 = "chips_sprites_png", SrcRect0 = {522, 158, 570, 206} }
 s_chip_group_M = { Image0 = "chips_sprites_png", SrcRect0 = {574, 158, 622, 206} }
+s_wave_dside_M = { Image0 = "chips_sprites_png", SrcRect0 = {626, 158, 674, 206} }
+s_cross_M = { Image0 = "chips_sprites_png", SrcRect0 = {678, 158, 726, 206} }
+s_super_cross_M = { Image0 = "chips_sprites_png", SrcRect0 = {730, 158, 778, 206} }
+s_super_wave_dside_M = { Image0 = "chips_sprites_png", SrcRect0 = {782, 158, 830, 206} }
+s_super_bomb_M = { Image0 = "chips_sprites_png", SrcRect0 = {834, 158, 882, 206} }
+s_star_M = { Image0 = "chips_sprites_png", SrcRect0 = {886, 158, 934, 206} }
+s_super_star_M = { Image0 = "chips_sprites_png", SrcRect0 = {938, 158, 986, 206} }
 
 s_chip_Y = { Image0 = "chips_sprites_png", SrcRect0 = {2, 210, 50, 258} }
 s_chip_sel_Y = { Image0 = "chips_sprites_png", SrcRect0 = {54, 210, 102, 258},
@@ -95,6 +123,13 @@ s_wave_hor_Y = { Image0 = "chips_sprites_png", SrcRect0 = {418, 210, 466, 258} }
 s_wave_ver_Y = { Image0 = "chips_sprites_png", SrcRect0 = {470, 210, 518, 258} }
 s_cwall_Y = { Image0 = "chips_sprites_png", SrcRect0 = {522, 210, 570, 258} }
 s_chip_group_Y = { Image0 = "chips_sprites_png", SrcRect0 = {574, 210, 622, 258} }
+s_wave_dside_Y = { Image0 = "chips_sprites_png", SrcRect0 = {626, 210, 674, 258} }
+s_cross_Y = { Image0 = "chips_sprites_png", SrcRect0 = {678, 210, 726, 258} }
+s_super_cross_Y = { Image0 = "chips_sprites_png", SrcRect0 = {730, 210, 778, 258} }
+s_super_wave_dside_Y = { Image0 = "chips_sprites_png", SrcRect0 = {782, 210, 830, 258} }
+s_super_bomb_Y = { Image0 = "chips_sprites_png", SrcRect0 = {834, 210, 882, 258} }
+s_star_Y = { Image0 = "chips_sprites_png", SrcRect0 = {886, 210, 934, 258} }
+s_super_star_Y = { Image0 = "chips_sprites_png", SrcRect0 = {938, 210, 986, 258} }
 
 s_chip_O = { Image0 = "chips_sprites_png", SrcRect0 = {2, 262, 50, 310} }
 s_chip_sel_O = { Image0 = "chips_sprites_png", SrcRect0 = {54, 262, 102, 310},
@@ -114,6 +149,13 @@ s_wave_hor_O = { Image0 = "chips_sprites_png", SrcRect0 = {418, 262, 466, 310} }
 s_wave_ver_O = { Image0 = "chips_sprites_png", SrcRect0 = {470, 262, 518, 310} }
 s_cwall_O = { Image0 = "chips_sprites_png", SrcRect0 = {522, 262, 570, 310} }
 s_chip_group_O = { Image0 = "chips_sprites_png", SrcRect0 = {574, 262, 622, 310} }
+s_wave_dside_O = { Image0 = "chips_sprites_png", SrcRect0 = {626, 262, 674, 310} }
+s_cross_O = { Image0 = "chips_sprites_png", SrcRect0 = {678, 262, 726, 310} }
+s_super_cross_O = { Image0 = "chips_sprites_png", SrcRect0 = {730, 262, 778, 310} }
+s_super_wave_dside_O = { Image0 = "chips_sprites_png", SrcRect0 = {782, 262, 830, 310} }
+s_super_bomb_O = { Image0 = "chips_sprites_png", SrcRect0 = {834, 262, 882, 310} }
+s_star_O = { Image0 = "chips_sprites_png", SrcRect0 = {886, 262, 934, 310} }
+s_super_star_O = { Image0 = "chips_sprites_png", SrcRect0 = {938, 262, 986, 310} }
 
 s_chain = { Image0 = "chips_sprites_png", SrcRect0 = {2, 314, 50, 362} }
 s_dchain = { Image0 = "chips_sprites_png", SrcRect0 = {54, 314, 102, 362} }

@@ -1,10 +1,14 @@
 // The bundled chip prototypes with their looks: every prototype reads without an error and has a
 // look, the board's wave effects exist and end, chips of each kind reach the frame in their
 // colours, and at play size the goal chips and the bonus chips each tell themselves apart by their
-// outline and colour.
+// outline and colour, and every chip of a group colour shows that colour.
 #include <gtest/gtest.h>
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,6 +23,8 @@ using looks::LooksFixture;
 
 namespace {
 
+const std::string kColours[] = {"_R", "_G", "_B", "_M", "_Y", "_O"};
+
 // The board's 43-pixel cells as a 1366 x 768 full screen shows them: the 1280 x 720 design scaled
 // by 768 / 720.
 constexpr int kPlayCell = 46;
@@ -29,13 +35,14 @@ constexpr int kPlayCell = 46;
 struct Seen {
     std::string name;
     std::vector<bool> covers;
+    std::vector<std::array<double, 3>> colours;  // the chip's own colour of each pixel it covers
     double L = 0, a = 0, b = 0;
 };
 
 // Recovers a chip's own colour and opacity from the same frame drawn over black and over white:
 // over black a pixel shows alpha * colour, over white that plus (1 - alpha) * 255.
 Seen seenFrom(const std::string& name, const testsupport::Image& overBlack, const testsupport::Image& overWhite) {
-    Seen seen{name, std::vector<bool>(size_t(kPlayCell) * kPlayCell, false)};
+    Seen seen{name, std::vector<bool>(size_t(kPlayCell) * kPlayCell, false), {}};
     double sum[3] = {}, weight = 0;
     for (int y = 0; y < kPlayCell; ++y)
         for (int x = 0; x < kPlayCell; ++x) {
@@ -45,8 +52,12 @@ Seen seenFrom(const std::string& name, const testsupport::Image& overBlack, cons
             if (alpha <= 0.5)
                 continue;
             seen.covers[size_t(y) * kPlayCell + x] = true;
-            for (int c = 0; c < 3; ++c)
-                sum[c] += std::min(255.0, dark[c] / alpha);
+            std::array<double, 3> colour{};
+            for (int c = 0; c < 3; ++c) {
+                colour[c] = std::min(255.0, dark[c] / alpha);
+                sum[c] += colour[c];
+            }
+            seen.colours.push_back(colour);
             weight += 1;
         }
     if (weight == 0)
@@ -78,6 +89,53 @@ double outlineOverlap(const Seen& x, const Seen& y) {
 
 // The distance of the mean colours (CIE76: about 2 is the least difference seen side by side).
 double colourDistance(const Seen& x, const Seen& y) { return std::hypot(x.L - y.L, x.a - y.a, x.b - y.b); }
+
+// The hue of a colour in degrees, or -1 for one too grey or too dark to show a hue (white, the
+// silver and charcoal of the chips without colour, a dark rim).
+double hueOf(const std::array<double, 3>& c) {
+    const double high = std::max({c[0], c[1], c[2]}), low = std::min({c[0], c[1], c[2]});
+    if (high < 60 || high - low < 0.3 * high)
+        return -1;
+    const double d = high - low;
+    double h = high == c[0] ? std::fmod((c[1] - c[2]) / d, 6.0) : high == c[1] ? (c[2] - c[0]) / d + 2 : (c[0] - c[1]) / d + 4;
+    return h < 0 ? h * 60 + 360 : h * 60;
+}
+
+double hueDistance(double x, double y) {
+    const double d = std::fabs(x - y);
+    return std::min(d, 360 - d);
+}
+
+// The names of the prototypes of chip_prototypes.lua that stand for six coloured ones.
+std::vector<std::string> multipleColourPrototypes() {
+    std::vector<std::string> names;
+    lua_State* L = luaL_newstate();
+    const std::string file = std::string(PELLORAN_SOURCE_DIR) + "/media/board/chip_prototypes.lua";
+    if (luaL_dofile(L, file.c_str()) != 0) {
+        ADD_FAILURE() << file << ": " << lua_tostring(L, -1);
+        lua_close(L);
+        return names;
+    }
+    lua_getglobal(L, "ChipPrototypes");
+    for (int i = 1; lua_istable(L, -1); ++i) {
+        lua_rawgeti(L, -1, i);
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            break;
+        }
+        lua_getfield(L, -1, "Name");
+        const std::string name = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_getfield(L, -2, "Behavior");
+        lua_rawgeti(L, -1, 1);
+        lua_getfield(L, -1, "MultipleColors");
+        const bool multiple = lua_isboolean(L, -1) && lua_toboolean(L, -1);
+        lua_pop(L, 5);
+        if (multiple && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    lua_close(L);
+    return names;
+}
 
 class BundledLooks : public LooksFixture {
 protected:
@@ -115,6 +173,32 @@ protected:
         fonts.reset();
         glyphs.reset();
         media.reset();
+    }
+
+    // A board that draws chips at play size, each alone over a clear frame.
+    void drawAtPlaySize() {
+        chips = std::make_unique<ChipManager>();
+        field = std::make_unique<GameField>(&level);
+        renderer = std::make_unique<looks::ImmediateRenderer>(field.get());
+        field->setHotspotTimer(100.0f);  // outside every hotspot window
+        Drawable::setCellSize(kPlayCell);
+    }
+
+    // The chip of the prototype drawn alone at the cell size set, over black and over white.
+    Seen see(const std::string& name) {
+        const TK::Color clear = sDevice->getClearColor();
+        testsupport::Image over[2];
+        for (int white = 0; white < 2; ++white) {
+            sDevice->setClearColor(white ? TK::Color(255, 255, 255, 255) : TK::Color(0, 0, 0, 255));
+            beginFrame();
+            Chip* chip = newChip(name, 10.5f, 10.5f);
+            EXPECT_NE(chip, nullptr) << name;
+            if (chip)
+                chip->behaviors.draw(renderer.get(), field.get(), chip, 0.0f, 0.0f);
+            over[white] = endFrame();
+        }
+        sDevice->setClearColor(clear);
+        return seenFrom(name, over[0], over[1]);
     }
 
     std::unique_ptr<testsupport::ContentDirectoryScope> media;
@@ -211,39 +295,21 @@ TEST_F(BundledLooks, ChipsOfEachColourAndKindReachTheFrame) {
 }
 
 TEST_F(BundledLooks, GoalAndBonusChipsTellThemselvesApartAtPlaySize) {
-    chips = std::make_unique<ChipManager>();
-    field = std::make_unique<GameField>(&level);
-    renderer = std::make_unique<looks::ImmediateRenderer>(field.get());
-    field->setHotspotTimer(100.0f);  // outside every hotspot window
-    Drawable::setCellSize(kPlayCell);
-    const TK::Color clear = sDevice->getClearColor();
-    auto see = [&](const std::string& name) {
-        testsupport::Image over[2];
-        for (int white = 0; white < 2; ++white) {
-            sDevice->setClearColor(white ? TK::Color(255, 255, 255, 255) : TK::Color(0, 0, 0, 255));
-            beginFrame();
-            Chip* chip = newChip(name, 10.5f, 10.5f);
-            EXPECT_NE(chip, nullptr) << name;
-            if (chip)
-                chip->behaviors.draw(renderer.get(), field.get(), chip, 0.0f, 0.0f);
-            over[white] = endFrame();
-        }
-        return seenFrom(name, over[0], over[1]);
-    };
-    const std::string colours[] = {"_R", "_G", "_B", "_M", "_Y", "_O"};
+    drawAtPlaySize();
     std::vector<Seen> plain, bonus;
-    for (const std::string& colour : colours)
+    for (const std::string& colour : kColours)
         plain.push_back(see("Simple" + colour));
     // The bonus chips the groups make (six: a bomb, eight: a line, ten: the star, twelve: the super
-    // star, a line and six: the cross, two bonus chips: the storm) in every colour, and the others.
-    for (const std::string& colour : colours)
-        for (const char* kind : {"Bomb", "WaveHor", "WaveVer"})
+    // star, a line and six: the cross, two bonus chips: the storm) in every colour, those fusion and
+    // the tester's keys make in every colour, and the others without colour as levels place them.
+    for (const std::string& colour : kColours)
+        for (const char* kind : {"Bomb", "WaveHor", "WaveVer", "WaveDSide", "Cross", "SuperCross", "SuperWaveDSide",
+                                 "SuperBomb", "Star", "SuperStar"})
             bonus.push_back(see(kind + colour));
     for (const char* name : {"Star", "SuperStar", "Cross", "Storm", "SuperBomb", "WaveDSide", "SuperWaveHor",
                              "SuperWaveVer", "SuperWaveDSide", "SuperCross", "AnyBonus"})
         bonus.push_back(see(name));
     const Seen goals[] = {see("FallingLevelGoal"), see("ChipUp")};
-    sDevice->setClearColor(clear);
     Drawable::setCellSize(looks::kCell);
 
     // Two outlines that are more than this much one read as one shape at this size (the plain
@@ -282,4 +348,52 @@ TEST_F(BundledLooks, GoalAndBonusChipsTellThemselvesApartAtPlaySize) {
             EXPECT_TRUE(outlineOverlap(one, chip) < kOneOutline || colourDistance(one, chip) > kTwoColours)
                 << describe(one, chip);
     }
+}
+
+// Every chip that counts as one of the six colours shows it at play size, whatever its kind: most
+// of its coloured pixels have the hue of its colour's plain chip rather than another's, and they
+// are a good part of the chip. So a player sees which group a bonus chip joins.
+TEST_F(BundledLooks, EveryChipOfAColourShowsItsColourAtPlaySize) {
+    drawAtPlaySize();
+    // The hue of each colour: that of its plain chip's mean colour.
+    double hues[6];
+    for (int c = 0; c < 6; ++c) {
+        const Seen plain = see("Simple" + kColours[c]);
+        std::array<double, 3> mean{};
+        for (const auto& colour : plain.colours)
+            for (int i = 0; i < 3; ++i)
+                mean[i] += colour[i] / double(plain.colours.size());
+        hues[c] = hueOf(mean);
+        ASSERT_GE(hues[c], 0) << kColours[c];
+    }
+    const std::vector<std::string> kinds = multipleColourPrototypes();
+    for (const char* kind : {"Simple", "Bomb", "WaveHor", "Cross", "SuperCross", "Star", "SuperStar", "SuperBomb",
+                             "WaveDSide", "SuperWaveDSide"})
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind << " does not come in six colours";
+    // At least this share of a chip's pixels have its colour's hue (a chip under its two chains, the
+    // least coloured, has 0.35; the dark super lines, coloured in their arrows alone, 0.44).
+    constexpr double kShowsItsColour = 0.3;
+    for (const std::string& kind : kinds)
+        for (int c = 0; c < 6; ++c) {
+            const Seen seen = see(kind + kColours[c]);
+            int votes[6] = {};
+            for (const auto& colour : seen.colours) {
+                const double hue = hueOf(colour);
+                if (hue < 0)
+                    continue;
+                int nearest = 0;
+                for (int k = 1; k < 6; ++k)
+                    if (hueDistance(hue, hues[k]) < hueDistance(hue, hues[nearest]))
+                        nearest = k;
+                ++votes[nearest];
+            }
+            std::string counts;
+            for (int k = 0; k < 6; ++k)
+                counts += kColours[k] + " " + std::to_string(votes[k]) + " ";
+            const int most = int(std::max_element(votes, votes + 6) - votes);
+            EXPECT_EQ(most, c) << seen.name << ": " << counts << "of " << seen.colours.size();
+            EXPECT_GE(votes[c], kShowsItsColour * double(seen.colours.size()))
+                << seen.name << ": " << counts << "of " << seen.colours.size();
+        }
+    Drawable::setCellSize(looks::kCell);
 }

@@ -271,6 +271,34 @@ void ice(Canvas& c, int col, int row, float alpha, int cracks) {
         c.fill(col, row, segment(lines[i][0], lines[i][1], lines[i][2], lines[i][3], 1.5f), withAlpha(rgb(90, 140, 180), 0.9f));
 }
 
+// A colour with a share of white mixed in.
+Rgba tint(Rgba base, float white) {
+    return {base.r + (1 - base.r) * white, base.g + (1 - base.g) * white, base.b + (1 - base.b) * white, base.a};
+}
+
+// A super line in a group's colour: the dark body of the super lines, its arrows glowing in the
+// colour.
+template <typename Shape, typename Arrows>
+void colouredSuperLine(Canvas& c, int col, int row, Shape outline, Rgba base, Arrows arrows) {
+    shapedGem(c, col, row, outline, shade(kCharcoal, 0.7f));
+    arrows(shade(base, 1.2f));
+}
+
+// The star of a group of ten: five points with a light heart and a dark edge; the super star of a
+// group of twelve: eight points around a bright disc.
+void fivePointStar(Canvas& c, int col, int row, Rgba body, Rgba heart, Rgba edge) {
+    const auto outline = star(24, 25, 5, 10, 22.5f);
+    c.fill(col, row, outline, body);
+    c.fill(col, row, star(24, 25, 5, 4, 9), heart);
+    c.fill(col, row, [=](float x, float y) { return std::fabs(outline(x, y)) - 1.1f; }, edge);
+}
+void eightPointStar(Canvas& c, int col, int row, Rgba body, Rgba heart, Rgba edge) {
+    const auto outline = star(24, 24, 8, 10.5f, 22.5f);
+    c.fill(col, row, outline, body);
+    c.fill(col, row, disc(24, 24, 6), heart);
+    c.fill(col, row, [=](float x, float y) { return std::fabs(outline(x, y)) - 1.1f; }, edge);
+}
+
 // Where cell (col, row) lands in the atlas (throws when the layout has no place for it).
 std::string rect(int col, int row) {
     return tools::SpriteDescriptions::rect(tools::chipAtlas().placed(tools::chipCell(col, row)));
@@ -300,7 +328,7 @@ bool draw(const std::string& folder) {
     Canvas c(kColumns * kCell, kRows * kCell);
 
     // Coloured looks: 0 chip, 1-2 selected (pulse), 3-6 shine sweep, 7 bomb, 8 horizontal wave,
-    // 9 vertical wave, 10 coloured wall, 11 in a group.
+    // 9 vertical wave, 10 coloured wall, 11 in a group, 12-18 the bonus chips of fusion.
     for (int row = 0; row < 6; ++row) {
         const Rgba base = kColours[row];
         gem(c, 0, row, base);
@@ -326,6 +354,26 @@ bool draw(const std::string& folder) {
         bricks(c, 10, row, shade(base, 0.7f), withAlpha(shade(base, 0.4f), 0.9f));
         c.fill(11, row, disc(24, 24, 23.0f), withAlpha(shade(base, 1.4f), 0.45f));
         gem(c, 11, row, shade(base, 1.1f));
+        // The bonus chips that fusion makes in the group's colour, each in the outline of its kind:
+        // 12 the diagonal line and 13 the cross (a body of the colour, white arrows like the lines),
+        // 14 the super cross and 15 the super diagonal line (dark, glowing in the colour), 16 the
+        // super bomb (dark, its ring and heart in the colour), 17 the star and 18 the super star
+        // (filled with the colour).
+        shapedGem(c, 12, row, saltire(), base);
+        arrowsDiagonal(c, 12, row, kWhite, 3.0f);
+        shapedGem(c, 13, row, plusSign(), base);
+        arrowsHorizontal(c, 13, row, kWhite, 4.0f);
+        arrowsVertical(c, 13, row, kWhite, 4.0f);
+        colouredSuperLine(c, 14, row, plusSign(), base, [&](Rgba glow) {
+            arrowsHorizontal(c, 14, row, glow, 4.0f);
+            arrowsVertical(c, 14, row, glow, 4.0f);
+        });
+        colouredSuperLine(c, 15, row, saltire(), base, [&](Rgba glow) { arrowsDiagonal(c, 15, row, glow, 4.0f); });
+        bomb(c, 16, row, rgb(40, 40, 48), 17.0f);
+        c.fill(16, row, ring(23, 27, 12, 5.0f), base);
+        c.fill(16, row, disc(23, 27, 4.5f), shade(base, 1.2f));
+        fivePointStar(c, 17, row, base, tint(base, 0.6f), shade(base, 0.4f));
+        eightPointStar(c, 18, row, base, tint(base, 0.6f), shade(base, 0.4f));
     }
 
     // Looks without colour.
@@ -348,16 +396,9 @@ bool draw(const std::string& folder) {
     shapedGem(c, 7, 6, plusSign(), kSilver);
     arrowsHorizontal(c, 7, 6, rgb(200, 40, 40), 3.0f);
     arrowsVertical(c, 7, 6, rgb(200, 40, 40), 3.0f);
-    // The star of a group of ten: white with a dark edge, five points; the super star of a group of
-    // twelve: violet, eight points.
-    const auto fiveStar = star(24, 25, 5, 10, 22.5f);
-    c.fill(8, 6, fiveStar, rgb(246, 248, 252));
-    c.fill(8, 6, star(24, 25, 5, 4, 9), rgb(196, 206, 228));
-    c.fill(8, 6, [=](float x, float y) { return std::fabs(fiveStar(x, y)) - 1.1f; }, rgb(50, 60, 84));
-    const auto eightStar = star(24, 24, 8, 10.5f, 22.5f);
-    c.fill(9, 6, eightStar, rgb(170, 110, 255));
-    c.fill(9, 6, disc(24, 24, 6), rgb(240, 230, 255));
-    c.fill(9, 6, [=](float x, float y) { return std::fabs(eightStar(x, y)) - 1.1f; }, rgb(70, 30, 120));
+    // The stars without colour: white, and the super star violet.
+    fivePointStar(c, 8, 6, rgb(246, 248, 252), rgb(196, 206, 228), rgb(50, 60, 84));
+    eightPointStar(c, 9, 6, rgb(170, 110, 255), rgb(240, 230, 255), rgb(70, 30, 120));
     // The storm: a swirl whose three blades stand out of its round.
     c.shape(10, 6, [](float x, float y) {
         const float dx = x - 24, dy = y - 24, r = std::hypot(dx, dy);
@@ -437,11 +478,12 @@ bool draw(const std::string& folder) {
         plainTable(d, "s_chip" + s, 0, row);
         animatedTable(d, "s_chip_sel" + s, row, {1, 2}, 0.25f);
         animatedTable(d, "s_chip_shine" + s, row, {3, 4, 5, 6}, 0.12f);
-        plainTable(d, "s_bomb" + s, 7, row);
-        plainTable(d, "s_wave_hor" + s, 8, row);
-        plainTable(d, "s_wave_ver" + s, 9, row);
-        plainTable(d, "s_cwall" + s, 10, row);
-        plainTable(d, "s_chip_group" + s, 11, row);
+        // The still looks of columns 7 on.
+        const char* const still[] = {"s_bomb",       "s_wave_hor",    "s_wave_ver",         "s_cwall",
+                                     "s_chip_group", "s_wave_dside",  "s_cross",            "s_super_cross",
+                                     "s_super_wave_dside", "s_super_bomb", "s_star",    "s_super_star"};
+        for (int col = 7; col < kColumns; ++col)
+            plainTable(d, still[col - 7] + s, col, row);
     }
     d.line("");
     for (const tools::ChipLook& look : tools::neutralChipLooks())

@@ -1,6 +1,7 @@
 #pragma once
-// The cells of "chips_sprites_png" as tools/chip_sprites draws them: 48-pixel cells on a 576 x 432
-// sheet, 12 columns by 9 rows (rows 0-5 the coloured looks, rows 6-8 the looks without colour).
+// The cells of "chips_sprites_png" as tools/chip_sprites draws them: 48-pixel cells on a 912 x 432
+// sheet, rows 0-5 the coloured looks (19 columns each), rows 6-8 the looks without colour (12
+// columns each).
 // The looks without colour are named here once: chip_sprites describes them, and helper_art cuts
 // the wall, the goal chip, the strong wall and the chip to raise from the same atlas for the goal
 // pictures.
@@ -13,7 +14,9 @@
 namespace tools {
 
 constexpr int kChipCell = 48;
-constexpr int kChipColumns = 12;
+constexpr int kChipColumns = 19;         // of the coloured rows, and of the sheet
+constexpr int kChipNeutralColumns = 12;  // of the rows without colour
+constexpr int kChipColouredRows = 6;
 constexpr int kChipRows = 9;
 
 // The grid place's cell name.
@@ -23,7 +26,7 @@ inline const AtlasCells& chipAtlas() {
     static const AtlasCells cells("chips_sprites_png", [] {
         std::vector<NamedCell> list;
         for (int row = 0; row < kChipRows; ++row)
-            for (int col = 0; col < kChipColumns; ++col)
+            for (int col = 0; col < (row < kChipColouredRows ? kChipColumns : kChipNeutralColumns); ++col)
                 list.push_back(NamedCell{chipCell(col, row), CellRect{col * kChipCell, row * kChipCell, kChipCell, kChipCell}});
         return list;
     }());
