@@ -371,3 +371,70 @@ TEST_F(BundledAtlasEdges, ScaledSpritesShowOnlyTheirOwnTexels) {
                               "particle_atlas", "board_tiles", "chips_sprites_png", "shop_atlas", "level_atlas"})
         EXPECT_TRUE(atlases.count(atlas)) << atlas << " was not checked";
 }
+
+// Around the outline of every chip sprite, the fully transparent texels that filtering mixes into
+// the visible ones carry the colour of what lies beside them: none is much darker than a visible
+// neighbour (weighed by how much that neighbour shows), which drawn scaled would put a dark rim
+// around the picture. Only the transparent texels outside the picture count (those that reach the
+// sprite's border through transparent texels): a gap between two parts of different colours must
+// take the colour of one of them.
+TEST(BundledChipSprites, TransparentTexelsAroundEachPictureCarryItsColour) {
+    const std::map<std::string, std::string> pictures = listedPictures();
+    const auto listed = pictures.find("chips_sprites_png");
+    ASSERT_NE(listed, pictures.end());
+    Picture picture;
+    ASSERT_TRUE(TK::ImageWriter::readFile(std::string(kMedia) + listed->second, picture.file)) << listed->second;
+    ASSERT_EQ(picture.png.loadFromMemory(picture.file.data(), picture.file.size(), listed->first), 0);
+    auto luminance = [](const uint8_t* t) { return 0.2126 * t[0] + 0.7152 * t[1] + 0.0722 * t[2]; };
+    // The darkening of a visible texel's colour, in levels of 255, that filtering with its
+    // transparent neighbour may bring at most (the outline of the goal crystal, dark on the
+    // outside, comes to 25).
+    constexpr double kMostDarkening = 40;
+    constexpr std::pair<int, int> kSteps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    int checked = 0;
+    for (const SpriteRect& s : describedSprites()) {
+        if (s.image != listed->first)
+            continue;
+        ++checked;
+        const int w = s.right - s.left, h = s.bottom - s.top;
+        auto transparent = [&](int x, int y) { return picture.at(s.left + x, s.top + y)[3] == 0; };
+        // The transparent texels outside the picture: those reached from the border.
+        std::vector<uint8_t> outside(size_t(w) * h, 0);
+        std::vector<std::pair<int, int>> open;
+        for (int x = 0; x < w; ++x)
+            open.insert(open.end(), {{x, 0}, {x, h - 1}});
+        for (int y = 0; y < h; ++y)
+            open.insert(open.end(), {{0, y}, {w - 1, y}});
+        while (!open.empty()) {
+            const auto [x, y] = open.back();
+            open.pop_back();
+            if (x < 0 || y < 0 || x >= w || y >= h || outside[size_t(y) * w + x] || !transparent(x, y))
+                continue;
+            outside[size_t(y) * w + x] = 1;
+            open.insert(open.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+        }
+        double worst = 0;
+        std::string where;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (!outside[size_t(y) * w + x])
+                    continue;
+                const uint8_t* t = picture.at(s.left + x, s.top + y);
+                for (const auto& [dx, dy] : kSteps) {
+                    if (x + dx < 0 || y + dy < 0 || x + dx >= w || y + dy >= h || transparent(x + dx, y + dy))
+                        continue;
+                    const uint8_t* v = picture.at(s.left + x + dx, s.top + y + dy);
+                    const double darkening = (luminance(v) - luminance(t)) * v[3] / 255.0;
+                    if (darkening > worst) {
+                        worst = darkening;
+                        where = "texel (" + std::to_string(x) + ", " + std::to_string(y) + ") " +
+                                std::to_string(t[0]) + " " + std::to_string(t[1]) + " " + std::to_string(t[2]) +
+                                " beside " + std::to_string(v[0]) + " " + std::to_string(v[1]) + " " +
+                                std::to_string(v[2]) + " at alpha " + std::to_string(v[3]);
+                    }
+                }
+            }
+        EXPECT_LE(worst, kMostDarkening) << s.where << ": " << where;
+    }
+    EXPECT_GT(checked, 100) << "the chip sprites were not found";
+}

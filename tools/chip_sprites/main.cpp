@@ -146,6 +146,20 @@ auto convex(std::vector<std::pair<float, float>> corners) {
         return d;
     };
 }
+// How far (x, y) lies from the nearest point outside a shape, up to 4 pixels, found by looking
+// around: for a shape whose signed distance jumps (the swirl's steps), so is no distance there.
+template <typename Shape>
+float toOutside(const Shape& shape, float x, float y) {
+    if (shape(x, y) >= 0)
+        return 0.0f;
+    for (float r = 0.25f; r < 4.0f; r += 0.25f)
+        for (int k = 0; k < 32; ++k) {
+            const float a = 6.2831853f * k / 32;
+            if (shape(x + r * std::cos(a), y + r * std::sin(a)) >= 0)
+                return r;
+        }
+    return 4.0f;
+}
 // The union of two shapes.
 template <typename A, typename B>
 auto either(A a, B b) {
@@ -399,18 +413,24 @@ bool draw(const std::string& folder) {
     // The stars without colour: white, and the super star violet.
     fivePointStar(c, 8, 6, rgb(246, 248, 252), rgb(196, 206, 228), rgb(50, 60, 84));
     eightPointStar(c, 9, 6, rgb(170, 110, 255), rgb(240, 230, 255), rgb(70, 30, 120));
-    // The storm: a swirl whose three blades stand out of its round.
-    c.shape(10, 6, [](float x, float y) {
+    // The storm: a swirl whose three blades stand out of its round, edged all round in a darker blue
+    // (a little beyond its body) as the other chips are edged, so that its light streaks never meet
+    // the outside: the transparent texels beside the outline carry the edge's colour, which is what
+    // filtering mixes into the outline.
+    const auto swirl = [](float x, float y) {
         const float dx = x - 24, dy = y - 24, r = std::hypot(dx, dy);
         float t = std::fmod(3 * (std::atan2(dy, dx) + 3.14159265f - r * 0.06f) / 6.2831853f, 1.0f);
         if (t < 0)
             t += 1;
         return r - (13 + 10 * t);
-    }, [](float x, float y) {
+    };
+    c.shape(10, 6, swirl, [](float x, float y) {
         const float dx = x - 24, dy = y - 24;
         const float arm = std::sin(3 * std::atan2(dy, dx) + std::hypot(dx, dy) * 0.35f);
         return arm > 0.2f ? rgb(220, 236, 255) : rgb(60, 90, 170);
     });
+    c.fill(10, 6, [=](float x, float y) { return std::max(swirl(x, y) - 0.4f, toOutside(swirl, x, y) - 1.8f); },
+           rgb(40, 62, 130));
     bomb(c, 11, 6, rgb(40, 40, 48), 17.0f);
     c.fill(11, 6, ring(23, 27, 12, 2.5f), rgb(230, 60, 40));
 
