@@ -4,6 +4,8 @@
 #include <tuple>
 #include <utility>
 
+#include "FieldHint.h"
+
 namespace testsupport {
 
 std::vector<BoardGroup> findGroups(GameField* field) {
@@ -43,6 +45,24 @@ TK::Point smallestGroup(GameField* field) {
             smallest = group.at;
         }
     return smallest;
+}
+
+TK::Point largestGroup(GameField* field) {
+    const FieldHint::Result best = field->getHint()->findBestGroup(true);
+    field->updateSelection(false);
+    return best.count >= 2 ? best.cell : TK::Point(-1, -1);
+}
+
+TK::Point largestGroupForAGoal(GameField* field, const GoalsHelper* goals) {
+    const BoardSketch board(field, goals);
+    TK::Point best(-1, -1);
+    size_t count = 0;
+    for (const BoardGroup& group : findGroups(field))
+        if (group.cells.size() > count && board.value(group.cells) > 0) {
+            count = group.cells.size();
+            best = group.at;
+        }
+    return best.x >= 0 ? best : largestGroup(field);
 }
 
 int bestMoveValue(const BoardSketch& board) {

@@ -1,6 +1,7 @@
 #pragma once
 // Moves chosen on a real board for tests that play a level: the groups of the board at rest, the
-// group a player who aims at the level's goals would click, and a loop that spends every move a
+// group a player who aims at the level's goals would click, the plain choices of a new player (the
+// largest group; the largest that does something for a goal), and a loop that spends every move a
 // level has left on its smallest group (a player who plays badly on purpose, so that the level is
 // lost).
 #include <vector>
@@ -29,6 +30,15 @@ std::vector<BoardGroup> findGroups(GameField* field);
 
 // The cell of the smallest group of two or more, or (-1, -1) when the board has none.
 TK::Point smallestGroup(GameField* field);
+
+// The group the board's move hint finds largest (the first found on ties), as the game's own
+// automatic play clicks it; (-1, -1) when the board has no group.
+TK::Point largestGroup(GameField* field);
+
+// The largest group that does something for the open goals now (BoardSketch::value: a chip on a
+// reinforced cell, one below a falling goal, a wall goal beside it, a goal in a bonus chip's blast),
+// else the largest group (largestGroup); (-1, -1) when the board has no group.
+TK::Point largestGroupForAGoal(GameField* field, const GoalsHelper* goals);
 
 // The most one move can do for the open goals on the sketch.
 int bestMoveValue(const BoardSketch& board);
