@@ -89,6 +89,7 @@ struct Engine {
         options.fonts = true;  // chain bombs count down in text
         options.particles = true;
         options.particleAutoUpdate = false;
+        options.stopOnSignals = false;  // Ctrl-C ends the benchmark at once
         return options;
     }
 

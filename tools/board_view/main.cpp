@@ -23,6 +23,10 @@
 // behavior), '?' a chip of no colour, '~' a moving chip; after the row, the Solidity of reinforced
 // cells.
 //
+// A board that does not come to rest within a minute is said and ends the run with code 1, writing
+// nothing more; so does a signal (Ctrl-C, SIGTERM, SIGHUP), silently and with 128 + its number
+// (StopSignals.h).
+//
 // Run from the repository root (content directory "./media/"); without --window nothing is shown.
 #include <SDL2/SDL.h>
 #include <lua.h>
@@ -45,6 +49,7 @@
 #include "FileReplacement.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
+#include "StopSignals.h"
 #include "LuaResourceKind.h"
 #include "LuaScript.h"
 #include "GameField.h"
@@ -287,7 +292,8 @@ int main(int argc, char** argv) {
 
     int frameNumber = 0;
     bool running = status == 0;
-    // A file that cannot be written ends the run there: the next ones would go the same way.
+    // A file that cannot be written ends the run there: the next ones would go the same way. So
+    // does a board that does not come to rest: what it shows is no step of the level.
     bool failed = false;
     auto write = [&](const std::string& name) {
         errno = 0;
@@ -300,6 +306,11 @@ int main(int argc, char** argv) {
         return false;
     };
     auto frame = [&](float dt) {
+        // A signal ends the run before the next frame: nothing more is drawn or written.
+        if (toolsupport::stopAsked()) {
+            running = false;
+            return;
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event))
             if (event.type == SDL_QUIT)
@@ -321,7 +332,7 @@ int main(int argc, char** argv) {
     };
     int step = 0;
     auto saveStep = [&](const std::string& title) {
-        if (failed)
+        if (failed || toolsupport::stopAsked())
             return;
         char name[32];
         std::snprintf(name, sizeof name, "/step_%02d.png", step);
@@ -338,18 +349,23 @@ int main(int argc, char** argv) {
         mode.calls.clear();
         ++step;
     };
-    auto runUntilStill = [&]() {
+    auto runUntilStill = [&](const char* after) {
         for (int i = 0; running && i < kMostFramesPerStep; ++i) {
             frame(kFrame);
             if (isStill(*field))
-                return true;
+                return;
         }
-        return false;
+        if (!running)
+            return;
+        std::fprintf(stderr, "board_view: the board did not come to rest within %d s%s\n", kMostFramesPerStep / 60,
+                     after);
+        status = 1;
+        failed = true;
+        running = false;
     };
 
     if (running) {
-        if (!runUntilStill() && !failed)
-            std::fprintf(stderr, "board_view: the board did not come to rest\n");
+        runUntilStill("");
         saveStep("the level at rest");
     }
     for (const Click& click : clicks) {
@@ -358,8 +374,7 @@ int main(int argc, char** argv) {
             break;
         field->onCellClicked(cell, true);
         frame(kFrame);
-        if (!runUntilStill() && !failed)
-            std::fprintf(stderr, "board_view: the board did not come to rest after the click\n");
+        runUntilStill(" after the click");
         saveStep("click " + std::to_string(cell.x) + "," + std::to_string(cell.y));
     }
     if (running && idle > 0.0f) {
@@ -370,8 +385,8 @@ int main(int argc, char** argv) {
     while (window && running)
         frame(kFrame);
 
-    // A run that failed, or never started, writes nothing more.
-    if (loaded && status == 0) {
+    // A run that failed, never started or was stopped by a signal writes nothing more.
+    if (loaded && status == 0 && !toolsupport::stopAsked()) {
         const std::string dumpPath = outDir + "/board.txt";
         int why = 0;
         if (!TK::replaceFile(dumpPath, dump, &why)) {
@@ -387,5 +402,5 @@ int main(int argc, char** argv) {
     // The registered behavior prototypes hold sprites: they go while the sprite manager exists.
     clearChipSelectorCache();
     clearBehaviorRegistry();
-    return status;
+    return toolsupport::exitCodeOf(status);
 }

@@ -1,11 +1,18 @@
 #include "HeadlessEngine.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
+
+#include "StopSignals.h"
 
 namespace toolsupport {
 
 bool HeadlessEngine::start() {
+    if (mOptions.stopOnSignals)
+        catchStopSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!mOptions.showWindow)
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ManagerParts parts;

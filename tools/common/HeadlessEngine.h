@@ -4,7 +4,8 @@
 // allocators, textures and sprite managers, optionally the UI fonts, the texts and the particle
 // system, and a window of the design size with its render device. Hidden (on the off-screen video
 // driver unless another is chosen) unless shown. Everything goes again, in the reverse order,
-// when the engine is destroyed (ManagerStack).
+// when the engine is destroyed (ManagerStack). A viewer's run stops at a signal (StopSignals.h); SDL's
+// own handlers, which would make SIGINT and SIGTERM a quit event of the window, stay off.
 #include "ManagerStack.h"
 
 namespace toolsupport {
@@ -16,6 +17,7 @@ struct EngineOptions {
     bool texts = false;          // the text manager, loaded
     bool particles = false;      // the object factory and the particle system
     bool particleAutoUpdate = true;
+    bool stopOnSignals = true;   // false: SIGINT, SIGTERM and SIGHUP end the process as they would
 };
 
 class HeadlessEngine {

@@ -9,8 +9,8 @@
 // the names of the movies there are, and none plays (exit code 1).
 // Without --window nothing is shown
 // (the offscreen driver) and the movies play all the same; each subtitle line is printed when it
-// first shows, and the frames decoded when a movie ends. Run from the repository root (content
-// directory "./media/").
+// first shows, and the frames decoded when a movie ends. A signal (Ctrl-C, SIGTERM, SIGHUP) ends it
+// where it is with 128 + its number (StopSignals.h), saying no more. Run from the repository root (content directory "./media/").
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -25,6 +25,7 @@
 #include "CommandLine.h"
 #include "FileSystem.h"
 #include "HeadlessEngine.h"
+#include "StopSignals.h"
 #include "platform/Events.h"
 #include "InputManager.h"
 #include "XmlDataReader.h"
@@ -136,7 +137,8 @@ int main(int argc, char** argv) {
     const TK::Subtitles::Entry* shown = nullptr;
     TK::MovieEntry* playing = nullptr;
     int lastFrames = 0;
-    while (running && player->isPlaying()) {
+    int status = 0;
+    while (running && player->isPlaying() && !toolsupport::stopAsked()) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT)
@@ -164,12 +166,12 @@ int main(int argc, char** argv) {
             shown = line;
         }
     }
-    if (playing)
+    if (playing && status == 0 && !toolsupport::stopAsked())
         std::printf("movie ended after %d frames\n", lastFrames);
 
     player.reset();
     streamer.reset();
     sounds.reset();
     input.reset();
-    return 0;
+    return toolsupport::exitCodeOf(status);
 }

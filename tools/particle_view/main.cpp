@@ -12,7 +12,8 @@
 // "particle_view", so into the working folder); the folder PREFIX names must exist and take files,
 // and one that does not stops the tool before any work, as does an effect that is not there or a
 // resource that is no effect (a scene, a script). A frame that cannot be written ends the run with
-// code 1. Run from the repository root (content directory "./media/").
+// code 1; a signal (Ctrl-C, SIGTERM, SIGHUP) ends it with 128 + its number (StopSignals.h). Run from
+// the repository root (content directory "./media/").
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -32,6 +33,7 @@
 #include "CommandLine.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
+#include "StopSignals.h"
 #include "XmlResourceKind.h"
 
 namespace {
@@ -132,7 +134,7 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
-    for (int frame = 0; frame < frames && status == 0; ++frame) {
+    for (int frame = 0; frame < frames && status == 0 && !toolsupport::stopAsked(); ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
@@ -165,5 +167,5 @@ int main(int argc, char** argv) {
 
     for (TK::ParticleFX* effect : effects)
         particles->releaseParticleFX(effect);
-    return status;
+    return toolsupport::exitCodeOf(status);
 }

@@ -16,7 +16,8 @@
 // numbers from seed 1, so that runs repeat. A folder that a FILE goes into (each frame's, when
 // "%d" stands in a folder's name) must exist and take files, or the tool stops before any work; a
 // file that cannot be written is named and ends the run with code 1, what was at its name left as
-// it was. Run from the repository root
+// it was; a signal (Ctrl-C, SIGTERM, SIGHUP) ends the run where it is, writing nothing more, with
+// 128 + its number (StopSignals.h). Run from the repository root
 // (content directory "./media/"); without --window no window is shown.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -37,6 +38,7 @@
 #include "FileReplacement.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
+#include "StopSignals.h"
 #include "XmlResourceKind.h"
 #include "Random.h"
 #include "RenderSystem.h"
@@ -198,7 +200,7 @@ int main(int argc, char** argv) {
             status = 1;
         }
         bool running = status == 0;
-        for (int frame = 0; running && (frames == 0 || frame < frames); ++frame) {
+        for (int frame = 0; running && !toolsupport::stopAsked() && (frames == 0 || frame < frames); ++frame) {
             SDL_Event event;
             while (SDL_PollEvent(&event))
                 if (event.type == SDL_QUIT)
@@ -227,8 +229,8 @@ int main(int argc, char** argv) {
             if (window && frames == 0)
                 SDL_Delay(16);
         }
-        // A run that failed writes nothing more.
-        if (status == 0 && !dumpPath.empty()) {
+        // A run that failed, or that a signal stopped, writes nothing more.
+        if (status == 0 && !toolsupport::stopAsked() && !dumpPath.empty()) {
             std::string text;
             dumpNode(*root, 0, text);
             int why = 0;
@@ -242,5 +244,5 @@ int main(int argc, char** argv) {
     }
 
     root.reset();
-    return status;
+    return toolsupport::exitCodeOf(status);
 }

@@ -9,7 +9,9 @@
 // With --frames the program stops after N frames of 1/60 s (otherwise when the window is closed);
 // --png writes the last frame as seen in the window, so it needs --frames (without, the tool stops
 // with the usage). The picture's folder must exist and take files, or the tool stops before any
-// work; a file that cannot be written is named and ends the run with code 1. Run from the repository root (content directory "./media/").
+// work; a file that cannot be written is named and ends the run with code 1; a signal (Ctrl-C, SIGTERM,
+// SIGHUP) ends it with 128 + its number (StopSignals.h), the last frame not written. Run from the
+// repository root (content directory "./media/").
 #include <SDL2/SDL.h>
 
 #include <cerrno>
@@ -25,6 +27,7 @@
 #include "CommandLine.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
+#include "StopSignals.h"
 #include "LuaResourceKind.h"
 #include "LuaScript2.h"
 #include "RenderSystem.h"
@@ -147,7 +150,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     bool running = true;
-    for (int frame = 0; running && (frames <= 0 || frame < frames); ++frame) {
+    for (int frame = 0; running && !toolsupport::stopAsked() && (frames <= 0 || frame < frames); ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
             if (event.type == SDL_QUIT)
@@ -175,5 +178,5 @@ int main(int argc, char** argv) {
 
     for (Shown& s : shown)
         s.animation.reset();
-    return status;
+    return toolsupport::exitCodeOf(status);
 }

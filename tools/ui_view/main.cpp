@@ -18,7 +18,8 @@
 // area is filled with its colour and transparency, and outlined while the pointer is over it. Without
 // any png command the last frame goes to OUT/ui_view.png. OUT (default ".") must exist and take
 // files: a missing one, or one the tool cannot write into, stops it before any work; a picture that
-// cannot be written ends the run there. Run from the repository root.
+// cannot be written ends the run there; a signal (Ctrl-C, SIGTERM, SIGHUP) ends it with 128 + its number
+// (StopSignals.h). Run from the repository root.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -41,6 +42,7 @@
 #include "animationeditor/SpriteXmlCache.h"
 #include "FrameCapture.h"
 #include "HeadlessEngine.h"
+#include "StopSignals.h"
 #include "ImageWriter.h"
 #include "InputManager.h"
 #include "LuaResourceKind.h"
@@ -317,7 +319,7 @@ int main(int argc, char** argv) {
     int y = 0;
     int status = 0;
     size_t next = 0;
-    for (int frame = 0; frame < frames && status == 0; ++frame) {
+    for (int frame = 0; frame < frames && status == 0 && !toolsupport::stopAsked(); ++frame) {
         std::vector<std::string> pngs;
         for (; next < commands.size() && commands[next].frame == frame; ++next) {
             if (commands[next].verb == "png")
@@ -360,5 +362,5 @@ int main(int argc, char** argv) {
     timer.reset();
     TK::TimerManager::setCounterFunction(nullptr);
     registry.reset();
-    return status;
+    return toolsupport::exitCodeOf(status);
 }

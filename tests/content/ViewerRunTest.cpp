@@ -1,0 +1,181 @@
+// A viewer's run says only what it did: a signal (Ctrl-C, SIGTERM, SIGHUP) stops it at the frame it
+// is in, with no line of success, no picture it had not yet written and exit code 128 + the
+// signal's number.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+
+#include "ToolRun.h"
+#include "support/TempDir.h"
+
+namespace viewerrun {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The process the time limit of startTool runs the tool as, once it is there.
+pid_t toolProcess(pid_t limit) {
+    std::ifstream children("/proc/" + std::to_string(limit) + "/task/" + std::to_string(limit) + "/children");
+    pid_t child = -1;
+    return children >> child ? child : -1;
+}
+
+// Whether the process runs the program `tool` (not the time limit's copy of itself that starts it).
+bool runs(pid_t process, const std::string& tool) {
+    std::ifstream comm("/proc/" + std::to_string(process) + "/comm");
+    std::string name;
+    return std::getline(comm, name) && name == tool.substr(0, 15);
+}
+
+// Whether the process has a handler of its own for the signal (the "SigCgt" mask of its status).
+bool catches(pid_t process, int signal) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// A run of a viewer that a signal stops: "OUT" in an argument stands for its output folder. The
+// signal comes once the tool has written the file `first` there (standard output, into a pipe, comes
+// only at the end) and catches SIGINT (its start is over), long before the run would end of itself;
+// the files `never` are those of its end. Without such a file, the signal comes a moment after.
+struct Stopped {
+    const char* tool;
+    std::vector<std::string> args;
+    const char* first;  // written before the signal ("" for nothing)
+    int signal;
+    std::vector<std::string> never;
+};
+
+struct Outcome {
+    toolrun::Run run;
+    bool signalled = false;  // the tool got to the point where the signal comes
+    double seconds = 0;      // from the signal to the end
+};
+
+Outcome stop(const Stopped& row, const fs::path& out) {
+    std::vector<std::string> args;
+    for (const std::string& arg : row.args)
+        args.push_back(arg.rfind("OUT", 0) == 0 ? out.string() + arg.substr(3) : arg);
+    Outcome outcome;
+    const toolrun::Started started = toolrun::startTool(row.tool, args);
+    if (started.pid < 0)
+        return outcome;
+    const auto ready = [&] {
+        const pid_t tool = toolProcess(started.pid);
+        return (!*row.first || fs::exists(out / row.first)) && runs(tool, row.tool) && catches(tool, SIGINT);
+    };
+    for (const auto until = Clock::now() + std::chrono::seconds(20); !outcome.signalled && Clock::now() < until;
+         std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+        outcome.signalled = ready();
+    // A run that writes nothing first gets a moment into its frames.
+    if (!*row.first)
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto sent = Clock::now();
+    ::kill(started.pid, row.signal);
+    // A tool that goes on after the signal is ended 20 s later, not by its time limit: the run
+    // would last its thousands of frames.
+    std::promise<void> ended;
+    std::thread limit([&, done = ended.get_future()] {
+        if (done.wait_for(std::chrono::seconds(20)) == std::future_status::timeout)
+            ::kill(toolProcess(started.pid), SIGKILL);
+    });
+    outcome.run = toolrun::finishTool(started);
+    outcome.seconds = std::chrono::duration<double>(Clock::now() - sent).count();
+    ended.set_value();
+    limit.join();
+    return outcome;
+}
+
+// work(0) ... work(count - 1), a few at a time (each run draws its frames as fast as it can, and the
+// tools that stand in line would slow the others' starts), in their order.
+template <class Work>
+auto inTurns(size_t count, Work&& work) {
+    std::vector<decltype(work(size_t(0)))> results(count);
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i)
+        workers.emplace_back([&] {
+            for (size_t at; (at = next++) < count;)
+                results[at] = work(at);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    return results;
+}
+
+TEST(ViewerRun, ASignalStopsTheRunWithNoSuccessLineAndNoPicture) {
+    testsupport::TempDir base("viewer_stop");
+    ASSERT_TRUE(base.ok());
+    const fs::path input = base.path() / "input.txt";
+    testsupport::writeFile(input, std::string("0 png first\n35999 png last\n"));
+    const std::vector<std::string> fire = {"--frames", "100000", "--every", "50000", "--out", "OUT/fire", "fire_fx"};
+    std::vector<Stopped> rows;
+    for (int signal : {SIGINT, SIGTERM}) {
+        rows.push_back({"particle_view", fire, "fire_0000.png", signal, {"fire_50000.png", "fire_99999.png"}});
+        rows.push_back({"ui_view", {"--input", input.string(), "--out", "OUT", "ui_gallery_ui", "UiGallery"}, "first.png",
+                        signal, {"last.png"}});
+        rows.push_back({"scene_view",
+                        {"--frames", "100000", "--png", "OUT/last.png", "--dump", "OUT/nodes.txt", "demo_scene_xml"},
+                        "", signal, {"last.png", "nodes.txt"}});
+        rows.push_back({"sprite_view", {"--frames", "100000", "--png", "OUT/last.png"}, "", signal, {"last.png"}});
+        rows.push_back({"movie_view", {"movie_intro", "movie_final"}, "", signal, {}});
+        // As the board first comes to rest, and after its first picture, in its idle time.
+        rows.push_back({"board_view", {"--out", "OUT", "level_01_lua"}, "", signal, {"board.txt"}});
+        rows.push_back({"board_view", {"--idle", "600", "--out", "OUT", "level_01_lua"}, "step_00.png", signal,
+                        {"step_01.png", "board.txt"}});
+    }
+    rows.push_back({"scene_view", {"--frames", "100000", "--png", "OUT/last.png", "demo_scene_xml"}, "", SIGHUP,
+                    {"last.png"}});
+    rows.push_back({"particle_view", fire, "fire_0000.png", SIGHUP, {"fire_50000.png", "fire_99999.png"}});
+    std::vector<fs::path> outs;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        outs.push_back(base.path() / ("out" + std::to_string(i)));
+        fs::create_directory(outs.back());
+    }
+    const std::vector<Outcome> outcomes = inTurns(rows.size(), [&](size_t i) { return stop(rows[i], outs[i]); });
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Stopped& row = rows[i];
+        SCOPED_TRACE(std::string(row.tool) + " " + row.args.front() + " stopped by " + strsignal(row.signal));
+        const Outcome& outcome = outcomes[i];
+        const toolrun::Run& run = outcome.run;
+        const std::string& out = run.out;
+        ASSERT_TRUE(outcome.signalled) << out << run.err;
+        EXPECT_EQ(run.exit, 128 + row.signal) << "signal " << run.signal << ": " << run.err;
+        // Within a frame and the tool's clean-up, on a busy machine.
+        EXPECT_LT(outcome.seconds, 10.0) << "the run went on after the signal";
+        // No line of the run's end: neither a movie that ended nor a board that did not come to rest.
+        EXPECT_EQ(out.find("movie ended"), std::string::npos) << out;
+        EXPECT_EQ(run.err.find("board_view:"), std::string::npos) << run.err;
+        // Every file said to be written is there whole, and nothing else is: no temporary.
+        std::vector<std::string> said, found;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("wrote ", 0) == 0)
+                said.push_back(fs::path(line.substr(6)).filename().string());
+        for (const auto& entry : fs::directory_iterator(outs[i]))
+            found.push_back(entry.path().filename().string());
+        std::sort(said.begin(), said.end());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, said) << out;
+        EXPECT_TRUE(*row.first == 0 || fs::exists(outs[i] / row.first)) << row.first;
+        for (const std::string& name : row.never)
+            EXPECT_FALSE(fs::exists(outs[i] / name)) << name << " is of the run's end";
+    }
+}
+
+}  // namespace
+}  // namespace viewerrun
