@@ -1,6 +1,7 @@
 // A viewer's run says only what it did: a signal (Ctrl-C, SIGTERM, SIGHUP) stops it at the frame it
 // is in, with no line of success, no picture it had not yet written and exit code 128 + the
-// signal's number.
+// signal's number; a viewer started away from the folder that holds media/ says so in one line and
+// ends with 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -175,6 +177,40 @@ TEST(ViewerRun, ASignalStopsTheRunWithNoSuccessLineAndNoPicture) {
         for (const std::string& name : row.never)
             EXPECT_FALSE(fs::exists(outs[i] / name)) << name << " is of the run's end";
     }
+}
+
+// Each viewer started from a folder without media/, or with a media/ that is no content (a build
+// folder's), names the folder and itself in one line and ends with 1, as its other refusals do,
+// writing nothing.
+TEST(ViewerRun, AViewerStartedAwayFromTheContentSaysSoInOneLine) {
+    testsupport::TempDir base("viewer_away");
+    ASSERT_TRUE(base.ok());
+    const fs::path bare = fs::canonical(base.path()) / "bare", other = fs::canonical(base.path()) / "other";
+    fs::create_directories(bare);
+    fs::create_directories(other / "media");
+    const struct {
+        const char* tool;
+        std::vector<std::string> args;
+    } tools[] = {
+        {"board_view", {"level_01_lua"}},      {"movie_view", {"movie_intro"}},
+        {"particle_view", {"fire_fx"}},        {"scene_view", {"demo_scene_xml"}},
+        {"sprite_view", {}},                   {"ui_view", {"ui_gallery_ui", "UiGallery"}},
+    };
+    const fs::path folders[] = {bare, other};
+    const std::vector<toolrun::Run> runs = inTurns(2 * std::size(tools), [&](size_t i) {
+        return toolrun::runTool(tools[i / 2].tool, tools[i / 2].args, {.folder = folders[i % 2]});
+    });
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const std::string tool = tools[i / 2].tool;
+        SCOPED_TRACE(tool + " in " + folders[i % 2].string());
+        EXPECT_EQ(runs[i].exit, 1);
+        EXPECT_EQ(runs[i].out, "");
+        EXPECT_EQ(runs[i].err, tool + ": no content folder media/ in " + folders[i % 2].string() + ": start " + tool +
+                                   " from the folder that holds media/\n");
+    }
+    EXPECT_TRUE(fs::directory_iterator(bare) == fs::directory_iterator()) << "something was written";
+    EXPECT_TRUE(fs::directory_iterator(other / "media") == fs::directory_iterator()) << "something was written";
+    EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1) << "something was written";
 }
 
 }  // namespace

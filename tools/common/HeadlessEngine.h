@@ -26,8 +26,9 @@ public:
     HeadlessEngine(const HeadlessEngine&) = delete;
     HeadlessEngine& operator=(const HeadlessEngine&) = delete;
 
-    // Starts everything; false (with "NAME: why" on stderr) when SDL video or the window cannot
-    // be had.
+    // Starts everything; false (with "NAME: why" on stderr, one line) when the folder it was
+    // started from holds no content folder ("media/" with its "filelist.lua"), or SDL video or
+    // the window cannot be had.
     bool start();
 
     TK::Point design() const { return mManagers.design(); }
