@@ -1,7 +1,7 @@
 // A viewer's run says only what it did: a signal (Ctrl-C, SIGTERM, SIGHUP) stops it at the frame it
 // is in, with no line of success, no picture it had not yet written and exit code 128 + the
-// signal's number; a viewer started away from the folder that holds media/ says so in one line and
-// ends with 1.
+// signal's number; a movie whose video is no movie ends it with 1 and a line that names the movie;
+// a viewer started away from the folder that holds media/ says so in one line and ends with 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -128,8 +129,8 @@ TEST(ViewerRun, ASignalStopsTheRunWithNoSuccessLineAndNoPicture) {
     std::vector<Stopped> rows;
     for (int signal : {SIGINT, SIGTERM}) {
         rows.push_back({"particle_view", fire, "fire_0000.png", signal, {"fire_50000.png", "fire_99999.png"}});
-        rows.push_back({"ui_view", {"--input", input.string(), "--out", "OUT", "ui_gallery_ui", "UiGallery"}, "first.png",
-                        signal, {"last.png"}});
+        rows.push_back({"ui_view", {"--input", input.string(), "--out", "OUT", "ui_gallery_ui", "UiGallery"},
+                        "first.png", signal, {"last.png"}});
         rows.push_back({"scene_view",
                         {"--frames", "100000", "--png", "OUT/last.png", "--dump", "OUT/nodes.txt", "demo_scene_xml"},
                         "", signal, {"last.png", "nodes.txt"}});
@@ -176,6 +177,68 @@ TEST(ViewerRun, ASignalStopsTheRunWithNoSuccessLineAndNoPicture) {
         EXPECT_TRUE(*row.first == 0 || fs::exists(outs[i] / row.first)) << row.first;
         for (const std::string& name : row.never)
             EXPECT_FALSE(fs::exists(outs[i] / name)) << name << " is of the run's end";
+    }
+}
+
+// A content folder of the test's own over the bundled one, for a movie of its own: every entry of
+// media/ a link to the bundled one, but the packages (left out, so that every file is read loose)
+// and the movies' folder, whose files are links but the intro's video, which holds `video`.
+bool makeContent(const fs::path& folder, const std::string& video) {
+    const fs::path bundled = fs::path(PELLORAN_SOURCE_DIR) / "media";
+    std::error_code error;
+    fs::create_directories(folder / "media" / "movies", error);
+    for (const auto& entry : fs::directory_iterator(bundled, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "movies" && name != "data.tkp" && name != "data.zip")
+            fs::create_symlink(entry.path(), folder / "media" / name, error);
+    }
+    for (const auto& entry : fs::directory_iterator(bundled / "movies", error))
+        if (entry.path().filename() != "intro_video.ogg")
+            fs::create_symlink(entry.path(), folder / "media" / "movies" / entry.path().filename(), error);
+    testsupport::writeFile(folder / "media" / "movies" / "intro_video.ogg", video);
+    return !error;
+}
+
+// The intro's video replaced by a file that is no movie: the run ends with 1 and one line that
+// names the movie (after the player's own lines that say why), the movie after it not played.
+TEST(ViewerRun, AMovieWhoseVideoIsNoMovieEndsTheRunWithOne) {
+    testsupport::TempDir base("viewer_movie");
+    ASSERT_TRUE(base.ok());
+    const fs::path media = fs::path(PELLORAN_SOURCE_DIR) / "media";
+    std::mt19937 generator(7);
+    std::string noise(65536, '\0');
+    for (char& c : noise)
+        c = char(generator());
+    const struct {
+        const char* what;
+        std::string video;
+    } rows[] = {
+        {"a picture", toolrun::contents(media / "textures" / "normal_map.png")},
+        {"a level script", toolrun::contents(media / "levels" / "course_01.lua")},
+        {"the sound track", toolrun::contents(media / "movies" / "intro_sound.ogg")},
+        {"an empty file", ""},
+        {"random bytes", noise},
+    };
+    for (const auto& row : rows)
+        ASSERT_EQ(row.video.empty(), std::string(row.what) == "an empty file") << row.what;
+    const std::vector<toolrun::Run> runs = inTurns(std::size(rows), [&](size_t i) {
+        const fs::path folder = base.path() / std::to_string(i);
+        if (!makeContent(folder, rows[i].video))
+            return toolrun::Run{};
+        return toolrun::runTool("movie_view", {"movie_intro", "movie_final"}, {.folder = folder});
+    });
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].what);
+        const toolrun::Run& run = runs[i];
+        ASSERT_NE(run.exit, -1) << "no content folder made, or the tool ended by signal " << run.signal;
+        EXPECT_EQ(run.exit, 1) << run.err;
+        EXPECT_EQ(run.out.find("movie ended"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("final_video"), std::string::npos) << run.out;
+        const std::string line =
+            "movie_view: movie_intro_xml cannot be played: its video intro_video is no movie it can play\n";
+        ASSERT_GE(run.err.size(), line.size());
+        EXPECT_EQ(run.err.substr(run.err.size() - line.size()), line) << run.err;
+        EXPECT_EQ(run.err.find("movie_view:"), run.err.size() - line.size()) << "one line of the tool's: " << run.err;
     }
 }
 

@@ -9,8 +9,10 @@
 // the names of the movies there are, and none plays (exit code 1).
 // Without --window nothing is shown
 // (the offscreen driver) and the movies play all the same; each subtitle line is printed when it
-// first shows, and the frames decoded when a movie ends. A signal (Ctrl-C, SIGTERM, SIGHUP) ends it
-// where it is with 128 + its number (StopSignals.h), saying no more. Run from the repository root (content directory "./media/").
+// first shows, and the frames decoded when a movie ends. A movie whose video cannot be played (no
+// file, no movie in it) is named and ends the run with code 1, the movies after it not played; a
+// signal (Ctrl-C, SIGTERM, SIGHUP) ends it where it is with 128 + its number (StopSignals.h), saying
+// no more. Run from the repository root (content directory "./media/").
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -46,6 +48,15 @@ bool isMovie(const std::string& name, const std::string& path) {
         return false;
     TK::XmlDataReader reader;
     return reader.load(name, "default") && reader.openNode("Movie");
+}
+
+// The video the movie description `name` names.
+std::string videoOf(const std::string& name) {
+    TK::XmlDataReader reader;
+    std::string video;
+    if (reader.load(name, "default") && reader.openNode("Movie"))
+        reader.getString("VideoFilename", &video);
+    return video;
 }
 
 // The resource names of the movie descriptions, in order.
@@ -126,8 +137,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    std::vector<std::string> queued;
     for (const std::string& given : movies) {
         const std::string movie = movieResource(given, names);
+        queued.push_back(movie);
         if (player->loadMovie(movie) != 0) {
             std::fprintf(stderr, "movie_view: cannot queue %s\n", movie.c_str());
             return 1;
@@ -137,6 +150,7 @@ int main(int argc, char** argv) {
     const TK::Subtitles::Entry* shown = nullptr;
     TK::MovieEntry* playing = nullptr;
     int lastFrames = 0;
+    size_t ended = 0;  // the movies of the queue that have ended
     int status = 0;
     while (running && player->isPlaying() && !toolsupport::stopAsked()) {
         SDL_Event event;
@@ -146,9 +160,20 @@ int main(int argc, char** argv) {
             input->handleEvent(TK::platform::translateEvent(event));
         }
         input->update();
+        const int waiting = player->getMovieCount();
         player->update();
         sounds->update();
         TK::MovieEntry* movie = player->getCurrentMovie();
+        // A movie whose video cannot be opened leaves the queue in the update that starts it, never
+        // having played; one that played leaves it after it was seen playing.
+        const int left = waiting - player->getMovieCount();
+        if (left > (playing && movie != playing ? 1 : 0)) {
+            std::fprintf(stderr, "movie_view: %s cannot be played: its video %s is no movie it can play\n",
+                         queued[ended].c_str(), tools::printableText(videoOf(queued[ended])).c_str());
+            status = 1;
+            break;
+        }
+        ended += size_t(left);
         if (movie != playing) {
             if (playing)
                 std::printf("movie ended after %d frames\n", lastFrames);
