@@ -1,7 +1,8 @@
 // A viewer's run says only what it did: a signal (Ctrl-C, SIGTERM, SIGHUP) stops it at the frame it
 // is in, with no line of success, no picture it had not yet written and exit code 128 + the
 // signal's number; a movie whose video is no movie ends it with 1 and a line that names the movie;
-// a viewer started away from the folder that holds media/ says so in one line and ends with 1.
+// a viewer started away from the folder that holds media/ says so in one line and ends with 1; the
+// README's examples of the viewers write outside the checkout.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -274,6 +275,67 @@ TEST(ViewerRun, AViewerStartedAwayFromTheContentSaysSoInOneLine) {
     EXPECT_TRUE(fs::directory_iterator(bare) == fs::directory_iterator()) << "something was written";
     EXPECT_TRUE(fs::directory_iterator(other / "media") == fs::directory_iterator()) << "something was written";
     EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1) << "something was written";
+}
+
+// The README's examples of the viewers, each as its words: a code span of a line that begins with a
+// viewer's name and ends with what it plays (no option, no lone name).
+std::vector<std::vector<std::string>> readmeExamples() {
+    std::istringstream readme(toolrun::contents(fs::path(PELLORAN_SOURCE_DIR) / "README.md"));
+    std::vector<std::vector<std::string>> examples;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("```", 0) == 0)
+            continue;
+        for (size_t at = line.find('`'), end; at != std::string::npos; at = line.find('`', end + 1)) {
+            if ((end = line.find('`', at + 1)) == std::string::npos)
+                break;
+            std::istringstream span(line.substr(at + 1, end - at - 1));
+            std::vector<std::string> words{std::istream_iterator<std::string>(span), {}};
+            const std::string viewers = " board_view movie_view particle_view scene_view sprite_view ui_view ";
+            if (words.size() > 1 && viewers.find(" " + words[0] + " ") != std::string::npos && words.back()[0] != '-')
+                examples.push_back(words);
+        }
+    }
+    return examples;
+}
+
+// Each of the README's examples of the viewers, run as given in a copy of the checkout (links to its
+// media/ and tools/), writes where it says, outside the checkout: nothing is left in the copy. "/tmp"
+// in an example stands for a folder of the test's own.
+TEST(ViewerRun, TheReadmesExamplesLeaveNothingInTheCheckout) {
+    const std::vector<std::vector<std::string>> examples = readmeExamples();
+    std::string names;
+    for (const auto& example : examples)
+        names += example[0] + " ";
+    for (const char* tool : {"board_view", "particle_view", "ui_view"})
+        EXPECT_NE(names.find(tool), std::string::npos) << "no example of " << tool << ": " << names;
+    testsupport::TempDir base("viewer_readme");
+    ASSERT_TRUE(base.ok());
+    const std::vector<toolrun::Run> runs = inTurns(examples.size(), [&](size_t i) {
+        const fs::path checkout = base.path() / ("checkout" + std::to_string(i)),
+                       out = base.path() / ("out" + std::to_string(i));
+        std::error_code error;
+        fs::create_directories(checkout, error);
+        fs::create_directories(out, error);
+        for (const char* link : {"media", "tools"})
+            fs::create_directory_symlink(fs::path(PELLORAN_SOURCE_DIR) / link, checkout / link, error);
+        std::vector<std::string> args(examples[i].begin() + 1, examples[i].end());
+        for (std::string& arg : args)
+            if (arg.rfind("/tmp", 0) == 0)
+                arg = out.string() + arg.substr(4);
+        return error ? toolrun::Run{} : toolrun::runTool(examples[i][0], args, {.folder = checkout});
+    });
+    for (size_t i = 0; i < examples.size(); ++i) {
+        std::string example;
+        for (const std::string& word : examples[i])
+            example += word + " ";
+        SCOPED_TRACE(example);
+        EXPECT_EQ(runs[i].exit, 0) << runs[i].err;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(base.path() / ("checkout" + std::to_string(i))))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"media", "tools"})) << "written into the checkout";
+    }
 }
 
 }  // namespace
