@@ -200,8 +200,42 @@ bool makeContent(const fs::path& folder, const std::string& video) {
     return !error;
 }
 
-// The intro's video replaced by a file that is no movie: the run ends with 1 and one line that
-// names the movie (after the player's own lines that say why), the movie after it not played.
+// The Ogg stream `ogg` with the first packet of a page past its headers (from its fourth) marked as a
+// header, which no frame's packet may be: the frames before it decode, and it does not. The page's
+// checksum is made again, so that the page itself is whole.
+std::string damagedFrame(std::string ogg) {
+    const auto checksum = [](const std::string& page) {
+        uint32_t crc = 0;
+        for (unsigned char byte : page) {
+            crc ^= uint32_t(byte) << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+        }
+        return crc;
+    };
+    for (size_t at = 0, page = 0; at + 27 <= ogg.size() && ogg.compare(at, 4, "OggS") == 0; ++page) {
+        const size_t segments = static_cast<unsigned char>(ogg[at + 26]);
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i)
+            body += static_cast<unsigned char>(ogg[at + 27 + i]);
+        const size_t header = 27 + segments;
+        const bool continued = ogg[at + 5] & 1;
+        if (page >= 3 && !continued && body > 0 && !(ogg[at + header] & 0x80)) {
+            ogg[at + header] = char(ogg[at + header] | 0x80);
+            ogg.replace(at + 22, 4, 4, '\0');
+            const uint32_t crc = checksum(ogg.substr(at, header + body));
+            for (int i = 0; i < 4; ++i)
+                ogg[at + 22 + i] = char(crc >> (8 * i));
+            return ogg;
+        }
+        at += header + body;
+    }
+    return "";
+}
+
+// The intro's video replaced by a file that is no movie, or by itself with a frame's data damaged
+// (within whole pages of the stream): the run ends with 1 and one line that names the movie and its
+// video (after the player's own lines that say why), the movie after it not played.
 TEST(ViewerRun, AMovieWhoseVideoIsNoMovieEndsTheRunWithOne) {
     testsupport::TempDir base("viewer_movie");
     ASSERT_TRUE(base.ok());
@@ -210,15 +244,22 @@ TEST(ViewerRun, AMovieWhoseVideoIsNoMovieEndsTheRunWithOne) {
     std::string noise(65536, '\0');
     for (char& c : noise)
         c = char(generator());
+    const std::string unopened =
+        "movie_view: movie_intro_xml cannot be played: its video intro_video is no movie it can play\n";
+    const std::string cutShort =
+        "movie_view: movie_intro_xml did not play to its end: its video intro_video is damaged after ";
     const struct {
         const char* what;
         std::string video;
+        std::string line;  // how the tool's line begins
     } rows[] = {
-        {"a picture", toolrun::contents(media / "textures" / "normal_map.png")},
-        {"a level script", toolrun::contents(media / "levels" / "course_01.lua")},
-        {"the sound track", toolrun::contents(media / "movies" / "intro_sound.ogg")},
-        {"an empty file", ""},
-        {"random bytes", noise},
+        {"a picture", toolrun::contents(media / "textures" / "normal_map.png"), unopened},
+        {"a level script", toolrun::contents(media / "levels" / "course_01.lua"), unopened},
+        {"the sound track", toolrun::contents(media / "movies" / "intro_sound.ogg"), unopened},
+        {"an empty file", "", unopened},
+        {"random bytes", noise, unopened},
+        {"a movie with a damaged frame", damagedFrame(toolrun::contents(media / "movies" / "intro_video.ogg")),
+         cutShort},
     };
     for (const auto& row : rows)
         ASSERT_EQ(row.video.empty(), std::string(row.what) == "an empty file") << row.what;
@@ -235,11 +276,11 @@ TEST(ViewerRun, AMovieWhoseVideoIsNoMovieEndsTheRunWithOne) {
         EXPECT_EQ(run.exit, 1) << run.err;
         EXPECT_EQ(run.out.find("movie ended"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("final_video"), std::string::npos) << run.out;
-        const std::string line =
-            "movie_view: movie_intro_xml cannot be played: its video intro_video is no movie it can play\n";
-        ASSERT_GE(run.err.size(), line.size());
-        EXPECT_EQ(run.err.substr(run.err.size() - line.size()), line) << run.err;
-        EXPECT_EQ(run.err.find("movie_view:"), run.err.size() - line.size()) << "one line of the tool's: " << run.err;
+        // The tool's one line, the last.
+        const size_t line = run.err.find("movie_view:");
+        ASSERT_NE(line, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n', line), run.err.size() - 1) << run.err;
+        EXPECT_EQ(run.err.compare(line, rows[i].line.size(), rows[i].line), 0) << run.err;
     }
 }
 

@@ -10,9 +10,10 @@
 // Without --window nothing is shown
 // (the offscreen driver) and the movies play all the same; each subtitle line is printed when it
 // first shows, and the frames decoded when a movie ends. A movie whose video cannot be played (no
-// file, no movie in it) is named and ends the run with code 1, the movies after it not played; a
-// signal (Ctrl-C, SIGTERM, SIGHUP) ends it where it is with 128 + its number (StopSignals.h), saying
-// no more. Run from the repository root (content directory "./media/").
+// file, no movie in it, a frame that cannot be decoded) is named and ends the run with code 1, the
+// movies after it not played; a signal (Ctrl-C, SIGTERM, SIGHUP) ends it where it is with 128 + its
+// number (StopSignals.h), saying no more. Run from the repository root (content directory
+// "./media/").
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -182,6 +183,14 @@ int main(int argc, char** argv) {
             playing = movie;
         }
         streamer->runPass(true);
+        // A frame that cannot be decoded ends the movie before its end: it did not play.
+        if (movie && movie->surface && movie->surface->isDamaged()) {
+            std::fprintf(stderr, "movie_view: %s did not play to its end: its video %s is damaged after %d frames\n",
+                         queued[ended].c_str(), tools::printableText(videoOf(queued[ended])).c_str(),
+                         movie->surface->getFramesDecoded());
+            status = 1;
+            break;
+        }
         player->render();
         if (movie && movie->surface) {
             lastFrames = movie->surface->getFramesDecoded();

@@ -199,6 +199,7 @@ int VideoSurface::open(File* file) {
 
     mOpened = true;
     mFinished = false;
+    mDamaged = false;
     mRunning = true;
     mTimeBeforePause = 0.0f;
     mPlayTime = 0.0f;
@@ -361,6 +362,7 @@ bool VideoSurface::decodeFrame() {
             logLine("ERROR: VideoSurface: a frame could not be decoded; the movie ends here");
         close();
         mFinished = true;
+        mDamaged = true;
         return false;
     }
     if (mUseShaders)
@@ -522,6 +524,11 @@ Vector2<float> VideoSurface::getSize() {
 bool VideoSurface::isFinished() {
     ScopedLock lock(&mDecodeMutex);
     return mFinished;
+}
+
+bool VideoSurface::isDamaged() {
+    ScopedLock lock(&mDecodeMutex);
+    return mDamaged;
 }
 
 float VideoSurface::getTime() {

@@ -92,6 +92,8 @@ public:
     void setPosition(const Vector2<float>& position);
     Vector2<float> getSize();
     bool isFinished();
+    // Finished at a frame that could not be decoded (damaged data), not at the movie's end.
+    bool isDamaged();
     float getTime();
 
     bool usesShaders() const { return mUseShaders; }
@@ -135,6 +137,7 @@ private:
     int mFramesDecoded = 0;
     bool mOpened = false;
     bool mFinished = false;
+    bool mDamaged = false;
     bool mRunning = true;
     float mPlayTime = 0.0f;
     float mTimeBeforePause = 0.0f;
