@@ -8,6 +8,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/WindowHost.h"
 #include "platform/WindowSystem.h"
+#include "platform/X11DisplayLoss.h"
 
 namespace TK::shell {
 
@@ -30,6 +31,8 @@ int runMainLoop(FullscreenOption fullscreenOption, platform::SingleInstance* ins
     int64_t frameStart = platform::monotonicNanoseconds();
     frameLoopBegins();
     while (!isQuitPosted()) {
+        // Outside Xlib: the request the X server refused since the window stood ends the game.
+        platform::reportDeferredXError();
         const uint8_t wanted = fullscreenOption && fullscreenOption() ? 1 : 0;
         if (wanted != gFullscreen) {
             gFullscreen = wanted;

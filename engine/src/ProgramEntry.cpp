@@ -67,6 +67,9 @@ int runProgram(const ProgramHooks& hooks) {
     setDestroyCallback(hooks.onWindowDestroy);
     createMainWindow();
     gApplication->initDevices();
+    // The window and its OpenGL context stand, and the window may soon hold the keyboard: from
+    // here a refused request is reported by the frame loop, outside Xlib (X11DisplayLoss.h).
+    platform::deferXErrorReports();
     MemoryManager::create();
 
     gApplication->create();

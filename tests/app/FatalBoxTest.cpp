@@ -14,6 +14,7 @@
 
 #include "RealProgram.h"
 #include "VirtualDisplay.h"
+#include "platform/X11DisplayLoss.h"
 
 namespace {
 
@@ -198,6 +199,72 @@ TEST_F(FatalBox, ContextTheXServerRefusesShowsTheBoxWithTheReason) {
     EXPECT_EQ(boxDescription(errors).rfind("X Error of failed request: BadValue", 0), 0u) << errors;
     EXPECT_NE(boxDescription(errors).find("(X_GLXCreateContext)"), std::string::npos) << errors;
     EXPECT_NE(apptest::readText(home + "/log.txt").find("ERROR: Assert occured"), std::string::npos);
+}
+
+// Another program on the desktop destroys the game's window at the main menu: the X server
+// refuses the game's next request on it, and the fatal box says so. The program then ends as the
+// box's answer says, or at once when the display goes while the box waits, its lock free for the
+// next start; only OK leaves the crash report.
+TEST_F(FatalBox, WindowDestroyedByAnotherProgramEndsTheGameAsTheBoxSays) {
+    if (!apptest::VirtualDisplay::installed())
+        GTEST_SKIP() << "needs Xvfb (scripts/deps.sh installs the xvfb package)";
+    // A folder of its own, where the crash report is written.
+    const std::string folder = home + "/game";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directory_symlink(std::filesystem::absolute(PELLORAN_SOURCE_DIR "/media"),
+                                              folder + "/media");
+    enum class Answer { Cancel, Ok, DisplayGoes };
+    struct Case {
+        const char* name;
+        Answer answer;
+        int code;
+        bool dump;
+    } const cases[] = {
+        {"Cancel", Answer::Cancel, 255, false},
+        {"OK, then OK on the crash report's box", Answer::Ok, -SIGTRAP, true},
+        {"the display goes while the box waits", Answer::DisplayGoes, TK::platform::kDisplayLostExitCode, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* file : {"/probe.txt", "/log.txt", "/stderr.txt"})
+            std::filesystem::remove(home + file);
+        std::filesystem::remove(folder + "/TK.dmp");
+        apptest::VirtualDisplay display;
+        ASSERT_TRUE(display.running()) << "Xvfb did not start";
+        Program program(startFrom(folder, display.name()));
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(waitFor([&] { return apptest::readCounts(home + "/probe.txt").frames >= 30; }))
+            << apptest::readText(home + "/stderr.txt");
+        ASSERT_TRUE(display.destroyWindow("Pelloran"));
+        ASSERT_TRUE(waitFor([&] { return display.showsWindow(kBoxTitle); }, 10))
+            << apptest::readText(home + "/stderr.txt");
+        switch (c.answer) {
+        case Answer::Cancel:
+            ASSERT_TRUE(display.pressEscape(kBoxTitle));
+            break;
+        case Answer::Ok:
+            ASSERT_TRUE(display.pressReturn(kBoxTitle));
+            ASSERT_TRUE(waitFor([&] { return display.showsWindow("Dump"); }, 10))
+                << apptest::readText(home + "/stderr.txt");
+            ASSERT_TRUE(display.pressReturn("Dump"));
+            break;
+        case Answer::DisplayGoes:
+            display.kill();
+            break;
+        }
+        EXPECT_EQ(program.waitExit(10), c.code);
+        const std::string errors = apptest::readText(home + "/stderr.txt");
+        EXPECT_EQ(boxDescription(errors).rfind("X Error of failed request: Bad", 0), 0u) << errors;
+        const std::string log = apptest::readText(home + "/log.txt");
+        EXPECT_NE(log.find("Description:\n  X Error of failed request: Bad", log.find("ERROR: Assert occured")),
+                  std::string::npos)
+            << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+        EXPECT_EQ(std::filesystem::exists(folder + "/TK.dmp"), c.dump);
+        const int lock = ::open((home + "/run/Olvenite/instance.lock").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(lock, 0);
+        EXPECT_TRUE(waitFor([&] { return ::flock(lock, LOCK_EX | LOCK_NB) == 0; }, 5)) << "the lock is held";
+        ::close(lock);
+    }
 }
 
 // A display that takes no box (here: its server has gone): the program ends at once with Cancel's

@@ -136,42 +136,56 @@ namespace {
     return found;
 }
 
+// Opens a connection of the test's own to the display, finds the shown window of that title (0
+// when there is none), and gives what act does with it; false when the display cannot be opened.
+// What act sent reaches the server before the connection closes.
+template <class Act>
+bool onShownWindow(const std::string& displayName, const std::string& title, Act act) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return false;
+    const bool done = act(display, findShownWindow(display, title));
+    XSync(display, False);
+    XCloseDisplay(display);
+    return done;
+}
+
 }  // namespace
 
 bool VirtualDisplay::showsWindow(const std::string& title) const {
-    if (mPid <= 0)
-        return false;
-    Display* display = XOpenDisplay(mName.c_str());
-    if (!display)
-        return false;
-    const bool found = findShownWindow(display, title) != 0;
-    XCloseDisplay(display);
-    return found;
+    return mPid > 0 && onShownWindow(mName, title, [](Display*, ::Window window) { return window != 0; });
 }
 
-bool VirtualDisplay::pressReturn(const std::string& title) const {
-    if (mPid <= 0)
-        return false;
-    Display* display = XOpenDisplay(mName.c_str());
-    if (!display)
-        return false;
-    const ::Window window = findShownWindow(display, title);
-    bool sent = window != 0;
-    for (int type : {KeyPress, KeyRelease}) {
-        if (!sent)
-            break;
-        XEvent event{};
-        event.xkey.type = type;
-        event.xkey.display = display;
-        event.xkey.window = window;
-        event.xkey.root = DefaultRootWindow(display);
-        event.xkey.same_screen = True;
-        event.xkey.keycode = XKeysymToKeycode(display, XK_Return);
-        sent = XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event) != 0;
-    }
-    XSync(display, False);
-    XCloseDisplay(display);
-    return sent;
+bool VirtualDisplay::pressReturn(const std::string& title) const { return pressKey(title, XK_Return); }
+
+bool VirtualDisplay::pressEscape(const std::string& title) const { return pressKey(title, XK_Escape); }
+
+bool VirtualDisplay::pressKey(const std::string& title, unsigned long keysym) const {
+    return mPid > 0 && onShownWindow(mName, title, [&](Display* display, ::Window window) {
+               bool sent = window != 0;
+               for (int type : {KeyPress, KeyRelease}) {
+                   if (!sent)
+                       break;
+                   XEvent event{};
+                   event.xkey.type = type;
+                   event.xkey.display = display;
+                   event.xkey.window = window;
+                   event.xkey.root = DefaultRootWindow(display);
+                   event.xkey.same_screen = True;
+                   event.xkey.keycode = XKeysymToKeycode(display, keysym);
+                   sent = XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                                     &event) != 0;
+               }
+               return sent;
+           });
+}
+
+bool VirtualDisplay::destroyWindow(const std::string& title) const {
+    return mPid > 0 && onShownWindow(mName, title, [](Display* display, ::Window window) {
+               if (window)
+                   XDestroyWindow(display, window);
+               return window != 0;
+           });
 }
 
 }  // namespace apptest

@@ -29,8 +29,15 @@ public:
     // Presses and lets go of the Return key in the shown window of this title, as a person at the
     // keyboard would; false when no such window is shown.
     bool pressReturn(const std::string& title) const;
+    // The same with the Escape key.
+    bool pressEscape(const std::string& title) const;
+    // Destroys the shown window of this title from a client of the test's own, as another program
+    // on the desktop may; false when no such window is shown.
+    bool destroyWindow(const std::string& title) const;
 
 private:
+    bool pressKey(const std::string& title, unsigned long keysym) const;
+
     pid_t mPid = -1;
     std::string mName;
 };

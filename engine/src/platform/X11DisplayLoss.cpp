@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <string>
 
 #include "platform/PlatformLog.h"
@@ -53,14 +55,35 @@ std::string requestName(Display* display, const XErrorEvent& event) {
     return "request " + std::to_string(event.request_code) + "." + std::to_string(event.minor_code);
 }
 
+// The report, or Xlib's own words and exit code where none was set; never returns.
+[[noreturn]] void endWithXError(const char* text) {
+    if (gReportXError)
+        gReportXError(text);
+    logLine(std::string("ERROR: ") + text + ": the game ends");
+    _exit(1);
+}
+
+// Once reports are deferred: the first error's text, kept until the frame loop reports it. Only
+// the first is kept: the requests that follow it on the same window fail as well, and the box's
+// own steps (raising the window it came from) make more of them while it shows.
+enum KeptXError { kNoneKept, kKeeping, kKept };
+std::atomic<bool> gDeferXErrors{false};
+std::atomic<int> gKeptXError{kNoneKept};
+char gKeptXErrorText[512];
+
 int onXError(Display* display, XErrorEvent* event) {
     char error[256] = "";
     XGetErrorText(display, event->error_code, error, sizeof error);
     const std::string text = std::string("X Error of failed request: ") + error + " (" + requestName(display, *event) + ")";
-    if (gReportXError)
-        gReportXError(text.c_str());
-    logLine("ERROR: " + text + ": the game ends");
-    _exit(1);
+    if (!gDeferXErrors.load())
+        endWithXError(text.c_str());
+    int none = kNoneKept;
+    if (gKeptXError.compare_exchange_strong(none, kKeeping)) {
+        std::snprintf(gKeptXErrorText, sizeof gKeptXErrorText, "%s", text.c_str());
+        gKeptXError.store(kKept);
+    }
+    // Back into Xlib, which goes on as after any failed request.
+    return 0;
 }
 
 }  // namespace
@@ -68,6 +91,13 @@ int onXError(Display* display, XErrorEvent* event) {
 void reportXErrorsThrough(void (*report)(const char* text)) {
     gReportXError = report;
     XSetErrorHandler(onXError);
+}
+
+void deferXErrorReports() { gDeferXErrors.store(true); }
+
+void reportDeferredXError() {
+    if (gKeptXError.load() == kKept)
+        endWithXError(gKeptXErrorText);
 }
 
 }  // namespace TK::platform

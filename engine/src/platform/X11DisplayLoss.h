@@ -21,4 +21,14 @@ void endProgramOnDisplayLoss();
 // display's modes back, then passes such errors on to this one.
 void reportXErrorsThrough(void (*report)(const char* text));
 
+// From now on such an error is not reported from inside Xlib's handler: the first one is kept,
+// the handler returns into Xlib, and reportDeferredXError reports it. For the time the game's
+// window stands and may hold the keyboard: once the box is answered, the window system hands the
+// keyboard back to that window with a request whose reply it waits for, and from inside the
+// handler that wait is for the very reply the handler interrupted, for ever.
+void deferXErrorReports();
+// Reports the kept error as reportXErrorsThrough does, and never returns then; does nothing when
+// none was kept. Called where no Xlib call is under way (between two frames).
+void reportDeferredXError();
+
 }  // namespace TK::platform
