@@ -61,15 +61,6 @@ protected:
     std::string profile() const { return profileAt(home); }
     std::string pointer() const { return pointerAt(home); }
 
-    // A home of its own inside the test's, for a run beside others (its own save folder, and its
-    // own instance lock, so that neither start asks the other to come forward).
-    std::string homeBeside(const std::string& name) const {
-        const std::string at = home + "/" + name;
-        fs::create_directories(at + "/run");
-        fs::permissions(at + "/run", fs::perms::owner_all, fs::perm_options::replace);
-        return at;
-    }
-
     // The player's profile 7 (silver 167, 7 stars, started twice) and the pointer to it.
     static void writeProgressAt(const std::string& at) {
         fs::create_directories(savesAt(at));

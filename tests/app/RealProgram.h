@@ -203,6 +203,15 @@ protected:
         std::filesystem::permissions(home + "/run", std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace);
     }
+    // A home of its own inside the test's, for a run beside others (its own save folder, and its
+    // own instance lock, so that no start asks another's to come forward).
+    std::string homeBeside(const std::string& name) const {
+        const std::string at = home + "/" + name;
+        std::filesystem::create_directories(at + "/run");
+        std::filesystem::permissions(at + "/run", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+        return at;
+    }
     // Below /tmp rather than $TMPDIR: the instance socket's path under it must fit in 108 bytes.
     testsupport::TempDir dir{"pelloran_e2e", "/tmp"};
     std::string home;
