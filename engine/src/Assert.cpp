@@ -60,7 +60,7 @@ void reportAssert(const char* name, const char* description, const char* file, i
         log->log(entry, 0);
     }
 
-    // Cancel ends the program; so does SIGINT or SIGTERM while the box waits.
+    // Cancel ends the program; so does SIGINT, SIGTERM or SIGHUP while the box waits.
     constexpr int kCancelExitCode = -1;
     if (showMessageBox("An error was occured", text, kCancelExitCode) == MessageBoxAnswer::Cancel) {
         std::fflush(stdout);

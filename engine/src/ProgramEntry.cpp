@@ -30,9 +30,9 @@ int runProgram(const ProgramHooks& hooks) {
     // Before anything else opens a file: with few files allowed, a fatal error's box still shows.
     reserveFilesForBoxes();
 
-    // SIGINT and SIGTERM: at once while starting; while the frame loop runs, the close that closing
-    // the window makes; during the exit save, once it has ended; and every close within its bound
-    // (Termination.h).
+    // SIGINT, SIGTERM and SIGHUP: at once while starting; while the frame loop runs, the close that
+    // closing the window makes; during the exit save, once it has ended; and every close within its
+    // bound (Termination.h).
     installTerminationHandlers();
 
     // A second start asks the first to raise its window and ends before it opens anything (the

@@ -72,8 +72,8 @@ void installTerminationHandlers() {
     action.sa_handler = onBound;
     sigaction(SIGALRM, &action, nullptr);
     action.sa_handler = onTerminationSignal;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(number, &action, nullptr);
     sInstalled.store(1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// How SIGINT and SIGTERM end the program, and how every close ends.
+// How SIGINT, SIGTERM and SIGHUP end the program, and how every close ends.
 //
+// The three are taken alike (SIGHUP comes when the terminal that started the program is closed).
 // Before the frame loop runs, a signal ends the program at once, killed by it. While the loop
 // runs, the first signal asks for the close, as the window's close and the main menu's Exit do;
 // from the moment the close is asked for, however it is, the program ends within
@@ -16,7 +17,7 @@ namespace TK::shell {
 
 constexpr unsigned kCloseBoundSeconds = 25;
 
-// Installs the SIGINT and SIGTERM handlers, and the bound's (the program starts before the loop).
+// Installs the SIGINT, SIGTERM and SIGHUP handlers, and the bound's (the program starts before the loop).
 void installTerminationHandlers();
 // True once a signal asked for the close.
 bool terminationRequested();

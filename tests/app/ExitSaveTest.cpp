@@ -193,6 +193,7 @@ TEST_F(ExitSave, SignalsAsFastAsTheyComeWaitForTheWholeExitSave) {
 // signal sent while it writes waits for it. A disk that stops answering at an open of a save's
 // temporary file is ended by SIGTERM when the bound runs out, whatever signals came meanwhile;
 // with the profile in place and its pointer hanging, the pointer still names a whole profile.
+// SIGHUP (the terminal closed under the game) is a close as SIGTERM is.
 TEST_F(ExitSave, EveryCloseEndsWithinItsBound) {
     struct Row {
         const char* what;
@@ -221,6 +222,9 @@ TEST_F(ExitSave, EveryCloseEndsWithinItsBound) {
          "facebook_data.dat.tmp:6000,profile_7.dat.tmp:6000,last_profile.dat.tmp:6000", "", false,
          {SIGTERM, SIGTERM}, -SIGTERM, "3"},
         {"the profile's fsync takes 20 s", true, "", "", "profile_7.dat.tmp:20000", false, {SIGTERM}, 0, "3"},
+        {"one SIGHUP, as a terminal closed under the game", true, "", "", "", false, {SIGHUP}, 0, "3"},
+        {"the profile's fsync takes 6 s, SIGTERM then SIGHUP", true, "", "", "profile_7.dat.tmp:6000", false,
+         {SIGTERM, SIGHUP}, -SIGHUP, "3"},
     };
     // The rows wait on the disk rather than work: they run side by side, each in a home of its own.
     std::vector<std::thread> threads;

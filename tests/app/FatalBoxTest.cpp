@@ -124,10 +124,11 @@ TEST_F(FatalBox, WithFewFilesAllowedTheBoxSaysWhyTheConfigurationCouldNotBeLoade
     FAIL() << "the game never started";
 }
 
-// A signal while a box waits ends the program at once, and the box's process goes with it, so
-// that it holds nothing of the program (its single-instance lock) for the next start: the fatal
-// box, which ends the program as its Cancel does, and the crash report's "Dump" box that OK on the
-// fatal box leads to, which ends it as that box's answer does (with the fatal box's OK signal).
+// A signal (SIGTERM, SIGINT, SIGHUP) while a box waits ends the program at once, and the box's
+// process goes with it, so that it holds nothing of the program (its single-instance lock) for the
+// next start: the fatal box, which ends the program as its Cancel does, and the crash report's
+// "Dump" box that OK on the fatal box leads to, which ends it as that box's answer does (with the
+// fatal box's OK signal).
 TEST_F(FatalBox, TerminationSignalWhileABoxWaitsEndsTheProgramAndTheBox) {
     if (!apptest::VirtualDisplay::installed())
         GTEST_SKIP() << "needs Xvfb (scripts/deps.sh installs the xvfb package)";
@@ -146,7 +147,7 @@ TEST_F(FatalBox, TerminationSignalWhileABoxWaitsEndsTheProgramAndTheBox) {
         int code;
     } const boxes[] = {{kBoxTitle, false, cancelCode}, {"Dump", true, -SIGTRAP}};
     for (const Waiting& waiting : boxes) {
-        for (int signal : {SIGTERM, SIGINT}) {
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
             SCOPED_TRACE(std::string(waiting.box) + ", " + strsignal(signal));
             apptest::VirtualDisplay display;
             ASSERT_TRUE(display.running()) << "Xvfb did not start";

@@ -1,6 +1,6 @@
-// SIGTERM and SIGINT end the real program at once while it starts, also when the thread that would
-// act on them waits on a file that never answers. (The close that a signal asks for, and its bound:
-// ExitSaveTest.cpp.)
+// SIGTERM, SIGINT and SIGHUP end the real program at once while it starts, also when the thread
+// that would act on them waits on a file that never answers. (The close that a signal asks for,
+// and its bound: ExitSaveTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -37,7 +37,7 @@ protected:
 // Waiting on its content archive before the window exists: nothing would ever look at a request
 // to end, so the signal ends the program itself, at once.
 TEST_F(Termination, SignalWhileTheStartWaitsOnAFileEndsTheProgram) {
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         std::filesystem::remove(home + "/log.txt");
         Program program(startHolding("data.tkp"));

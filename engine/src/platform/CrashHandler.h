@@ -35,7 +35,7 @@ void releaseThread();
 
 // The report path outside a signal (a fatal assertion answered with OK, an uncaught exception):
 // writes the dump and the report, shows the "Dump" box when a display exists, and ends the process
-// with the given signal (also when SIGINT or SIGTERM comes while the box waits: the box goes with
+// with the given signal (also when SIGINT, SIGTERM or SIGHUP comes while the box waits: the box goes with
 // the process).
 [[noreturn]] void reportFatal(uint32_t code, int endSignal);
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/CrashHandler.h"
 
@@ -155,15 +156,16 @@ MessageBoxAnswer showTiedBox(const char* caption, const char* text, int exitCode
     struct sigaction end {};
     end.sa_handler = endWhileBoxWaits;
     sigemptyset(&end.sa_mask);
-    struct sigaction previousInterrupt {};
-    struct sigaction previousTerminate {};
-    sigaction(SIGINT, &end, &previousInterrupt);
-    sigaction(SIGTERM, &end, &previousTerminate);
+    // The signals that end the program (Termination.h).
+    constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction previous[std::size(kEnding)] {};
+    for (size_t i = 0; i < std::size(kEnding); ++i)
+        sigaction(kEnding[i], &end, &previous[i]);
     tShowingBox = true;
     const MessageBoxAnswer answer = showBox(caption, text);
     tShowingBox = false;
-    sigaction(SIGINT, &previousInterrupt, nullptr);
-    sigaction(SIGTERM, &previousTerminate, nullptr);
+    for (size_t i = 0; i < std::size(kEnding); ++i)
+        sigaction(kEnding[i], &previous[i], nullptr);
     return answer;
 }
 
