@@ -7,6 +7,7 @@
 #include <sys/syscall.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -191,9 +192,9 @@ TEST_F(ExitSave, SignalsAsFastAsTheyComeWaitForTheWholeExitSave) {
 // However the close is asked for and whatever the disk does, the program ends within the close's
 // bound. A slow disk (opens of 6 s, an fsync of 20 s) still gets the exit save written whole, and a
 // signal sent while it writes waits for it. A disk that stops answering at an open of a save's
-// temporary file is ended by SIGTERM when the bound runs out, whatever signals came meanwhile;
-// with the profile in place and its pointer hanging, the pointer still names a whole profile.
-// SIGHUP (the terminal closed under the game) is a close as SIGTERM is.
+// temporary file is ended by SIGTERM when the bound runs out, and not before, whatever signals
+// came meanwhile; with the profile in place and its pointer hanging, the pointer still names a
+// whole profile. SIGHUP (the terminal closed under the game) is a close as SIGTERM is.
 TEST_F(ExitSave, EveryCloseEndsWithinItsBound) {
     struct Row {
         const char* what;
@@ -226,6 +227,11 @@ TEST_F(ExitSave, EveryCloseEndsWithinItsBound) {
         {"the profile's fsync takes 6 s, SIGTERM then SIGHUP", true, "", "", "profile_7.dat.tmp:6000", false,
          {SIGTERM, SIGHUP}, -SIGHUP, "3"},
     };
+    // How far from the bound a close that hangs may end: the window's close is seen a little after
+    // it is made, and an end is seen a little after it comes on two busy processors.
+    constexpr double kBoundSeconds = TK::shell::kCloseBoundSeconds;
+    constexpr double kEarlySeconds = 1;
+    constexpr double kLateSeconds = 3;
     // The rows wait on the disk rather than work: they run side by side, each in a home of its own.
     std::vector<std::thread> threads;
     int round = 0;
@@ -244,12 +250,25 @@ TEST_F(ExitSave, EveryCloseEndsWithinItsBound) {
             start.closeAt = row.windowClose ? 40 : 0;
             Program program(start);
             untilRunning(program, start);
+            // From the close's ask: the first signal's sending, or the pass of the frame loop that
+            // finds the window's close (seen a moment after it).
+            if (row.windowClose) {
+                ASSERT_TRUE(waitFor([&] { return readCounts(start.probeOut).frames >= start.closeAt; }));
+            }
+            const auto asked = std::chrono::steady_clock::now();
             for (size_t i = 0; i < row.signals.size(); ++i) {
                 if (i > 0)
                     std::this_thread::sleep_for(std::chrono::seconds(1));
                 program.signal(row.signals[i]);
             }
             EXPECT_EQ(program.waitExit(int(TK::shell::kCloseBoundSeconds) + 15), row.code);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+            if (!row.hold.empty()) {
+                EXPECT_GE(seconds, kBoundSeconds - kEarlySeconds) << "ended before the bound";
+                EXPECT_LE(seconds, kBoundSeconds + kLateSeconds) << "ended after the bound";
+            } else {
+                EXPECT_LT(seconds, kBoundSeconds - kEarlySeconds) << "the save's end waited for the bound";
+            }
             const std::string log = readText(start.logFile);
             if (row.hold.empty()) {
                 EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
