@@ -112,6 +112,27 @@ void VirtualDisplay::kill() {
 
 namespace {
 
+// Xlib's own handler ends the whole test program on an error. A window that goes between the
+// listing of the windows and the look at one (a box closed, a program ended) is passed over: the
+// call on it fails. Any other error is Xlib's to report.
+XErrorHandler sXlibHandler = nullptr;
+
+int passOverGoneWindows(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        return 0;
+    return sXlibHandler ? sXlibHandler(display, error) : 0;
+}
+
+// Opens the display with that handler in place (installed once, for every thread).
+Display* openDisplay(const std::string& name) {
+    static const bool installed = [] {
+        sXlibHandler = XSetErrorHandler(passOverGoneWindows);
+        return true;
+    }();
+    (void)installed;
+    return XOpenDisplay(name.c_str());
+}
+
 // The shown top-level window of that title on the display, or 0.
 ::Window findShownWindow(Display* display, const std::string& title) {
     ::Window found = 0;
@@ -141,7 +162,7 @@ namespace {
 // What act sent reaches the server before the connection closes.
 template <class Act>
 bool onShownWindow(const std::string& displayName, const std::string& title, Act act) {
-    Display* display = XOpenDisplay(displayName.c_str());
+    Display* display = openDisplay(displayName);
     if (!display)
         return false;
     const bool done = act(display, findShownWindow(display, title));
