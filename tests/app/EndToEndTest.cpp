@@ -11,14 +11,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RealProgram.h"
+#include "platform/SingleInstance.h"
 
 namespace {
 
@@ -211,6 +214,81 @@ TEST_F(LockHeld, StartWhoseLockHolderGoesRuns) {
     EXPECT_TRUE(waitFor([&] { return readCounts(probe).frames >= 1; }));
     program.signal(SIGTERM);
     EXPECT_EQ(program.waitExit(), 0);
+}
+
+// A second start while the first does not answer yet. While the first still starts (its read of
+// the save folder held by a slow disk for longer than an answer is waited for) and runs, the second
+// waits and ends once the first comes forward. A first that is stopped, while it starts or at its
+// menu, is said to be so after the answer's wait and a second more, and that start ends with 1.
+TEST_F(LockHeld, SecondStartWaitsForAFirstThatStartsButNotForAStoppedOne) {
+    using TK::platform::SingleInstance;
+    struct Row {
+        const char* what;
+        bool atMenu;  // the first has shown its menu; otherwise it is held in its start
+        bool stopped;
+        int code;  // the second start's
+    } const rows[] = {
+        {"the first still starts", false, false, 0},
+        {"the first is stopped while it starts", false, true, 1},
+        {"the first is stopped at its menu", true, true, 1},
+    };
+    // The rows wait rather than work: they run side by side, each in a home of its own.
+    std::vector<std::thread> threads;
+    int round = 0;
+    for (const Row& row : rows) {
+        const std::string at = homeBeside("second" + std::to_string(round++));
+        threads.emplace_back([&row, at] {
+            SCOPED_TRACE(row.what);
+            const int answer = SingleInstance::kAnswerSeconds;
+            apptest::Start firstStart(at, at + "/first.txt", at + "/first_log.txt");
+            firstStart.errorFile = at + "/first_stderr.txt";
+            if (!row.atMenu)
+                firstStart.slowOpen = "last_profile.dat:" + std::to_string((answer + 2) * 1000);
+            Program first(firstStart);
+            ASSERT_TRUE(first.started());
+            if (row.atMenu) {
+                ASSERT_TRUE(waitFor([&] { return readCounts(firstStart.probeOut).frames >= 1; }));
+            } else {
+                // It takes requests (and holds the lock) before it opens its log, and it reads the save
+                // folder after.
+                ASSERT_TRUE(waitFor([&] { return !apptest::readText(firstStart.logFile).empty(); }));
+            }
+            if (row.stopped)
+                first.signal(SIGSTOP);
+
+            apptest::Start secondStart(at, at + "/second.txt", at + "/second_log.txt");
+            secondStart.errorFile = at + "/second_stderr.txt";
+            const auto asked = std::chrono::steady_clock::now();
+            Program second(secondStart);
+            ASSERT_TRUE(second.started());
+            EXPECT_EQ(second.waitExit(3 * answer), row.code)
+                << "the first's log:\n" << apptest::readText(firstStart.logFile) << "\nits standard error:\n"
+                << apptest::readText(firstStart.errorFile) << "\nthe second's log:\n"
+                << apptest::readText(secondStart.logFile);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+            const std::string errors = apptest::readText(secondStart.errorFile);
+            EXPECT_EQ(readCounts(secondStart.probeOut).windows, 0);
+            if (row.stopped) {
+                EXPECT_NE(errors.find("no answer came within " + std::to_string(answer) + " s (its process " +
+                                      std::to_string(first.pid()) + " is stopped)"),
+                          std::string::npos)
+                    << errors;
+                // The answer's wait, and the lock tried a second more.
+                EXPECT_GE(seconds, answer + 1);
+                EXPECT_LE(seconds, answer + 4);
+                first.signal(SIGKILL);
+                first.waitExit();
+            } else {
+                EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
+                EXPECT_GT(seconds, answer) << "the first answered before its start was held that long";
+                EXPECT_TRUE(waitFor([&] { return readCounts(firstStart.probeOut).raises >= 1; }));
+                first.signal(SIGTERM);
+                EXPECT_EQ(first.waitExit(), 0);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 // TK_LOG names a pipe that nobody reads: the start does not wait for a reader; it runs, and standard

@@ -30,6 +30,22 @@ bool makeAddress(const std::string& path, sockaddr_un* address) {
     return true;
 }
 
+// The state letter of /proc/<pid>/stat (R, S, D, T, Z, ...), or 0 when it cannot be read. The
+// process's name stands in parentheses before it and may hold any byte.
+char processState(pid_t pid) {
+    const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[512];
+    const ssize_t length = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (length <= 0)
+        return 0;
+    text[length] = '\0';
+    const char* end = std::strrchr(text, ')');
+    return end && end[1] == ' ' ? end[2] : 0;
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(std::string directory) : mDirectory(std::move(directory)) {}
@@ -39,6 +55,8 @@ SingleInstance::~SingleInstance() {
         ::close(mListenFd);
         ::unlink((mDirectory + "/instance.sock").c_str());
     }
+    if (mStartingFd >= 0)
+        ::close(mStartingFd);
     if (mLockFd >= 0)
         ::close(mLockFd);
 }
@@ -90,7 +108,15 @@ bool SingleInstance::activateExistingInstance() {
         mUnanswered.clear();
     }
 
-    // First instance: listen for raise requests.
+    // First instance: it is starting until it first takes requests, and says so before it listens
+    // (a later start that reaches it waits for it then).
+    mStartingFd = ::open(startingPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (mStartingFd >= 0 && ::flock(mStartingFd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(mStartingFd);
+        mStartingFd = -1;
+    }
+
+    // Listen for raise requests.
     const std::string socketPath = mDirectory + "/instance.sock";
     sockaddr_un address;
     if (!makeAddress(socketPath, &address))
@@ -164,13 +190,28 @@ bool SingleInstance::askToRaise() {
                           ") is gone, and another process still holds its lock and its socket";
             break;
         }
-        if (std::chrono::steady_clock::now() >= end) {
+        if (std::chrono::steady_clock::now() >= end && !holderStarting(listener.pid)) {
             mUnanswered = "no answer came within " + std::to_string(kAnswerSeconds) + " s";
+            const char state = listener.pid > 0 ? processState(listener.pid) : 0;
+            if (state == 'T' || state == 't')
+                mUnanswered += " (its process " + std::to_string(listener.pid) + " is stopped)";
             break;
         }
     }
     ::close(fd);
     return mUnanswered.empty();
+}
+
+bool SingleInstance::holderStarting(pid_t listener) const {
+    const char state = listener > 0 ? processState(listener) : 0;
+    if (state == 0 || state == 'T' || state == 't' || state == 'Z' || state == 'X')
+        return false;
+    const int fd = ::open(startingPath().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 int SingleInstance::takeRaiseRequests() {
@@ -190,6 +231,11 @@ int SingleInstance::takeRaiseRequests() {
             ++count;
         }
         ::close(fd);
+    }
+    // The requests that came while it started are answered: it has started.
+    if (mStartingFd >= 0) {
+        ::close(mStartingFd);
+        mStartingFd = -1;
     }
     return count;
 }
