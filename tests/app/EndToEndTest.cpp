@@ -232,63 +232,59 @@ TEST_F(LockHeld, SecondStartWaitsForAFirstThatStartsButNotForAStoppedOne) {
         {"the first is stopped while it starts", false, true, 1},
         {"the first is stopped at its menu", true, true, 1},
     };
-    // The rows wait rather than work: they run side by side, each in a home of its own.
-    std::vector<std::thread> threads;
-    int round = 0;
-    for (const Row& row : rows) {
-        const std::string at = homeBeside("second" + std::to_string(round++));
-        threads.emplace_back([&row, at] {
-            SCOPED_TRACE(row.what);
-            const int answer = SingleInstance::kAnswerSeconds;
-            apptest::Start firstStart(at, at + "/first.txt", at + "/first_log.txt");
-            firstStart.errorFile = at + "/first_stderr.txt";
-            if (!row.atMenu)
-                firstStart.slowOpen = "last_profile.dat:" + std::to_string((answer + 2) * 1000);
-            Program first(firstStart);
-            ASSERT_TRUE(first.started());
-            if (row.atMenu) {
-                ASSERT_TRUE(waitFor([&] { return readCounts(firstStart.probeOut).frames >= 1; }));
-            } else {
-                // It takes requests (and holds the lock) before it opens its log, and it reads the save
-                // folder after.
-                ASSERT_TRUE(waitFor([&] { return !apptest::readText(firstStart.logFile).empty(); }));
-            }
-            if (row.stopped)
-                first.signal(SIGSTOP);
+    // The rows wait rather than work: they run side by side, all at once, each in a home of its own.
+    const auto runRow = [&](size_t index) {
+        const Row& row = rows[index];
+        const std::string at = homeBeside("second" + std::to_string(index));
+        SCOPED_TRACE(row.what);
+        const int answer = SingleInstance::kAnswerSeconds;
+        apptest::Start firstStart(at, at + "/first.txt", at + "/first_log.txt");
+        firstStart.errorFile = at + "/first_stderr.txt";
+        if (!row.atMenu)
+            firstStart.slowOpen = "last_profile.dat:" + std::to_string((answer + 2) * 1000);
+        Program first(firstStart);
+        ASSERT_TRUE(first.started());
+        if (row.atMenu) {
+            ASSERT_TRUE(waitFor([&] { return readCounts(firstStart.probeOut).frames >= 1; }));
+        } else {
+            // It takes requests (and holds the lock) before it opens its log, and it reads the save
+            // folder after.
+            ASSERT_TRUE(waitFor([&] { return !apptest::readText(firstStart.logFile).empty(); }));
+        }
+        if (row.stopped)
+            first.signal(SIGSTOP);
 
-            apptest::Start secondStart(at, at + "/second.txt", at + "/second_log.txt");
-            secondStart.errorFile = at + "/second_stderr.txt";
-            const auto asked = std::chrono::steady_clock::now();
-            Program second(secondStart);
-            ASSERT_TRUE(second.started());
-            EXPECT_EQ(second.waitExit(3 * answer), row.code)
-                << "the first's log:\n" << apptest::readText(firstStart.logFile) << "\nits standard error:\n"
-                << apptest::readText(firstStart.errorFile) << "\nthe second's log:\n"
-                << apptest::readText(secondStart.logFile);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
-            const std::string errors = apptest::readText(secondStart.errorFile);
-            EXPECT_EQ(readCounts(secondStart.probeOut).windows, 0);
-            if (row.stopped) {
-                EXPECT_NE(errors.find("no answer came within " + std::to_string(answer) + " s (its process " +
-                                      std::to_string(first.pid()) + " is stopped)"),
-                          std::string::npos)
-                    << errors;
-                // The answer's wait, and the lock tried a second more.
-                EXPECT_GE(seconds, answer + 1);
-                EXPECT_LE(seconds, answer + 4);
-                first.signal(SIGKILL);
-                first.waitExit();
-            } else {
-                EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
-                EXPECT_GT(seconds, answer) << "the first answered before its start was held that long";
-                EXPECT_TRUE(waitFor([&] { return readCounts(firstStart.probeOut).raises >= 1; }));
-                first.signal(SIGTERM);
-                EXPECT_EQ(first.waitExit(), 0);
-            }
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
+        apptest::Start secondStart(at, at + "/second.txt", at + "/second_log.txt");
+        secondStart.errorFile = at + "/second_stderr.txt";
+        const auto asked = std::chrono::steady_clock::now();
+        Program second(secondStart);
+        ASSERT_TRUE(second.started());
+        EXPECT_EQ(second.waitExit(3 * answer), row.code)
+            << "the first's log:\n" << apptest::readText(firstStart.logFile) << "\nits standard error:\n"
+            << apptest::readText(firstStart.errorFile) << "\nthe second's log:\n"
+            << apptest::readText(secondStart.logFile);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+        const std::string errors = apptest::readText(secondStart.errorFile);
+        EXPECT_EQ(readCounts(secondStart.probeOut).windows, 0);
+        if (row.stopped) {
+            EXPECT_NE(errors.find("no answer came within " + std::to_string(answer) + " s (its process " +
+                                  std::to_string(first.pid()) + " is stopped)"),
+                      std::string::npos)
+                << errors;
+            // The answer's wait, and the lock tried a second more.
+            EXPECT_GE(seconds, answer + 1);
+            EXPECT_LE(seconds, answer + 4);
+            first.signal(SIGKILL);
+            first.waitExit();
+        } else {
+            EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
+            EXPECT_GT(seconds, answer) << "the first answered before its start was held that long";
+            EXPECT_TRUE(waitFor([&] { return readCounts(firstStart.probeOut).raises >= 1; }));
+            first.signal(SIGTERM);
+            EXPECT_EQ(first.waitExit(), 0);
+        }
+    };
+    apptest::sideBySide(std::size(rows), runRow, std::size(rows));
 }
 
 // TK_LOG names a pipe that nobody reads: the start does not wait for a reader; it runs, and standard

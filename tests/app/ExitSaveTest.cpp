@@ -59,8 +59,6 @@ protected:
     static std::string profileAt(const std::string& at) { return savesAt(at) + "profile_7.dat"; }
     static std::string pointerAt(const std::string& at) { return savesAt(at) + "last_profile.dat"; }
     std::string saves() const { return savesAt(home); }
-    std::string profile() const { return profileAt(home); }
-    std::string pointer() const { return pointerAt(home); }
 
     // The player's profile 7 (silver 167, 7 stars, started twice) and the pointer to it.
     static void writeProgressAt(const std::string& at) {
@@ -128,35 +126,37 @@ TEST_F(ExitSave, WhatStandsAtATemporaryNameCostsNothing) {
          false},
         {"a folder", [](const std::string& temporary, const std::string&) { fs::create_directory(temporary); }, true},
     };
-    int round = 0;
-    for (const char* file : {"profile_7.dat", "last_profile.dat"}) {
-        for (const Thing& thing : things) {
-            SCOPED_TRACE(std::string(thing.what) + " at " + file + ".tmp");
-            fs::remove_all(home + "/data");
-            ASSERT_NO_FATAL_FAILURE(writeProgress());
-            const std::string save = saves() + file;
-            const std::string temporary = save + ".tmp";
-            ASSERT_NO_FATAL_FAILURE(thing.make(temporary, save));
+    const char* const files[] = {"profile_7.dat", "last_profile.dat"};
+    // The runs wait on the program's frames and ends more than they work: the cases run side by
+    // side, each in a home of its own.
+    const auto runCase = [&](size_t index) {
+        const char* file = files[index / std::size(things)];
+        const Thing& thing = things[index % std::size(things)];
+        SCOPED_TRACE(std::string(thing.what) + " at " + file + ".tmp");
+        const std::string at = homeBeside("case" + std::to_string(index));
+        ASSERT_NO_FATAL_FAILURE(writeProgressAt(at));
+        const std::string save = savesAt(at) + file;
+        const std::string temporary = save + ".tmp";
+        ASSERT_NO_FATAL_FAILURE(thing.make(temporary, save));
 
-            std::string first, second;
-            const std::string name = std::to_string(round++);
-            EXPECT_EQ(run(startNamed(name + "a"), first), 0) << "ended by its close, in time";
-            EXPECT_EQ(first.find("ERROR"), std::string::npos) << first;
-            EXPECT_TRUE(isFile(profile())) << first;
-            EXPECT_TRUE(isFile(pointer())) << first;
-            std::map<std::string, std::string> shown = shownProfile();
-            EXPECT_EQ(shown["silver"], "167") << first;
-            EXPECT_EQ(shown["stars"], "7");
-            EXPECT_EQ(shown["startCount"], "3") << "the exit save of the first start";
-            EXPECT_EQ(fs::exists(fs::symlink_status(temporary)), thing.stays);
+        std::string first, second;
+        EXPECT_EQ(run(startAt(at, "a"), first), 0) << "ended by its close, in time";
+        EXPECT_EQ(first.find("ERROR"), std::string::npos) << first;
+        EXPECT_TRUE(isFile(profileAt(at))) << first;
+        EXPECT_TRUE(isFile(pointerAt(at))) << first;
+        std::map<std::string, std::string> shown = shownProfileAt(at);
+        EXPECT_EQ(shown["silver"], "167") << first;
+        EXPECT_EQ(shown["stars"], "7");
+        EXPECT_EQ(shown["startCount"], "3") << "the exit save of the first start";
+        EXPECT_EQ(fs::exists(fs::symlink_status(temporary)), thing.stays);
 
-            EXPECT_EQ(run(startNamed(name + "b"), second), 0);
-            EXPECT_EQ(second.find("ERROR"), std::string::npos) << second;
-            shown = shownProfile();
-            EXPECT_EQ(shown["silver"], "167") << second;
-            EXPECT_EQ(shown["startCount"], "4") << "the next start read the progress";
-        }
-    }
+        EXPECT_EQ(run(startAt(at, "b"), second), 0);
+        EXPECT_EQ(second.find("ERROR"), std::string::npos) << second;
+        shown = shownProfileAt(at);
+        EXPECT_EQ(shown["silver"], "167") << second;
+        EXPECT_EQ(shown["startCount"], "4") << "the next start read the progress";
+    };
+    apptest::sideBySide(std::size(files) * std::size(things), runCase);
 }
 
 // SIGTERM again and again, as fast as it can be sent, from the first one that asks for the close
@@ -232,54 +232,51 @@ TEST_F(ExitSave, EveryCloseEndsWithinItsBound) {
     constexpr double kBoundSeconds = TK::shell::kCloseBoundSeconds;
     constexpr double kEarlySeconds = 1;
     constexpr double kLateSeconds = 3;
-    // The rows wait on the disk rather than work: they run side by side, each in a home of its own.
-    std::vector<std::thread> threads;
-    int round = 0;
-    for (const Row& row : rows) {
-        const std::string at = homeBeside("close" + std::to_string(round++));
-        threads.emplace_back([&row, at] {
-            SCOPED_TRACE(row.what);
-            if (row.progress) {
-                ASSERT_NO_FATAL_FAILURE(writeProgressAt(at));
-            }
-            apptest::Start start = startAt(at, "run");
-            start.holdOpen = row.hold;
-            start.slowOpen = row.slowOpen;
-            start.slowFsync = row.slowFsync;
-            // Once the main menu has drawn its first frames (untilRunning).
-            start.closeAt = row.windowClose ? 40 : 0;
-            Program program(start);
-            untilRunning(program, start);
-            // From the close's ask: the first signal's sending, or the pass of the frame loop that
-            // finds the window's close (seen a moment after it).
-            if (row.windowClose) {
-                ASSERT_TRUE(waitFor([&] { return readCounts(start.probeOut).frames >= start.closeAt; }));
-            }
-            const auto asked = std::chrono::steady_clock::now();
-            for (size_t i = 0; i < row.signals.size(); ++i) {
-                if (i > 0)
-                    std::this_thread::sleep_for(std::chrono::seconds(1));
-                program.signal(row.signals[i]);
-            }
-            EXPECT_EQ(program.waitExit(int(TK::shell::kCloseBoundSeconds) + 15), row.code);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
-            if (!row.hold.empty()) {
-                EXPECT_GE(seconds, kBoundSeconds - kEarlySeconds) << "ended before the bound";
-                EXPECT_LE(seconds, kBoundSeconds + kLateSeconds) << "ended after the bound";
-            } else {
-                EXPECT_LT(seconds, kBoundSeconds - kEarlySeconds) << "the save's end waited for the bound";
-            }
-            const std::string log = readText(start.logFile);
-            if (row.hold.empty()) {
-                EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-            }
-            std::map<std::string, std::string> shown = shownProfileAt(at);
-            EXPECT_EQ(shown["startCount"], row.startCount) << log;
-            if (row.progress) {
-                EXPECT_EQ(shown["silver"], "167") << log;
-            }
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
+    // The rows wait on the disk rather than work: they run side by side, all at once, each in a home
+    // of its own.
+    const auto runRow = [&](size_t index) {
+        const Row& row = rows[index];
+        const std::string at = homeBeside("close" + std::to_string(index));
+        SCOPED_TRACE(row.what);
+        if (row.progress) {
+            ASSERT_NO_FATAL_FAILURE(writeProgressAt(at));
+        }
+        apptest::Start start = startAt(at, "run");
+        start.holdOpen = row.hold;
+        start.slowOpen = row.slowOpen;
+        start.slowFsync = row.slowFsync;
+        // Once the main menu has drawn its first frames (untilRunning).
+        start.closeAt = row.windowClose ? 40 : 0;
+        Program program(start);
+        untilRunning(program, start);
+        // From the close's ask: the first signal's sending, or the pass of the frame loop that
+        // finds the window's close (seen a moment after it).
+        if (row.windowClose) {
+            ASSERT_TRUE(waitFor([&] { return readCounts(start.probeOut).frames >= start.closeAt; }));
+        }
+        const auto asked = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < row.signals.size(); ++i) {
+            if (i > 0)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            program.signal(row.signals[i]);
+        }
+        EXPECT_EQ(program.waitExit(int(TK::shell::kCloseBoundSeconds) + 15), row.code);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+        if (!row.hold.empty()) {
+            EXPECT_GE(seconds, kBoundSeconds - kEarlySeconds) << "ended before the bound";
+            EXPECT_LE(seconds, kBoundSeconds + kLateSeconds) << "ended after the bound";
+        } else {
+            EXPECT_LT(seconds, kBoundSeconds - kEarlySeconds) << "the save's end waited for the bound";
+        }
+        const std::string log = readText(start.logFile);
+        if (row.hold.empty()) {
+            EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        }
+        std::map<std::string, std::string> shown = shownProfileAt(at);
+        EXPECT_EQ(shown["startCount"], row.startCount) << log;
+        if (row.progress) {
+            EXPECT_EQ(shown["silver"], "167") << log;
+        }
+    };
+    apptest::sideBySide(std::size(rows), runRow, std::size(rows));
 }

@@ -82,17 +82,23 @@ struct Case {
     bool nothingWritten;                           // the first start writes nothing at all
 };
 
+// The runs are made at a home: the test's own, or one of ProgramHome::homeBeside's (a table's rows
+// run side by side).
 class SavesAcrossStarts : public apptest::ProgramHome {
 protected:
-    std::string saves() const { return home + "/data/Zolvey/Mirathos/"; }
+    static std::string savesAt(const std::string& at) { return at + "/data/Zolvey/Mirathos/"; }
+    std::string saves() const { return savesAt(home); }
 
     // Starts the program, lets it show the main menu's first frames, ends it; its log.
-    std::string run(const std::string& failOpen, int endSignal, const char* name) {
-        apptest::Start start(home, probeFile(name), logFile(name));
+    static std::string runAt(const std::string& at, const std::string& failOpen, int endSignal, const char* name) {
+        apptest::Start start = startAt(at, name);
         start.failOpen = failOpen;
         return run(start, endSignal, endSignal == SIGKILL ? -SIGKILL : 0);
     }
-    std::string run(const apptest::Start& start, int endSignal, int exitCode) {
+    std::string run(const std::string& failOpen, int endSignal, const char* name) const {
+        return runAt(home, failOpen, endSignal, name);
+    }
+    static std::string run(const apptest::Start& start, int endSignal, int exitCode) {
         Program program(start);
         EXPECT_TRUE(program.started());
         EXPECT_TRUE(waitFor([&] { return readCounts(start.probeOut).frames >= 30; }))
@@ -101,13 +107,16 @@ protected:
         EXPECT_EQ(program.waitExit(), exitCode);
         return readText(start.logFile);
     }
-    std::string probeFile(const char* name) const { return home + "/probe_" + name + ".txt"; }
-    std::string logFile(const char* name) const { return home + "/log_" + name + ".txt"; }
+    static apptest::Start startAt(const std::string& at, const char* name) {
+        return apptest::Start(at, at + "/probe_" + name + ".txt", at + "/log_" + name + ".txt");
+    }
+    apptest::Start startNamed(const char* name) const { return startAt(home, name); }
 
     // Every name in the save folder with what stands there.
-    std::map<std::string, std::string> folderContents() const {
+    std::map<std::string, std::string> folderContents() const { return folderContentsAt(home); }
+    static std::map<std::string, std::string> folderContentsAt(const std::string& at) {
         std::map<std::string, std::string> contents;
-        for (const fs::directory_entry& entry : fs::directory_iterator(saves())) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(savesAt(at))) {
             const fs::file_status status = fs::symlink_status(entry.path());
             contents[entry.path().filename().string()] =
                 fs::is_regular_file(status) ? readText(entry.path().string())
@@ -169,29 +178,31 @@ TEST_F(SavesAcrossStarts, TheNextStartShowsThePlayersProgressHoweverTheRunEnded)
          },
          "", false, false},
     };
-    int round = 0;
-    for (const Case& c : cases) {
+    // The runs wait on the program's frames and ends more than they work: the cases run side by
+    // side, each in a home of its own.
+    const auto runCase = [&](size_t index) {
+        const Case& c = cases[index];
         SCOPED_TRACE(c.what);
-        fs::remove_all(home + "/data");
-        fs::create_directories(saves());
-        const std::string profile = saves() + "profile_" + std::to_string(c.profile) + ".dat";
+        const std::string at = homeBeside("case" + std::to_string(index));
+        const std::string saves = savesAt(at);
+        fs::create_directories(saves);
+        const std::string profile = saves + "profile_" + std::to_string(c.profile) + ".dat";
         int code = 0;
         savetest::runTool(
             {"profile", profile, "id=" + std::to_string(c.profile), "silver=167", "stars=7", "createdAt=1600000000"},
             &code);
         ASSERT_EQ(code, 0);
-        savetest::runTool({"last", saves() + "last_profile.dat", std::to_string(c.profile)}, &code);
+        savetest::runTool({"last", saves + "last_profile.dat", std::to_string(c.profile)}, &code);
         ASSERT_EQ(code, 0);
         if (c.make) {
-            ASSERT_NO_FATAL_FAILURE(c.make(saves()));
+            ASSERT_NO_FATAL_FAILURE(c.make(saves));
         }
-        const std::map<std::string, std::string> before = folderContents();
+        const std::map<std::string, std::string> before = folderContentsAt(at);
         const bool socket = std::string(c.what).find("socket") != std::string::npos;
 
-        const std::string name = std::to_string(round++);
-        const std::string first = run(c.failOpen, c.firstKilled ? SIGKILL : SIGTERM, (name + "a").c_str());
+        const std::string first = runAt(at, c.failOpen, c.firstKilled ? SIGKILL : SIGTERM, "a");
         if (c.firstKilled || c.nothingWritten) {
-            EXPECT_EQ(folderContents(), before) << first;
+            EXPECT_EQ(folderContentsAt(at), before) << first;
         }
         if (c.nothingWritten) {
             EXPECT_NE(first.find("Progress not saved"), std::string::npos) << first;
@@ -200,16 +211,18 @@ TEST_F(SavesAcrossStarts, TheNextStartShowsThePlayersProgressHoweverTheRunEnded)
             EXPECT_EQ(first.find("ERROR"), std::string::npos) << first;
         }
 
-        const std::string second = run("", SIGTERM, (name + "b").c_str());
+        const std::string second = runAt(at, "", SIGTERM, "b");
         EXPECT_EQ(second.find("ERROR"), std::string::npos) << second;
-        const std::map<std::string, std::string> last = savetest::dumpFields(saves() + "last_profile.dat");
-        const std::string shown = saves() + "profile_" + last.at("lastProfile") + ".dat";
+        const std::map<std::string, std::string> last = savetest::dumpFields(saves + "last_profile.dat");
+        ASSERT_TRUE(last.count("lastProfile")) << second;
+        const std::string shown = saves + "profile_" + last.at("lastProfile") + ".dat";
         const std::map<std::string, std::string> saved = savetest::dumpFields(shown);
+        ASSERT_TRUE(saved.count("silver")) << shown << "\n" << second;
         if (socket) {
             // Refused by the first start, which began a new profile in its place.
-            EXPECT_TRUE(fs::is_socket(saves() + "profile_0.dat.damaged"));
+            EXPECT_TRUE(fs::is_socket(saves + "profile_0.dat.damaged"));
             EXPECT_EQ(saved.at("silver"), "350") << second;
-            continue;
+            return;
         }
         EXPECT_EQ(last.at("lastProfile"), std::to_string(c.profile)) << second;
         EXPECT_EQ(saved.at("silver"), "167") << shown << "\n" << first << second;
@@ -217,13 +230,14 @@ TEST_F(SavesAcrossStarts, TheNextStartShowsThePlayersProgressHoweverTheRunEnded)
         EXPECT_EQ(saved.at("createdAt"), "1600000000") << shown;
         EXPECT_EQ(saved.at("version"), "10") << shown;
         // What the first start could not read whole is kept beside, byte for byte.
-        const std::map<std::string, std::string> after = folderContents();
+        const std::map<std::string, std::string> after = folderContentsAt(at);
         for (const auto& [file, bytes] : before) {
             if (after.count(file + ".damaged")) {
                 EXPECT_EQ(after.at(file + ".damaged"), bytes) << file;
             }
         }
-    }
+    };
+    apptest::sideBySide(std::size(cases), runCase);
 }
 
 // The social data file is read as the game starts: a damaged one (its checksum, or data that does
@@ -253,25 +267,27 @@ TEST_F(SavesAcrossStarts, ADamagedSocialDataFileIsKeptBesideTheOneTheGameWrites)
          },
          "does not parse"},
     };
-    int round = 0;
-    for (const Damage& damage : damages) {
+    const auto runDamage = [&](size_t index) {
+        const Damage& damage = damages[index];
         SCOPED_TRACE(damage.what);
-        fs::remove_all(home + "/data");
-        fs::create_directories(saves());
-        const std::string social = saves() + "facebook_data.dat";
-        ASSERT_NO_FATAL_FAILURE(writeSocialData(saves()));
+        const std::string at = homeBeside("social" + std::to_string(index));
+        const std::string saves = savesAt(at);
+        fs::create_directories(saves);
+        const std::string social = saves + "facebook_data.dat";
+        ASSERT_NO_FATAL_FAILURE(writeSocialData(saves));
         ASSERT_NO_FATAL_FAILURE(damage.make(social));
         const std::string damaged = readText(social);
 
-        const std::string log = run("", SIGTERM, ("social" + std::to_string(round++)).c_str());
+        const std::string log = runAt(at, "", SIGTERM, "run");
         EXPECT_NE(log.find("WARNING: The save file " + social + " is refused"), std::string::npos) << log;
         EXPECT_NE(log.find(damage.told), std::string::npos) << log;
         EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
         EXPECT_EQ(readText(social + ".damaged"), damaged);
         std::vector<uint8_t> data;
-        EXPECT_TRUE(readSaveFileDataFrom(saves(), "facebook_data.dat", saveVersionWord(), data)) << log;
+        EXPECT_TRUE(readSaveFileDataFrom(saves, "facebook_data.dat", saveVersionWord(), data)) << log;
         EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0}));
-    }
+    };
+    apptest::sideBySide(std::size(damages), runDamage);
 }
 
 // A refused pointer on a file system without hard links: the save that replaces it gives the new
@@ -291,7 +307,7 @@ TEST_F(SavesAcrossStarts, AStartKilledInTheMiddleOfASaveWithoutHardLinksLosesNot
     ASSERT_EQ(code, 0);
     const std::string refused = readText(last);
 
-    apptest::Start start(home, probeFile("cut"), logFile("cut"));
+    apptest::Start start = startNamed("cut");
     start.failLink = "last_profile.dat:" + std::to_string(EPERM);
     start.killAfterRename = "last_profile.dat.damaged";
     const std::string first = run(start, SIGTERM, -SIGKILL);
@@ -328,12 +344,14 @@ TEST_F(SavesAcrossStarts, ARefusedFileIsKeptOnceAfterAStartKilledWhileKeepingIt)
         {"without hard links", "facebook_data.dat:" + std::to_string(EPERM), false},
     };
     const std::string kept = "facebook_data.dat.damaged,facebook_data.dat.damaged.1";
-    for (const Way& way : ways) {
+    const auto runWay = [&](size_t index) {
+        const Way& way = ways[index];
         SCOPED_TRACE(way.what);
-        fs::remove_all(home + "/data");
-        fs::create_directories(saves());
-        const std::string social = saves() + "facebook_data.dat";
-        ASSERT_NO_FATAL_FAILURE(writeSocialData(saves()));
+        const std::string at = homeBeside("way" + std::to_string(index));
+        const std::string saves = savesAt(at);
+        fs::create_directories(saves);
+        const std::string social = saves + "facebook_data.dat";
+        ASSERT_NO_FATAL_FAILURE(writeSocialData(saves));
         int code = 0;
         savetest::runTool({"damage", social, social, "flip"}, &code);
         ASSERT_EQ(code, 0);
@@ -342,21 +360,22 @@ TEST_F(SavesAcrossStarts, ARefusedFileIsKeptOnceAfterAStartKilledWhileKeepingIt)
         std::string logs;
         for (const std::string which : {"killed", "next"}) {
             const std::string name = which + (way.byLink ? "_link" : "_exchange");
-            apptest::Start start(home, probeFile(name.c_str()), logFile(name.c_str()));
+            apptest::Start start = startAt(at, name.c_str());
             start.failLink = way.failLink;
             (way.byLink ? start.killAfterLink : start.killAfterRename) = kept;
             logs += run(start, SIGTERM, which == "killed" ? -SIGKILL : 0);
         }
         std::set<std::string> names;
-        for (const auto& [file, bytes] : folderContents())
+        for (const auto& [file, bytes] : folderContentsAt(at))
             if (file.rfind("facebook_data.dat", 0) == 0)
                 names.insert(file);
         EXPECT_EQ(names, (std::set<std::string>{"facebook_data.dat", "facebook_data.dat.damaged"})) << logs;
         EXPECT_EQ(readText(social + ".damaged"), damaged);
         std::vector<uint8_t> data;
-        EXPECT_TRUE(readSaveFileDataFrom(saves(), "facebook_data.dat", saveVersionWord(), data)) << logs;
+        EXPECT_TRUE(readSaveFileDataFrom(saves, "facebook_data.dat", saveVersionWord(), data)) << logs;
         EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0}));
-    }
+    };
+    apptest::sideBySide(std::size(ways), runWay);
 }
 
 // The save folder a link to itself: the start says once that the folder cannot be opened, and
