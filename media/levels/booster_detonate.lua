@@ -4,9 +4,9 @@ local cells, chips = {}, {}
 local special = {
     ["7,6"] = { Type = "Bomb_R" },
     ["13,6"] = { Type = "WaveVer_G" },
-    ["10,8"] = { Type = "Cross" },
+    ["10,8"] = { Type = "Cross_B" },
     ["8,11"] = { Type = "WaveHor_Y" },
-    ["12,11"] = { Type = "Star" },
+    ["12,11"] = { Type = "Star_G" },
     ["10,11"] = { Type = "Storm" },
 }
 for y = 1, 15 do
