@@ -1,7 +1,7 @@
 // Every file a tool writes is put at its name whole or not at all. A tool that cannot write its
 // output (here past the file-size limit, as on a full disk, or a pipe at its name) ends with code 1
-// and one line that names the file and why, and leaves its folder as it was: the good output of an
-// earlier run byte for byte, no cut file, no temporary file beside it. A link at the name is
+// and one line that names the file and why, says no file written, and leaves its folder as it was:
+// the good output of an earlier run byte for byte, no cut file, no temporary file beside it. A link at the name is
 // written through, also one that leads to no file yet.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -70,6 +71,7 @@ const Output kOutputs[] = {
     {"ui_view", {"--out", "OUT", "ui_gallery_ui", "UiGallery"}, "ui_view.png"},
     {"board_art", {"OUT"}, "board_tiles.png", {}, true},
     {"sound_gen", {"OUT"}, "button_click.ogg", {}, true},
+    {"movie_gen", {"OUT"}, "intro_video.ogg", {}, true},
     {"texture_gen", {"OUT"}, "numbered_atlas.png", {}, true},
     {"logo_art", {"OUT"}, "logo_studio.png", {}, true},
 };
@@ -146,10 +148,15 @@ void expectKept(const Case& c) {
         EXPECT_TRUE(c.held.count(name)) << name << " was left";
 }
 
-// The run ended with code 1 and one line that says why it could not write its first file, and left
-// its folder as it was.
+// The run ended with code 1 and one line that says why it could not write its first file, said no
+// file written (a tool of staged files, nothing at all), and left its folder as it was.
 void expectRefusedAndKept(const Output& output, const Case& c, const std::string& why) {
     EXPECT_EQ(c.run.exit, 1) << c.run.err;
+    if (output.staged) {
+        EXPECT_EQ(c.run.out, "") << "files said written";
+    } else {
+        EXPECT_EQ(c.run.out.find("wrote"), std::string::npos) << "a file said written: " << c.run.out;
+    }
     EXPECT_EQ(c.run.err,
               std::string(output.tool) + ": cannot write " + (c.out.path() / output.first).string() + ": " + why + "\n");
     expectKept(c);
@@ -221,6 +228,44 @@ TEST(ToolWritesWhole, AToolWritesThroughALinkToNoFileYet) {
         EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced";
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
         EXPECT_GT(toolrun::contents(file).size(), 0u);
+    }
+}
+
+// The tools that list the files they wrote ("NAME: ... BYTES bytes") list them once they are all in
+// place: a good run lists each file of the folder once, with its size; a run that fails lists none,
+// also when it fails after its other files went into its staging folder (past a file-size limit just
+// below its largest file, which sound_gen writes last; a pipe at a name stops both tools only then).
+TEST(ToolWritesWhole, AToolListsTheFilesItWroteOnlyOnceTheyAreInPlace) {
+    for (const char* tool : {"sound_gen", "movie_gen"}) {
+        SCOPED_TRACE(tool);
+        testsupport::TempDir out("tool_listed");
+        ASSERT_TRUE(out.ok());
+        const toolrun::Run good = toolrun::runTool(tool, {out.path().string()});
+        ASSERT_EQ(good.exit, 0) << good.err;
+        // Each file's name and size, as the folder holds it and as the tool listed it.
+        std::map<std::string, size_t> inFolder, listed;
+        size_t largest = 0;
+        for (const auto& [name, bytes] : everythingBelow(out.path())) {
+            inFolder[name] = bytes.size();
+            largest = std::max(largest, bytes.size());
+        }
+        std::istringstream lines(good.out);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t colon = line.find(": ");
+            ASSERT_TRUE(colon != std::string::npos && line.ends_with(" bytes")) << line;
+            const std::string name = line.substr(0, colon), upToSize = line.substr(0, line.size() - 6);
+            EXPECT_EQ(listed.count(name), 0u) << "listed twice: " << line;
+            listed[name] = std::stoul(upToSize.substr(upToSize.rfind(' ') + 1));
+        }
+        EXPECT_EQ(listed, inFolder) << good.out;
+        EXPECT_GT(listed.size(), 1u);
+
+        const std::map<std::string, std::string> held = everythingBelow(out.path());
+        const toolrun::Run failed = toolrun::runTool(tool, {out.path().string()}, {.fileSizeLimit = largest - 1});
+        EXPECT_EQ(failed.exit, 1) << failed.err;
+        EXPECT_NE(failed.err.find("File too large"), std::string::npos) << failed.err;
+        EXPECT_EQ(failed.out, "") << "files said written that are not in place";
+        EXPECT_EQ(everythingBelow(out.path()), held);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "StagedFolder.h"
@@ -54,6 +55,21 @@ int runFolderTool(int argc, char** argv, const char* tool, Work&& work) {
     if (argc != 2)
         return usage.error();
     return runIntoFolder(tool, argv[1], work);
+}
+
+// runFolderTool for a tool that says what it wrote: work(staging, lines) adds a line to `lines` for
+// each file it writes, and the lines are printed only once every file is in place in the output
+// folder. A run that fails (a full disk, a file-size limit, a name that holds no file) or is stopped
+// says nothing of files that the folder does not hold.
+template <class Work>
+int runReportingFolderTool(int argc, char** argv, const char* tool, Work&& work) {
+    std::vector<std::string> lines;
+    const int status =
+        runFolderTool(argc, argv, tool, [&](const std::string& folder) { return work(folder, lines); });
+    if (status == 0)
+        for (const std::string& line : lines)
+            std::printf("%s\n", line.c_str());
+    return status;
 }
 
 }  // namespace tools

@@ -5,6 +5,7 @@
 // 160 x 96 at 15 frames a second, so the content and the checks stay small and fast. Each movie is
 // as long as its captions (media/movies/movie_*.xml) need: every caption stays on screen at least
 // 2.5 s, the time a player needs to read a short sentence, and ends before the picture does.
+// Once every file is in place it prints a line for each: its name and bytes.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -58,17 +59,20 @@ std::vector<float> soundTrack(double seconds, double baseHz) {
     return out;
 }
 
-bool write(const std::string& folder, const std::string& file, const std::vector<uint8_t>& bytes) {
+// Writes the file into the staging folder and adds its line to `written`.
+bool write(const std::string& folder, std::vector<std::string>& written, const std::string& file,
+           const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) {
         std::fprintf(stderr, "movie_gen: cannot encode %s\n", file.c_str());
         return false;
     }
     tools::writeOutputFile(folder + "/" + file, bytes);
-    std::printf("%s: %zu bytes\n", file.c_str(), bytes.size());
+    written.push_back(file + ": " + std::to_string(bytes.size()) + " bytes");
     return true;
 }
 
-bool movie(const std::string& folder, const std::string& name, double seconds, bool evening, double baseHz) {
+bool movie(const std::string& folder, std::vector<std::string>& written, const std::string& name, double seconds,
+           bool evening, double baseHz) {
     TK::TheoraMovieSettings settings;
     settings.width = kWidth;
     settings.height = kHeight;
@@ -80,13 +84,14 @@ bool movie(const std::string& folder, const std::string& name, double seconds, b
     const auto video = TK::encodeOggTheora(
         settings, [&](int frame, int x, int y) { return scene(frame, frames, x, y, evening); });
     const auto sound = TK::encodeOggVorbis(soundTrack(seconds, baseHz), 2, 22050, 0.1f);
-    return write(folder, name + "_video.ogg", video) && write(folder, name + "_sound.ogg", sound);
+    return write(folder, written, name + "_video.ogg", video) && write(folder, written, name + "_sound.ogg", sound);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tools::runFolderTool(argc, argv, "movie_gen", [](const std::string& folder) {
-        return movie(folder, "intro", 7.0, false, 220.0) && movie(folder, "final", 4.5, true, 196.0);
+    return tools::runReportingFolderTool(argc, argv, "movie_gen", [](const std::string& folder,
+                                                                     std::vector<std::string>& written) {
+        return movie(folder, written, "intro", 7.0, false, 220.0) && movie(folder, written, "final", 4.5, true, 196.0);
     });
 }

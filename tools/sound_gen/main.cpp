@@ -2,6 +2,7 @@
 //   sound_gen output-folder
 // Effects are mono at 44100 Hz: clicks, a buzz, a thud, a noise burst, chimes and sweeps.
 // The music is a stereo loop of 8 s (4 bars at 120 beats a minute) whose end runs into its start.
+// Once every file is in place it prints a line for each: its name, frames and bytes.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -158,8 +159,9 @@ std::vector<float> musicLoop() {
     return out;
 }
 
-bool write(const std::string& folder, const std::string& name, const std::vector<float>& samples, int channels,
-           float quality) {
+// Writes the sound into the staging folder and adds its line to `written`.
+bool writeSound(const std::string& folder, std::vector<std::string>& written, const std::string& name,
+           const std::vector<float>& samples, int channels, float quality) {
     const std::vector<uint8_t> bytes = TK::encodeOggVorbis(samples, channels, kRate, quality);
     const std::string file = name + ".ogg", path = folder + "/" + file;
     if (bytes.empty()) {
@@ -167,27 +169,31 @@ bool write(const std::string& folder, const std::string& name, const std::vector
         return false;
     }
     tools::writeOutputFile(path, bytes);
-    std::printf("%s: %zu frames, %zu bytes\n", file.c_str(), samples.size() / size_t(channels), bytes.size());
+    written.push_back(file + ": " + std::to_string(samples.size() / size_t(channels)) + " frames, " +
+                      std::to_string(bytes.size()) + " bytes");
     return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tools::runFolderTool(argc, argv, "sound_gen", [](const std::string& folder) {
+    return tools::runReportingFolderTool(argc, argv, "sound_gen", [](const std::string& folder,
+                                                                     std::vector<std::string>& written) {
+        const auto write = [&](const std::string& name, const std::vector<float>& samples, int channels,
+                               float quality) { return writeSound(folder, written, name, samples, channels, quality); };
         // The first sound that cannot be written ends the run.
-        bool ok = write(folder, "button_click", click(), 1, 0.3f);
-        ok = ok && write(folder, "wrong_click", buzz(), 1, 0.3f);
-        ok = ok && write(folder, "click_miss", thud(), 1, 0.3f);
-        ok = ok && write(folder, "tile_destroy", burst(), 1, 0.3f);
+        bool ok = write("button_click", click(), 1, 0.3f);
+        ok = ok && write("wrong_click", buzz(), 1, 0.3f);
+        ok = ok && write("click_miss", thud(), 1, 0.3f);
+        ok = ok && write("tile_destroy", burst(), 1, 0.3f);
         for (int n = 3; n <= 11; ++n)
-            ok = ok && write(folder, "combo" + std::to_string(n), chime(noteHz(3 + 2 * (n - 3)), 0.7), 1, 0.3f);
-        ok = ok && write(folder, "comet_bonus", sweep(400, 1600, 0.6), 1, 0.3f);
-        ok = ok && write(folder, "light_bonus", chord({noteHz(3), noteHz(7), noteHz(10), noteHz(15)}, 0.06, 0.9), 1, 0.3f);
-        ok = ok && write(folder, "fusion_chip_effect", warble(0.6), 1, 0.3f);
-        ok = ok && write(folder, "flight_silver_star",
+            ok = ok && write("combo" + std::to_string(n), chime(noteHz(3 + 2 * (n - 3)), 0.7), 1, 0.3f);
+        ok = ok && write("comet_bonus", sweep(400, 1600, 0.6), 1, 0.3f);
+        ok = ok && write("light_bonus", chord({noteHz(3), noteHz(7), noteHz(10), noteHz(15)}, 0.06, 0.9), 1, 0.3f);
+        ok = ok && write("fusion_chip_effect", warble(0.6), 1, 0.3f);
+        ok = ok && write("flight_silver_star",
                          chord({noteHz(15), noteHz(19), noteHz(22), noteHz(27), noteHz(31)}, 0.08, 0.9), 1, 0.3f);
-        ok = ok && write(folder, "ambient_loop_1", musicLoop(), 2, 0.2f);
+        ok = ok && write("ambient_loop_1", musicLoop(), 2, 0.2f);
         return ok;
     });
 }
