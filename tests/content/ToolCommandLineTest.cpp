@@ -525,6 +525,17 @@ const BadValue kInputsThatAreNoFile[] = {
      "tkp_pack: cannot pack OUT/gone.png: it is a link that leads to nothing\n", 1, false, "gone.png->missing.png"},
     {"tkp_pack", {"zip", "OUT/packed.zip", "OUT"},
      "tkp_pack: cannot pack OUT/gone.png: it is a link that leads to nothing\n", 1, false, "gone.png->missing.png"},
+    // A link to a folder that holds it would be walked for ever.
+    {"tkp_pack", {"pack", "OUT/packed.tkp", "OUT"}, "tkp_pack: cannot pack OUT/up: it is a link that goes round\n", 1,
+     false, "up->."},
+    {"tkp_pack", {"zip", "OUT/packed.zip", "OUT"}, "tkp_pack: cannot pack OUT/up: it is a link that goes round\n", 1,
+     false, "up->."},
+    // A name from the folder is shown as a message shows it, whatever bytes it holds.
+    {"tkp_pack", {"pack", "OUT/packed.tkp", "OUT"},
+     "tkp_pack: cannot pack OUT/\\x1b[2Jloop: it is a link that goes round\n", 1, false, "\x1b[2Jloop->\x1b[2Jloop"},
+    {"tkp_pack", {"zip", "OUT/packed.zip", "OUT"},
+     "tkp_pack: cannot pack OUT/\\x1b[2Jgone: it is a link that leads to nothing\n", 1, false,
+     "\x1b[2Jgone->missing"},
     {"board_view", {"--clicks", "OUT/pipe", "--out", "OUT", "level_01_lua"},
      "board_view: the clicks file OUT/pipe is a pipe (FIFO), not a file", 1, false, "pipe|"},
     {"ui_view", {"--input", "OUT/pipe", "--out", "OUT", "ui_gallery_ui", "UiGallery"},
@@ -633,6 +644,48 @@ TEST(ToolCommandLine, NamesAToolListsFromAFileShowTheirControlBytesEscaped) {
         for (const std::string& line : c.lines)
             EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
         EXPECT_FALSE(holdsAControl(run.out)) << run.out;
+    }
+}
+
+// tkp_pack packs a folder reached through a link as it packs a linked file: what it leads to, under
+// the link's name. The archive it writes into the folder it packs is left out: a run again over the
+// same folder packs the same files into an archive of the same size, each time.
+TEST(ToolCommandLine, TkpPackPacksALinkedFolderAndNotItsOwnArchive) {
+    testsupport::TempDir base("tool_linked");
+    ASSERT_TRUE(base.ok());
+    const fs::path content = base.path() / "content", elsewhere = base.path() / "elsewhere";
+    fs::create_directories(content);
+    fs::create_directories(elsewhere / "deeper");
+    testsupport::writeFile(content / "a.txt", std::string("a"));
+    testsupport::writeFile(elsewhere / "b.txt", std::string("b"));
+    testsupport::writeFile(elsewhere / "deeper" / "c.txt", std::string("c"));
+    fs::create_directory_symlink("../elsewhere", content / "linked");
+    fs::create_symlink("../elsewhere/b.txt", content / "b_link.txt");
+    const std::string names[] = {"/a.txt", "/b_link.txt", "/linked/b.txt", "/linked/deeper/c.txt"};
+    const struct {
+        const char* mode;
+        const char* archive;
+        const char* said;
+    } cases[] = {{"pack", "content.tkp", "4 files packed into "}, {"zip", "content.zip", "4 files zipped into "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const std::string archive = (content / c.archive).string();
+        std::vector<uintmax_t> sizes;
+        for (int run = 0; run < 3; ++run) {
+            const toolrun::Run packed = toolrun::runTool("tkp_pack", {c.mode, archive, content.string()});
+            EXPECT_EQ(packed.exit, 0) << packed.err;
+            EXPECT_EQ(packed.out, "tkp_pack: " + std::string(c.said) + archive + "\n");
+            sizes.push_back(fs::file_size(archive));
+        }
+        EXPECT_EQ(sizes, std::vector<uintmax_t>(3, sizes[0])) << "the archive packed into itself";
+        if (std::string(c.mode) == "pack") {
+            const toolrun::Run list = toolrun::runTool("tkp_pack", {"list", archive});
+            EXPECT_EQ(list.exit, 0) << list.err;
+            EXPECT_EQ(list.out.rfind("4 entries\n", 0), 0u) << list.out;
+            for (const std::string& name : names)
+                EXPECT_NE(list.out.find(" " + name + "\n"), std::string::npos) << name << " is not packed: " << list.out;
+        }
+        fs::remove(archive);
     }
 }
 

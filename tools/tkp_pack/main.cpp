@@ -7,15 +7,17 @@
 //
 // Files are named by their path below FOLDER with a leading "/" ("/images/a.png"); zip members
 // carry the same name without it. An excluded path leaves out that file or everything below that
-// folder. Files and folders whose names begin with "." are left out. What else is no file nor
-// folder (a pipe, a socket, a device, a link that leads to nothing or goes round) stops the tool
-// with its name, before anything is written. "list" re-reads the archive with the engine's reader,
-// finds every entry through its lookup and reads every file back; it exits with 1 when anything
-// fails, and names a file that is no package archive (a picture, a script, a zip archive) as such
-// in one line. A name is listed as a message shows it (printableText): a control byte in it as
-// "\xHH". The folder an archive goes into must exist: a missing one stops the tool before any
-// work. An archive is written whole at its name or not at all: one that cannot be written leaves
-// the file there as it was.
+// folder. Files and folders whose names begin with "." are left out, and so is the archive being
+// written when it stands in FOLDER (its earlier run's file; its temporary name begins with "."). A
+// link to a file or to a folder is packed as what it leads to, under the link's name. What else is
+// no file nor folder (a pipe, a socket, a device, a link that leads to nothing or goes round, a link
+// to a folder that holds it) stops the tool with its name, before anything is written. "list"
+// re-reads the archive with the engine's reader, finds every entry through its lookup and reads
+// every file back; it exits with 1 when anything fails, and names a file that is no package archive
+// (a picture, a script, a zip archive) as such in one line. A name from the folder or the archive is
+// shown as a message shows it (printableText): a control byte in it as "\xHH". The folder an
+// archive goes into must exist: a missing one stops the tool before any work. An archive is written
+// whole at its name or not at all: one that cannot be written leaves the file there as it was.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -52,6 +55,21 @@ struct Source {
     fs::path path;
 };
 
+// What a name leads to, as the file system knows it: the same file or folder has the same.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+// The file or folder at `path`, through its links; none when there is nothing to reach there.
+std::optional<FileId> idOf(const fs::path& path) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileId{status.st_dev, status.st_ino};
+}
+
 bool isExcluded(const std::string& relative, const std::vector<std::string>& excludes) {
     for (const std::string& exclude : excludes) {
         if (relative == exclude)
@@ -76,22 +94,26 @@ std::string notPacked(const fs::directory_entry& entry, fs::file_type type, cons
     return type == fs::file_type::directory ? "" : tools::notAFile(type);
 }
 
-// The files below `folder` but those left out, in the order of their names. False, with a line on
-// standard error, when a folder on the way cannot be opened or read to its end (no open file left,
-// no right to read it): a part of the files is no archive of the folder.
-bool collect(const fs::path& folder, const std::vector<std::string>& excludes, std::vector<Source>* sources) {
+// The files below `folder` but those left out (`archive`: the archive being written, when it stands
+// there), in the order of their names. A link to a folder is walked as the folder, unless the folder
+// holds the link: that would go round for ever. False, with a line on standard error, when a folder
+// on the way cannot be opened or read to its end (no open file left, no right to read it): a part of
+// the files is no archive of the folder.
+bool collect(const fs::path& folder, const std::vector<std::string>& excludes, const std::optional<FileId>& archive,
+             std::vector<Source>* sources) {
     std::error_code error;
-    fs::recursive_directory_iterator it(folder, error), end;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::follow_directory_symlink, error), end;
     // The folder that the walk's next step reads: the one it enters, or the one it goes on listing.
     // A step that fails ends the walk as if it were done: its error alone tells them apart.
     fs::path reading = folder;
+    // The folders from `folder` down to the one being listed, by what they are.
+    std::vector<std::optional<FileId>> walked = {idOf(folder)};
     for (; !error && it != end; it.increment(error)) {
         const fs::path& path = it->path();
         std::string relative = path.lexically_relative(folder).generic_string();
         bool hidden = path.filename().string().rfind('.', 0) == 0;
         std::error_code unseen;  // what cannot be looked at counts as no folder here
-        const bool entered = !hidden && !isExcluded(relative, excludes) &&
-                             it->symlink_status(unseen).type() == fs::file_type::directory;
+        const bool entered = !hidden && !isExcluded(relative, excludes) && it->is_directory(unseen);
         reading = entered ? path : path.parent_path();
         if (hidden || isExcluded(relative, excludes)) {
             if (it->is_directory(unseen))
@@ -102,15 +124,28 @@ bool collect(const fs::path& folder, const std::vector<std::string>& excludes, s
         // named: it has nothing to pack, and leaving it out would leave it out unsaid.
         std::error_code unreached;
         const fs::file_type type = it->status(unreached).type();
+        const std::optional<FileId> id = type == fs::file_type::regular || entered ? idOf(path) : std::nullopt;
+        walked.resize(static_cast<size_t>(it.depth()) + 1);
+        std::string why;
         if (type == fs::file_type::regular) {
-            sources->push_back({"/" + relative, path});
-        } else if (const std::string why = notPacked(*it, type, unreached); !why.empty()) {
-            std::fprintf(stderr, "tkp_pack: cannot pack %s: %s\n", path.c_str(), why.c_str());
+            if (!archive || id != archive)
+                sources->push_back({"/" + relative, path});
+        } else if (entered && id && std::find(walked.begin(), walked.end(), id) != walked.end()) {
+            why = "it is a link that goes round";
+        } else if (entered) {
+            walked.push_back(id);
+        } else {
+            why = notPacked(*it, type, unreached);
+        }
+        if (!why.empty()) {
+            std::fprintf(stderr, "tkp_pack: cannot pack %s: %s\n", tools::printableText(path.string()).c_str(),
+                         why.c_str());
             return false;
         }
     }
     if (error) {
-        std::fprintf(stderr, "tkp_pack: cannot read %s: %s\n", reading.c_str(), error.message().c_str());
+        std::fprintf(stderr, "tkp_pack: cannot read %s: %s\n", tools::printableText(reading.string()).c_str(),
+                     error.message().c_str());
         return false;
     }
     std::sort(sources->begin(), sources->end(), [](const Source& a, const Source& b) { return a.name < b.name; });
@@ -301,7 +336,7 @@ int main(int argc, char** argv) {
     if (!tools::outputFileWritable("tkp_pack", archive))
         return 1;
     std::vector<Source> sources;
-    if (!collect(folder, excludes, &sources))
+    if (!collect(folder, excludes, idOf(archive), &sources))
         return 1;
     return mode == "pack" ? pack(archive, sources) : zip(archive, sources);
 }
