@@ -1,5 +1,6 @@
 #include "StopSignals.h"
 
+#include <atomic>
 #include <csignal>
 #include <initializer_list>
 
@@ -7,11 +8,15 @@ namespace toolsupport {
 
 namespace {
 
-volatile std::sig_atomic_t gStopSignal = 0;
+// The first signal that asked the run to stop, or 0. A lock-free atomic: the handler sets it, on
+// whichever thread takes the signal.
+std::atomic<int> gStopSignal{0};
+
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void noteStop(int signal) {
-    if (gStopSignal == 0)
-        gStopSignal = signal;
+    int nothing = 0;
+    gStopSignal.compare_exchange_strong(nothing, signal);
 }
 
 }  // namespace
@@ -31,8 +36,8 @@ void catchStopSignals() {
     }
 }
 
-int stopSignal() { return gStopSignal; }
+int stopSignal() { return gStopSignal.load(); }
 
-int stoppedExitCode() { return 128 + gStopSignal; }
+int stoppedExitCode() { return 128 + gStopSignal.load(); }
 
 }  // namespace toolsupport
