@@ -1,6 +1,7 @@
 // A viewer's run says only what it did: a signal (Ctrl-C, SIGTERM, SIGHUP) stops it at the frame it
 // is in, with no line of success, no picture it had not yet written and exit code 128 + the
-// signal's number; a movie whose video is no movie ends it with 1 and a line that names the movie;
+// signal's number, and so does its window closed before the run's end, with exit code 3 and a line
+// that says so (a close at the end of a run until the window closes is that run's end); a movie whose video is no movie ends it with 1 and a line that names the movie;
 // a viewer started away from the folder that holds media/ says so in one line and ends with 1; the
 // README's examples of the viewers write outside the checkout.
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 
 
 #include "ToolRun.h"
+#include "WindowClosing.h"
+#include "app/VirtualDisplay.h"
 #include "support/TempDir.h"
 
 namespace viewerrun {
@@ -52,17 +55,21 @@ bool catches(pid_t process, int signal) {
     return false;
 }
 
-// A run of a viewer that a signal stops: "OUT" in an argument stands for its output folder. The
-// signal comes once the tool has written the file `first` there (standard output, into a pipe, comes
-// only at the end) and catches SIGINT (its start is over), long before the run would end of itself;
-// the files `never` are those of its end. Without such a file, the signal comes a moment after.
+// A run of a viewer that a signal, or its window's close, stops: "OUT" in an argument stands for its
+// output folder. The signal comes once the tool has written the file `first` there (standard output,
+// into a pipe, comes only at the end) and catches SIGINT (its start is over), long before the run
+// would end of itself; the files `never` are those of its end. Without such a file, the signal comes
+// a moment after. The close comes so too, once the tool shows its window.
 struct Stopped {
     const char* tool;
     std::vector<std::string> args;
     const char* first;  // written before the signal ("" for nothing)
-    int signal;
+    int signal;         // 0: the window is closed instead
     std::vector<std::string> never;
 };
+
+// The exit code of a viewer whose window was closed before the run's end, as the README says.
+constexpr int kWindowClosedExit = 3;
 
 struct Outcome {
     toolrun::Run run;
@@ -70,17 +77,22 @@ struct Outcome {
     double seconds = 0;      // from the signal to the end
 };
 
-Outcome stop(const Stopped& row, const fs::path& out) {
+// The run in a window on the X display `display` when given, else headless.
+Outcome stop(const Stopped& row, const fs::path& out, const std::string& display = "") {
     std::vector<std::string> args;
     for (const std::string& arg : row.args)
         args.push_back(arg.rfind("OUT", 0) == 0 ? out.string() + arg.substr(3) : arg);
     Outcome outcome;
-    const toolrun::Started started = toolrun::startTool(row.tool, args);
+    toolrun::Under under;
+    if (!display.empty())
+        under.environment = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + display};
+    const toolrun::Started started = toolrun::startTool(row.tool, args, under);
     if (started.pid < 0)
         return outcome;
     const auto ready = [&] {
         const pid_t tool = toolProcess(started.pid);
-        return (!*row.first || fs::exists(out / row.first)) && runs(tool, row.tool) && catches(tool, SIGINT);
+        return (!*row.first || fs::exists(out / row.first)) && runs(tool, row.tool) && catches(tool, SIGINT) &&
+               (row.signal || windowclosing::showsWindow(display, tool));
     };
     for (const auto until = Clock::now() + std::chrono::seconds(20); !outcome.signalled && Clock::now() < until;
          std::this_thread::sleep_for(std::chrono::milliseconds(5)))
@@ -89,7 +101,10 @@ Outcome stop(const Stopped& row, const fs::path& out) {
     if (!*row.first)
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto sent = Clock::now();
-    ::kill(started.pid, row.signal);
+    if (row.signal)
+        ::kill(started.pid, row.signal);
+    else
+        windowclosing::closeWindow(display, toolProcess(started.pid));
     // A tool that goes on after the signal is ended 20 s later, not by its time limit: the run
     // would last its thousands of frames.
     std::promise<void> ended;
@@ -119,6 +134,44 @@ auto inTurns(size_t count, Work&& work) {
     for (std::thread& worker : workers)
         worker.join();
     return results;
+}
+
+// Every file said to be written is in the folder `out` whole, and nothing else is: no temporary.
+void expectOnlySaidFiles(const std::string& printed, const fs::path& out) {
+    std::vector<std::string> said, found;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("wrote ", 0) == 0)
+            said.push_back(fs::path(line.substr(6)).filename().string());
+    for (const auto& entry : fs::directory_iterator(out))
+        found.push_back(entry.path().filename().string());
+    std::sort(said.begin(), said.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, said) << printed;
+}
+
+// The run of `row` that was stopped, its output folder `out`: ended soon, with its exit code and no
+// line of its end, having written nothing of it.
+void expectStopped(const Stopped& row, const Outcome& outcome, const fs::path& out) {
+    SCOPED_TRACE(std::string(row.tool) + " " + row.args.front() + " stopped by " +
+                 (row.signal ? strsignal(row.signal) : "its window's close"));
+    const toolrun::Run& run = outcome.run;
+    ASSERT_TRUE(outcome.signalled) << run.out << run.err;
+    EXPECT_EQ(run.exit, row.signal ? 128 + row.signal : kWindowClosedExit)
+        << "signal " << run.signal << ": " << run.err;
+    // Within a frame and the tool's clean-up, on a busy machine.
+    EXPECT_LT(outcome.seconds, 10.0) << "the run went on after the signal";
+    // No line of the run's end: neither a movie that ended nor a board that did not come to rest. A
+    // signal stops the run silently; a close says so in one line, the last.
+    EXPECT_EQ(run.out.find("movie ended"), std::string::npos) << run.out;
+    const std::string tool = std::string(row.tool) + ":";
+    const std::string closed = tool + " its window was closed before the run's end\n";
+    const size_t line = run.err.find(tool);
+    EXPECT_EQ(line == std::string::npos ? "" : run.err.substr(line), row.signal ? "" : closed) << run.err;
+    expectOnlySaidFiles(run.out, out);
+    EXPECT_TRUE(*row.first == 0 || fs::exists(out / row.first)) << row.first;
+    for (const std::string& name : row.never)
+        EXPECT_FALSE(fs::exists(out / name)) << name << " is of the run's end";
 }
 
 TEST(ViewerRun, ASignalStopsTheRunWithNoSuccessLineAndNoPicture) {
@@ -151,33 +204,79 @@ TEST(ViewerRun, ASignalStopsTheRunWithNoSuccessLineAndNoPicture) {
         fs::create_directory(outs.back());
     }
     const std::vector<Outcome> outcomes = inTurns(rows.size(), [&](size_t i) { return stop(rows[i], outs[i]); });
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Stopped& row = rows[i];
-        SCOPED_TRACE(std::string(row.tool) + " " + row.args.front() + " stopped by " + strsignal(row.signal));
-        const Outcome& outcome = outcomes[i];
-        const toolrun::Run& run = outcome.run;
-        const std::string& out = run.out;
-        ASSERT_TRUE(outcome.signalled) << out << run.err;
-        EXPECT_EQ(run.exit, 128 + row.signal) << "signal " << run.signal << ": " << run.err;
-        // Within a frame and the tool's clean-up, on a busy machine.
-        EXPECT_LT(outcome.seconds, 10.0) << "the run went on after the signal";
-        // No line of the run's end: neither a movie that ended nor a board that did not come to rest.
-        EXPECT_EQ(out.find("movie ended"), std::string::npos) << out;
-        EXPECT_EQ(run.err.find("board_view:"), std::string::npos) << run.err;
-        // Every file said to be written is there whole, and nothing else is: no temporary.
-        std::vector<std::string> said, found;
-        std::istringstream lines(out);
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("wrote ", 0) == 0)
-                said.push_back(fs::path(line.substr(6)).filename().string());
-        for (const auto& entry : fs::directory_iterator(outs[i]))
-            found.push_back(entry.path().filename().string());
-        std::sort(said.begin(), said.end());
-        std::sort(found.begin(), found.end());
-        EXPECT_EQ(found, said) << out;
-        EXPECT_TRUE(*row.first == 0 || fs::exists(outs[i] / row.first)) << row.first;
-        for (const std::string& name : row.never)
-            EXPECT_FALSE(fs::exists(outs[i] / name)) << name << " is of the run's end";
+    for (size_t i = 0; i < rows.size(); ++i)
+        expectStopped(rows[i], outcomes[i], outs[i]);
+}
+
+// Each viewer in a window on a virtual X server of the test's own, closed as its close button closes
+// it. Before the run's end the close stops the run as a signal does, but with exit code 3 and a
+// line that says so; a run that lasts until its window closes ends there, with what it writes at
+// its end.
+TEST(ViewerRun, AWindowClosedBeforeTheEndStopsTheRunAndAtTheEndEndsIt) {
+    if (!apptest::VirtualDisplay::installed())
+        GTEST_SKIP() << "needs Xvfb (scripts/deps.sh installs the xvfb package)";
+    apptest::VirtualDisplay display;
+    ASSERT_TRUE(display.running()) << "Xvfb did not start";
+    testsupport::TempDir base("viewer_close");
+    ASSERT_TRUE(base.ok());
+    const fs::path input = base.path() / "input.txt";
+    testsupport::writeFile(input, std::string("0 png first\n35999 png last\n"));
+    const std::vector<Stopped> stopped = {
+        {"particle_view",
+         {"--frames", "100000", "--every", "50000", "--out", "OUT/fire", "fire_fx"},
+         "fire_0000.png",
+         0,
+         {"fire_50000.png", "fire_99999.png"}},
+        {"ui_view",
+         {"--input", input.string(), "--out", "OUT", "ui_gallery_ui", "UiGallery"},
+         "first.png",
+         0,
+         {"last.png"}},
+        {"scene_view",
+         {"--window", "--frames", "100000", "--png", "OUT/last.png", "--dump", "OUT/nodes.txt", "demo_scene_xml"},
+         "",
+         0,
+         {"last.png", "nodes.txt"}},
+        {"sprite_view", {"--frames", "100000", "--png", "OUT/last.png"}, "", 0, {"last.png"}},
+        {"movie_view", {"--window", "movie_intro", "movie_final"}, "", 0, {}},
+        // In the idle time after a click: no picture of the idle board, no text of the steps.
+        {"board_view",
+         {"--window", "--click", "2,5", "--idle", "600", "--out", "OUT", "level_01_lua"},
+         "step_01.png",
+         0,
+         {"step_02.png", "board.txt"}},
+    };
+    // Runs until the window closes, and the files they write then.
+    const struct {
+        Stopped row;
+        std::vector<std::string> written;
+    } ended[] = {
+        {{"sprite_view", {"demo_sprites"}, "", 0, {}}, {}},
+        {{"scene_view", {"--window", "--dump", "OUT/nodes.txt", "demo_scene_xml"}, "", 0, {}}, {"nodes.txt"}},
+        {{"board_view", {"--window", "--out", "OUT", "level_01_lua"}, "step_00.png", 0, {}},
+         {"step_00.png", "board.txt"}},
+    };
+    const size_t count = stopped.size() + std::size(ended);
+    std::vector<fs::path> outs;
+    for (size_t i = 0; i < count; ++i) {
+        outs.push_back(base.path() / ("out" + std::to_string(i)));
+        fs::create_directory(outs.back());
+    }
+    const std::vector<Outcome> outcomes = inTurns(count, [&](size_t i) {
+        return stop(i < stopped.size() ? stopped[i] : ended[i - stopped.size()].row, outs[i], display.name());
+    });
+    for (size_t i = 0; i < stopped.size(); ++i)
+        expectStopped(stopped[i], outcomes[i], outs[i]);
+    for (size_t i = 0; i < std::size(ended); ++i) {
+        SCOPED_TRACE(std::string(ended[i].row.tool) + " until its window closes");
+        const Outcome& outcome = outcomes[stopped.size() + i];
+        const fs::path& out = outs[stopped.size() + i];
+        ASSERT_TRUE(outcome.signalled) << outcome.run.out << outcome.run.err;
+        EXPECT_EQ(outcome.run.exit, 0) << outcome.run.err;
+        EXPECT_EQ(outcome.run.err.find(std::string(ended[i].row.tool) + ":"), std::string::npos) << outcome.run.err;
+        expectOnlySaidFiles(outcome.run.out, out);
+        for (const std::string& name : ended[i].written)
+            EXPECT_TRUE(fs::exists(out / name)) << name;
     }
 }
 

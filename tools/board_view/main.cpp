@@ -24,8 +24,9 @@
 // cells.
 //
 // A board that does not come to rest within a minute is said and ends the run with code 1, writing
-// nothing more; so does a signal (Ctrl-C, SIGTERM, SIGHUP), silently and with 128 + its number
-// (StopSignals.h).
+// nothing more; so does a signal (Ctrl-C, SIGTERM, SIGHUP), silently and with 128 + its number, and
+// the window closed before the last step, with code 3 and a line that says so (StopSignals.h). With
+// --window the board stays shown after the last step until the window closes, which ends the run.
 //
 // Run from the repository root (content directory "./media/"); without --window nothing is shown.
 #include <SDL2/SDL.h>
@@ -305,16 +306,15 @@ int main(int argc, char** argv) {
         running = false;
         return false;
     };
+    // Once the last step is saved, the window's close is the run's end; before, it is a stop.
+    toolsupport::WindowClose close = toolsupport::WindowClose::stops;
     auto frame = [&](float dt) {
-        // A signal ends the run before the next frame: nothing more is drawn or written.
-        if (toolsupport::stopAsked()) {
+        // A stop, or the window's close, ends the run before the next frame: nothing more is drawn
+        // or written.
+        if (toolsupport::stopAsked() || !engine.pumpEvents(close)) {
             running = false;
             return;
         }
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            if (event.type == SDL_QUIT)
-                running = false;
         field->update(dt);
         renderer->updateDistortion(dt);
         particles->update(dt);
@@ -382,10 +382,11 @@ int main(int argc, char** argv) {
             frame(kFrame);
         saveStep("idle for " + std::to_string(idle) + " s");
     }
+    close = toolsupport::WindowClose::ends;
     while (window && running)
         frame(kFrame);
 
-    // A run that failed, never started or was stopped by a signal writes nothing more.
+    // A run that failed, never started or was stopped writes nothing more.
     if (loaded && status == 0 && !toolsupport::stopAsked()) {
         const std::string dumpPath = outDir + "/board.txt";
         int why = 0;

@@ -56,4 +56,19 @@ bool HeadlessEngine::start() {
     return true;
 }
 
+bool HeadlessEngine::pumpEvents(WindowClose close, const std::function<void(const SDL_Event&)>& handle) {
+    bool closed = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        // The close of the only window comes as both; SIGINT and SIGTERM make no quit event here.
+        if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+            closed = true;
+        if (handle)
+            handle(event);
+    }
+    if (closed && close == WindowClose::stops && noteWindowClosed())
+        std::fprintf(stderr, "%s: its window was closed before the run's end\n", mOptions.name);
+    return !closed;
+}
+
 }  // namespace toolsupport

@@ -4,11 +4,22 @@
 // allocators, textures and sprite managers, optionally the UI fonts, the texts and the particle
 // system, and a window of the design size with its render device. Hidden (on the off-screen video
 // driver unless another is chosen) unless shown. Everything goes again, in the reverse order,
-// when the engine is destroyed (ManagerStack). A viewer's run stops at a signal (StopSignals.h); SDL's
-// own handlers, which would make SIGINT and SIGTERM a quit event of the window, stay off.
+// when the engine is destroyed (ManagerStack). A viewer's run stops at a signal or at its window
+// closed before the run's end (StopSignals.h); SDL's own handlers, which would make SIGINT and
+// SIGTERM a quit event of the window, stay off.
+#include <functional>
+
 #include "ManagerStack.h"
 
+union SDL_Event;
+
 namespace toolsupport {
+
+// What a request to close the window (its close button, the window system) is to a run.
+enum class WindowClose {
+    stops,  // the run had more to do: a stop (StopSignals.h)
+    ends,   // the run lasts until its window closes: this is its end
+};
 
 struct EngineOptions {
     const char* name = "tool";   // the window's title and the prefix of error messages
@@ -30,6 +41,11 @@ public:
     // started from holds no content folder ("media/" with its "filelist.lua"), or SDL video or
     // the window cannot be had.
     bool start();
+    // Takes the window system's pending events, handing each to `handle` when given. False when
+    // the window was asked to close: then, as `close` says, the run is stopped ("NAME: its window
+    // was closed before the run's end" on stderr, once, and kWindowClosedExitCode) or at its end.
+    bool pumpEvents(WindowClose close = WindowClose::stops,
+                    const std::function<void(const SDL_Event&)>& handle = {});
 
     TK::Point design() const { return mManagers.design(); }
     Application& application() { return mManagers.application(); }

@@ -8,16 +8,19 @@ namespace toolsupport {
 
 namespace {
 
-// The first signal that asked the run to stop, or 0. A lock-free atomic: the handler sets it, on
-// whichever thread takes the signal.
-std::atomic<int> gStopSignal{0};
+// What stopped the run first: 0 for nothing yet, a signal's number, or kClosed. A lock-free atomic:
+// the handler sets it, on whichever thread takes the signal.
+constexpr int kClosed = -1;
+std::atomic<int> gStop{0};
 
 static_assert(std::atomic<int>::is_always_lock_free);
 
-void noteStop(int signal) {
+bool noteStop(int cause) {
     int nothing = 0;
-    gStopSignal.compare_exchange_strong(nothing, signal);
+    return gStop.compare_exchange_strong(nothing, cause);
 }
+
+void onStopSignal(int signal) { noteStop(signal); }
 
 }  // namespace
 
@@ -28,7 +31,7 @@ void catchStopSignals() {
             (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN))
             continue;
         struct sigaction noting {};
-        noting.sa_handler = noteStop;
+        noting.sa_handler = onStopSignal;
         sigemptyset(&noting.sa_mask);
         // A write or a wait under way goes on: the loop stops after it.
         noting.sa_flags = SA_RESTART;
@@ -36,8 +39,18 @@ void catchStopSignals() {
     }
 }
 
-int stopSignal() { return gStopSignal.load(); }
+int stopSignal() {
+    const int stop = gStop.load();
+    return stop > 0 ? stop : 0;
+}
 
-int stoppedExitCode() { return 128 + gStopSignal.load(); }
+bool noteWindowClosed() { return noteStop(kClosed); }
+
+bool windowClosed() { return gStop.load() == kClosed; }
+
+int stoppedExitCode() {
+    const int stop = gStop.load();
+    return stop == kClosed ? kWindowClosedExitCode : 128 + stop;
+}
 
 }  // namespace toolsupport

@@ -12,7 +12,8 @@
 // first shows, and the frames decoded when a movie ends. A movie whose video cannot be played (no
 // file, no movie in it, a frame that cannot be decoded) is named and ends the run with code 1, the
 // movies after it not played; a signal (Ctrl-C, SIGTERM, SIGHUP) ends it where it is with 128 + its
-// number (StopSignals.h), saying no more. Run from the repository root (content directory
+// number, saying no more, and so does the window closed before the last movie's end, with code 3
+// and a line that says so (StopSignals.h). Run from the repository root (content directory
 // "./media/").
 #include <SDL2/SDL.h>
 
@@ -147,19 +148,15 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    bool running = true;
     const TK::Subtitles::Entry* shown = nullptr;
     TK::MovieEntry* playing = nullptr;
     int lastFrames = 0;
     size_t ended = 0;  // the movies of the queue that have ended
     int status = 0;
-    while (running && player->isPlaying() && !toolsupport::stopAsked()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT)
-                running = false;
-            input->handleEvent(TK::platform::translateEvent(event));
-        }
+    while (player->isPlaying() && !toolsupport::stopAsked()) {
+        if (!engine.pumpEvents(toolsupport::WindowClose::stops,
+                               [&](const SDL_Event& event) { input->handleEvent(TK::platform::translateEvent(event)); }))
+            break;
         input->update();
         const int waiting = player->getMovieCount();
         player->update();

@@ -12,8 +12,9 @@
 // "particle_view", so into the working folder); the folder PREFIX names must exist and take files,
 // and one that does not stops the tool before any work, as does an effect that is not there or a
 // resource that is no effect (a scene, a script). A frame that cannot be written ends the run with
-// code 1; a signal (Ctrl-C, SIGTERM, SIGHUP) ends it with 128 + its number (StopSignals.h). Run from
-// the repository root (content directory "./media/").
+// code 1; a signal (Ctrl-C, SIGTERM, SIGHUP) ends it with 128 + its number, and the window closed
+// before the last frame with code 3 and a line that says so (StopSignals.h). Run from the repository
+// root (content directory "./media/").
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -135,9 +136,8 @@ int main(int argc, char** argv) {
 
     int status = 0;
     for (int frame = 0; frame < frames && status == 0 && !toolsupport::stopAsked(); ++frame) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
+        if (!engine.pumpEvents())
+            break;
         for (TK::ParticleFX* effect : effects) {
             // An animated effect sets its own position; the shift applies to the others.
             if (!effect->getAnimation())

@@ -17,7 +17,8 @@
 // "%d" stands in a folder's name) must exist and take files, or the tool stops before any work; a
 // file that cannot be written is named and ends the run with code 1, what was at its name left as
 // it was; a signal (Ctrl-C, SIGTERM, SIGHUP) ends the run where it is, writing nothing more, with
-// 128 + its number (StopSignals.h). Run from the repository root
+// 128 + its number, and so does the window closed before the last of N frames, with code 3 and a
+// line that says so (StopSignals.h). Run from the repository root
 // (content directory "./media/"); without --window no window is shown.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -200,11 +201,12 @@ int main(int argc, char** argv) {
             status = 1;
         }
         bool running = status == 0;
+        // --frames 0 runs until the window closes; a close before the last of N frames stops the run.
+        const toolsupport::WindowClose close =
+            frames == 0 ? toolsupport::WindowClose::ends : toolsupport::WindowClose::stops;
         for (int frame = 0; running && !toolsupport::stopAsked() && (frames == 0 || frame < frames); ++frame) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event))
-                if (event.type == SDL_QUIT)
-                    running = false;
+            if (!engine.pumpEvents(close))
+                break;
             engine.textures().update();  // uploads what the scene's sprites asked for
             root->update(frame == 0 ? 0.0f : step);
             device->beginFrame();
@@ -229,7 +231,7 @@ int main(int argc, char** argv) {
             if (window && frames == 0)
                 SDL_Delay(16);
         }
-        // A run that failed, or that a signal stopped, writes nothing more.
+        // A run that failed, or that was stopped, writes nothing more.
         if (status == 0 && !toolsupport::stopAsked() && !dumpPath.empty()) {
             std::string text;
             dumpNode(*root, 0, text);

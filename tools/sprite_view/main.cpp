@@ -10,7 +10,8 @@
 // --png writes the last frame as seen in the window, so it needs --frames (without, the tool stops
 // with the usage). The picture's folder must exist and take files, or the tool stops before any
 // work; a file that cannot be written is named and ends the run with code 1; a signal (Ctrl-C, SIGTERM,
-// SIGHUP) ends it with 128 + its number (StopSignals.h), the last frame not written. Run from the
+// SIGHUP) ends it with 128 + its number, the last frame not written, and so does the window closed
+// before the last of N frames, with code 3 and a line that says so (StopSignals.h). Run from the
 // repository root (content directory "./media/").
 #include <SDL2/SDL.h>
 
@@ -149,12 +150,13 @@ int main(int argc, char** argv) {
         std::printf("%s: %s\n", tables[i].c_str(), shown[i].animation ? "animated" : "still");
 
     int status = 0;
-    bool running = true;
-    for (int frame = 0; running && !toolsupport::stopAsked() && (frames <= 0 || frame < frames); ++frame) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            if (event.type == SDL_QUIT)
-                running = false;
+    // Without --frames the run lasts until the window closes; with it, a close before the last frame
+    // stops it.
+    const toolsupport::WindowClose close =
+        frames <= 0 ? toolsupport::WindowClose::ends : toolsupport::WindowClose::stops;
+    for (int frame = 0; !toolsupport::stopAsked() && (frames <= 0 || frame < frames); ++frame) {
+        if (!engine.pumpEvents(close))
+            break;
         for (Shown& s : shown)
             if (s.animation)
                 s.animation->update(1.0f / 60.0f);

@@ -18,8 +18,9 @@
 // area is filled with its colour and transparency, and outlined while the pointer is over it. Without
 // any png command the last frame goes to OUT/ui_view.png. OUT (default ".") must exist and take
 // files: a missing one, or one the tool cannot write into, stops it before any work; a picture that
-// cannot be written ends the run there; a signal (Ctrl-C, SIGTERM, SIGHUP) ends it with 128 + its number
-// (StopSignals.h). Run from the repository root.
+// cannot be written ends the run there; a signal (Ctrl-C, SIGTERM, SIGHUP) ends it with 128 + its number,
+// and the window closed before the last frame with code 3 and a line that says so (StopSignals.h). Run
+// from the repository root.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -327,9 +328,8 @@ int main(int argc, char** argv) {
             else
                 feed(*input, commands[next], x, y);
         }
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
+        if (!engine.pumpEvents())
+            break;
         gClock += TK::TimerManager::getPerformanceFrequency() / 60;
         timer->update();
         input->update();
