@@ -647,6 +647,49 @@ TEST(ToolCommandLine, NamesAToolListsFromAFileShowTheirControlBytesEscaped) {
     }
 }
 
+// save_tool dump shows the bytes after the end of every layout, which the game never writes (and
+// refuses in a profile file): a save file with one byte added (its checksum fixed up: "damage long") dumps as the good one but for its size
+// and checksum, with a line "trailingData=1" more, and ends with 0 as the dump of any file it can
+// read; the good file's dump has no such line.
+TEST(ToolCommandLine, SaveToolDumpShowsBytesAfterTheEndOfEveryLayout) {
+    const struct {
+        const char* file;
+        std::vector<std::string> fields;  // what "save_tool KIND FILE" takes after the file's name
+        const char* kind;
+    } cases[] = {
+        {"profile_0.dat", {"gold=5", "block=tutorial:0102"}, "profile"},
+        {"last_profile.dat", {"3"}, "last"},
+        {"facebook_data.dat", {"1:2", "3:4"}, "social"},
+        {"facebook_data.dat", {}, "social"},
+    };
+    // The dump but the lines of the file's size and checksum, which the byte changes.
+    const auto fields = [](const std::string& dump) {
+        std::istringstream lines(dump);
+        std::string kept;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("size=", 0) != 0 && line.rfind("checksum=", 0) != 0)
+                kept += line + "\n";
+        return kept;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.fields.size()) + " fields");
+        testsupport::TempDir out("tool_trailing");
+        ASSERT_TRUE(out.ok());
+        const std::string good = out.file(c.file), longer = good + ".damaged";
+        std::vector<std::string> make = {c.kind, good};
+        make.insert(make.end(), c.fields.begin(), c.fields.end());
+        ASSERT_EQ(toolrun::runTool("save_tool", make).exit, 0);
+        ASSERT_EQ(toolrun::runTool("save_tool", {"damage", good, longer, "long"}).exit, 0);
+        const toolrun::Run goodDump = toolrun::runTool("save_tool", {"dump", good});
+        const toolrun::Run longDump = toolrun::runTool("save_tool", {"dump", longer});
+        EXPECT_EQ(goodDump.exit, 0) << goodDump.err;
+        EXPECT_EQ(goodDump.out.find("trailing"), std::string::npos) << goodDump.out;
+        EXPECT_EQ(longDump.exit, 0) << longDump.err;
+        EXPECT_EQ(longDump.err, "");
+        EXPECT_EQ(fields(longDump.out), fields(goodDump.out) + "trailingData=1\n");
+    }
+}
+
 // tkp_pack packs a folder reached through a link as it packs a linked file: what it leads to, under
 // the link's name. The archive it writes into the folder it packs is left out: a run again over the
 // same folder packs the same files into an archive of the same size, each time.

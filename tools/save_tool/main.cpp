@@ -14,12 +14,16 @@
 //       refused with the field's name and range, and nothing is written.
 //   save_tool last OUT ID [--platform P]        "last_profile.dat" naming profile ID
 //   save_tool social OUT [first:second ...] [--platform P]   "facebook_data.dat"
-//   save_tool dump FILE [--platform P]          the header, and the blocks and profile fields as
-//                                               key=value lines that "profile" takes back
+//   save_tool dump FILE [--platform P]          the header, the blocks and the profile record's
+//                                               fields as key=value lines
 //       The layout follows the file's name: "last_profile.dat", "facebook_data.dat", or else a
 //       profile file; a copy the game keeps of a refused file ("NAME.damaged", "NAME.damaged.N")
-//       is read as NAME. Names and text from the file are shown as a message shows them
-//       (printableText: a control byte as "\xHH").
+//       is read as NAME. A block is shown by its name and size ("block=NAME:SIZE"; "profile"
+//       takes a block's bytes as "block=NAME:HEX"). Bytes after the layout's end (the last block,
+//       the profile's id, the last entry), which the game never writes, are shown as
+//       "trailingData=N"; bytes after the profile record's last field as "trailing=N". Names and
+//       text from the file are shown as a message shows them (printableText: a control byte as
+//       "\xHH").
 //   save_tool damage IN OUT KIND                a damaged copy; KIND is one of the list below
 // An argument the tool cannot use (an option that the command does not take, a field's value, a
 // block's bytes, a damage kind) is named in one line followed by the usage, exit code 2, before any
@@ -477,8 +481,9 @@ void dumpProfile(const Bytes& block) {
         std::printf("trailing=%zu\n", block.size() - r.pos);
 }
 
-// The blocks of a profile file's data part, in file order.
-std::vector<std::pair<std::string, Bytes>> readBlocks(const Bytes& data) {
+// The blocks of a profile file's data part, in file order; `end`, when given, is where the last one
+// ends.
+std::vector<std::pair<std::string, Bytes>> readBlocks(const Bytes& data, size_t* end = nullptr) {
     Reader r{data};
     std::vector<std::pair<std::string, Bytes>> blocks;
     const uint32_t n = r.count(5);
@@ -489,6 +494,8 @@ std::vector<std::pair<std::string, Bytes>> readBlocks(const Bytes& data) {
         r.pos += size;
         blocks.push_back({name, bytes});
     }
+    if (end)
+        *end = r.pos;
     return blocks;
 }
 
@@ -514,9 +521,12 @@ int dumpBytes(const std::string& path, const Bytes& file, int platform) {
     std::printf("size=%zu\nchecksum=%u%s\nversionWord=0x%x%s\n", data.size(), sum,
                 sum == byteSum(data) ? "" : " (wrong)", word, word == versionWord(platform) ? "" : " (another platform)");
     const std::string name = keptCopyOf(path.substr(path.find_last_of('/') + 1));
+    // Where the layout ends: what follows is none of the writer's.
+    size_t end = 0;
     if (name == "last_profile.dat") {
         Reader r{data};
         std::printf("lastProfile=%llu\n", static_cast<unsigned long long>(r.u64()));
+        end = r.pos;
     } else if (name == "facebook_data.dat") {
         Reader r{data};
         const uint32_t n = r.count(16);
@@ -526,13 +536,16 @@ int dumpBytes(const std::string& path, const Bytes& file, int platform) {
             std::printf("entry=%llu:%llu\n", static_cast<unsigned long long>(first),
                         static_cast<unsigned long long>(r.u64()));
         }
+        end = r.pos;
     } else {
-        for (const auto& [blockName, bytes] : readBlocks(data)) {
+        for (const auto& [blockName, bytes] : readBlocks(data, &end)) {
             std::printf("block=%s:%zu\n", tools::printableText(blockName).c_str(), bytes.size());
             if (blockName == "profile")
                 dumpProfile(bytes);
         }
     }
+    if (end != data.size())
+        std::printf("trailingData=%zu\n", data.size() - end);
     return 0;
 }
 
