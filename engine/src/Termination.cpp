@@ -64,6 +64,13 @@ void onTerminationSignal(int number) {
     endIfDue();
 }
 
+// Whether the process was started with the signal ignored.
+bool ignoredFromTheStart(int number) {
+    struct sigaction current {};
+    return sigaction(number, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+           current.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 void installTerminationHandlers() {
@@ -72,8 +79,12 @@ void installTerminationHandlers() {
     action.sa_handler = onBound;
     sigaction(SIGALRM, &action, nullptr);
     action.sa_handler = onTerminationSignal;
-    for (const int number : {SIGINT, SIGTERM, SIGHUP})
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        // Started to outlive its terminal (nohup): a hang-up is none of its business.
+        if (number == SIGHUP && ignoredFromTheStart(number))
+            continue;
         sigaction(number, &action, nullptr);
+    }
     sInstalled.store(1);
 }
 

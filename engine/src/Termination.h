@@ -1,7 +1,8 @@
 #pragma once
 // How SIGINT, SIGTERM and SIGHUP end the program, and how every close ends.
 //
-// The three are taken alike (SIGHUP comes when the terminal that started the program is closed).
+// The three are taken alike (SIGHUP comes when the terminal that started the program is closed),
+// but a program started with SIGHUP ignored (nohup) leaves it ignored, also while a box waits.
 // Before the frame loop runs, a signal ends the program at once, killed by it. While the loop
 // runs, the first signal asks for the close, as the window's close and the main menu's Exit do;
 // from the moment the close is asked for, however it is, the program ends within
@@ -17,7 +18,8 @@ namespace TK::shell {
 
 constexpr unsigned kCloseBoundSeconds = 25;
 
-// Installs the SIGINT, SIGTERM and SIGHUP handlers, and the bound's (the program starts before the loop).
+// Installs the SIGINT, SIGTERM and SIGHUP handlers (SIGHUP's unless it is ignored), and the
+// bound's (the program starts before the loop).
 void installTerminationHandlers();
 // True once a signal asked for the close.
 bool terminationRequested();

@@ -174,6 +174,27 @@ TEST_F(FatalBox, TerminationSignalWhileABoxWaitsEndsTheProgramAndTheBox) {
     }
 }
 
+// Started to outlive its terminal (nohup: SIGHUP ignored), the program leaves a hang-up ignored
+// while its box waits too: the box stays, and SIGTERM then ends the program as Cancel does.
+TEST_F(FatalBox, AHangUpTheProgramWasStartedToIgnoreLeavesTheBoxWaiting) {
+    if (!apptest::VirtualDisplay::installed())
+        GTEST_SKIP() << "needs Xvfb (scripts/deps.sh installs the xvfb package)";
+    ASSERT_TRUE(elsewhere.ok());
+    apptest::VirtualDisplay display;
+    ASSERT_TRUE(display.running()) << "Xvfb did not start";
+    Start start = startElsewhere(display.name());
+    start.hangUpIgnored = true;
+    Program program(start);
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(waitFor([&] { return display.showsWindow(kBoxTitle); })) << apptest::readText(home + "/stderr.txt");
+    program.signal(SIGHUP);
+    // A second for the hang-up to act, were it taken.
+    EXPECT_EQ(program.waitExit(1), -1000) << "the hang-up ended the program";
+    EXPECT_TRUE(display.showsWindow(kBoxTitle));
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitExit(10), 255);
+}
+
 // With too little memory for the OpenGL driver, the X server refuses the context the window
 // needs: the start ends as the other start failures do, with the fatal box and the X server's
 // reason, not with Xlib's own exit.

@@ -79,6 +79,7 @@ struct Start {
     int failThreads = 0;          // an errno: every thread of the program's own code fails to start so
     int openFiles = 0;            // the most files it may hold open (RLIMIT_NOFILE); 0: as the test
     long addressSpaceKb = 0;      // the most memory it may map, in KiB (RLIMIT_AS, as `ulimit -v`); 0: as the test
+    bool hangUpIgnored = false;   // started with SIGHUP ignored, as `nohup` starts it
 };
 
 class Program {
@@ -149,15 +150,21 @@ public:
             setrlimit(RLIMIT_NOFILE, &limit);
         }
         std::string program = PELLORAN_BINARY_DIR "/Pelloran";
-        // A limit on memory is set by a shell that then becomes the program (the test's own
-        // process maps more than the limit allows, and could not start it under that limit).
+        // A limit on memory, and an ignored SIGHUP, are set by a shell that then becomes the program
+        // (the test's own process maps more than the limit allows, and could not start it under
+        // that limit; its threads take signals of their own).
         std::string shell = "/bin/sh";
-        std::string limit = "-c";
-        std::string command = "ulimit -v " + std::to_string(start.addressSpaceKb) + " && exec \"$0\"";
-        char* argv[] = {program.data(), nullptr};
-        char* limitedArgv[] = {shell.data(), limit.data(), command.data(), program.data(), nullptr};
+        std::string commandOption = "-c";
+        std::string command;
         if (start.addressSpaceKb > 0)
-            mStarted = posix_spawn(&mPid, shell.c_str(), &actions, nullptr, limitedArgv, envp.data()) == 0;
+            command += "ulimit -v " + std::to_string(start.addressSpaceKb) + " && ";
+        if (start.hangUpIgnored)
+            command += "trap '' HUP && ";
+        command += "exec \"$0\"";
+        char* argv[] = {program.data(), nullptr};
+        char* shellArgv[] = {shell.data(), commandOption.data(), command.data(), program.data(), nullptr};
+        if (start.addressSpaceKb > 0 || start.hangUpIgnored)
+            mStarted = posix_spawn(&mPid, shell.c_str(), &actions, nullptr, shellArgv, envp.data()) == 0;
         else
             mStarted = posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv, envp.data()) == 0;
         if (start.openFiles > 0)

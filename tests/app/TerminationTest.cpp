@@ -1,6 +1,6 @@
 // SIGTERM, SIGINT and SIGHUP end the real program at once while it starts, also when the thread
-// that would act on them waits on a file that never answers. (The close that a signal asks for,
-// and its bound: ExitSaveTest.cpp.)
+// that would act on them waits on a file that never answers; a SIGHUP that the program was started
+// to ignore stays ignored. (The close that a signal asks for, and its bound: ExitSaveTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -22,10 +22,14 @@ constexpr int kPromptSeconds = 10;
 
 class Termination : public apptest::ProgramHome {
 protected:
-    Start startHolding(const std::string& fileName) {
+    Start startHere() {
         Start start(home, home + "/probe.txt", home + "/log.txt");
         start.folder = PELLORAN_SOURCE_DIR;
         start.errorFile = home + "/stderr.txt";
+        return start;
+    }
+    Start startHolding(const std::string& fileName) {
+        Start start = startHere();
         start.holdOpen = fileName;
         return start;
     }
@@ -47,4 +51,25 @@ TEST_F(Termination, SignalWhileTheStartWaitsOnAFileEndsTheProgram) {
         // Ended by the signal, as a program that does not handle it.
         EXPECT_EQ(program.waitExit(kPromptSeconds), -signal);
     }
+}
+
+// Started to outlive its terminal (nohup: SIGHUP ignored), the game leaves a hang-up ignored: one
+// that comes while it starts and one at its menu change nothing, and SIGTERM then closes it.
+TEST_F(Termination, AHangUpTheProgramWasStartedToIgnoreStaysIgnored) {
+    // Its read of the save folder takes two seconds: the first hang-up comes while it starts.
+    Start start = startHere();
+    start.slowOpen = "last_profile.dat:2000";
+    start.hangUpIgnored = true;
+    Program program(start);
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(waitFor([&] { return log().find("Init FileSystem") != std::string::npos; })) << log();
+    program.signal(SIGHUP);
+    ASSERT_TRUE(waitFor([&] { return apptest::readCounts(start.probeOut).frames >= 30; }))
+        << "ended with " << program.waitExit(0) << "\n" << log();
+    program.signal(SIGHUP);
+    const long frames = apptest::readCounts(start.probeOut).frames;
+    EXPECT_TRUE(waitFor([&] { return apptest::readCounts(start.probeOut).frames >= frames + 30; }))
+        << "ended with " << program.waitExit(0) << "\n" << log();
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitExit(), 0) << log();
 }

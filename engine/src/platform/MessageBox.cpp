@@ -156,11 +156,15 @@ MessageBoxAnswer showTiedBox(const char* caption, const char* text, int exitCode
     struct sigaction end {};
     end.sa_handler = endWhileBoxWaits;
     sigemptyset(&end.sa_mask);
-    // The signals that end the program (Termination.h).
+    // The signals that end the program (Termination.h); one it ignores (a hang-up under nohup)
+    // stays ignored.
     constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction previous[std::size(kEnding)] {};
-    for (size_t i = 0; i < std::size(kEnding); ++i)
-        sigaction(kEnding[i], &end, &previous[i]);
+    for (size_t i = 0; i < std::size(kEnding); ++i) {
+        sigaction(kEnding[i], nullptr, &previous[i]);
+        if ((previous[i].sa_flags & SA_SIGINFO) || previous[i].sa_handler != SIG_IGN)
+            sigaction(kEnding[i], &end, nullptr);
+    }
     tShowingBox = true;
     const MessageBoxAnswer answer = showBox(caption, text);
     tShowingBox = false;
