@@ -219,18 +219,22 @@ TEST_F(LockHeld, StartWhoseLockHolderGoesRuns) {
 // A second start while the first does not answer yet. While the first still starts (its read of
 // the save folder held by a slow disk for longer than an answer is waited for) and runs, the second
 // waits and ends once the first comes forward. A first that is stopped, while it starts or at its
-// menu, is said to be so after the answer's wait and a second more, and that start ends with 1.
+// menu, is said to be so after the answer's wait and a second more, and that start ends with 1; so
+// does a start whose first has passed its first frame and then hangs (running, not stopped): it
+// has started, and is waited for no longer than any first.
 TEST_F(LockHeld, SecondStartWaitsForAFirstThatStartsButNotForAStoppedOne) {
     using TK::platform::SingleInstance;
     struct Row {
         const char* what;
         bool atMenu;  // the first has shown its menu; otherwise it is held in its start
         bool stopped;
-        int code;  // the second start's
+        long hangsAt;  // the idle pass of the first's frame loop that hangs; 0: none
+        int code;      // the second start's
     } const rows[] = {
-        {"the first still starts", false, false, 0},
-        {"the first is stopped while it starts", false, true, 1},
-        {"the first is stopped at its menu", true, true, 1},
+        {"the first still starts", false, false, 0, 0},
+        {"the first is stopped while it starts", false, true, 0, 1},
+        {"the first is stopped at its menu", true, true, 0, 1},
+        {"the first hangs after its first frames", true, false, 3, 1},
     };
     // The rows wait rather than work: they run side by side, all at once, each in a home of its own.
     const auto runRow = [&](size_t index) {
@@ -242,10 +246,11 @@ TEST_F(LockHeld, SecondStartWaitsForAFirstThatStartsButNotForAStoppedOne) {
         firstStart.errorFile = at + "/first_stderr.txt";
         if (!row.atMenu)
             firstStart.slowOpen = "last_profile.dat:" + std::to_string((answer + 2) * 1000);
+        firstStart.holdAt = row.hangsAt;
         Program first(firstStart);
         ASSERT_TRUE(first.started());
         if (row.atMenu) {
-            ASSERT_TRUE(waitFor([&] { return readCounts(firstStart.probeOut).frames >= 1; }));
+            ASSERT_TRUE(waitFor([&] { return readCounts(firstStart.probeOut).frames >= std::max(row.hangsAt, 1L); }));
         } else {
             // It takes requests (and holds the lock) before it opens its log, and it reads the save
             // folder after.
@@ -266,11 +271,10 @@ TEST_F(LockHeld, SecondStartWaitsForAFirstThatStartsButNotForAStoppedOne) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
         const std::string errors = apptest::readText(secondStart.errorFile);
         EXPECT_EQ(readCounts(secondStart.probeOut).windows, 0);
-        if (row.stopped) {
-            EXPECT_NE(errors.find("no answer came within " + std::to_string(answer) + " s (its process " +
-                                  std::to_string(first.pid()) + " is stopped)"),
-                      std::string::npos)
-                << errors;
+        if (row.code != 0) {
+            const std::string why = "no answer came within " + std::to_string(answer) + " s";
+            const std::string stopped = " (its process " + std::to_string(first.pid()) + " is stopped)";
+            EXPECT_NE(errors.find(row.stopped ? why + stopped : why + ")"), std::string::npos) << errors;
             // The answer's wait, and the lock tried a second more.
             EXPECT_GE(seconds, answer + 1);
             EXPECT_LE(seconds, answer + 4);

@@ -76,6 +76,7 @@ struct Start {
     std::string slowOpen;         // "<file name>:<ms>,...": an open of such a name takes that long
     std::string slowFsync;        // "<file name>:<ms>,...": an fsync of such a file takes that long
     long closeAt = 0;             // the window is closed at this idle pass of the frame loop; 0: never
+    long holdAt = 0;              // the frame loop hangs (not stopped) at this idle pass; 0: never
     int failThreads = 0;          // an errno: every thread of the program's own code fails to start so
     int openFiles = 0;            // the most files it may hold open (RLIMIT_NOFILE); 0: as the test
     long addressSpaceKb = 0;      // the most memory it may map, in KiB (RLIMIT_AS, as `ulimit -v`); 0: as the test
@@ -93,7 +94,7 @@ public:
                 entry.rfind("SDL_VIDEODRIVER=", 0) && entry.rfind("FRAME_PROBE_FAIL_OPEN=", 0) &&
                 entry.rfind("FRAME_PROBE_HOLD_OPEN=", 0) && entry.rfind("FRAME_PROBE_SLOW_OPEN=", 0) &&
                 entry.rfind("FRAME_PROBE_SLOW_FSYNC=", 0) && entry.rfind("FRAME_PROBE_CLOSE_AT=", 0) &&
-                entry.rfind("FRAME_PROBE_FAIL_THREADS=", 0))
+                entry.rfind("FRAME_PROBE_HOLD_AT=", 0) && entry.rfind("FRAME_PROBE_FAIL_THREADS=", 0))
                 env.push_back(entry);
         }
         env.push_back("XDG_RUNTIME_DIR=" + start.home + "/run");
@@ -124,6 +125,8 @@ public:
             env.push_back("FRAME_PROBE_SLOW_FSYNC=" + start.slowFsync);
         if (start.closeAt > 0)
             env.push_back("FRAME_PROBE_CLOSE_AT=" + std::to_string(start.closeAt));
+        if (start.holdAt > 0)
+            env.push_back("FRAME_PROBE_HOLD_AT=" + std::to_string(start.holdAt));
         if (start.failThreads != 0)
             env.push_back("FRAME_PROBE_FAIL_THREADS=" + std::to_string(start.failThreads));
         std::vector<char*> envp;

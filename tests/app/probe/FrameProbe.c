@@ -17,7 +17,9 @@
  * FRAME_PROBE_SLOW_OPEN="<file name>:<milliseconds>" an open of that name takes that long, and with
  * FRAME_PROBE_SLOW_FSYNC="<file name>:<milliseconds>" an fsync of a file of that name does. With
  * FRAME_PROBE_CLOSE_AT="<n>" the n-th idle pass of the frame loop finds the event that SDL makes of
- * the window's close (SDL_QUIT) instead of none. With
+ * the window's close (SDL_QUIT) instead of none, and with FRAME_PROBE_HOLD_AT="<n>" the n-th idle pass
+ * never returns, as a frame loop that hangs: its thread waits, not stopped, until the program ends.
+ * With
  * FRAME_PROBE_FAIL_THREADS="<errno>" every thread the program's own code starts (its start routine
  * lies in the program, not in a library) fails to start with that error number, as when too little
  * memory is left for a thread's stack. */
@@ -74,6 +76,10 @@ int SDL_PollEvent(SDL_Event* event) {
             memcpy(event, quit, sizeof quit);
             return 1;
         }
+        const char* holdAt = getenv("FRAME_PROBE_HOLD_AT");
+        if (holdAt && atol(holdAt) == sFrames)
+            for (;;)
+                pause();
     }
     return result;
 }
