@@ -252,8 +252,8 @@ TEST_F(LockHeld, SecondStartWaitsForAFirstThatStartsButNotForAStoppedOne) {
         if (row.atMenu) {
             ASSERT_TRUE(waitFor([&] { return readCounts(firstStart.probeOut).frames >= std::max(row.hangsAt, 1L); }));
         } else {
-            // It takes requests (and holds the lock) before it opens its log, and it reads the save
-            // folder after.
+            // It holds the lock and listens for requests (it answers them from its frame loop)
+            // before it opens its log, and it reads the save folder after.
             ASSERT_TRUE(waitFor([&] { return !apptest::readText(firstStart.logFile).empty(); }));
         }
         if (row.stopped)

@@ -64,8 +64,8 @@ std::string requestName(Display* display, const XErrorEvent& event) {
 }
 
 // Once reports are deferred: the first error's text, kept until the frame loop reports it. Only
-// the first is kept: the requests that follow it on the same window fail as well, and the box's
-// own steps (raising the window it came from) make more of them while it shows.
+// the first is kept: the requests that follow it on the same window fail as well, and once the
+// box is answered, the window system's steps after it (raising the window it came from) make more.
 enum KeptXError { kNoneKept, kKeeping, kKept };
 std::atomic<bool> gDeferXErrors{false};
 std::atomic<int> gKeptXError{kNoneKept};
