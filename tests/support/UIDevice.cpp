@@ -40,8 +40,10 @@ void DeviceProgram::close() {
 }
 
 void DeviceProgram::setLanguage(const std::string& language) {
+    // The platform in use stays (the bundled content's own, or "pc" of the design size).
+    const TK::ConfigManager::Platform platform = mConfig ? mConfig->getCurrentPlatform() : pcPlatform(mWidth, mHeight);
     mConfig.reset();
-    mConfig = std::make_unique<TK::ConfigManager>(pcPlatform(mWidth, mHeight), language);
+    mConfig = std::make_unique<TK::ConfigManager>(platform, language);
 }
 
 void DeviceEnvironment::SetUp() {

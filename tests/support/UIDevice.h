@@ -48,7 +48,7 @@ public:
 
     void open();
     void close();
-    // Replaces the configuration; the platform keeps the design size.
+    // Replaces the configuration by one of the language; the platform in use stays.
     void setLanguage(const std::string& language);
     Application& application() { return *mApplication; }
     TK::RenderSystem* device() { return mWindow->device(); }
@@ -78,7 +78,7 @@ public:
     static DeviceEnvironment* get() { return sInstance; }
     Application& application() { return mProgram.application(); }
     TK::RenderSystem* device() { return mProgram.device(); }
-    // Replaces the configuration (for the language); the platform keeps the design size.
+    // Replaces the configuration (for the language); the platform in use stays.
     void setLanguage(const std::string& language) { mProgram.setLanguage(language); }
     // The window size the screen fit sees (the design size stays).
     void setWindowSize(int width, int height);
