@@ -457,7 +457,9 @@ public:
     }
     static DialogWindow* outOfLimit(bool time) {
         auto* w = new NomovesLevelWindow();
-        w->setLevelTitle("1");
+        LevelInfo first;
+        first.title = "1";
+        w->setLevelTitle(first);
         w->setGoals(1, 3, 2, 4, 0);
         w->setLimitKind(time);
         w->showProgress(1, 2);

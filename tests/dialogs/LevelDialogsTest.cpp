@@ -18,8 +18,11 @@
 #include "dialogs/WinLevelWindow.h"
 #include "modes/LevelInfo.h"
 #include "store/Store.h"
+#include "support/DrawnInks.h"
+#include "support/HeldContent.h"
 #include "support/TempDir.h"
 #include "tutorial/TutorialList.h"
+#include "ui/UISceneNode.h"
 
 using namespace dialogtest;
 
@@ -44,6 +47,10 @@ protected:
         level.stars = {400, 800, 1400};
     }
     void TearDown() override {
+        if (otherDevice) {
+            DeviceEnvironment::get()->setLanguage("en");
+            DeviceEnvironment::get()->setWindowSize(kWidth, kHeight);
+        }
         properties.reset();
         store.reset();
         setSaveFolder("");
@@ -73,8 +80,55 @@ protected:
         auto* sprite = dynamic_cast<AE::SpriteSceneNode*>(node);
         return sprite ? sprite->getResourceName() : "(none)";
     }
+    // Texts of another language (read by windows made from now on), until the test ends.
+    void useLanguage(const std::string& language) {
+        DeviceEnvironment::get()->setLanguage(language);
+        mTexts.reset();
+        mTexts = std::make_unique<TK::TextManager>();
+        mTexts->load();
+        otherDevice = true;
+    }
+    // A part of a shown window: a node beside its panel or one of its buttons, with its ink on the
+    // frame (drawn with and without it).
+    struct ShownPart {
+        std::string name;
+        testsupport::DrawnRect ink;
+    };
+    std::vector<ShownPart> partsOf(DialogWindow* window, const testsupport::Image& shown) {
+        AE::ISceneNode* panel = window->getScene()->findNode("panel");
+        std::vector<std::string> names;
+        std::vector<testsupport::InkPart> parts;
+        for (AE::ISceneNode* child : panel->getParent()->getChildren()) {
+            testsupport::DrawnRect box;
+            for (AE::ISceneNode* node : testsupport::drawnNodes(child))
+                box = testsupport::unionOf(box, testsupport::nodeBox(node));
+            if (child == panel || box.empty())
+                continue;
+            names.push_back(child->getName());
+            parts.push_back({testsupport::aroundOf(box, 24), [child](bool on) { child->setEnabled(on); }});
+        }
+        for (TK::UIWidget* button : window->getWidget()->getChildren()) {
+            const TK::Rect area = button->getCustomContentRect();
+            const TK::Vector2<float> at = button->getAbsolutePosition();
+            const auto* scene = dynamic_cast<TK::UISceneNode*>(button);
+            if (!button->isVisible() || area.right <= area.left || (scene && scene->getNode() == window->getScene()))
+                continue;
+            const testsupport::DrawnRect face{int(at.x + area.left), int(at.y + area.top), int(at.x + area.right) - 1,
+                                              int(at.y + area.bottom) - 1};
+            names.push_back(button->getName());
+            parts.push_back({testsupport::aroundOf(face, 24), [button](bool on) { button->setVisible(on); }});
+        }
+        const std::vector<testsupport::DrawnRect> inks =
+            testsupport::inksOf([this] { return drawFrame(); }, shown, parts);
+        std::vector<ShownPart> out;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!inks[i].empty())
+                out.push_back({names[i], inks[i]});
+        return out;
+    }
 
     static inline bool sReaderAdded = false;
+    bool otherDevice = false;  // the language or the screen changed
     std::unique_ptr<testsupport::TempDir> saves;
     std::unique_ptr<Store> store;
     std::unique_ptr<GameProperties> properties;
@@ -112,8 +166,6 @@ TEST_F(LevelDialogs, TheFailDialogShowsTheScoreAndAnswersReplayOrClose) {
 TEST_F(LevelDialogs, TheNoMovesDialogLaysOutGoalsAndShowsTheirProgress) {
     auto* nomoves = new NomovesLevelWindow();
     EXPECT_EQ(lines->count("ERROR:"), 0);
-    nomoves->setLevelTitle("Level 3");
-    EXPECT_EQ(textOf(nomoves, "#levelNum"), "Level 3");
     struct Case {
         const char* what;
         int kind1, kind2, done1, done2;
@@ -161,7 +213,7 @@ TEST_F(LevelDialogs, TheNoMovesDialogLaysOutGoalsAndShowsTheirProgress) {
 TEST_F(LevelDialogs, TheNoMovesOfferStandsAboveTheButtonsAndEveryAmountBesideItsCoin) {
     auto* nomoves = new NomovesLevelWindow();
     profile->setSilver(1234);
-    nomoves->setLevelTitle("Level 3");
+    nomoves->setLevelTitle(level);
     nomoves->setGoals(1, 10, 3, 10, 400);
     AE::ISceneNode* scene = nomoves->getScene();
     float buttonsTop = float(kHeight);
@@ -262,6 +314,90 @@ TEST_F(LevelDialogs, TheNoMovesContinueCostsSilverByTheLimitKind) {
         }
     }
     nomoves->markForDeletion();
+}
+
+// The out-of-moves and out-of-time windows as a player who runs short meets them, in each language
+// and on two screens: the amount a continue grants is written beside its picture (the amount the
+// continue then adds), and the level's number stands in a line that says it is the level's. Each
+// part is read from the frame drawn with and without it: inside the panel, clear of every other.
+TEST_F(LevelDialogs, TheOutOfLimitWindowSaysWhatAContinueGrantsAndWhichLevelItIs) {
+    struct Language {
+        const char* name;
+        const char* levelLine;
+        const char* amount[2];  // moves, time
+    };
+    const Language languages[] = {
+        {"en", "Level 3", {"+5 moves", "+15 seconds"}},
+        {"ru", "Уровень 3", {"+5 ходов", "+15 секунд"}},
+    };
+    const std::pair<int, int> screens[] = {{1366, 768}, {1920, 1080}};
+    level.title = "3";
+    for (const Language& language : languages) {
+        useLanguage(language.name);
+        for (const auto& [width, height] : screens) {
+            DeviceEnvironment::get()->setWindowSize(width, height);
+            for (bool time : {false, true}) {
+                const std::string what = std::string(language.name) + " " + std::to_string(width) + "x" +
+                                         std::to_string(height) + (time ? " time" : " moves");
+                SCOPED_TRACE(what);
+                const int failures = testsupport::failureCount();
+                profile->setSilver(1000);
+                auto* nomoves = new NomovesLevelWindow();
+                nomoves->setLevelTitle(level);
+                nomoves->setGoals(1, 10, 3, 10, 400);
+                nomoves->setLimitKind(time);
+                nomoves->showProgress(4, 10);
+                settle({nomoves});
+                frame();
+                EXPECT_EQ(textOf(nomoves, "#levelNum"), language.levelLine);
+                const std::string amount = textOf(nomoves, "#amount");
+                EXPECT_EQ(amount, language.amount[time]);
+
+                drawFrame();  // a font's letters for this screen's scale are uploaded as it is first drawn
+                const testsupport::Image shown = drawFrame();
+                const std::vector<ShownPart> parts = partsOf(nomoves, shown);
+                const auto inkOf = [&](const std::string& name) {
+                    const auto found = std::find_if(parts.begin(), parts.end(),
+                                                    [&](const ShownPart& part) { return part.name == name; });
+                    return found == parts.end() ? testsupport::DrawnRect{} : found->ink;
+                };
+                const testsupport::DrawnRect panel = testsupport::nodeBox(nomoves->getScene()->findNode("panel"));
+                for (const ShownPart& part : parts) {
+                    EXPECT_TRUE(panel.holds(part.ink))
+                        << part.name << " " << part.ink.text() << " runs out of the panel " << panel.text();
+                    for (const ShownPart& other : parts)
+                        if (&other < &part) {
+                            EXPECT_FALSE(part.ink.meets(other.ink))
+                                << part.name << " " << part.ink.text() << " lies over " << other.name << " "
+                                << other.ink.text();
+                        }
+                }
+                // The amount beside its picture, level with it; the level's line under the title.
+                const testsupport::DrawnRect written = inkOf("#amount"), picture = inkOf("#limit_icon");
+                ASSERT_FALSE(written.empty()) << "the amount is drawn";
+                ASSERT_FALSE(picture.empty());
+                const int gap = written.left - picture.right;
+                EXPECT_TRUE(gap > 0 && gap <= 16) << "the amount " << written.text() << " stands " << gap
+                                                  << " pixels right of its picture " << picture.text();
+                const int middle = (written.top + written.bottom) / 2;
+                EXPECT_TRUE(middle >= picture.top && middle <= picture.bottom)
+                    << "the amount " << written.text() << " is level with its picture " << picture.text();
+                const testsupport::DrawnRect levelLine = inkOf("#levelNum"), title = inkOf("#title");
+                ASSERT_FALSE(levelLine.empty()) << "the level's line is drawn";
+                EXPECT_GT(levelLine.top, title.bottom) << "the level's line stands under the title";
+                testsupport::writeOnNewFailures(failures, shown, "", what);
+
+                // What the window says is what the continue adds (its button's action: the click's
+                // place on this screen is another test's).
+                nomoves->continueClicked();
+                settle({nomoves});
+                ASSERT_EQ(nomoves->getResult(), 1);
+                EXPECT_EQ(amount.substr(0, amount.find(' ')), "+" + std::to_string(nomoves->getGrantedAmount()));
+                nomoves->markForDeletion();
+                frame();
+            }
+        }
+    }
 }
 
 // ---- win

@@ -116,7 +116,9 @@ TEST_P(HeldGroups, TheNoMovesWindowsGoalsStandInTheMiddleOfTheWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto* window = new NomovesLevelWindow();
-        window->setLevelTitle("7");
+        LevelInfo seventh;
+        seventh.title = "7";
+        window->setLevelTitle(seventh);
         window->setLimitKind(false);
         window->setGoals(c.kind1, c.total1, c.kind2, c.total2, 0);
         window->showProgress(2, 12);

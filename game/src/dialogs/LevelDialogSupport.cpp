@@ -64,6 +64,11 @@ void setTitle(AE::ISceneNode* scene, const std::string& node, const LevelInfo& l
     setText(scene, node, level.title, level.titleIsKey);
 }
 
+std::string titleOf(const LevelInfo& level) {
+    const TK::TextManager* texts = TK::TextManager::instancePointer();
+    return level.titleIsKey && texts ? TK::wideToUtf8(texts->translate(level.title)) : level.title;
+}
+
 bool isSocialSessionOpen() {
     const FacebookIntegration* social = FacebookIntegration::instancePointer();
     return social && social->isSessionOpen();

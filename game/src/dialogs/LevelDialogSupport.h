@@ -32,6 +32,8 @@ std::u16string fillTranslated(const std::string& key, std::initializer_list<Form
 
 // The level's title in the scene's text node: translated when the title is a key, else as written.
 void setTitle(AE::ISceneNode* scene, const std::string& node, const LevelInfo& level);
+// The same title as text (UTF-8), to be put into a longer line.
+std::string titleOf(const LevelInfo& level);
 // Whether a social-network session is open (the offline one, once the player connects).
 bool isSocialSessionOpen();
 // The connect buttons "facebook_btn_left" and "facebook_btn_bottom" (when present) are visible

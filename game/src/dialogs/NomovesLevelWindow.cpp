@@ -35,7 +35,10 @@ NomovesLevelWindow::NomovesLevelWindow() : DialogWindow("nomoves_level_window_ui
     mSilverText = findSceneNode("#silver");
 }
 
-void NomovesLevelWindow::setLevelTitle(const std::string& title) { leveldialog::setText(getScene(), "#levelNum", title); }
+void NomovesLevelWindow::setLevelTitle(const LevelInfo& level) {
+    leveldialog::setWideText(getScene(), "#levelNum",
+                             leveldialog::fillTranslated("LEVEL_NUMBER", {leveldialog::titleOf(level)}));
+}
 
 void NomovesLevelWindow::setGoals(int32_t kind1, int32_t total1, int32_t kind2, int32_t total2, int32_t scoreTarget) {
     mGoalCount = 0;
@@ -73,15 +76,28 @@ void NomovesLevelWindow::setLimitKind(bool isTime) {
     leveldialog::setText(getScene(), "#title", isTime ? "NOTIME_TITLE" : "NOMOVES_TITLE", true);
     if (auto* icon = dynamic_cast<AE::SpriteSceneNode*>(findSceneNode("#limit_icon")))
         icon->loadSprite("ui_sprites", isTime ? "s_plus_5_time_icon_ui_p_psd" : "s_plus_5_icon_ui_p_psd");
+    // The amount written is the one the continue grants: the player sees what the price buys.
+    leveldialog::setWideText(getScene(), "#amount",
+                             leveldialog::fillTranslated(isTime ? "NOMOVES_AMOUNT_TIME" : "NOMOVES_AMOUNT_MOVES",
+                                                         {extensionAmount(isTime)}));
     leveldialog::setText(getScene(), "#price", std::to_string(getPrice()));
-    // What continuing gives, the coin and the price stand as one group across the middle of the
-    // panel, each level with the coin; the group then stands there by what it shows, not by its
-    // parts' boxes (the pictures keep empty columns at their sides).
+    // What continuing gives (its picture and amount), the coin and the price stand as one group
+    // across the middle of the panel, each level with the coin; the group then stands there by
+    // what it shows, not by its parts' boxes (the pictures keep empty columns at their sides).
+    AE::ISceneNode* picture = findSceneNode("#limit_icon");
+    AE::ISceneNode* amount = findSceneNode("#amount");
     AE::ISceneNode* coin = findSceneNode("priceIcon");
+    AE::ISceneNode* price = findSceneNode("#price");
     if (AE::ISceneNode* panel = findSceneNode("panel"); panel && coin) {
-        const std::vector<AE::ISceneNode*> row = {findSceneNode("#limit_icon"), coin, findSceneNode("#price")};
+        const std::vector<AE::ISceneNode*> row = {picture, amount, coin, price};
         const float middle = pictureMiddle(panel).x;
-        layOutSideBySide(row, {kLimitToCoinSpace, kCoinToPriceSpace / 2}, {middle, pictureMiddle(coin).y});
+        layOutSideBySide(row, {kCoinToPriceSpace / 2, kLimitToCoinSpace, kCoinToPriceSpace / 2},
+                         {middle, pictureMiddle(coin).y});
+        // The amount stands as near its picture as the price its coin, by what each shows.
+        TK::Rect pictureInk, amountInk, coinInk, priceInk;
+        if (picture && amount && price && inkExtent(picture, pictureInk) && inkExtent(amount, amountInk) &&
+            inkExtent(coin, coinInk) && inkExtent(price, priceInk))
+            moveAcross({picture}, (amountInk.left - pictureInk.right) - (priceInk.left - coinInk.right));
         std::vector<AE::ISceneNode*> shown;
         for (AE::ISceneNode* part : row)
             if (part)

@@ -181,7 +181,7 @@ void MainMode::playOrBuyHearts() {
 void MainMode::prepareNomovesWindow() {
     if (!mNomovesWindow)
         return;
-    mNomovesWindow->setLevelTitle(mCurrentLevel->title);
+    mNomovesWindow->setLevelTitle(*mCurrentLevel);
     GoalsHelper::Goal goals[2];
     if (mGoalsHelper) {
         goals[0] = mGoalsHelper->getGoal(0);
