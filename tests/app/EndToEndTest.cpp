@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -350,4 +351,35 @@ TEST_F(EndToEnd, SingleInstanceWarningReachesTheLog) {
     EXPECT_NE(log.find("WARNING: single-instance folder " + home + "/run/Olvenite is not a private folder"),
               std::string::npos)
         << log.substr(0, 2000);
+}
+
+// Started with standard input, output and error closed (`<&- >&- 2>&-`): the three are /dev/null,
+// open for reading and for writing as they would be, so that what the game prints goes nowhere and
+// no file of its own (its lock, its log, its content, a save) takes their numbers; it runs and
+// closes as ever.
+TEST_F(EndToEnd, StartedWithItsStandardStreamsClosedItRunsAndPrintsNowhere) {
+    const std::string probe = home + "/first.txt";
+    const std::string logFile = home + "/log.txt";
+    apptest::Start start(home, probe, logFile);
+    start.streamsClosed = true;
+    Program program(start);
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(waitFor([&] { return readCounts(probe).frames >= 30; })) << apptest::readText(logFile);
+    const std::string streams = "/proc/" + std::to_string(program.pid());
+    for (const int stream : {0, 1, 2}) {
+        SCOPED_TRACE("descriptor " + std::to_string(stream));
+        std::error_code error;
+        EXPECT_EQ(fs::read_symlink(streams + "/fd/" + std::to_string(stream), error), "/dev/null");
+        // The line "flags:\t<octal>" of the descriptor's information.
+        std::istringstream info(apptest::readText(streams + "/fdinfo/" + std::to_string(stream)));
+        int flags = -1;
+        for (std::string key; info >> key;)
+            if (key == "flags:")
+                info >> std::oct >> flags;
+        EXPECT_EQ(flags & O_ACCMODE, stream == 0 ? O_RDONLY : O_WRONLY) << std::oct << flags;
+    }
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitExit(), 0);
+    EXPECT_TRUE(fs::exists(home + "/data/Zolvey/Mirathos/profile_0.dat"));
+    EXPECT_NE(apptest::readText(logFile).find("Init VideoPlayer..."), std::string::npos);
 }

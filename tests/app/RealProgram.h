@@ -81,6 +81,7 @@ struct Start {
     int openFiles = 0;            // the most files it may hold open (RLIMIT_NOFILE); 0: as the test
     long addressSpaceKb = 0;      // the most memory it may map, in KiB (RLIMIT_AS, as `ulimit -v`); 0: as the test
     bool hangUpIgnored = false;   // started with SIGHUP ignored, as `nohup` starts it
+    bool streamsClosed = false;   // started with standard input, output and error closed (`<&- >&- 2>&-`)
 };
 
 class Program {
@@ -145,6 +146,9 @@ public:
         if (!start.errorFile.empty())
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, start.errorFile.c_str(),
                                              O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (start.streamsClosed)
+            for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+                posix_spawn_file_actions_addclose(&actions, stream);
         rlimit testLimit{};
         getrlimit(RLIMIT_NOFILE, &testLimit);
         if (start.openFiles > 0) {

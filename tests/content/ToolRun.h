@@ -1,8 +1,9 @@
 #pragma once
 // A content tool of the build run as a user runs it from a shell: its arguments, its working
 // folder, what it prints on each stream and its exit code. Headless (SDL's offscreen driver, the
-// null sound drivers), and stopped after 30 seconds, which shows as exit code 124, so that a tool
-// that would run until killed fails the test instead of hanging it. A tool may be run with an
+// null sound drivers), and stopped after 30 seconds, which shows as exit code 124 (or as SIGKILL
+// when it is deaf to that SIGTERM: it is killed 5 seconds later), so that a tool that would run
+// until killed fails the test instead of hanging it. A tool may be run with an
 // ordinary user's file rights, so that a folder's mode stops it even when the tests run as root,
 // under a file-size limit or an open-file limit, with its standard output into a file of the test's
 // choice (/dev/full, which takes no byte), with variables of the test's in its environment (a
@@ -54,6 +55,9 @@ struct Under {
     std::optional<std::filesystem::path> standardOutput = std::nullopt;
     // Variables added to its environment ("NAME=value").
     std::vector<std::string> environment = {};
+    // Started with its standard input, output and error closed (`<&- >&- 2>&-`): Run::out and
+    // Run::err stay empty.
+    bool streamsClosed = false;
 };
 
 // Reads both streams of the child to their ends, whichever it writes first.
@@ -95,7 +99,7 @@ inline Started startTool(const std::string& tool, const std::vector<std::string>
     std::vector<std::string> words = {"/usr/bin/env",    "SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null",
                                       "SDL_AUDIODRIVER=dummy"};
     words.insert(words.end(), under.environment.begin(), under.environment.end());
-    words.insert(words.end(), {"timeout", "30", std::string(PELLORAN_BINARY_DIR) + "/tools/" + tool});
+    words.insert(words.end(), {"timeout", "--kill-after=5", "30", std::string(PELLORAN_BINARY_DIR) + "/tools/" + tool});
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -123,6 +127,8 @@ inline Started startTool(const std::string& tool, const std::vector<std::string>
             _exit(127);
         // Nor any other file of the test program's (one its runner left open without the flag).
         close_range(3, ~0U, 0);
+        if (under.streamsClosed)
+            close_range(0, 2, 0);
         if (under.fileSizeLimit) {
             const struct rlimit size = {*under.fileSizeLimit, *under.fileSizeLimit};
             if (setrlimit(RLIMIT_FSIZE, &size) != 0)
