@@ -5,8 +5,9 @@
 // the game's own automatic play does) or, on a level with goals, the largest group that does
 // something for a goal (testsupport::largestGroupForAGoal). A table of the wins, the moves (or
 // seconds) left and the moves made at them, and the goals done in the games lost is printed for
-// every course level. The first level that teaches a goal ("Bring down", course_04) must be won
-// most of the time by either play, and not in a few moves.
+// every course level. The levels that teach tiles (course_03) and "Bring down" (course_04) must be
+// won most of the time by the play that aims at a goal, and tiles also often by the largest group,
+// each in more than a few moves.
 //
 // The board draws its chips from the engine's generator and seeds it from the clock at every
 // refill; here the seed of a frame is the game's seed mixed with the frame's number, so that each
@@ -30,8 +31,23 @@
 
 namespace {
 
-// Seeds of the level that teaches the goal, and of each other level.
-constexpr int kTaughtSeeds = 24;
+// A level that teaches a goal: the seeds it is played at and the share of them each play must win.
+// The tiles level is won well above its shares, so fewer seeds tell it from one that falls short.
+struct Required {
+    const char* level;
+    int seeds;
+    double largest;
+    double forAGoal;
+};
+const Required kRequired[] = {{"course_03", 16, 0.4, 0.75}, {"course_04", 24, 0.75, 0.75}};
+const Required* requiredOf(const std::string& level) {
+    for (const Required& r : kRequired)
+        if (level == r.level)
+            return &r;
+    return nullptr;
+}
+
+// Seeds of each other level.
 constexpr int kOtherSeeds = 3;
 // Frames of one game at most (30 a second): the longest level runs 90 s.
 constexpr uint32_t kFrameLimit = 30 * 300;
@@ -158,12 +174,13 @@ void printTable(const std::vector<Row>& rows) {
     std::fflush(stdout);
 }
 
-TEST_F(CoursePlay, PlainMovesWinTheFirstBringDownLevelMostOfTheTime) {
+TEST_F(CoursePlay, PlainMovesWinTheTilesAndTheFirstBringDownLevelMostOfTheTime) {
     const std::vector<std::string> course = testsupport::findBundledLevels().course;
     ASSERT_FALSE(course.empty());
     std::vector<Row> rows;
     for (const std::string& name : course) {
-        const int seeds = seedCount(name == "course_04" ? kTaughtSeeds : kOtherSeeds);
+        const Required* required = requiredOf(name);
+        const int seeds = seedCount(required ? required->seeds : kOtherSeeds);
         std::vector<Strategy> plays = {kLargest};
         bool first = true;
         for (size_t p = 0; p < plays.size(); ++p) {
@@ -181,19 +198,23 @@ TEST_F(CoursePlay, PlainMovesWinTheFirstBringDownLevelMostOfTheTime) {
     }
     printTable(rows);
 
-    int taughtRows = 0;
-    for (const Row& r : rows) {
-        if (r.level != "course_04")
-            continue;
-        SCOPED_TRACE(r.play);
-        ++taughtRows;
-        // A new player wins the level that teaches the goal in one or two tries...
-        EXPECT_GE(r.winRate(), 0.75);
-        // ...by bringing the goals down over many moves, not by a few that happen to do it.
-        if (r.won)
-            EXPECT_GE(r.meanMovesToWin(), 10.0);
+    for (const Required& required : kRequired) {
+        SCOPED_TRACE(required.level);
+        int held = 0;
+        for (const Row& r : rows) {
+            if (r.level != required.level)
+                continue;
+            SCOPED_TRACE(r.play);
+            ++held;
+            // A new player wins the level that teaches the goal in one or two tries...
+            EXPECT_GE(r.winRate(), r.play == kLargest.name ? required.largest : required.forAGoal);
+            // ...by working at the goals over many moves, not by a few that happen to do it.
+            if (r.won) {
+                EXPECT_GE(r.meanMovesToWin(), 10.0);
+            }
+        }
+        EXPECT_EQ(held, 2) << "the level is played both ways";
     }
-    EXPECT_EQ(taughtRows, 2) << "course_04 is played both ways";
 }
 
 }  // namespace
