@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -23,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SideBySide.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -209,27 +209,12 @@ private:
     bool mExited = false;
 };
 
-// Runs row(0) to row(count - 1) side by side, at most `width` at a time, and returns once all have
-// ended. For the rows of a table that wait on the program (its frames, its disk, its bounds) more
-// than they work, each in a home of its own (ProgramHome::homeBeside); not for starts with
-// Start::openFiles, which sets the test's own limit for the moment of the start. An ASSERT that
-// fails ends its own row, and so does an exception, as a failure of the row.
-inline void sideBySide(size_t count, const std::function<void(size_t)>& row, size_t width = 4) {
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> workers;
-    for (size_t worker = 0; worker < std::min(count, width); ++worker)
-        workers.emplace_back([&] {
-            for (size_t index = next++; index < count; index = next++) {
-                try {
-                    row(index);
-                } catch (const std::exception& error) {
-                    ADD_FAILURE() << "row " << index << " threw: " << error.what();
-                }
-            }
-        });
-    for (std::thread& worker : workers)
-        worker.join();
-}
+// The rows of a table that wait on the program (its frames, its disk, its bounds) more than they
+// work run side by side (support/SideBySide.h), each in a home of its own
+// (ProgramHome::homeBeside); not starts with Start::openFiles, which sets the test's own limit for
+// the moment of the start. An ASSERT that fails ends its own row, and so does an exception, as a
+// failure of the row.
+using testsupport::sideBySide;
 
 // A test with a folder of its own to hold the program's per-user folders (its home).
 class ProgramHome : public testing::Test {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -24,6 +23,7 @@
 #include "ToolRun.h"
 #include "WindowClosing.h"
 #include "app/VirtualDisplay.h"
+#include "support/SideBySide.h"
 #include "support/TempDir.h"
 
 namespace viewerrun {
@@ -119,23 +119,6 @@ Outcome stop(const Stopped& row, const fs::path& out, const std::string& display
     return outcome;
 }
 
-// work(0) ... work(count - 1), a few at a time (each run draws its frames as fast as it can, and the
-// tools that stand in line would slow the others' starts), in their order.
-template <class Work>
-auto inTurns(size_t count, Work&& work) {
-    std::vector<decltype(work(size_t(0)))> results(count);
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> workers;
-    for (int i = 0; i < 4; ++i)
-        workers.emplace_back([&] {
-            for (size_t at; (at = next++) < count;)
-                results[at] = work(at);
-        });
-    for (std::thread& worker : workers)
-        worker.join();
-    return results;
-}
-
 // Every file said to be written is in the folder `out` whole, and nothing else is: no temporary.
 void expectOnlySaidFiles(const std::string& printed, const fs::path& out) {
     std::vector<std::string> said, found;
@@ -203,7 +186,8 @@ TEST(ViewerRun, ASignalStopsTheRunWithNoSuccessLineAndNoPicture) {
         outs.push_back(base.path() / ("out" + std::to_string(i)));
         fs::create_directory(outs.back());
     }
-    const std::vector<Outcome> outcomes = inTurns(rows.size(), [&](size_t i) { return stop(rows[i], outs[i]); });
+    const std::vector<Outcome> outcomes =
+        testsupport::resultsSideBySide(rows.size(), [&](size_t i) { return stop(rows[i], outs[i]); });
     for (size_t i = 0; i < rows.size(); ++i)
         expectStopped(rows[i], outcomes[i], outs[i]);
 }
@@ -262,7 +246,7 @@ TEST(ViewerRun, AWindowClosedBeforeTheEndStopsTheRunAndAtTheEndEndsIt) {
         outs.push_back(base.path() / ("out" + std::to_string(i)));
         fs::create_directory(outs.back());
     }
-    const std::vector<Outcome> outcomes = inTurns(count, [&](size_t i) {
+    const std::vector<Outcome> outcomes = testsupport::resultsSideBySide(count, [&](size_t i) {
         return stop(i < stopped.size() ? stopped[i] : ended[i - stopped.size()].row, outs[i], display.name());
     });
     for (size_t i = 0; i < stopped.size(); ++i)
@@ -362,7 +346,7 @@ TEST(ViewerRun, AMovieWhoseVideoIsNoMovieEndsTheRunWithOne) {
     };
     for (const auto& row : rows)
         ASSERT_EQ(row.video.empty(), std::string(row.what) == "an empty file") << row.what;
-    const std::vector<toolrun::Run> runs = inTurns(std::size(rows), [&](size_t i) {
+    const std::vector<toolrun::Run> runs = testsupport::resultsSideBySide(std::size(rows), [&](size_t i) {
         const fs::path folder = base.path() / std::to_string(i);
         if (!makeContent(folder, rows[i].video))
             return toolrun::Run{};
@@ -401,7 +385,7 @@ TEST(ViewerRun, AViewerStartedAwayFromTheContentSaysSoInOneLine) {
         {"sprite_view", {}},                   {"ui_view", {"ui_gallery_ui", "UiGallery"}},
     };
     const fs::path folders[] = {bare, other};
-    const std::vector<toolrun::Run> runs = inTurns(2 * std::size(tools), [&](size_t i) {
+    const std::vector<toolrun::Run> runs = testsupport::resultsSideBySide(2 * std::size(tools), [&](size_t i) {
         return toolrun::runTool(tools[i / 2].tool, tools[i / 2].args, {.folder = folders[i % 2]});
     });
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -450,7 +434,7 @@ TEST(ViewerRun, TheReadmesExamplesLeaveNothingInTheCheckout) {
         EXPECT_NE(names.find(tool), std::string::npos) << "no example of " << tool << ": " << names;
     testsupport::TempDir base("viewer_readme");
     ASSERT_TRUE(base.ok());
-    const std::vector<toolrun::Run> runs = inTurns(examples.size(), [&](size_t i) {
+    const std::vector<toolrun::Run> runs = testsupport::resultsSideBySide(examples.size(), [&](size_t i) {
         const fs::path checkout = base.path() / ("checkout" + std::to_string(i)),
                        out = base.path() / ("out" + std::to_string(i));
         std::error_code error;
