@@ -349,6 +349,8 @@ TEST_F(FatalBox, EveryLimitOnOpenFilesShowsTheBoxOrTheGame) {
         if (boxShown) {
             program.signal(SIGTERM);
             EXPECT_EQ(program.waitExit(10), 255);
+            // Its box goes with it, a moment later: the next start's box is not this one.
+            EXPECT_TRUE(waitFor([&] { return !display.showsWindow(kBoxTitle); }, 10)) << "the box outlived its program";
         } else {
             EXPECT_EQ(code, 255);
             EXPECT_NE(errors.find("WARNING: the box \""), std::string::npos) << "no box, and no word why\n" << errors;
