@@ -202,6 +202,34 @@ public:
             return WEXITSTATUS(status);
         return -WTERMSIG(status);
     }
+    // What the program is doing, for the message of a test that it did not run or end in time: the
+    // signals that wait for it, and each thread's name, state (R runs, S waits, D waits in the
+    // kernel and takes no signal, T stopped), blocked signals and where it waits in the kernel.
+    std::string threads() const {
+        const std::string process = "/proc/" + std::to_string(mPid);
+        // The value of a line "<name>:\t<value>" of a status file.
+        const auto field = [](const std::string& status, const std::string& name) {
+            const size_t at = status.find("\n" + name + ":\t");
+            if (at == std::string::npos)
+                return std::string("?");
+            const size_t from = at + name.size() + 3;
+            return status.substr(from, status.find('\n', from) - from);
+        };
+        std::string text = "signals waiting for the process: " + field(readText(process + "/status"), "ShdPnd") + "\n";
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator(process + "/task", error)) {
+            const std::string at = task.path().string();
+            std::string name = readText(at + "/comm");
+            if (!name.empty() && name.back() == '\n')
+                name.pop_back();
+            const std::string status = readText(at + "/status");
+            text += task.path().filename().string() + " " + name + " " + field(status, "State") + ", blocked " +
+                    field(status, "SigBlk") + ", waits in " + readText(at + "/wchan") + "\n";
+            if (field(status, "State").rfind("D", 0) == 0)
+                text += readText(at + "/stack");
+        }
+        return text;
+    }
 
 private:
     pid_t mPid = 0;

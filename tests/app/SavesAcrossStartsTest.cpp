@@ -102,9 +102,9 @@ protected:
         Program program(start);
         EXPECT_TRUE(program.started());
         EXPECT_TRUE(waitFor([&] { return readCounts(start.probeOut).frames >= 30; }))
-            << readCounts(start.probeOut).frames;
+            << readCounts(start.probeOut).frames << " frames\n" << program.threads();
         program.signal(endSignal);
-        EXPECT_EQ(program.waitExit(), exitCode);
+        EXPECT_EQ(program.waitExit(), exitCode) << program.threads();
         return readText(start.logFile);
     }
     static apptest::Start startAt(const std::string& at, const char* name) {
