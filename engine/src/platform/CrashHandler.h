@@ -35,8 +35,8 @@ void releaseThread();
 
 // The report path outside a signal (a fatal assertion answered with OK, an uncaught exception):
 // writes the dump and the report, shows the "Dump" box when a display exists, and ends the process
-// with the given signal (also when SIGINT, SIGTERM or SIGHUP comes while the box waits: the box goes with
-// the process).
+// with the given signal (also when SIGINT, SIGTERM or a SIGHUP not ignored comes while the box waits:
+// the box goes with the process).
 [[noreturn]] void reportFatal(uint32_t code, int endSignal);
 
 // Ends the process with the signal, as its default action does (no handler of its own runs). Only

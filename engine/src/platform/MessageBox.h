@@ -29,13 +29,14 @@ void reserveFilesForBoxes();
 
 // The same box, for a caller that ends the process on Cancel with exitCode: while the box waits,
 // SIGINT, SIGTERM and SIGHUP end the process at once with that code, the box's window with it (standard
-// output is flushed before the box shows). The box's process never outlives the program, whatever
-// ends it. Once the box is answered, the signals are handled as they were before it.
+// output is flushed before the box shows); one of them that the process ignores (SIGHUP under nohup)
+// stays ignored. The box's process never outlives the program, whatever ends it. Once the box is
+// answered, the signals are handled as they were before it.
 MessageBoxAnswer showMessageBox(const char* caption, const char* text, int exitCode);
 
 // The same again, for a caller that ends the process with the signal endSignal whatever the answer
-// (the crash report): while the box waits, SIGINT, SIGTERM and SIGHUP end the process at once with that
-// signal, the box's window with it.
+// (the crash report): while the box waits, SIGINT, SIGTERM and SIGHUP (unless ignored) end the process
+// at once with that signal, the box's window with it.
 MessageBoxAnswer showMessageBoxEndingWithSignal(const char* caption, const char* text, int endSignal);
 
 }  // namespace TK
